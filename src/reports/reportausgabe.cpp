@@ -111,6 +111,17 @@ QString rasterwert(const Rasterquelle& g, const Spalte& s, int zeile)
     case LL_NUMERIC: {
         // Read through the runtime's own conversion: a money cell has no plain text of its own.
         if (vb::IsNull(w) || vb::CStr(w).trimmed().isEmpty()) return QStringLiteral("0");
+        // Money (a Currency cell, a column of type 3) goes over as the amount stored, to the cent at
+        // any size: a double keeps fifteen digits.
+        if (w.metaType() == QMetaType::fromType<vb::Currency>() || s.rasterTyp == 3) {
+            try {
+                vb::Currency c = vb::CCur(w);
+                if (s.format.contains(u'%')) c = c * qint64(100);
+                return vb::CStr(QVariant::fromValue(c));
+            } catch (const vb::NummerFehler&) {
+                // Beyond the largest amount: as a number, as other figures go.
+            }
+        }
         double z = vb::CDbl(w);
         if (s.format.contains(u'%')) z *= 100;
         return vb::CStr(z);
@@ -591,7 +602,8 @@ void Lauf::fehlerMelden(int ergebnis)
 {
     m_fehlerGezeigt = true;
     const QString grund = e.Fehlergrund();
-    ui::MsgBox(kUeberschrift + (grund.isEmpty() ? fehlertext(ergebnis) : grund));
+    // The status box of the run closes after it: the box belongs to the main window.
+    ui::MsgBoxAmHauptfenster(kUeberschrift + (grund.isEmpty() ? fehlertext(ergebnis) : grund));
 }
 
 bool Lauf::positionieren(int zeile)

@@ -1,13 +1,14 @@
 // "Tabelle ausdrucken" as a user prints it. Every grid of the windows of the sweep's list
 // (fensterliste.cpp), on every page of a window with tabs, in each special list of the flat list and
 // the invoice book and with the settlement's statements side by side, printed from its pop-up,
-// portrait and landscape, on the sample client and with long data (long names and texts, figures of
-// seven digits): on every page each row begins with the columns that name it and is told apart from
-// the other rows by the cells repeated from the first page of its rows, stands as high and at the
-// same place as on every other page of its rows, each of its cells beginning on its first line; no
-// figure stands in a row that has no name on its page; a page with a column of a statement holds the
-// statement's name; nothing is cut, no word is broken where a column could hold it, and the
-// headings repeat on every page. Some of the lists' pages as text are golden files.
+// portrait and landscape, on the sample client and with long data (long names and texts, positions
+// named by one word of 40 and of 46 characters, figures of seven digits): on every page each row
+// begins with the columns that name it and is told apart from the other rows by the cells repeated
+// from the first page of its rows, stands as high and at the same place as on every other page of
+// its rows, each of its cells beginning on its first line; no figure stands in a row that has no name
+// on its page; a page with a column of a statement holds the statement's name; nothing is cut or
+// past the margin, no word is broken where its pages have room for it, and the headings repeat on
+// every page. Some of the lists' pages as text are golden files.
 //
 // The pages as PDF for looking at them:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck*'
@@ -91,6 +92,16 @@ void langerNameImMahnwesen()
         "ORDER BY OPVorgang.OPKontoNr"));
     ASSERT_FALSE(konto.isEmpty());
     ausfuehren(QStringLiteral("UPDATE Personenkonten SET Suchname = '%1' WHERE OPKontoNr = '%2'").arg(kLangerName, konto));
+}
+
+// Two positions of the settlement named by one word each, of 40 and of 46 characters, which no line
+// may break between words: they name the rows of the statements, the totals and the accounts' proof.
+void langesWortImPosten()
+{
+    const std::pair<const char*, const char*> umbenannt[] = {{"Heizung und Warmwasser", "Heizkostenverteilungsabrechnungsleistung"},
+                                                            {"Treppenhausreinigung", "Treppenhausreinigungsdienstleistungsabrechnung"}};
+    for (const auto& [alt, neu] : umbenannt)
+        ausfuehren(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = '%1' WHERE [Text] = '%2'").arg(QString::fromUtf8(neu), QString::fromUtf8(alt)));
 }
 
 struct Gedruckt {
@@ -243,6 +254,9 @@ std::vector<Fall> faelle()
              ASSERT_TRUE(k && k->isVisible());
              QTest::mouseClick(k, Qt::LeftButton);
          }},
+        {"abrechnung_kontennachweis_langes_wort", "AuswertenAbrechnung", normal, langesWortImPosten, abrechnungDrucken(3, false)},
+        {"abrechnung_gesamt_langes_wort", "AuswertenAbrechnung", normal, {}, abrechnungDrucken(2, false)},
+        {"abrechnung_mieter_nebeneinander_langes_wort", "AuswertenAbrechnung", normal, {}, abrechnungDrucken(1, true)},
     };
 }
 
@@ -264,8 +278,8 @@ void verlaengern(const QString& tabelle, const QString& feld, int laenge, const 
 }
 
 // Long data: the names of persons, buildings, flats, accounts and meters as long as their fields
-// hold, each still its own, booking texts of 100 characters, a booking and a standing booking of
-// seven digits.
+// hold, each still its own, booking texts of 100 characters, positions named by one long word, a
+// booking and a standing booking of seven digits.
 void langeDaten()
 {
     verlaengern(QStringLiteral("Personenkonten"), QStringLiteral("Suchname"), 50, QStringLiteral("Schwarzenberger-Hohenzollern, "), {});
@@ -279,6 +293,7 @@ void langeDaten()
     ausfuehren(QStringLiteral("UPDATE Journal SET Brutto = 1190000, UStBetrag = 190000, Netto = 1000000 WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)"));
     ausfuehren(QStringLiteral("UPDATE Buchungsvorlagen SET Brutto = -1234567.89, Netto = -1234567.89 "
                               "WHERE Nr = (SELECT MIN(Nr) FROM Buchungsvorlagen WHERE Dauerbuchung AND Brutto <> 0)"));
+    langesWortImPosten();
 }
 
 struct Befund {

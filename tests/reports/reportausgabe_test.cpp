@@ -296,12 +296,13 @@ TEST_F(Ausgabe, OnlyMarkedRowsByTheirBookmarks)
     EXPECT_EQ(aufrufe({"PrintFields "}), (QStringList{"PrintFields 7", "PrintFields 3"}));
 }
 
-// The array behind a settlement grid: money cells hold vb::Currency, an empty cell is Null.
+// The array behind a settlement grid: money cells hold vb::Currency, an empty cell is Null. An
+// amount goes over as stored, to the cent beyond a double's fifteen digits, a share times 100.
 TEST_F(Ausgabe, MoneyInAnArrayGridPrintsItsAmount)
 {
     struct Raster : Rasterquelle {
         int untereZeile() const override { return 1; }
-        int obereZeile() const override { return 3; }
+        int obereZeile() const override { return 4; }
         int spalten() const override { return 3; }
         QString spaltenname(int s) const override { return QStringList{"Posten", "Betrag", "Anteil"}.value(s); }
         int spaltentyp(int s) const override { return s == 0 ? 9 : 7; }
@@ -310,6 +311,7 @@ TEST_F(Ausgabe, MoneyInAnArrayGridPrintsItsAmount)
         {
             if (s == 0) return QStringLiteral("Posten %1").arg(z);
             if (z == 3) return QVariant();   // a line without values
+            if (z == 4) return QVariant::fromValue(s == 1 ? vb::Currency::fromRaw(9223372036854775800) : vb::Currency::fromRaw(1234));
             if (s == 1) return QVariant::fromValue(z == 1 ? vb::Currency::fromRaw(12345600) : vb::Currency::fromRaw(-5000));
             return QVariant::fromValue(vb::Currency::fromRaw(2500));   // 25 %
         }
@@ -325,8 +327,9 @@ TEST_F(Ausgabe, MoneyInAnArrayGridPrintsItsAmount)
                              dp.Kopien, nullptr, &raster, QString()),
               Ausgabeergebnis::Abgeschlossen);
     const auto& t = job.letztesDokument().tabelle;
-    ASSERT_EQ(t.size(), 3);
+    ASSERT_EQ(t.size(), 4);
     QStringList gedruckt;
     for (const auto& zeile : t) gedruckt << zeile[0].text + " | " + zeile[1].text + " | " + zeile[2].text;
-    EXPECT_EQ(gedruckt, (QStringList{"Posten 1 | 1234,56 | 25", "Posten 2 | -0,5 | 25", "Posten 3 | 0 | 0"}));
+    EXPECT_EQ(gedruckt, (QStringList{"Posten 1 | 1234,56 | 25", "Posten 2 | -0,5 | 25", "Posten 3 | 0 | 0",
+                                     "Posten 4 | 922337203685477,58 | 12,34"}));
 }

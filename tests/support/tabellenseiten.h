@@ -10,7 +10,7 @@
 // first column, its name; every page repeats the headings; no text is wider than its box or
 // beyond the page, no figure is cut to its mark ("###").
 // tabellenSeitenFehler gives one line per finding, empty when all is well; geteilteWoerter the
-// words broken where their box had room for them; tabellenSeitenText the pages as text for a golden
+// words broken where their pages had room for them; tabellenSeitenText the pages as text for a golden
 // file.
 
 #include <QFontMetricsF>
@@ -215,12 +215,27 @@ inline QString tabellenSeitenText(const std::vector<ui::DruckSeite>& seiten)
 
 // Each piece of a cell's text between two places where a line may break (a blank, a hyphen before a
 // letter) stands whole on one of the cell's printed lines, unless it is wider than a column may be
-// (half the page): a column is never narrower than its longest word where the page has room.
-// `text` gives a cell's text by row and column; one line per piece broken inside.
+// (half the page) or the pages could not give its column the room: a word breaks inside only where
+// every page its column stands on is full, so that the columns naming the rows and one column
+// beside them fit the page. `text` gives a cell's text by row and column; one line per piece broken
+// inside.
 inline QStringList geteilteWoerter(const std::vector<ui::DruckSeite>& seiten, const std::function<QString(int, int)>& text,
                                    const QRectF& flaeche, QPaintDevice* geraet)
 {
     QStringList fehler;
+    const double rand = geraet->logicalDpiX() / 25.4;   // a cell's text stands a millimetre inside its column
+    // Each page's room right of its last column, and the pages each column stands on.
+    std::vector<double> frei;
+    std::map<int, std::vector<size_t>> seitenDer;
+    for (size_t p = 0; p < seiten.size(); ++p) {
+        double rechts = flaeche.left();
+        for (const ui::DruckText& t : seiten[p].texte)
+            if (t.spalte >= 0) {
+                rechts = std::max(rechts, t.rect.right() + rand);
+                if (seitenDer[t.spalte].empty() || seitenDer[t.spalte].back() != p) seitenDer[t.spalte].push_back(p);
+            }
+        frei.push_back(flaeche.right() - rechts);
+    }
     for (const ui::DruckSeite& seite : seiten) {
         std::map<std::pair<int, int>, std::vector<const ui::DruckText*>> zellen;
         for (const ui::DruckText& t : seite.texte)
@@ -233,8 +248,12 @@ inline QStringList geteilteWoerter(const std::vector<ui::DruckSeite>& seiten, co
             for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
                 const QString stueck = ganz.mid(von, bis - von).trimmed();
                 von = bis;
-                if (stueck.isEmpty() || QFontMetricsF(zeilen[0]->schrift, geraet).horizontalAdvance(stueck) > flaeche.width() / 2) continue;
-                if (std::none_of(zeilen.begin(), zeilen.end(), [&](const ui::DruckText* z) { return z->text.contains(stueck); }))
+                const double breite = QFontMetricsF(zeilen[0]->schrift, geraet).horizontalAdvance(stueck);
+                if (stueck.isEmpty() || breite > flaeche.width() / 2) continue;
+                if (std::any_of(zeilen.begin(), zeilen.end(), [&](const ui::DruckText* z) { return z->text.contains(stueck); })) continue;
+                const double fehlt = breite - zeilen[0]->rect.width();
+                const std::vector<size_t>& auf = seitenDer[zelle.second];
+                if (std::all_of(auf.begin(), auf.end(), [&](size_t p) { return frei[p] >= fehlt - 0.5; }))
                     fehler << QStringLiteral("Zeile %1: \"%2\" geteilt").arg(zelle.first).arg(stueck);
             }
         }

@@ -102,9 +102,16 @@ QString ohneMarke(const QString& tag)
 bool istListe(int nr, std::initializer_list<int> listen) { return std::find(listen.begin(), listen.end(), nr) != listen.end(); }
 
 ReportVariable textVariable(const QString& name, const QString& wert) { return {name, wert, druck::LL_TEXT}; }
-ReportVariable zahlVariable(const QString& name, double wert)
+ReportVariable zahlVariable(const QString& name, int wert)
 {
     return {name, (wert >= 0 ? QStringLiteral(" ") : QString()) + QString::number(wert), druck::LL_NUMERIC};
+}
+// An amount goes over as itself, to the cent at any size: through a double written with six digits
+// 15.172,67 became 15.172,7 and 1.234.567,89 the number 1,23457e+06.
+ReportVariable betragVariable(const QString& name, const QVariant& wert)
+{
+    const vb::Currency c = vb::CCur(wert);
+    return {name, (c >= vb::Currency() ? QStringLiteral(" ") : QString()) + vb::CStr(QVariant::fromValue(c)), druck::LL_NUMERIC};
 }
 
 } // namespace
@@ -1469,9 +1476,9 @@ void StammTabellen::drucken()
             break;
         case 1105: {
             for (int k = 0; k < 7; ++k)
-                v << zahlVariable(QStringLiteral("OPAufteilung.Gesamt") + QString::number(k + 1), vb::CCur(m_opAufteilung[k][1]).toDouble());
+                v << betragVariable(QStringLiteral("OPAufteilung.Gesamt") + QString::number(k + 1), m_opAufteilung[k][1]);
             for (int k = 0; k < 7; ++k)
-                v << zahlVariable(QStringLiteral("OPAufteilung.Offen") + QString::number(k + 1), vb::CCur(m_opAufteilung[k][2]).toDouble());
+                v << betragVariable(QStringLiteral("OPAufteilung.Offen") + QString::number(k + 1), m_opAufteilung[k][2]);
             for (int k = 0; k < 7; ++k)
                 v << textVariable(QStringLiteral("OPAufteilung.Art") + QString::number(k + 1), m_opAufteilung[k][0].toString());
             const bool einzeln = !m_suchKto.isEmpty() && NrVonBis->text() == m_suchKto;
@@ -1641,13 +1648,8 @@ public:
     {
         return m_a.spalten[s].sortArt == ui::xtypDatum ? QStringLiteral("Short Date") : QString();
     }
-    // The grid may have sorted the array: the cells are read from it.
-    QVariant zelle(int z, int s) const override
-    {
-        const QVariant w = m_array->Value(z, s);
-        if (w.metaType() == QMetaType::fromType<vb::Currency>()) return w.value<vb::Currency>().toDouble();
-        return w;
-    }
+    // The grid may have sorted the array: the cells are read from it, amounts as stored.
+    QVariant zelle(int z, int s) const override { return m_array->Value(z, s); }
     QString fusszeile(int s) const override
     {
         const ui::Column* c = m_grid ? m_grid->spalte(s) : nullptr;
@@ -1884,7 +1886,7 @@ void StammTabellen::buchen()
 void StammTabellen::arrayDrucken(ReportVariablen& v)
 {
     const int nr = m_modus.ListenNr;
-    auto zahl = [&](const QString& name, double w) { v << zahlVariable(name, w); };
+    auto zahl = [&](const QString& name, int w) { v << zahlVariable(name, w); };
     if (nr == 706) zahl(QStringLiteral("Allgemeines.AusgabeJahr"), m_modus.Jahr);
     if (nr == 705 || nr == 706)
         AusgabeMonateVariablenAnfuegen(v, m_modus.Jahr, Combo1[0]->currentIndex() + 1, Combo1[1]->currentIndex() + 1,

@@ -94,6 +94,11 @@ int MsgBox(const QString& text, int buttons, const QString& titel)
     return responder().message({titel.isEmpty() ? kStandardTitel : titel, text, buttons});
 }
 
+int MsgBoxAmHauptfenster(const QString& text, int buttons, const QString& titel)
+{
+    return responder().message({titel.isEmpty() ? kStandardTitel : titel, text, buttons, true});
+}
+
 std::optional<QString> InputBoxOptional(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens)
 {
     return responder().input(prompt, titel.isEmpty() ? kStandardTitel : titel, vorgabe, hoechstens);

@@ -29,6 +29,9 @@ struct Meldung {
     QString titel;
     QString text;
     int buttons = vbOKOnly;   // the full flags as passed
+    // The box belongs to the main window rather than to the window that is active: a run's own
+    // windows (its status box) come and go around it.
+    bool amHauptfenster = false;
     int buttonSet() const { return buttons & 0x0F; }
     int icon() const { return buttons & 0x70; }
     int defaultButton() const { return buttons & 0x300; }
@@ -57,6 +60,9 @@ std::unique_ptr<Responder> setResponder(std::unique_ptr<Responder> r);
 void setStatusSink(std::function<void(const QString&)> sink);
 
 int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& titel = QString());
+// A box about a run whose own windows come and go (a print's status box): it belongs to the main
+// window, or to the modal window in front.
+int MsgBoxAmHauptfenster(const QString& text, int buttons = vbOKOnly, const QString& titel = QString());
 // Returns "" when cancelled, as the old InputBox did; InputBoxOptional tells cancel apart.
 // `hoechstens` > 0: the box takes at most that many characters, typed or pasted, as a text input
 // does; a box whose answer is stored in a text field gives the field's size.

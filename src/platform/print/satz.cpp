@@ -397,7 +397,7 @@ QString Setzer::wertText(const QString& name, const QString& format) const
     const auto m = summenMuster().match(name);
     if (m.hasMatch()) {
         const auto& tafel = m.captured(1) == u"Summe" ? m_summen : m_gruppensummen;
-        return vb::Format(tafel.value(m.captured(2).trimmed()).toDouble(), format.isEmpty() ? kSummenFormat : format);
+        return vb::Format(QVariant::fromValue(tafel.value(m.captured(2).trimmed())), format.isEmpty() ? kSummenFormat : format);
     }
     const auto w = m_werte(name);
     return w ? darstellen(*w, format) : QString();
@@ -784,10 +784,10 @@ int Setzer::zeile()
     ++m_zeilen;
     for (auto it = m_summen.begin(); it != m_summen.end(); ++it) {
         const auto w = m_werte(it.key());
-        const auto betrag = w ? alsBetrag(w->text) : std::nullopt;
-        if (!betrag) continue;
-        *it = *it + *betrag;
-        m_gruppensummen[it.key()] = m_gruppensummen.value(it.key()) + *betrag;
+        if (!w) continue;
+        const vb::Currency betrag = summand(w->text);
+        *it = *it + betrag;
+        m_gruppensummen[it.key()] = m_gruppensummen.value(it.key()) + betrag;
     }
     zeileMerken();
     return 0;

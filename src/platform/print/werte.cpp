@@ -6,6 +6,7 @@
 #include "platform/print/typen.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
+#include "platform/vb/laufzeitfehler.h"
 #include "platform/vb/format.h"
 #include "platform/vb/zahlenschreibweise.h"
 
@@ -73,6 +74,18 @@ std::optional<vb::Currency> alsBetrag(const QString& text)
     }
 }
 
+vb::Currency summand(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return {};
+    if (const auto c = alsBetrag(text)) return *c;
+    // A number in a double's form ("1,5E-07"); beyond the largest amount the conversion overflows.
+    if (const auto z = alsZahl(text)) {
+        if (!std::isfinite(*z)) vb::fehlerAusloesen(vb::Ueberlauf);
+        return vb::Currency::fromDouble(*z);
+    }
+    vb::fehlerAusloesen(vb::TypenUnvertraeglich);
+}
+
 std::optional<double> alsZahl(const QString& text)
 {
     if (auto c = alsBetrag(text)) return c->toDouble();
@@ -117,6 +130,8 @@ QString darstellen(const Wert& wert, const QString& format)
     switch (wert.typ) {
     case LL_NUMERIC: {
         if (format.isEmpty()) return wert.text;
+        // An amount is formatted as itself: through a double one beyond fifteen digits loses its cents.
+        if (const auto c = alsBetrag(wert.text)) return vb::Format(QVariant::fromValue(*c), format);
         const auto z = alsZahl(wert.text);
         return z ? vb::Format(*z, format) : wert.text;
     }

@@ -18,6 +18,10 @@ struct Wert {
 
 std::optional<double> alsZahl(const QString& text);
 std::optional<vb::Currency> alsBetrag(const QString& text);
+// What a value adds to a sum: its amount; an empty value adds nothing. A number beyond the largest
+// amount raises the overflow, a text that is no number the type mismatch: a sum that left the value
+// out would print a wrong total as if it were right.
+vb::Currency summand(const QString& text);
 std::optional<QDateTime> alsDatum(const QString& text);   // nullopt for 1E+100 and for garbage
 bool alsWahr(const QString& text);
 

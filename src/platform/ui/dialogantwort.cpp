@@ -14,17 +14,23 @@ namespace ui {
 
 namespace {
 
-// The window a box belongs to: the modal window in front, else the active window, else the main
-// window. During start-up nothing may be active yet, or only the splash, which goes away; a box
-// without a window of its own is kept in front, so that it never waits unseen behind the main
-// window.
-QWidget* elternfenster()
+QWidget* hauptfenster()
 {
-    if (QWidget* w = QApplication::activeModalWidget()) return w;
-    if (QWidget* w = QApplication::activeWindow(); w && w->windowType() != Qt::SplashScreen) return w;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
     return nullptr;
+}
+
+// The window a box belongs to: the modal window in front, else the active window (the main window
+// where the box asks for it), else the main window. During start-up nothing may be active yet, or
+// only the splash, which goes away; a box without a window of its own is kept in front, so that it
+// never waits unseen behind the main window.
+QWidget* elternfenster(bool amHauptfenster = false)
+{
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* h = amHauptfenster ? hauptfenster() : nullptr) return h;
+    if (QWidget* w = QApplication::activeWindow(); w && w->windowType() != Qt::SplashScreen) return w;
+    return hauptfenster();
 }
 
 void vorne(QWidget& box, const QWidget* eltern)
@@ -36,7 +42,7 @@ void vorne(QWidget& box, const QWidget* eltern)
 
 int DialogResponder::message(const Meldung& m)
 {
-    QWidget* eltern = elternfenster();
+    QWidget* eltern = elternfenster(m.amHauptfenster);
     QMessageBox box(eltern);
     vorne(box, eltern);
     box.setWindowTitle(m.titel);

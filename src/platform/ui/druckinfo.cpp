@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -75,6 +76,9 @@ struct DruckSpalte {
     bool schluessel = false;  // names the rows: printed again at the left of every further page
     int satz = -1;            // in a set of columns the grid repeats: the set's first column, its name
     double mindest = 0;       // what it can give way to: its figures whole, its texts' longest word
+    double wort = 0;          // a text's longest word whole: what it takes back where its pages have room
+    double gewoehnlich = 0;   // a text's longest word of no more than a quarter of the page
+    double hart = 0;          // the narrowest a text goes, its longest words broken inside
     double breite = 0;
 };
 
@@ -91,19 +95,31 @@ struct Aufteilung {
 QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet, double breite)
 {
     QStringList zeilen;
+    const QFontMetricsF fm(f, geraet);
     for (const QString& absatz : text.split(QLatin1Char('\n'))) {
-        QTextLayout satz(absatz, f, geraet);
-        QTextOption o;
-        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        satz.setTextOption(o);
-        satz.beginLayout();
-        const qsizetype vorher = zeilen.size();
-        for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
-            z.setLineWidth(std::max(1.0, breite));
-            zeilen << absatz.mid(z.textStart(), z.textLength()).trimmed();
+        // A word broken inside is measured by the layout in its place in the word; printed alone, its
+        // piece may be a hair wider: the paragraph is laid out narrower until every line fits.
+        QStringList teil;
+        double zeilenbreite = breite;
+        for (int versuch = 0; versuch < 4; ++versuch) {
+            teil.clear();
+            QTextLayout satz(absatz, f, geraet);
+            QTextOption o;
+            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            satz.setTextOption(o);
+            satz.beginLayout();
+            for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
+                z.setLineWidth(std::max(1.0, zeilenbreite));
+                teil << absatz.mid(z.textStart(), z.textLength()).trimmed();
+            }
+            satz.endLayout();
+            double zuviel = 0;
+            for (const QString& z : teil) zuviel = std::max(zuviel, fm.horizontalAdvance(z) - breite);
+            if (zuviel <= 0.5) break;
+            zeilenbreite -= zuviel;
         }
-        satz.endLayout();
-        if (zeilen.size() == vorher) zeilen << QString();
+        if (teil.isEmpty()) teil << QString();
+        zeilen << teil;
     }
     return zeilen;
 }
@@ -116,14 +132,16 @@ double breitesteZeile(const QFontMetricsF& fm, const QString& text)
     for (const QString& z : text.split(QLatin1Char('\n'))) b = std::max(b, fm.horizontalAdvance(z));
     return b;
 }
-double breitestesWort(const QFontMetricsF& fm, const QString& text)
+// With `hoechstens`: the widest word not wider than that.
+double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoechstens = HUGE_VAL)
 {
     double b = 0;
     for (const QString& absatz : text.split(QLatin1Char('\n'))) {
         QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
         qsizetype von = 0;
         for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
-            b = std::max(b, fm.horizontalAdvance(absatz.mid(von, bis - von).trimmed()));
+            const double w = fm.horizontalAdvance(absatz.mid(von, bis - von).trimmed());
+            if (w <= hoechstens) b = std::max(b, w);
             von = bis;
         }
     }
@@ -200,16 +218,48 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
         std::vector<DruckSpalte*> zeiger;
         for (DruckSpalte& s : eigene) zeiger.push_back(&s);
         einpassen(zeiger, daneben);
+        double belegt = 0;
         for (size_t k = schluessel.size(); k < band.size(); ++k) {
             DruckSpalte& s = eigene[k - schluessel.size()];
             // A column wider than the room beside the naming columns gets that room.
             s.breite = std::min(s.breite, daneben);
             a.ganz = a.ganz && s.breite >= s.mindest - 0.5;
+            belegt += s.breite;
             const auto n = namen.find(band[k]);
             namen[band[k]] = n == namen.end() ? s.breite : std::min(n->second, s.breite);
         }
+        // Columns that do not fit beside the naming columns even at their least widths would run past
+        // the margin.
+        a.ganz = a.ganz && belegt <= daneben + 0.5;
     }
     for (const auto& [i, breite] : namen) spalten[i].breite = breite;
+    // A text whose longest word had to break for the naming columns and one column beside them to fit
+    // takes back what its pages leave free: a naming column what every page leaves, a column of one
+    // page what its page leaves.
+    auto frei = [&](const std::vector<size_t>& band) {
+        double belegt = 0;
+        for (size_t i : band) belegt += spalten[i].breite;
+        return raum - belegt;
+    };
+    auto zurueckgeben = [&](const std::vector<size_t>& welche, double platz) {
+        for (size_t i : welche) {
+            const double mehr = std::clamp(spalten[i].wort - spalten[i].breite, 0.0, std::max(0.0, platz));
+            spalten[i].breite += mehr;
+            platz -= mehr;
+        }
+    };
+    if (!schluessel.empty() && !a.baender.empty()) {
+        double ueberall = raum;
+        for (const auto& band : a.baender) ueberall = std::min(ueberall, frei(band));
+        zurueckgeben(schluessel, ueberall);
+    }
+    for (const auto& band : a.baender) {
+        std::vector<size_t> eigene;   // the columns this page alone holds
+        for (size_t k = schluessel.size(); k < band.size(); ++k)
+            if (std::count_if(a.baender.begin(), a.baender.end(), [&](const auto& b) { return std::count(b.begin(), b.end(), band[k]) > 0; }) == 1)
+                eigene.push_back(band[k]);
+        zurueckgeben(eigene, frei(band));
+    }
     // The first page keeps the grid's order: a naming column behind others stands at its place.
     if (!a.baender.empty()) std::sort(a.baender.front().begin(), a.baender.front().end());
     a.spalten = std::move(spalten);
@@ -328,6 +378,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     // growing, and its column is never narrower than its longest word where the page has room.
     std::vector<DruckSpalte> spalten;
     bool fussZeile = false;
+    const double viertel = flaeche.width() / 4 - 2 * rand;   // a word wider is over-long
     for (int v = 0; v < kopf->count(); ++v) {
         const int l = kopf->logicalIndex(v);
         if (kopf->isSectionHidden(l)) continue;
@@ -336,7 +387,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         // broken as the text.
         double ziffern = breitesteZeile(fmFett, kopfText(l));
         const double kopfWort = breitestesWort(fmFett, kopfText(l));
-        double wort = 0;
+        double wort = 0, gewoehnlich = breitestesWort(fmFett, kopfText(l), viertel);
         for (int r = 0; r < zeilen; ++r) {
             const QString t = zellText(r, l);
             if (t.trimmed().isEmpty()) continue;
@@ -344,11 +395,13 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             zahlen = zahlen && alsZahlGelesen(t.trimmed());
             ziffern = std::max(ziffern, breitesteZeile(fm, t));
             wort = std::max(wort, breitestesWort(fm, t));
+            gewoehnlich = std::max(gewoehnlich, breitestesWort(fm, t, viertel));
         }
         if (m_g->ColumnFooters() && !fussText(l).isEmpty()) {
             fussZeile = true;
             ziffern = std::max(ziffern, fmFett.horizontalAdvance(fussText(l)));
             wort = std::max(wort, breitestesWort(fmFett, fussText(l)));
+            gewoehnlich = std::max(gewoehnlich, breitestesWort(fmFett, fussText(l), viertel));
             zahlen = zahlen && alsZahlGelesen(fussText(l).trimmed());
             etwas = true;
         }
@@ -360,6 +413,9 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         // A word wider than half the page breaks inside rather than take a page of its own.
         s.mindest = s.zahlen ? std::min(std::ceil(ziffern) + 2 * rand, flaeche.width())
                              : std::min(std::ceil(std::max(wort, kopfWort)) + 2 * rand, flaeche.width() / 2);
+        s.wort = s.mindest;
+        s.gewoehnlich = std::min(s.mindest, std::ceil(gewoehnlich) + 2 * rand);
+        s.hart = s.zahlen ? s.mindest : std::min(s.mindest, std::ceil(fmFett.horizontalAdvance(QStringLiteral("MMMMMM"))) + 2 * rand);
         s.breite = std::max(imGrid, s.mindest);
         spalten.push_back(s);
     }
@@ -426,12 +482,10 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     Aufteilung plan;
     {
         std::vector<DruckSpalte*> alle;
-        double summe = 0, schluessel = 0, groesste = 0;
+        double summe = 0;
         for (DruckSpalte& s : spalten) {
             alle.push_back(&s);
             summe += s.mindest;
-            if (s.schluessel) schluessel += s.mindest;
-            else groesste = std::max(groesste, s.mindest);
         }
         if (summe <= flaeche.width() + 0.5) {
             einpassen(alle, flaeche.width());
@@ -439,19 +493,10 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             plan.baender.emplace_back();
             for (size_t i = 0; i < spalten.size(); ++i) plan.baender.back().push_back(i);
         } else {
-            // Naming columns that leave no room for a column beside them: as many of them as do, else
-            // they name the rows on the first page only.
-            for (size_t k = spalten.size(); k-- > 0 && schluessel + groesste > flaeche.width() + 0.5;) {
-                if (!spalten[k].schluessel) continue;
-                spalten[k].schluessel = false;
-                schluessel -= spalten[k].mindest;
-                groesste = std::max(groesste, spalten[k].mindest);
-            }
             // Sets of columns the grid repeats (the statements of all flats side by side, each set
             // beginning with the flat's occupancy): a figure on a page without its set's first
             // column would be read as another flat's.
             {
-                bool saetze = false;
                 std::map<QString, int> wieOft;
                 for (const DruckSpalte& sp : spalten)
                     if (!sp.schluessel) ++wieOft[kopfText(sp.logisch)];
@@ -461,14 +506,75 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                         name = kopfText(sp.logisch);
                         break;
                     }
-                saetze = !name.isEmpty();
                 int satz = -1;
-                for (size_t i = 0; i < spalten.size() && saetze; ++i) {
+                for (size_t i = 0; i < spalten.size() && !name.isEmpty(); ++i) {
                     if (spalten[i].schluessel) continue;
                     if (!spalten[i].zahlen && kopfText(spalten[i].logisch) == name) satz = int(i);
                     spalten[i].satz = satz;
                 }
             }
+            // Every page holds the naming columns and at least one column beside them, with its set's
+            // name. Where their longest words leave no room for that, the longest words of the
+            // columns that name (the rows, a set) break inside: each is held to the widest least width
+            // that lets them fit, a word wider breaking as the wrapping breaks one wider than half the
+            // page; only where that is not enough, the longest words of the other texts as well.
+            auto nennt = [&](size_t i) { return spalten[i].schluessel || spalten[i].satz == int(i); };
+            auto bedarf = [&](double namen, double andere) {
+                auto enger = [&](size_t i) {
+                    const DruckSpalte& s = spalten[i];
+                    return s.zahlen ? s.mindest : std::min(s.mindest, std::max(s.hart, nennt(i) ? namen : andere));
+                };
+                double vorn = 0, daneben = 0;
+                for (size_t i = 0; i < spalten.size(); ++i) {
+                    if (spalten[i].schluessel) {
+                        vorn += enger(i);
+                        continue;
+                    }
+                    double b = enger(i);
+                    if (const int satz = spalten[i].satz; satz >= 0 && satz != int(i)) b += enger(size_t(satz));
+                    daneben = std::max(daneben, b);
+                }
+                return vorn + daneben;
+            };
+            const double seite = flaeche.width() + 0.5, halb = flaeche.width() / 2;
+            // Figures of naming columns so wide that no column fits beside them even so: as many of
+            // them as leave room, else they name the rows on the first page only.
+            for (size_t k = spalten.size(); k-- > 0 && bedarf(0, 0) > seite;)
+                if (spalten[k].schluessel) spalten[k].schluessel = false;
+            auto weitesteDie = [&](const std::function<bool(double)>& passt) {
+                double c = 0;
+                for (double schritt = flaeche.width() / 4; schritt > 0.25; schritt /= 2)
+                    if (passt(c + schritt)) c += schritt;
+                return c;
+            };
+            double namenKappe = halb, andereKappe = halb;
+            if (bedarf(halb, halb) > seite) {
+                if (bedarf(0, halb) <= seite) {
+                    namenKappe = weitesteDie([&](double c) { return bedarf(c, halb) <= seite; });
+                } else {
+                    namenKappe = andereKappe = weitesteDie([&](double c) { return bedarf(c, c) <= seite; });
+                }
+            }
+            // Naming columns whose over-long words (wider than a quarter of the page) take much of
+            // every page may leave room for more columns beside them with those words broken: a
+            // third of the page, and each naming column's longest word short of over-long, are tried
+            // as their least width too, and taken where they print on fewer pages.
+            struct Kappe {
+                double breite;
+                bool gewoehnlich;   // each naming column no narrower than its longest word short of over-long
+            };
+            std::vector<Kappe> kappen{{namenKappe, false}};
+            // Each tried only where it breaks a word the first does not.
+            bool drittel = false, gewoehnlich = false;
+            for (size_t i = 0; i < spalten.size(); ++i) {
+                const DruckSpalte& s = spalten[i];
+                if (!nennt(i) || s.zahlen) continue;
+                const double bisher = std::min(s.mindest, namenKappe);
+                drittel = drittel || std::max(s.hart, flaeche.width() / 3) < bisher - 0.5;
+                gewoehnlich = gewoehnlich || std::max(s.hart, s.gewoehnlich) < bisher - 0.5;
+            }
+            if (drittel) kappen.push_back({flaeche.width() / 3, false});
+            if (gewoehnlich) kappen.push_back({namenKappe, true});
             auto seitenZahl = [&](const Aufteilung& a) {
                 std::vector<qsizetype> n(size_t(posten), 1);
                 qsizetype kopfZeilen = 1;
@@ -482,19 +588,28 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 for (qsizetype k : n) hoehen.push_back(hoeheAus(k));
                 return bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size();
             };
-            const size_t wenigste = aufteilen(spalten, flaeche.width(), 0).baender.size();
-            double weiteste = 0;   // the widest columns on the fewest pages across
-            for (double schritt = 0.5; schritt > 1.0 / 512; schritt /= 2)
-                if (aufteilen(spalten, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
             size_t beste = 0;
-            for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
-                Aufteilung a = aufteilen(spalten, flaeche.width(), t);
-                // Naming columns so wide that a column beside them gives way below its least width: not so.
-                if (!a.ganz && t > 0) continue;
-                const size_t n = seitenZahl(a);
-                if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
-                    beste = n;
-                    plan = std::move(a);
+            for (const Kappe& kappe : kappen) {
+                std::vector<DruckSpalte> gekappt = spalten;
+                for (size_t i = 0; i < gekappt.size(); ++i) {
+                    DruckSpalte& s = gekappt[i];
+                    if (s.zahlen) continue;
+                    const double k = !nennt(i) ? andereKappe : kappe.gewoehnlich ? std::min(kappe.breite, s.gewoehnlich) : kappe.breite;
+                    s.mindest = std::min(s.mindest, std::max(s.hart, k));
+                }
+                const size_t wenigste = aufteilen(gekappt, flaeche.width(), 0).baender.size();
+                double weiteste = 0;   // the widest columns on the fewest pages across
+                for (double schritt = 0.5; schritt > 1.0 / 512; schritt /= 2)
+                    if (aufteilen(gekappt, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
+                for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
+                    Aufteilung a = aufteilen(gekappt, flaeche.width(), t);
+                    // Naming columns so wide that a column beside them gives way below its least width: not so.
+                    if (!a.ganz && t > 0) continue;
+                    const size_t n = seitenZahl(a);
+                    if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
+                        beste = n;
+                        plan = std::move(a);
+                    }
                 }
             }
         }

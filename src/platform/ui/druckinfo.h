@@ -75,7 +75,12 @@ public:
     // with the columns that name the rows: the first column and the columns of names up to the
     // first that, with those before it, tells the rows apart, each only where it tells rows apart
     // that those before it do not (where no row's names are its own, up to the first that gives
-    // every row a name), as many as leave room for a column beside them.
+    // every row a name). Every page holds them and at least one column beside them (with its set's
+    // name): where their longest words leave no room for that, those words break inside (only where
+    // that is not enough, the longest words of the other texts too), so that no column runs past the
+    // margin and no naming column is left out. Their over-long words (wider than a quarter of the
+    // page) break inside too where that prints on fewer pages. A word so broken takes back the room
+    // its pages leave free.
     // A row is as high on every such page as on the first, and stands at the same place. Where the
     // grid repeats a set of columns (statements side by side), every page that holds a column of a
     // set holds the set's first column, its name, beside the rows' names. The page header's left

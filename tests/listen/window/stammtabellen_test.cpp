@@ -13,6 +13,10 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <QPointer>
+#include <QMessageBox>
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -39,6 +43,7 @@
 #include "listen/selektion.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/dialogantwort.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
@@ -848,6 +853,69 @@ TEST_F(Auswertungsfenster, AMonthBeyondTheCurrencysBoundFailsOnlyTheRangesThatTa
     ueberlauf();
 }
 
+// An amount at the currency's bound, booked from 4910 to 4920 and printed with the totals and
+// balances of 4900–4999, prints to the cent as the list shows it, in its rows and in the sums.
+TEST_F(Auswertungsfenster, AnAmountAtTheCurrencysBoundPrintsToTheCent)
+{
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 0"), db::dbOpenDynaset);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("LfdNr")).setValue(9001);
+        rs.Fields(QStringLiteral("Belegdatum")).setValue(QDate(2026, 5, 4));
+        rs.Fields(QStringLiteral("Ausgangskonto")).setValue(QStringLiteral("4910"));
+        rs.Fields(QStringLiteral("Gegenkonto")).setValue(QStringLiteral("4920"));
+        const vb::Currency grenze = vb::Currency::fromRaw(9223372036854775800);   // 922.337.203.685.477,58
+        rs.Fields(QStringLiteral("Brutto")).setValue(QVariant::fromValue(grenze));
+        rs.Fields(QStringLiteral("Netto")).setValue(QVariant::fromValue(grenze));
+        rs.Fields(QStringLiteral("UStBetrag")).setValue(QVariant::fromValue(vb::Currency()));
+        rs.Fields(QStringLiteral("EA")).setValue(false);
+        rs.Update();
+    }
+    ui::ScriptedScope antworten;
+    drucktest::Druckausgabe ausgabe;
+    StammTabellen* susa = oeffnen(706);
+    tippen(susa->NrVonBis, QStringLiteral("4900-4999"));
+    // All accounts together are beyond the largest amount; these are not.
+    antworten->clear();
+    const auto gezeigt = [&](const QString& konto, int spalte) {
+        QAbstractItemModel* m = susa->TDBGrid2->ansicht()->model();
+        for (int z = 0; z < m->rowCount(); ++z)
+            if (m->index(z, 0).data().toString().trimmed() == konto) return m->index(z, spalte).data().toString();
+        return QStringLiteral("keine Zeile");
+    };
+    EXPECT_EQ(gezeigt(QStringLiteral("4910"), 4), QStringLiteral("922.337.203.685.477,58"));
+    EXPECT_EQ(gezeigt(QStringLiteral("4920"), 5), QStringLiteral("922.337.203.685.477,58"));
+    druckenAls(susa, ausgabe, QStringLiteral("SuSa"), QStringLiteral("susa_grenze.txt"));
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
+// The open-item breakdown of one person account prints each kind's total and open amount as the
+// window's breakdown shows them, to the cent from five digits before the comma upwards.
+TEST_F(Auswertungsfenster, TheOpenItemBreakdownPrintsItsAmountsToTheCent)
+{
+    db::Recordset p = datenbank().OpenRecordset(QStringLiteral("SELECT TOP 1 OPKontoNr, VorgangsNr FROM OPVorgang ORDER BY OPKontoNr"),
+                                                db::dbOpenSnapshot);
+    ASSERT_FALSE(p.Eof());
+    const QString konto = p.Fields(0).Value().toString();
+    datenbank().Execute(QStringLiteral("UPDATE OPVorgang SET Betrag = 12345.67, Rest = 1234567.89 WHERE OPKontoNr = '%1' AND VorgangsNr = '%2'")
+                            .arg(konto, p.Fields(1).Value().toString()),
+                        db::dbFailOnError);
+    ui::ScriptedScope antworten;
+    drucktest::Druckausgabe ausgabe;
+    StammTabellen* f = oeffnen(1105, konto);
+    QStringList gezeigt;
+    for (int r = 0; r < f->OPAufteilung->rowCount(); ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (const QTableWidgetItem* i = f->OPAufteilung->item(r, c); i && !i->text().isEmpty()) gezeigt << i->text();
+    ASSERT_TRUE(std::any_of(gezeigt.begin(), gezeigt.end(), [](const QString& t) { return t.endsWith(u",67"); })) << gezeigt.join(u' ').toStdString();
+    drucktest::Druckdialog dialog;
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(dialog.basis(), QStringLiteral("OPVorg"));
+    const QString text = ausgabe.text();
+    for (const QString& t : gezeigt) EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
 TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
 {
     StammTabellen* f = oeffnen(705);
@@ -1617,6 +1685,54 @@ TEST_F(Listenfenster, TheTablePrintWrapsLongTextsAndKeepsEachRowsAmountsOnItsPag
     mahn->close();
     programm().ReportAusgabeDatum = ausgabe;
     setHeute({});
+}
+
+// The error of a print to the screen is shown in the program's own message box over the main
+// window, not over the run's status box, which closes after it; a modal window in front keeps it.
+TEST_F(Listenfenster, TheErrorBoxOfAPrintToTheScreenBelongsToTheMainWindow)
+{
+    struct Echt {
+        std::unique_ptr<ui::Responder> vorher = ui::setResponder(std::make_unique<ui::DialogResponder>());
+        ~Echt() { ui::setResponder(std::move(vorher)); }
+    } echteBoxen;
+    QMainWindow haupt;
+    haupt.resize(900, 600);
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Flaeche<druck::Fensteroberflaeche> oberflaeche;   // the real status box
+    drucktest::Druckdialog dialog(druck::ZielVorschau);
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 2"), db::dbOpenDynaset);
+        rs.Edit();
+        rs.Fields(QStringLiteral("Brutto")).setValue(QVariant::fromValue(vb::Currency::Max));
+        rs.Update();
+    }
+    StammTabellen* f = oeffnen(404);
+    tippen(f->NrVonBis, QStringLiteral("00000001 - 00000004"));
+    ASSERT_EQ(f->zeilenAnzahl(), 4);
+    struct Gesehen {
+        QString text;
+        QPointer<QWidget> eltern;
+        bool statusboxOffen = false;
+    } gesehen;
+    QTimer waechter;
+    waechter.setInterval(20);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        waechter.stop();
+        gesehen.text = box->text();
+        gesehen.eltern = box->parentWidget();
+        for (QWidget* w : QApplication::topLevelWidgets()) gesehen.statusboxOffen = gesehen.statusboxOffen || (w->objectName() == u"Statusbox" && w->isVisible());
+        box->buttons().first()->click();
+    });
+    waechter.start();
+    klicken(f, QStringLiteral("Drucken"));
+    QTRY_VERIFY(!gesehen.text.isEmpty());
+    EXPECT_TRUE(gesehen.text.startsWith(QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!"))) << gesehen.text.toStdString();
+    EXPECT_TRUE(gesehen.statusboxOffen);   // the run's status box stood in front while the box was shown
+    EXPECT_EQ(gesehen.eltern.data(), &haupt);
 }
 
 // A booking at the largest amount makes the journal report's running sum overflow: the run shows

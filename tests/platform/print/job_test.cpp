@@ -79,6 +79,55 @@ TEST_F(JobTest, RowMeetingTheOverflowIsPrintedOnceAtTheTopOfTheNextPage)
     EXPECT_EQ(QFileInfo(j.letzteDatei()).fileName(), u"Liste1.LL");
 }
 
+// A sum takes every amount of its rows to the cent, at the largest amount too; a value it cannot
+// take (beyond the largest amount, or no number) ends the run with the reason, as an overflowing sum
+// does, rather than print a total that leaves it out.
+TEST_F(JobTest, ASumTakesEveryAmountToTheCentOrEndsTheRunWithTheReason)
+{
+    struct Fall {
+        const char* name;
+        QStringList betraege;
+        const char* summe;    // the printed sum; empty where the run ends
+        const char* grund;    // the reason it ends with
+    };
+    const Fall faelle[] = {
+        {"the largest amount but a fraction", {QStringLiteral("922337203685477,58")}, "922.337.203.685.477,58", ""},
+        {"beside a negative one", {QStringLiteral("922337203685477,58"), QStringLiteral("-0,58")}, "922.337.203.685.477,00", ""},
+        {"an empty value adds nothing", {QString(), QStringLiteral("12,5")}, "12,50", ""},
+        {"a tiny number in a double's form", {QStringLiteral("1,5E-07"), QStringLiteral("12,5")}, "12,50", ""},
+        {"the sum beyond the largest amount", {QStringLiteral("922337203685477,58"), QStringLiteral("0,01")}, "", "Nr: 6\rBeschreibung: Überlauf"},
+        {"a value beyond the largest amount", {QStringLiteral("12,5"), QStringLiteral("922337203685478")}, "", "Nr: 6\rBeschreibung: Überlauf"},
+        {"a value that is no number", {QStringLiteral("12,5"), QStringLiteral("zwölf")}, "", "Nr: 13\rBeschreibung: Typen unverträglich"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Job j;
+        ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
+        j.DefineVariableExt("Mandant.Name", "Hausverwaltung Beispiel", LL_TEXT);
+        j.Print();
+        int ergebnis = 0;
+        for (int i = 0; i < f.betraege.size() && ergebnis == 0; ++i) {
+            j.DefineFieldExt("Nr", QString::number(i + 1), LL_NUMERIC);
+            j.DefineFieldExt("Text", QStringLiteral("Zeile %1").arg(i + 1), LL_TEXT);
+            j.DefineFieldExt("Betrag", f.betraege[i], LL_NUMERIC);
+            ergebnis = zeileDrucken(j);
+        }
+        if (ergebnis == 0) ergebnis = tabelleBeenden(j);
+        if (*f.summe) {
+            EXPECT_EQ(ergebnis, 0);
+            EXPECT_EQ(j.PrintEnd(0), 0);
+            const QStringList zeilen = dokumentText(j.letztesDokument()).split(u'\n');
+            EXPECT_TRUE(zeilen.filter(QStringLiteral("Zeile")).join(u'|').contains(QStringLiteral("922.337.203.685.477,58")) ||
+                        !f.betraege.contains(QStringLiteral("922337203685477,58")));
+            EXPECT_EQ(zeilen.filter(QRegularExpression(QStringLiteral("^\\s*-?[0-9][0-9.,]*$"))).value(0).trimmed(), QString::fromUtf8(f.summe));
+        } else {
+            EXPECT_LT(ergebnis, 0);
+            EXPECT_EQ(j.Fehlergrund(), QString::fromUtf8(f.grund));
+            j.PrintEnd(0);
+        }
+    }
+}
+
 TEST_F(JobTest, GroupsAndSumsAsPrinted)
 {
     Job j;

@@ -18,6 +18,9 @@ TEST(Werte, PrintedFormByTypeAndFormat)
         {"1234,5", LL_NUMERIC, "#,##0.00", "1.234,50"},
         {"-0,5", LL_NUMERIC, "#,##0.00", "-0,50"},
         {"1234.5", LL_NUMERIC, "0.00", "1234,50"},
+        // Amounts beyond a double's fifteen digits print to the cent.
+        {"922337203685477,58", LL_NUMERIC, "#,##0.00", "922.337.203.685.477,58"},
+        {"-922337203685477,58", LL_NUMERIC, "#,##0.00\" S\";#,##0.00\" H\"; ", "922.337.203.685.477,58 H"},
         {" 45366.5", LL_DATE_OLE, "", "15.03.2024"},
         {" 45366.5", LL_DATE_OLE, "dd.mm.yyyy hh:nn", "15.03.2024 12:00"},
         {" 1E+100", LL_DATE_OLE, "dd.mm.yyyy", ""},

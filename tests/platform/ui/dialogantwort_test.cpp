@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -84,6 +85,35 @@ TEST(DialogAntwort, KastenGehoertZumHauptfensterOderBleibtVorne)
             EXPECT_EQ(g.vorne, !fall.hauptfenster) << art;
         }
     }
+}
+
+// A box about a run belongs to the main window though a window of the run (its status box) is
+// active; a modal window in front keeps it. Another box belongs to the active window, as ever.
+TEST(DialogAntwort, EinKastenZuEinemLaufGehoertZumHauptfenster)
+{
+    ui::DialogResponder antwort;
+    QMainWindow haupt;
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    QDialog status(&haupt);
+    status.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
+    for (const bool amHauptfenster : {true, false}) {
+        QApplication::setActiveWindow(&status);
+        Gesehen g;
+        ansehen(g);
+        antwort.message({QStringLiteral("Titel"), QStringLiteral("Text"), ui::vbOKOnly, amHauptfenster});
+        ASSERT_TRUE(g.da);
+        EXPECT_EQ(g.eltern, amHauptfenster ? static_cast<QWidget*>(&haupt) : &status) << amHauptfenster;
+    }
+    QDialog modal(&haupt);
+    modal.setModal(true);
+    modal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal));
+    Gesehen g;
+    ansehen(g);
+    antwort.message({QStringLiteral("Titel"), QStringLiteral("Text"), ui::vbOKOnly, true});
+    EXPECT_EQ(g.eltern, &modal);
 }
 
 namespace {

@@ -861,14 +861,14 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
                                 QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungen"), QStringLiteral("Nr. %1").arg(z)};
          },
          false, {0, 2}},
-        // Names so wide that they would leave no room beside them: as many of them as leave room,
-        // the rows then told apart on the first page only.
+        // Names so wide that they would leave no room beside them: their words break inside, and
+        // every page still names the rows and tells them apart.
         {"zu breit",
          [&](int z) {
              return QStringList{QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungsvereinbarung"),
                                 QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungsvereinbarung %1").arg(z)};
          },
-         false, {0}, false},
+         false, {0, 1}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -969,6 +969,65 @@ TEST(GridDruck, EveryPageWithAColumnOfASetNamesItsSet)
             for (const DruckSeite& seite : seiten)
                 for (const DruckText& t : seite.texte)
                     if (t.zeile >= 0) gedruckt << t.spalte;
+            EXPECT_EQ(gedruckt.size(), spalten);
+        }
+    }
+}
+
+// Long one-word names in the columns that name the rows (a cost named by one word of 46 characters,
+// its key by one of 51) never push a column past the margin nor the naming columns off a page: every
+// page holds them, beside a statement's name and figures, upright or across; their longest words
+// break inside only where the pages have no room for them whole.
+TEST(GridDruck, LongWordsInTheNamingColumnsBreakSoThatEveryPageNamesItsFigures)
+{
+    const QString posten = QStringLiteral("Heizkostenverteilungsabrechnungsdienstleistung");
+    const QString schluessel = QStringLiteral("Wohnflächenverteilungsschlüsselberechnungsgrundlage");
+    const QString belegung = QStringLiteral("Schwarzenberger-Hohenzollern, Hans-Christopher");
+    const QString koepfe[] = {QStringLiteral("Belegung"), QStringLiteral("Anteil"), QStringLiteral("Vorauszahlung"), QStringLiteral("Ergebnis")};
+    struct Fall {
+        const char* name;
+        int saetze;      // statements side by side, each a name and three figures; none: twelve figures
+    };
+    for (const Fall& f : {Fall{"Abrechnungen nebeneinander", 5}, Fall{"Zahlen", 0}}) {
+        const int vorn = 2, jeSatz = 4, spalten = vorn + (f.saetze ? f.saetze * jeSatz : 12), zeilen = 6;
+        XArrayDB a;
+        a.ReDim(1, zeilen, 0, spalten - 1);
+        for (int s = vorn; s < spalten; ++s)
+            if (!f.saetze || (s - vorn) % jeSatz) a.setDefaultColumnType(s, xtypBetrag);
+        for (int z = 1; z <= zeilen; ++z) {
+            // The cost names two rows of each key: only both columns tell them apart.
+            a.setValue(z, 0, z % 2 ? posten : QStringLiteral("Wasser"));
+            a.setValue(z, 1, z <= 2 ? schluessel : QStringLiteral("Wohnfläche %1").arg(z));
+            for (int s = vorn; s < spalten; ++s) {
+                if (f.saetze && (s - vorn) % jeSatz == 0) a.setValue(z, s, belegung + QStringLiteral(" %1").arg((s - vorn) / jeSatz + 1));
+                else a.setValue(z, s, -1234567.89 * z);
+            }
+        }
+        for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            SCOPED_TRACE(QStringLiteral("%1, Lage %2").arg(QString::fromUtf8(f.name)).arg(int(lage)).toStdString());
+            TDBGrid g;
+            g.setArray(&a);
+            for (int s = 0; s < spalten; ++s) {
+                g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : s == 1 ? QStringLiteral("Umlageschlüssel")
+                                          : f.saetze                   ? koepfe[(s - vorn) % jeSatz]
+                                                                        : QStringLiteral("Monat %1").arg(s - vorn + 1));
+                g.Columns()[s].NumberFormat = "#,##0.00";
+                g.Columns()[s].setWidth(pixelZuTwipsX(s < vorn ? 160 : 100));
+            }
+            A4Druck d(lage);
+            const auto seiten = d.seiten(g);
+            ASSERT_GT(seiten.size(), 1u);
+            const auto zellText = [&](int zeile, int spalte) { return g.ansicht()->model()->index(zeile, spalte).data().toString(); };
+            EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker) + geteilteWoerter(seiten, zellText, d.flaeche, &d.drucker),
+                      QStringList());
+            QSet<int> gedruckt;
+            for (size_t p = 0; p < seiten.size(); ++p) {
+                QSet<int> hier;
+                for (const DruckText& t : seiten[p].texte)
+                    if (t.zeile >= 0) hier << t.spalte;
+                EXPECT_TRUE(hier.contains(0) && hier.contains(1)) << "Seite " << p + 1;
+                gedruckt += hier;
+            }
             EXPECT_EQ(gedruckt.size(), spalten);
         }
     }
