@@ -31,6 +31,7 @@
 #include "abrechnung/window/abrechnungsfenster.h"
 #include "abrechnung/window/abrgpositionen.h"
 #include "kontoblatt/window/planzahlendialog.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/xarraydb.h"
 #include "openitems/window/opautomatikfenster.h"
 #include "openitems/window/dtadirektexport.h"
@@ -366,6 +367,11 @@ void kernAnbinden()
     mail::setEinstellungsablage({[](const QString& k, const QString& v) { return INILesen(kApp, QStringLiteral("EMailVersand"), k, v); },
                                  [](const QString& k, const QString& w) { INISchreiben(kApp, QStringLiteral("EMailVersand"), k, w); }});
     mail::mailfensterInstallieren();
+    // F1 in every window opens the help file at the window's context, as the main window opens it.
+    ui::setHilfeAufruf([](int kontext) {
+        const auto& umgebung = hauptfenster::umgebung();
+        if (!umgebung.hilfeDatei.isEmpty() && umgebung.plattform.HtmlHelp) umgebung.plattform.HtmlHelp(umgebung.hilfeDatei, 15, kontext);
+    });
 
     auto& kern = u.kern;
     kern.MandantOeffnen = [](int nr) {

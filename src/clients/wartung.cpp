@@ -54,8 +54,9 @@ void loeschenInTransaktion(const QString& sql, const QString& fehlerKopf)
         mandant().Hauptdatenbank.Execute(sql, db::dbFailOnError);
         ws.CommitTrans();
     } catch (const db::Fehler& f) {
-        ui::MsgBox(fehlerKopf + QStringLiteral("\r\r") + nrBeschreibung(f));
+        // Rolled back before the box: no other workstation's write waits for its answer.
         vb::weiterBeiFehler([&] { ws.Rollback(); });
+        ui::MsgBox(fehlerKopf + QStringLiteral("\r\r") + nrBeschreibung(f));
     }
 }
 

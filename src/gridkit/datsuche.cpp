@@ -9,6 +9,7 @@
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/datum.h"
@@ -71,6 +72,7 @@ datsuche::datsuche(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("datsuche"));
+    ui::hilfeKontext(this, 906);
     setWindowTitle(QStringLiteral("Datensuche"));
     setModal(true);
     if (const QIcon icon = GrafikSymbol(QStringLiteral("Suchen32.ico")); !icon.isNull()) setWindowIcon(icon);

@@ -7,6 +7,7 @@
 #include "gridkit/formhilfen.h"
 #include "platform/com/label3d.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/textsenden.h"
 #include "platform/vb/format.h"
@@ -36,6 +37,7 @@ bool erlaubt(QChar c)
 Rechner::Rechner(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Rechner"));
+    ui::hilfeKontext(this, 908);
     setWindowTitle(QStringLiteral("Rechner"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     if (const QIcon symbol = GrafikSymbol(QStringLiteral("Rechner32.ico")); !symbol.isNull()) setWindowIcon(symbol);

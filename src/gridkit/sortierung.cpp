@@ -3,6 +3,7 @@
 #include "gridkit/dienste.h"
 #include "gridkit/formhilfen.h"
 #include "gridkit/sortierfelder.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ Sortierung::Sortierung(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Sortierung"));
+    ui::hilfeKontext(this, 921);
     setWindowTitle(QStringLiteral("Erweiterte Sortierung"));
     setModal(true);
     List1_0 = new QListWidget(this);

@@ -15,6 +15,7 @@
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
@@ -42,6 +43,7 @@ SuchlisteF5::SuchlisteF5(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setObjectName(QStringLiteral("SuchlisteF5"));
+    ui::hilfeKontext(this, 905);
     setModal(true);
     Data1 = new ui::Data(this);
     Data1->hide();

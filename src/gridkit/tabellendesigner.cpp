@@ -7,6 +7,7 @@
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/feldtext.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 
@@ -69,6 +70,7 @@ void TabellenDesigner::setFarbAuswahl(FarbAuswahl f)
 TabellenDesigner::TabellenDesigner(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TabellenDesigner"));
+    ui::hilfeKontext(this, 907);
     setWindowTitle(QStringLiteral("Tabellen-Designer"));
     // The user leaves through the three buttons only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
@@ -31,6 +32,7 @@ TexteSymbolleiste::TexteSymbolleiste(QWidget* parent) : QDialog(parent)
 {
     setObjectName(kAbschnitt);
     setWindowTitle(QStringLiteral("Texte für Symbolleiste ändern"));
+    ui::hilfeKontext(this, 922);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* g = new QGridLayout(this);
     List1 = new QListWidget(this);
@@ -158,11 +160,6 @@ bool TexteSymbolleiste::eventFilter(QObject* o, QEvent* e)
 
 void TexteSymbolleiste::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F1) {
-        if (!umgebung().hilfeDatei.isEmpty())
-            if (const auto& f = umgebung().plattform.HtmlHelp) f(umgebung().hilfeDatei, 15, 922);
-        return;
-    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         focusNextChild();
         return;

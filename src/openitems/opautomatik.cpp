@@ -490,6 +490,9 @@ Laufergebnis OPAutomatik::Buchen()
     const QString code = AbrechnungsModus ? QStringLiteral("AB") : Vorgangscode(Vorgangsart);
     QVariant letzteNummer;
     MonatssperrenJeJahr sperren;
+    // The refused rows' messages wait for the run's end: a box under its write lock would hold up
+    // every other workstation's writes.
+    QStringList meldungen;
     try {
         db::Transaktion lauf(posting::arbeitsbereich());
         db::Recordset journal = datenbank().OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
@@ -537,9 +540,11 @@ Laufergebnis OPAutomatik::Buchen()
             journal.Fields(QStringLiteral("LfdNr")).setValue(NeueNummerErmitteln(ArtJournal, false));
             BuchungsPaar paar;
             BuchungLesen(2, paar, nullptr, &journal, nullptr);
-            if (!OPVerbuchen(paar, nullptr, QVariant(), true)) {
+            QString meldung;
+            if (!OPVerbuchen(paar, nullptr, QVariant(), true, &meldung)) {
                 journal.CancelUpdate();
                 ++e.fehlerhaft;
+                if (!meldung.isEmpty()) meldungen << meldung;
                 continue;   // the row's level rolls back with its scope
             }
             journal.Update();
@@ -550,11 +555,13 @@ Laufergebnis OPAutomatik::Buchen()
         journal.Close();
         lauf.commit();
     } catch (const vb::NummerFehler& f) {
+        for (const QString& m : std::as_const(meldungen)) ui::MsgBox(m);
         ui::MsgBox(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!\r\r") + vb::fehlerZeilen(f));
         e = Laufergebnis{};
         e.abgebrochen = true;
         return e;
     }
+    for (const QString& m : std::as_const(meldungen)) ui::MsgBox(m);
     const auto& o = mandant().MandantOptionen;
     if (e.erzeugt > 0 && o.Beleghoch && letzteNummer.isValid() && !txt(letzteNummer).isEmpty()) {
         const int i = o.AktuellerBelegkreislauf < 0 ? 0 : o.AktuellerBelegkreislauf;

@@ -165,10 +165,11 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt, const s
         vb::weiterBeiFehler([&] {
             if (kw && kw.EditMode() != db::dbEditNone) kw.CancelUpdate();
         });
+        // Rolled back before the box: no other workstation's write waits for its answer.
+        if (transaktion) transaktion->rollback();
         sanduhr.reset();
         ui::MsgBox(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\r") + vb::fehlerZeilen(nummer, text)
                    + QStringLiteral("\r\rDas Buchungsjahr wird nicht erhöht!"));
-        if (transaktion) transaktion->rollback();
         // The locks were saved inside the rolled-back transaction: read them as they are stored.
         MonatSperreLesen();
         hilfeText(QString());

@@ -12,7 +12,7 @@
 #include <QPair>
 #include <optional>
 
-void KontoNrAendern(const QString& NeueNr, const QString& AlteNr, bool& Ok, bool OP)
+void KontoNrAendern(const QString& NeueNr, const QString& AlteNr, bool& Ok, bool OP, QString* Meldung)
 {
     posting::hilfeText(QStringLiteral("Daten werden geändert. Bitte warten..."));
     std::optional<ui::Sanduhr> sanduhr;
@@ -45,11 +45,14 @@ void KontoNrAendern(const QString& NeueNr, const QString& AlteNr, bool& Ok, bool
                                              db::dbFailOnError);
         transaktion->commit();
     } catch (const db::Fehler& f) {
+        // Rolled back before the box: no other workstation's write waits for its answer.
+        if (transaktion) transaktion->rollback();
         sanduhr.reset();
         Ok = false;
-        ui::MsgBox(QStringLiteral("Beim Ändern der mit der Konto-Nr verbundenen Daten sind Fehler aufgetreten!\r\r")
-                   + vb::fehlerZeilen(f));
-        if (transaktion) transaktion->rollback();
+        const QString text = QStringLiteral("Beim Ändern der mit der Konto-Nr verbundenen Daten sind Fehler aufgetreten!\r\r")
+                             + vb::fehlerZeilen(f);
+        if (Meldung) *Meldung = text;
+        else ui::MsgBox(text);
     }
     sanduhr.reset();
     posting::hilfeText(QString());

@@ -306,6 +306,10 @@ Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* foku
     // field the user then sets back to what it showed is not written by the next attempt.
     QList<QPair<QString, QVariant>> gesetzt;
     Ergebnis e = Ergebnis::Gespeichert;
+    // What went wrong is told once the transaction has ended: a box waiting for its answer under
+    // the write lock would hold up every other workstation's writes.
+    QStringList meldungen;
+    QString speicherfehler;
     try {
         t.emplace(posting::arbeitsbereich());
         if (a.neu) rs.AddNew();
@@ -319,8 +323,12 @@ Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* foku
         zeileGeschrieben = true;
         if (schluesselGeaendert) {
             bool ok = true;
-            KontoNrAendern(neuerSchluessel, a.schluesselAlt, ok, a.art == ArtPersonenkonten);
-            if (!ok) e = Ergebnis::Fehlgeschlagen;   // reported there
+            QString meldung;
+            KontoNrAendern(neuerSchluessel, a.schluesselAlt, ok, a.art == ArtPersonenkonten, &meldung);
+            if (!ok) {
+                e = Ergebnis::Fehlgeschlagen;
+                if (!meldung.isEmpty()) meldungen << meldung;
+            }
         }
         if (e == Ergebnis::Gespeichert && a.art == ArtKonten && a.mitAB)
             JahreswerteSpeichern(neuerSchluessel, a.wertejahr, a.abSoll, a.abHaben, a.abManuell);
@@ -329,14 +337,14 @@ Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* foku
             try {
                 dauerUmnummerieren(a, neueVorlagenNr);
             } catch (const db::Fehler& f) {
-                ui::MsgBox(QStringLiteral("Beim Ändern der mit der Vorlagen-Nr verbundenen Daten sind Fehler aufgetreten!\r\r")
-                           + vb::fehlerZeilen(f));
+                meldungen << QStringLiteral("Beim Ändern der mit der Vorlagen-Nr verbundenen Daten sind Fehler aufgetreten!\r\r")
+                                 + vb::fehlerZeilen(f);
                 e = Ergebnis::Fehlgeschlagen;
             }
         }
         if (e == Ergebnis::Gespeichert) t->commit();
     } catch (const db::Fehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Speichern der Daten!\r") + vb::fehlerZeilen(f), ui::vbInformation, a.titel);
+        speicherfehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + vb::fehlerZeilen(f);
         e = Ergebnis::Fehlgeschlagen;
     }
     if (e == Ergebnis::Gespeichert) {
@@ -346,6 +354,8 @@ Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* foku
     }
     // Nothing of it stands: the change stays open with what the user typed.
     if (t) t->rollback();
+    for (const QString& m : std::as_const(meldungen)) ui::MsgBox(m);
+    if (!speicherfehler.isEmpty()) ui::MsgBox(speicherfehler, ui::vbInformation, a.titel);
     if (a.neu) {
         if (!zeileGeschrieben) vb::weiterBeiFehler([&] { rs.CancelUpdate(); });
     } else if (zeileGeschrieben) {

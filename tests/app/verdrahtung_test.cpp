@@ -14,6 +14,7 @@
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "platform/mail/postausgang.h"
+#include "platform/ui/hilfetaste.h"
 #include "stamm/window/stammmaske.h"
 #include "support/modalfenster.h"
 
@@ -47,6 +48,8 @@ QString liste()
     const std::pair<const char*, bool> mail[] = {{"Mail.Einstellungsdatei", mail::einstellungsablageVerbunden()},
                                                  {"Mail.Kennwortabfrage", mail::kennwortAbfrageVerbunden()}};
     for (const auto& [name, da] : mail) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
+    // F1 in the windows.
+    zeilen << (ui::hilfeAufrufVerbunden() ? QStringLiteral("Fenster.Hilfe: an") : QStringLiteral("Fenster.Hilfe: aus"));
     // What the settlement window opens of other subsystems.
     const auto abrg = abrechnung::Abrechnungsfenster::anbindung();
     const std::tuple<const char*, bool, const char*> abrechnung[] = {{"Abrechnung.Buchen", abrg.opAutomatik, "OPAutomatik"},

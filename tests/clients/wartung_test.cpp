@@ -10,6 +10,7 @@
 #include "platform/db/intern.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/meldung/modalschleife.h"
 #include "support/zweiterarbeitsplatz.h"
 
 #include <QDir>
@@ -69,6 +70,26 @@ TEST_F(Reorganisation, BautOffenePostenNeuAufUndZaehltFehlerhafte)
         EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE LfdNr = 2")), entfernen ? 0 : 1);
         roh(datenbank(), QStringLiteral("DROP TRIGGER kein_v2"));
     }
+}
+
+// A refused clean-up of the unfinished bookings says so only once its transaction has been rolled
+// back, so that no other workstation's write waits behind the box; the rows stay.
+TEST_F(Reorganisation, BereinigungMeldetIhrenFehlerNachDerTransaktion)
+{
+    buchen(op(1, "V1"));
+    ausfuehren(QStringLiteral("UPDATE Journal SET Neubuchung = True WHERE LfdNr = 1"));
+    verweigern(datenbank(), QStringLiteral("kein_loeschen"), QStringLiteral("BEFORE DELETE ON Journal"), QStringLiteral("1"));
+    ui::ScriptedScope s;
+    QList<int> transaktionen;   // open while each box waits
+    ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
+    NeubuchungenBereinigen();
+    ui::modalSchleife() = nullptr;
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Löschen von nicht abschlossenen Neubuchungen!\r\r")))
+        << s->meldungen[0].text.toStdString();
+    EXPECT_EQ(transaktionen, QList<int>{0});
+    EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 1);
 }
 
 TEST_F(Reorganisation, LeeresJournalOhneMeldung)

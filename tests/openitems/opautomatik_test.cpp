@@ -3,7 +3,9 @@
 #include "core/belegkreislauf.h"
 #include "core/zeitraum.h"
 #include "openitems/opautomatik.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/meldung/modalschleife.h"
 
 using openitems::OPAutomatik;
 using namespace openitems;
@@ -397,9 +399,19 @@ TEST_F(OPBuchungslaufTest, FehlerhafterPostenFaelltAlleinWeg)
     a.AutomatikBuchungen.resize(10);
     verweigern(datenbank(), QStringLiteral("fuenfte"), QStringLiteral("BEFORE INSERT ON OPVorgang"),
                QStringLiteral("NEW.VorgangsNr = 'HG-2021/05'"));
+    QList<int> transaktionen;   // open while each box waits
+    ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
     const Laufergebnis e = a.Buchen();
+    ui::modalSchleife() = nullptr;
     EXPECT_EQ(e.erzeugt, 9);
     EXPECT_EQ(e.fehlerhaft, 1);
+    // The refused row's message comes once the run's transaction has ended, before the run's count:
+    // no other workstation's write waits behind either box.
+    ASSERT_EQ(antworten->texte().size(), 2);
+    EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)")))
+        << antworten->texte()[0].toStdString();
+    EXPECT_TRUE(antworten->texte()[1].contains(QStringLiteral("Fehlerhafte Buchungen: 1")));
+    EXPECT_EQ(transaktionen, (QList<int>{0, 0}));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 9);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE OPVorgangsNr = 'HG-2021/05'")), 0);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")), 9);

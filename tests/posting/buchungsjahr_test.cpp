@@ -3,6 +3,7 @@
 #include "core/zeitraum.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/meldung/modalschleife.h"
 #include "posting/buchungsjahr.h"
 
 TEST_F(SaldierungTest, ZweiJahreVortragen)
@@ -42,6 +43,30 @@ TEST_F(SaldierungTest, FehlerLaesstDasJahrUnveraendert)
     EXPECT_EQ(jahr(2021), vorher);
     EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QStringLiteral("1;0;0;0;0;0;0;0;0;0;0;0;"));
     EXPECT_TRUE(zeitraum().MonatSperren[1]);
+}
+
+// Another workstation holds an opening balance of the new year: the balancing cannot write it, and
+// its message is shown only once its transaction has been rolled back, so that no other
+// workstation's write waits behind the box.
+TEST_F(SaldierungTest, GehaltenerVortragMeldetSichErstNachDerTransaktion)
+{
+    const QStringList vorher = jahr(2021);
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    db::Recordset gehalten = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Kontenwerte WHERE KontoNr = '1400' AND Buchungsjahr = 2021"),
+                                                   db::dbOpenDynaset, 0, db::dbPessimistic);
+    gehalten.Edit();
+    ui::ScriptedScope user;
+    QList<int> transaktionen;   // open while each box waits
+    ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
+    EXPECT_FALSE(posting::SaldierungDurchfuehren(2020, nurMonat(3)));
+    ui::modalSchleife() = nullptr;
+    gehalten.CancelUpdate();
+    ASSERT_EQ(user->meldungen.size(), 1u);
+    EXPECT_TRUE(user->meldungen[0].text.startsWith(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\rNr: 3260")))
+        << user->meldungen[0].text.toStdString();
+    EXPECT_EQ(transaktionen, QList<int>{0});
+    EXPECT_EQ(jahr(2021), vorher);
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QString());
 }
 
 TEST_F(SaldierungTest, FehlerhafteSummenabfrageRolltAllesZurueck)

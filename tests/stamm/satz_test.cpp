@@ -3,6 +3,8 @@
 #include "core/mandant.h"
 #include "core/zeitraum.h"
 #include "platform/db/workspace.h"
+#include "platform/meldung/modalschleife.h"
+#include "platform/vb/fehler.h"
 #include "stamm/modus.h"
 #include "stammfixture.h"
 
@@ -236,6 +238,53 @@ TEST_F(Stammsatz, ScheduleRowsBelongToTheEditAndFollowANewNumber)
     b.alteVorlagenNr = 1;
     ASSERT_EQ(datensatzSpeichern(rs1, b, nullptr), Ergebnis::Gespeichert);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 4")), 2);
+}
+
+// A row another workstation holds that a changed number has to follow (a template naming the
+// account, a schedule entry of the template): nothing of the change is stored, and the message is
+// shown only once the save's transaction has ended, so that no other workstation's write waits
+// behind the box.
+TEST_F(Stammsatz, AHeldReferenceIsToldAfterTheTransaction)
+{
+    struct Fall {
+        const char* name;
+        const char* gehalten;   // the row held elsewhere
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"account", "SELECT * FROM Buchungsvorlagen WHERE Gegenkonto = '4000'", "Beim Ändern der mit der Konto-Nr verbundenen Daten"},
+        {"template", "SELECT * FROM Dauerbuchungen WHERE VorlagenNr = 1", "Beim Ändern der mit der Vorlagen-Nr verbundenen Daten"},
+    };
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const bool konto = std::string(f.name) == "account";
+        const QList<int> verweise = verweiseAuf(QStringLiteral("4000"));
+        const int plan = anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1"));
+        db::Recordset gehalten = anderer.OpenRecordset(QString::fromUtf8(f.gehalten), db::dbOpenDynaset, 0, db::dbPessimistic);
+        ASSERT_FALSE(gehalten.Eof());
+        gehalten.Edit();
+        db::Recordset rs = konto ? konten() : bearbeiten(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"), QStringLiteral("Nr = 1"));
+        Speicherauftrag a = konto ? auftrag(ArtKonten, false, {{QStringLiteral("KontoNr"), QStringLiteral("4010")}})
+                                  : auftrag(ArtVorlagen, false, {{QStringLiteral("Nr"), 4}, {QStringLiteral("UStKonto"), QString()}});
+        if (konto) a.schluesselAlt = QStringLiteral("4000");
+        else a.alteVorlagenNr = 1;
+        antworten->clear();
+        antworten->antworten = {ui::vbYes};
+        QList<int> transaktionen;   // open while each box waits
+        ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
+        EXPECT_EQ(datensatzSpeichern(rs, a, nullptr), Ergebnis::Fehlgeschlagen);
+        ui::modalSchleife() = nullptr;
+        gehalten.CancelUpdate();
+        ASSERT_FALSE(antworten->texte().isEmpty());
+        EXPECT_TRUE(antworten->texte().last().startsWith(QString::fromUtf8(f.meldung))) << antworten->texte().last().toStdString();
+        EXPECT_TRUE(antworten->texte().last().contains(QStringLiteral("3260")));
+        for (const int t : transaktionen) EXPECT_EQ(t, 0);
+        EXPECT_EQ(verweiseAuf(QStringLiteral("4000")), verweise);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1")), plan);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Buchungsvorlagen WHERE Nr = 4")), 0);
+        vb::weiterBeiFehler([&] { rs.CancelUpdate(); });
+    }
 }
 
 TEST_F(Stammsatz, DeletingChecksBookingsAndUse)

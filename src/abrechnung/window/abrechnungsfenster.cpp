@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "abrechnung/intern.h"
 #include "core/einstellungsdatei.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tasten.h"
@@ -197,6 +199,7 @@ Abrechnungsfenster::Abrechnungsfenster(int modus, QWidget* parent)
     , m_modus(modus)
 {
     setObjectName(QStringLiteral("Abrechnung"));
+    ui::hilfeKontext(this, 210 + 10 * std::clamp(modus, 0, 2));
     m_a.Daten(modus);
     // The reserve overview's second tab is the account evidence of the reserve accounts.
     if (modus == 2) m_a.GridSpalten[1] = 16;

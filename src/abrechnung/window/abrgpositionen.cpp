@@ -32,6 +32,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
@@ -79,6 +80,7 @@ AbrgPositionen::AbrgPositionen(db::Database& datenbank, int abrechnungsart, QWid
     , m_ablage(datenbank, abrechnungsart)
 {
     setObjectName(QStringLiteral("AbrgPositionen"));
+    ui::hilfeKontext(this, 909);
     setWindowTitle(QStringLiteral("Abrechnungspositionen bearbeiten ") + m_ablage.Modusname());
     try {
         m_ablage.grundzeilenAnlegen();

@@ -42,6 +42,7 @@
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tagtasten.h"
@@ -217,6 +218,7 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Buchungsmaske"));
+    ui::hilfeKontext(this, 110);
     ui::Sanduhr sanduhr;
     setWindowTitle(QStringLiteral("Buchungen bearbeiten ") + QString::number(mandant().AktuellesBuchungsjahr));
     vb::weiterBeiFehler([] { MonatSperreLesen(); });
@@ -869,7 +871,7 @@ bool Buchungsmaske::event(QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const int t = k->key();
-        const bool eigene = (mod == Qt::NoModifier && (t == Qt::Key_Escape || t == Qt::Key_F1 || t == Qt::Key_F2 || t == Qt::Key_F3
+        const bool eigene = (mod == Qt::NoModifier && (t == Qt::Key_Escape || t == Qt::Key_F2 || t == Qt::Key_F3
                                                        || t == Qt::Key_F5 || t == Qt::Key_F6 || t == Qt::Key_F7 || t == Qt::Key_F11))
                             || (mod == Qt::AltModifier && t == Qt::Key_F9) || (mod == Qt::ControlModifier && t == Qt::Key_R);
         if (eigene || !werkzeugZurTaste(k).isEmpty()) {
@@ -1003,10 +1005,6 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         befehl(name);
         return true;
     }
-    if (taste == Qt::Key_F1 && mod == Qt::NoModifier) {
-        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 110);
-        return true;
-    }
     if (taste == Qt::Key_F11 && mod == Qt::NoModifier) {
         if (!k->isAutoRepeat()) NaechstesFensterAktivieren(this);
         return true;
@@ -1069,8 +1067,6 @@ void Buchungsmaske::keyPressEvent(QKeyEvent* e)
         // Escape in the journal grid leaves an open entry alone.
         QWidget* f = QApplication::focusWidget();
         if (!(m_eingabemodus && f && (f == m_grid || m_grid->isAncestorOf(f)))) befehl(QStringLiteral("Schließen"));
-    } else if (e->key() == Qt::Key_F1 && mod == Qt::NoModifier) {
-        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 110);
     } else if (e->key() == Qt::Key_F11 && mod == Qt::NoModifier) {
         // Also from the fields that keep their key release to themselves (the period list).
         if (!e->isAutoRepeat()) NaechstesFensterAktivieren(this);

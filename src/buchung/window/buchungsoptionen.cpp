@@ -7,13 +7,13 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
-#include "mainwindow/umgebung.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 
@@ -127,6 +127,7 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("BuchungsOptionen"));
+    ui::hilfeKontext(this, 902);
     setWindowTitle(QStringLiteral("Optionen Buchungsmaske"));
     // The five panels in three columns, read as the options are listed: the copy fields; the side
     // code with the other options above the save field; the template saving above the number
@@ -323,10 +324,6 @@ bool BuchungsOptionen::eventFilter(QObject* o, QEvent* e)
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
             // Enter moves on, as Tab does, also from a button.
             focusNextChild();
-            return true;
-        }
-        if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
-            if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 902);
             return true;
         }
     }

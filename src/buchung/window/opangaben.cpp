@@ -1,4 +1,5 @@
 #include "buchung/window/opangaben.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/vb/format.h"
 #include "buchung/window/dialogknoepfe.h"
 
@@ -108,6 +109,7 @@ BuchungOPAngaben::BuchungOPAngaben(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("BuchungOPAngaben"));
+    ui::hilfeKontext(this, 911);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     auto* l = new QGridLayout(this);
     Option1[0] = new QRadioButton(QStringLiteral("Buchung m&it OP-Angaben"), this);

@@ -4,6 +4,7 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 
 #include <QFileDialog>
@@ -36,6 +37,7 @@ void ExterneDatenbank::setDateiwahl(Dateiwahl wahl) { dateiwahl() = std::move(wa
 ExterneDatenbank::ExterneDatenbank(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ExterneDatenbank"));
+    ui::hilfeKontext(this, [this] { return m_dta ? 640 : 630; });
     setModal(true);
     setWindowIcon(GrafikSymbol(QStringLiteral("Datenlaufwerk32.ico")));
     auto* aussen = new QVBoxLayout(this);

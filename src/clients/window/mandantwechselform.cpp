@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/typen.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
@@ -90,6 +91,7 @@ private:
 MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(kAbschnitt);
+    ui::hilfeKontext(this, [this] { return 480 + 10 * std::clamp(m_art, 0, 2); });
     setModal(true);
     auto* raster = new QGridLayout(this);
     auto* kopf = new QLabel(this);

@@ -8,6 +8,7 @@
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fenstertasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/layouts.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
@@ -211,6 +212,7 @@ QString OptionenAllgemeines::funktionText(int n)
 OptionenAllgemeines::OptionenAllgemeines(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OptionenAllgemeines"));
+    ui::hilfeKontext(this, 610);
     setWindowTitle(QStringLiteral("Allgemeine Einstellungen"));
     setModal(true);
     setWindowIcon(GrafikSymbol(QStringLiteral("Optionen32.ico")));

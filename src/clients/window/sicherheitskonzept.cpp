@@ -2,6 +2,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Sicherheitskonzept"));
+    ui::hilfeKontext(this, 445);
     setWindowTitle(QStringLiteral("Erweitertes Sicherheitskonzept"));
     setModal(true);
     auto* aussen = new QVBoxLayout(this);

@@ -28,6 +28,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
@@ -59,6 +60,7 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("BelegungsWechsel"));
+    ui::hilfeKontext(this, 910);
     setWindowTitle(QStringLiteral("Wechsel"));
     // Where the user left it, or else 80 per cent of the main window, centred over it.
     DialogPlatzieren(this, false, 80);

@@ -1,5 +1,6 @@
 #include "gebaeude/window/gebaeudefenster.h"
 #include "platform/ui/bilddatei.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/vb/format.h"
 #include "platform/ui/abbau.h"
 
@@ -304,6 +305,7 @@ Gebaeude::Gebaeude(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Gebäude"));
+    ui::hilfeKontext(this, 410);
     setWindowTitle(QStringLiteral("Gebäudeverwaltung"));
     setWindowIcon(ui::symbolLaden(toolbar::dateiSuchen(programm().GrafikVerzeichnis + QStringLiteral("Haus32.ico"))));
     // A text that is no truth value leaves the small pictures.

@@ -1,4 +1,5 @@
 #include "gebaeude/window/mietassistent.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/vb/format.h"
 
 #include <QButtonGroup>
@@ -68,6 +69,7 @@ MietAssistent::MietAssistent(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("MietAssistent"));
+    ui::hilfeKontext(this, 914);
     setWindowTitle(kAbschnitt);
     // Where the user left it, or else 90 per cent of the main window, centred over it.
     DialogPlatzieren(this, true, 90);

@@ -17,6 +17,7 @@
 #include "platform/toolbar/werkzeugtaste.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
@@ -111,6 +112,7 @@ void OptionenGrafik::setFarbwahl(std::function<bool(QWidget*, quint32&)> f) { fa
 OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OptionenGrafik"));
+    ui::hilfeKontext(this, 916);
     setWindowTitle(QStringLiteral("Optionen Grafikanzeige"));
     auto* l = new QVBoxLayout(this);
     auto* text = new QLabel(QStringLiteral(
@@ -311,7 +313,7 @@ bool GrafikFensterBasis::event(QEvent* e)
     // The tools' keys and Esc go to the window before a list or switch takes them.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F1 || k->key() == Qt::Key_F11 || !werkzeugZurTaste(k).isEmpty()) {
+        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F11 || !werkzeugZurTaste(k).isEmpty()) {
             k->accept();
             return true;
         }
@@ -319,13 +321,10 @@ bool GrafikFensterBasis::event(QEvent* e)
     return QWidget::event(e);
 }
 
-// Esc, F1, F11 and the tools' keys, wherever the focus is in the window.
+// Esc, F11 and the tools' keys, wherever the focus is in the window.
 bool GrafikFensterBasis::fensterTaste(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_F1:
-        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, mHilfeKontext);
-        return true;
     case Qt::Key_F11: NaechstesFensterAktivieren(this); return true;
     case Qt::Key_Escape:
         if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
@@ -372,7 +371,7 @@ bool GrafikFensterBasis::eventFilter(QObject* o, QEvent* e)
 Grafik1::Grafik1(QWidget* parent) : GrafikFensterBasis(parent)
 {
     setObjectName(QStringLiteral("Grafik1"));
-    mHilfeKontext = 904;
+    ui::hilfeKontext(this, 904);
     VideoSoftElastic1 = new QWidget(this);
     VideoSoftElastic1->setObjectName(QStringLiteral("VideoSoftElastic1"));
     auto* el = new QHBoxLayout(VideoSoftElastic1);
@@ -527,7 +526,7 @@ GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
 {
     setObjectName(QStringLiteral("GrafikEA"));
     setWindowTitle(QStringLiteral("Einnahme-Ausgaben-Grafik"));
-    mHilfeKontext = 380;
+    ui::hilfeKontext(this, 380);
     auto* flaeche = new QWidget(mRahmen);
     flaeche->setObjectName(QStringLiteral("VSElastic1"));
     mRahmen->setCentralWidget(flaeche);

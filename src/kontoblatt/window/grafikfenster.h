@@ -91,7 +91,6 @@ protected:
     QMainWindow* mRahmen = nullptr;   // hosts the band; its central widget is the work area
     hauptfenster::clsMenuBar* mSymbolleiste = nullptr;
     QString mSymbolleistenDatei;
-    int mHilfeKontext = 0;
 };
 
 class Grafik1 : public GrafikFensterBasis {

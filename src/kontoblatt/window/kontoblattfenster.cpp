@@ -29,6 +29,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
@@ -179,6 +180,7 @@ void Kontoblatt::setFensterZeigen(std::function<void(QWidget*, const QString&)> 
 Kontoblatt::Kontoblatt(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Kontoblatt"));
+    ui::hilfeKontext(this, [this] { return mOPModus ? 250 : 240; });
     setWindowTitle(QStringLiteral("Kontoblatt"));
     setAttribute(Qt::WA_DeleteOnClose);
     aufbauen();

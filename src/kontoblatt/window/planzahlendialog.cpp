@@ -10,6 +10,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
@@ -56,6 +57,7 @@ QTableWidgetItem* fest(const QString& text, Qt::Alignment a = Qt::AlignLeft | Qt
 Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Planzahlen"));
+    ui::hilfeKontext(this, 920);
     setWindowTitle(QStringLiteral("Planzahlen bearbeiten"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Vorhandene Erlös- und Aufwandskonten"), this));

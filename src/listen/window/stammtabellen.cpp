@@ -28,6 +28,7 @@
 #include "core/zahlenformate.h"
 #include "gridkit/clsgridarray.h"
 #include "listen/mahnlauf.h"
+#include "platform/ui/hilfetaste.h"
 #include "reports/mahnbriefe.h"
 #include "posting/opabfragen.h"
 #include "listen/selektion.h"
@@ -119,6 +120,7 @@ ReportVariable betragVariable(const QString& name, const QVariant& wert)
 StammTabellen::StammTabellen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("StammTabellen"));
+    ui::hilfeKontext(this, [this] { return m_modus.HilfeKontext; });
     setAttribute(Qt::WA_DeleteOnClose);
     aufbauen();
 }

@@ -17,6 +17,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/vb/fehler.h"
 
@@ -38,6 +39,7 @@ DTADirektExport::DTADirektExport(QWidget* eltern)
     : QDialog(eltern)
 {
     setObjectName(QStringLiteral("DTADirektExport"));
+    ui::hilfeKontext(this, 913);
     setWindowTitle(QStringLiteral("Export nach QX-DTA"));
     setWindowFlags((windowFlags() | Qt::WindowCloseButtonHint) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     auto* haupt = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "openitems/window/opautomatikfenster.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/vb/format.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ OPAutomatikFenster::OPAutomatikFenster(QWidget* eltern)
     : QDialog(eltern)
 {
     setObjectName(QStringLiteral("OPAutomatik"));
+    ui::hilfeKontext(this, [this] { return m_a.AbrechnungsModus ? 901 : 915; });
     setWindowTitle(QStringLiteral("Automatische OP-Buchungen"));
     Form_Load();
 }

@@ -42,6 +42,7 @@
 #include "platform/toolbar/werkzeugtaste.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tastensenden.h"
 #include "platform/ui/tdbgrid.h"
@@ -88,6 +89,7 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     : QDialog(eltern)
 {
     setObjectName(QStringLiteral("OPBrieftext"));
+    ui::hilfeKontext(this, 912);
     setWindowTitle(QStringLiteral("Brieftexte bearbeiten"));
     setModal(true);
     // 90 per cent of the main window, centred over it, unless the stored place is wanted.
@@ -688,11 +690,6 @@ bool OPBrieftext::event(QEvent* e)
 
 void OPBrieftext::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F1) {
-        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 912);
-        e->accept();
-        return;
-    }
     if (e->key() == Qt::Key_Escape) {
         // The grid's own keys decide there (its filter bar included).
         QWidget* fokus = focusWidget();

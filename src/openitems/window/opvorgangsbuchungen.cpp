@@ -17,6 +17,7 @@
 #include "gridkit/tabellendruck.h"
 #include "platform/db/fehler.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
@@ -27,6 +28,7 @@ OPVorgangsBuchungen::OPVorgangsBuchungen(QWidget* eltern)
     : QDialog(eltern)
 {
     setObjectName(QStringLiteral("OPVorgangsBuchungen"));
+    ui::hilfeKontext(this, 917);
     setWindowTitle(QStringLiteral("Buchungsaufteilung"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -92,8 +94,6 @@ void OPVorgangsBuchungen::laden()
 bool OPVorgangsBuchungen::taste(int t)
 {
     switch (t) {
-    case ui::vbKeyF1:
-        return true;   // the help file is not part of this program
     case ui::vbKeyF2: {
         QWidget* vorher = QApplication::focusWidget();
         gridkit::RechnerAufrufen(this, false);
@@ -118,10 +118,7 @@ void OPVorgangsBuchungen::showEvent(QShowEvent* e)
 
 void OPVorgangsBuchungen::keyPressEvent(QKeyEvent* e)
 {
-    const int code = e->key() == Qt::Key_F1       ? ui::vbKeyF1
-                     : e->key() == Qt::Key_F2     ? ui::vbKeyF2
-                     : e->key() == Qt::Key_Escape ? ui::vbKeyEscape
-                                                  : 0;
+    const int code = e->key() == Qt::Key_F2 ? ui::vbKeyF2 : e->key() == Qt::Key_Escape ? ui::vbKeyEscape : 0;
     if (code && taste(code)) return;
     QDialog::keyPressEvent(e);
 }

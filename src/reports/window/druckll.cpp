@@ -34,6 +34,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
@@ -57,6 +58,7 @@ DruckLL::DruckLL(QWidget* eltern)
     : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("DruckLL"));
+    ui::hilfeKontext(this, 903);
     setWindowTitle(QStringLiteral("Druckausgabe"));
     auto* haupt = new QHBoxLayout(this);
     auto* links = new QVBoxLayout;

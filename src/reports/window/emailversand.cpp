@@ -32,6 +32,7 @@
 #include "platform/mail/window/mailfenster.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/vb/konvertierung.h"
 
@@ -79,6 +80,7 @@ void EmailVersand::setMailtoOeffner(std::function<bool(const QString&)> oeffner)
 EmailVersand::EmailVersand(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setObjectName(QStringLiteral("EmailVersand"));
+    ui::hilfeKontext(this, 950);
     setWindowTitle(QStringLiteral("EMail"));
     setWindowIcon(GrafikSymbol(QStringLiteral("Email32.ico")));
     auto* l = new QVBoxLayout(this);

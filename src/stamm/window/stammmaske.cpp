@@ -18,6 +18,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
@@ -192,6 +193,7 @@ StammMaske::StammMaske(int art, QWidget* parent)
 {
     if (const Modus* m = modus(art)) m_modus = *m;
     setObjectName(QStringLiteral("StammMaske"));
+    ui::hilfeKontext(this, m_modus.HilfeId);
     setWindowTitle(m_modus.MaskenTitel);
     m_wertejahr = mandant().AktuellesBuchungsjahr;
     m_speicherfeld = INILesen(kProgramm, m_modus.INIAbschnitt, QStringLiteral("Speicherfeld"), QString());

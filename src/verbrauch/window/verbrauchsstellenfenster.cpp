@@ -23,6 +23,7 @@
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -39,6 +40,7 @@ Verbrauchsstellen::Verbrauchsstellen(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Verbrauchsstellen"));
+    ui::hilfeKontext(this, [this] { return m_zeit ? 924 : 923; });
 }
 
 Verbrauchsstellen::~Verbrauchsstellen()

@@ -20,6 +20,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/ui/zahlenraum.h"
@@ -81,6 +82,7 @@ Verbrauchswerte::Verbrauchswerte(QWidget* parent)
     : BelegungsDialog(parent, QStringLiteral("Verbrauchswerte"), QStringLiteral("Verbrauchswerte bearbeiten"),
                       QStringLiteral("Verbrauch32.ico"), kAbschnitt)
 {
+    ui::hilfeKontext(this, 925);
     aufbauen();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/ui/zahlenraum.h"
@@ -46,6 +47,7 @@ ZeitUmlagen::ZeitUmlagen(QWidget* parent)
     : BelegungsDialog(parent, QStringLiteral("ZeitUmlagen"), QStringLiteral("Zeitabhängige Umlagewerte bearbeiten"),
                       QStringLiteral("Schlüssel32.ico"), kAbschnitt)
 {
+    ui::hilfeKontext(this, 926);
     aufbauen();
 }
 

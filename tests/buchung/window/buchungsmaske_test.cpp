@@ -1,6 +1,7 @@
 // The booking window driven by keys and clicks: a booking typed field by field, saved, changed,
 // corrected; the journal grid, the balances, the options; two workstations typing at once.
 #include "support/modalfenster.h"
+#include "support/hilfeaufzeichnung.h"
 #include "support/zeichentippen.h"
 #include "mandantfixture.h"
 
@@ -1385,10 +1386,7 @@ TEST_F(BuchungsmaskeTest, OptionenNennenIhrFeldImStatusbandUndF1SeineHilfe)
     Buchungsmaske m;
     zeigen(m);
     ansicht(m)->setFocus();
-    auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp;
-    const auto hilfeVorher = hilfe;
-    QList<int> kontexte;
-    hilfe = [&](const QString&, int, int kontext) { kontexte << kontext; };
+    HilfeAufzeichnung hilfe;
     QStringList gesehen;
     imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
         QApplication::setActiveWindow(d);
@@ -1407,8 +1405,7 @@ TEST_F(BuchungsmaskeTest, OptionenNennenIhrFeldImStatusbandUndF1SeineHilfe)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
-    hilfe = hilfeVorher;
-    EXPECT_EQ(kontexte, QList<int>{902});
+    EXPECT_EQ(hilfe.kontexte, QList<int>{902});
     QStringList erwartet = {QStringLiteral("Datum bei neuen Buchungen kopieren ein/aus"),
                             QStringLiteral("Anzeigeformat für das EA-Kürzel auswählen"),
                             QStringLiteral("Weitere Optionen einstellen"),

@@ -17,6 +17,7 @@
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/druckdialog.h"
+#include "support/hilfeaufzeichnung.h"
 #include "support/modalfenster.h"
 #include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
@@ -1151,12 +1152,7 @@ QStringList szenentexte(chart::VtChart* c)
 TEST_F(GrafikFenster, ChartWindowsHaveTheToolBandTheirKeysAndThePopup)
 {
     programmordner();
-    QList<int> hilfe;
-    hauptfenster::umgebung().hilfeDatei = QStringLiteral("torvala.chm");
-    hauptfenster::umgebung().plattform.HtmlHelp = [&](const QString&, int befehl, int kontext) {
-        EXPECT_EQ(befehl, 15);
-        hilfe << kontext;
-    };
+    HilfeAufzeichnung hilfe;
     QList<QStringList> menues;
     int antwort = 0;
     gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& titel, int, int, int) {
@@ -1202,7 +1198,7 @@ TEST_F(GrafikFenster, ChartWindowsHaveTheToolBandTheirKeysAndThePopup)
     QTest::keyClick(g->Combo1[1], Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(druckauswahl, QStringList{"Grafik"});
     QTest::keyClick(g->Combo1[1], Qt::Key_F1);
-    EXPECT_EQ(hilfe, QList<int>{904});
+    EXPECT_EQ(hilfe.kontexte, QList<int>{904});
 
     // The pop-up over the chart: "Symbolleiste ausblenden" hides the band and is then checked.
     QWidget* flaeche = g->VtChart1->findChild<QGraphicsView*>()->viewport();
@@ -1255,7 +1251,7 @@ TEST_F(GrafikFenster, ChartWindowsHaveTheToolBandTheirKeysAndThePopup)
     QTest::keyClick(ea->Combo1[1], Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(druckauswahl, (QStringList{"Grafik", "EAGraf"}));
     QTest::keyClick(ea->Combo1[1], Qt::Key_F1);
-    EXPECT_EQ(hilfe, (QList<int>{904, 380}));
+    EXPECT_EQ(hilfe.kontexte, (QList<int>{904, 380}));
     QPointer<GrafikEA> eaOffen(ea);
     QTest::keyClick(ea->Combo1[1], Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

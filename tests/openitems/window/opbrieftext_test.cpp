@@ -29,6 +29,7 @@
 #include "platform/ui/zeilenquelle.h"
 #include "core/einstellungsdatei.h"
 #include "gridkit/dienste.h"
+#include "support/hilfeaufzeichnung.h"
 #include "support/qtwarnungen.h"
 #include "support/testfolder.h"
 
@@ -401,10 +402,9 @@ TEST_F(Brieftexte, WindowPlaceIconAndHelp)
     gridkit::dienste().hauptfenster = [&] { return &haupt; };
     auto f = oeffnen(0);
     EXPECT_FALSE(f->windowIcon().isNull());
-    int kontext = 0;
-    hauptfenster::umgebung().plattform.HtmlHelp = [&](const QString&, int, int k) { kontext = k; };
+    HilfeAufzeichnung hilfe;
     taste(Qt::Key_F1);
-    EXPECT_EQ(kontext, 912);
+    EXPECT_EQ(hilfe.kontexte, QList<int>{912});
     EXPECT_EQ(f->size(), QSize(haupt.frameGeometry().width() * 90 / 100, haupt.frameGeometry().height() * 90 / 100));
     taste(Qt::Key_Escape);
     f->DruckenFlag();
