@@ -189,6 +189,9 @@ public:
     TDBCalendar* kalender() const { return m_kalender; }
     // The drop-down calendar, made on first use, so a window can size it before it opens.
     TDBCalendar* Kalender();
+    // The calendar breite and hoehe times the input's width and height, its texts in the family
+    // and size of schrift: called as the window lays its inputs out.
+    void kalenderBemessen(double breite, double hoehe, const QFont& schrift);
 
     QVariant gebundenerWert() const override { return m_wert; }
     void gebundenenWertSetzen(const QVariant& wert) override;
