@@ -306,13 +306,6 @@ std::pair<QString, QVariant> richtigerWert(QAbstractSpinBox* s)
     return {k.toString(QStringLiteral("dd.MM.yyyy")), k};
 }
 
-bool grenzenGesetzt(QAbstractSpinBox* s)
-{
-    if (auto* n = qobject_cast<ui::TDBNumber*>(s)) return n->MinValue().isValid() && n->MaxValue().isValid();
-    auto* d = static_cast<ui::TDBDate*>(s);
-    return d->MinDate().isValid() && d->MaxDate().isValid();
-}
-
 bool gleich(const QVariant& gespeichert, const QVariant& erwartet)
 {
     if (erwartet.typeId() == QMetaType::QDate)
@@ -832,9 +825,10 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
             return false;
         }
         QTest::qWait(30);
-        // The message names the bounds the input has, for text that is no number or date too.
-        if (const QString meldung = antworten->texte().value(0); grenzenGesetzt(e)
-            && (meldung.contains(QStringLiteral("Minimalwert: \r")) || meldung.contains(QStringLiteral("Maximalwert: \r"))))
+        // The message names the bounds the input has, for text that is no number or date too; an
+        // input without bounds of its own names those of its kind.
+        if (const QString meldung = antworten->texte().value(0);
+            meldung.contains(QStringLiteral("Minimalwert: \r")) || meldung.contains(QStringLiteral("Maximalwert: \r")))
             befunde << wo + QStringLiteral("Meldung ohne Grenzen: ") + QString(meldung).replace(u'\r', u' ');
         return true;
     };

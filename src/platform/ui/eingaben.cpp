@@ -1150,6 +1150,9 @@ void TDBDate::kalenderBemessen(double breite, double hoehe, const QFont& schrift
     kalender->setFont(f);
 }
 
+QDate TDBDate::Untergrenze() const { return m_min.isValid() ? m_min : QDate(100, 1, 1); }
+QDate TDBDate::Obergrenze() const { return m_max.isValid() ? m_max : QDate(9999, 12, 31); }
+
 void TDBDate::DropDown()
 {
     Kalender();

@@ -180,6 +180,10 @@ public:
     void setMinDate(const QDate& d) { m_min = d; }
     QDate MaxDate() const { return m_max; }
     void setMaxDate(const QDate& d) { m_max = d; }
+    // The bounds an entry is held to: MinDate and MaxDate where set, else the first and last day a
+    // date of the runtime can be.
+    QDate Untergrenze() const;
+    QDate Obergrenze() const;
 
     bool uebernehmen();
     // The typed text as a date when it is one inside the range; nothing otherwise. Quiet.
