@@ -153,6 +153,43 @@ TEST_F(Dialog, DestinationAndCopiesAreStoredPerBaseName)
     EXPECT_EQ(DruckParameter().Exportpfad, programm().ProgrammVerzeichnis);
 }
 
+// The copies are the program's number input: a letter is not typed, a count beyond the input's
+// range is said in the program's words with its bounds and keeps the dialog open, and the count
+// corrected is the printer's.
+TEST_F(Dialog, TheCopiesAreTheProgramsNumberInput)
+{
+    const size_t vorher = nutzer().meldungen.size();
+    bool nochOffen = false;
+    oeffnen("Jour", [&](DruckLL& d) {
+        auto* kopien = qobject_cast<ui::TDBNumber*>(d.findChild<QWidget*>(QStringLiteral("Kopien")));
+        if (!kopien) {
+            ADD_FAILURE() << "Kopien is no number input";
+            QTest::mouseClick(d.commask[0], Qt::LeftButton);
+            return;
+        }
+        klick(d.Art[1]);
+        kopien->setFocus();
+        QTest::keyClick(kopien, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kopien, "2x");
+        EXPECT_EQ(kopien->Text(), "2");
+        QTest::keyClicks(kopien, "000");
+        QTest::mouseClick(d.commask[1], Qt::LeftButton);
+        nochOffen = d.isVisible();
+        ASSERT_EQ(nutzer().meldungen.size(), vorher + 1);
+        const QString text = nutzer().meldungen.back().text;
+        EXPECT_TRUE(text.contains("Eingabefeld: Kopien\rIhre Eingabe: 2000\r\rMinimalwert: 0\rMaximalwert: 999")) << text.toStdString();
+        EXPECT_EQ(d.focusWidget(), kopien) << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "-")
+                                          << " aktiv " << (QApplication::activeWindow() == &d);
+        QTest::keyClick(kopien, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kopien, "3");
+        QTest::keyClick(kopien, Qt::Key_Return);
+    });
+    EXPECT_TRUE(nochOffen);
+    EXPECT_EQ(nutzer().meldungen.size(), vorher + 1);
+    EXPECT_EQ(DruckParameter().Ausgabeziel, 1);
+    EXPECT_EQ(DruckParameter().Kopien, 3);
+}
+
 TEST_F(Dialog, CancelLeavesNoOneShotMemberSet)
 {
     auto& dp = DruckParameter();
