@@ -941,6 +941,11 @@ void StammMaske::listeErmitteln(const QVariant& schluessel)
             m_liste->setFilterBar(true);
             // Numbers and names show whole as far as the list's room goes, once it is shown.
             SpaltenImRaumNachInhalt(m_liste, std::max(80, m_liste->width() * 2 / 5));
+        } else {
+            // The stored widths are the list's own, of the window as wide as it was then: in a
+            // wider one the room goes to what they cut first (an item's kind "Garagenmiete"),
+            // in a narrower one the names give it, as in a list that has none stored.
+            SpaltenImRaumNachInhalt(m_liste, std::max(80, std::max(m_liste->width(), int(width() * m_suchlisteBreite / 100.0)) * 2 / 5));
         }
         NegativRotSetzen(m_liste, m_rs);
         m_gridHuelle = new clsGrid(this);
