@@ -574,11 +574,37 @@ TEST_F(Tastenschau, DieTasteEinerOptionWaehltSieWennDasWerkzeugGesperrtIst)
     for (int mal = 1; mal <= 2; ++mal) {
         SCOPED_TRACE(mal);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
-        QTest::qWait(250);   // a button's key clicks it as the mouse would, after a moment
+        QTest::qWait(250);   // nothing a moment later undoes the choice
         EXPECT_FALSE(menueOffen(f));
         menueSchliessen(f);
         EXPECT_TRUE(option->isChecked());
         EXPECT_EQ(QApplication::focusWidget(), option);
     }
     allesSchliessen(f);
+}
+
+// The master data windows in a main window maximised on a screen of 1024 × 703, whose title bar
+// leaves 680 of it: each record page needs no more height than the work area has, and the
+// navigation line at its foot stands whole above the status band, the addresses as the accounts.
+TEST_F(Tastenschau, DieNavigationszeileDerStammdatenStehtUeberDemStatusband)
+{
+    const QSize groesse(1024, 680);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+    QWidget* bereich = f.mdiArea()->viewport();
+    for (const QString name : {QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"), QStringLiteral("OPPersonenkonten"),
+                               QStringLiteral("OPVorgang"), QStringLiteral("StammdatenMandantenAllgemein")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QTest::qWait(40);
+        if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + u'/' + name + QStringLiteral("_1024x680.png"));
+        EXPECT_LE(sw->minimumSizeHint().height(), bereich->height());
+        QWidget* zeile = sw->widget()->findChild<QWidget*>(QStringLiteral("SSDBData1"));
+        ASSERT_NE(zeile, nullptr);
+        const QRect platz(zeile->mapTo(bereich, QPoint(0, 0)), zeile->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), bereich->size()).contains(platz))
+            << platz.y() << "+" << platz.height() << " im Bereich von " << bereich->height();
+        allesSchliessen(f);
+    }
 }

@@ -684,6 +684,25 @@ void StammMaske::seitenAufbauen()
         feldAnlegen(s, QStringLiteral("Eigentümer"), Art::Haken, QStringLiteral("E&igentümer"), QStringLiteral("Adresse als Eigentümer auffassen"));
         feldAnlegen(s, QStringLiteral("Handwerker"), Art::Haken, QStringLiteral("&Handwerker"), QStringLiteral("Adresse als Handwerker auffassen"));
         feldAnlegen(s, QStringLiteral("Behörde"), Art::Haken, QStringLiteral("Behörde"), QStringLiteral("Adresse als Behörde auffassen"));
+        {
+            // The four roles two by two: one above the other they make the page taller than a
+            // main window maximised on a screen of 1024 × 703 shows, and the navigation line
+            // below the page goes under the status band.
+            auto* form = static_cast<QFormLayout*>(s->layout());
+            auto* rollen = new QWidget(s);
+            auto* raster = new QGridLayout(rollen);
+            raster->setContentsMargins(0, 0, 0, 0);
+            int n = 0;
+            for (const char* name : {"Mieter", "Eigentümer", "Handwerker", "Behörde"}) {
+                QWidget* haken = feld(QString::fromUtf8(name));
+                const QFormLayout::TakeRowResult zeile = form->takeRow(haken);
+                delete zeile.labelItem;
+                delete zeile.fieldItem;
+                raster->addWidget(haken, n / 2, n % 2);
+                ++n;
+            }
+            form->addRow(rollen);
+        }
         s = rechts;
         feldAnlegen(s, QStringLiteral("UStAusweisung"), Art::Haken, QStringLiteral("USt-Ausweisung"),
                     QStringLiteral("Bei Abrechnungen Umsatzsteuer separat ausweisen"));
