@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QHeaderView>
 #include <QTableView>
 #include <QPlainTextEdit>
@@ -606,5 +607,35 @@ TEST_F(Tastenschau, DieNavigationszeileDerStammdatenStehtUeberDemStatusband)
         EXPECT_TRUE(QRect(QPoint(0, 0), bereich->size()).contains(platz))
             << platz.y() << "+" << platz.height() << " im Bereich von " << bereich->height();
         allesSchliessen(f);
+    }
+}
+
+// The automatic open-item postings over the building window leave the main window's status band
+// in view, where the reason for a grey "Buchen" stands: at 1024 × 703, and in a main window so low
+// that the window's share of it would reach into the band.
+TEST_F(Tastenschau, DieOPAutomatikLaesstDasStatusbandFrei)
+{
+    fensterliste::Fenster opBuchen;
+    for (const fensterliste::Fenster& e : fensterliste::alle())
+        if (e.name == u"StammdatenGebäude.OPBuchen") opBuchen = e;
+    ASSERT_FALSE(opBuchen.name.isEmpty());
+    for (const QSize groesse : {QSize(1024, 703), QSize(1024, 520)}) {
+        SCOPED_TRACE(groesse.height());
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        bool gesehen = false;
+        fensterliste::oeffnen(f, opBuchen, [&](QWidget* d) {
+            gesehen = true;
+            QTest::qWait(30);
+            const int band = f.statusBar()->mapToGlobal(QPoint(0, 0)).y();
+            EXPECT_LE(d->frameGeometry().bottom(), band - 1) << "Fenster bis " << d->frameGeometry().bottom() << ", Statusband ab " << band;
+            EXPECT_GE(d->frameGeometry().top(), f.frameGeometry().top());
+            if (!fotoOrdner().isEmpty())
+                d->grab().save(fotoOrdner() + QStringLiteral("/OPAutomatik_%1x%2.png").arg(groesse.width()).arg(groesse.height()));
+        });
+        EXPECT_TRUE(gesehen);
+        f.close();
+        QTest::qWait(30);
+        wiederStarten();
     }
 }
