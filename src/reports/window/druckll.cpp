@@ -25,6 +25,7 @@
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
 #include "core/window/schrift.h"
+#include "gridkit/formhilfen.h"
 #include "gridkit/nachschlagen.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
@@ -223,7 +224,9 @@ DruckLL::DruckLL(QWidget* eltern)
         HistorieVerfasser->setEnabled(an);
     });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { knopfGeklickt(1); });
-    resize(760, 460);
+    // Three quarters of the main window and centred on it, or where the user left it, kept under
+    // the caption.
+    DialogPlatzieren(this, true, 75);
 }
 
 void DruckLL::setAnzeigeFont(const QFont& f)

@@ -15,8 +15,10 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "gridkit/dienste.h"
 #include "reports/fixture.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -188,6 +190,38 @@ TEST_F(Dialog, TheCopiesAreTheProgramsNumberInput)
     EXPECT_EQ(nutzer().meldungen.size(), vorher + 1);
     EXPECT_EQ(DruckParameter().Ausgabeziel, 1);
     EXPECT_EQ(DruckParameter().Kopien, 3);
+}
+
+// Without a stored place the dialog takes three quarters of the main window, centred on it; with
+// "ModaleFensterPositionen" it opens where the user left it, kept under its caption.
+TEST_F(Dialog, OpensAtThreeQuartersOfTheMainWindowOrWhereItWasLeft)
+{
+    setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+    QWidget haupt;
+    haupt.setGeometry(60, 40, 1400, 900);
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    gridkit::dienste().hauptfenster = [&haupt] { return &haupt; };
+    const QRect h = haupt.frameGeometry();
+    const QRect gelassen(90, 70, 1000, 640);
+    for (const bool gemerkt : {false, true}) {
+        SCOPED_TRACE(gemerkt);
+        programm().ProgrammOptionen.ModaleFensterPositionen = gemerkt;
+        oeffnen("Jour", [&](DruckLL& d) {
+            if (!gemerkt) {
+                EXPECT_EQ(d.size(), QSize(h.width() * 3 / 4, h.height() * 3 / 4));
+                EXPECT_LE((d.frameGeometry().center() - h.center()).manhattanLength(), 8);
+            } else {
+                EXPECT_EQ(d.geometry(), gelassen);
+            }
+            d.setGeometry(gelassen);
+            QTest::mouseClick(d.commask[0], Qt::LeftButton);
+        });
+    }
+    EXPECT_FALSE(INILesen(QString(), QStringLiteral("Druckausgabe"), QStringLiteral("Position"), QString()).isEmpty());
+    programm().ProgrammOptionen.ModaleFensterPositionen = false;
+    gridkit::dienste().hauptfenster = nullptr;
+    setTorvalaIniPfad(QString());
 }
 
 TEST_F(Dialog, CancelLeavesNoOneShotMemberSet)
