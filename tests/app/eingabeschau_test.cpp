@@ -919,6 +919,10 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
     liste.push_back({QStringLiteral("StammdatenGebäude.Mietwechsel"), QStringLiteral("StammdatenGebäude"), {}, fensterliste::aufWohnung("Command1_4")});
     for (const fensterliste::Fenster& fenster : liste) {
         if (!nur.isEmpty() && fenster.name != nur) continue;
+        // Two dialogs that store nothing of their own: the open-item part of a booking shows no
+        // message box (a date that is none keeps "OK" off) and hands its values to the booking, and
+        // the print dialog's "OK" runs the report. Their own tests type their dates and copies.
+        if (fenster.name == u"BuchenBearbeiten.OPAngaben" || fenster.name == u"StammdatenKonten.Drucken") continue;
         SCOPED_TRACE(fenster.name.toStdString());
         // How many inputs, in the work window or in the dialog it is; a dialog without its way of
         // storing below is named.
