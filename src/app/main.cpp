@@ -5,6 +5,7 @@
 #include "core/start.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/dialogantwort.h"
+#include "platform/ui/fenstertasten.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/qtsprache.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
 
     ui::dialogeVerwenden();
     ui::fokusauswahlEinrichten();
+    ui::zugriffstastenEinrichten();
     kernAnbinden();
     Startfenster fenster;
     const QStringList argumente = QCoreApplication::arguments().mid(1);

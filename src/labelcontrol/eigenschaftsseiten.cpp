@@ -159,6 +159,16 @@ void Eigenschaftsseite::melden(const QString& inhalt)
     box.exec();
 }
 
+namespace {
+// The refused entry handed back with the focus and selected whole, so that what the user types
+// next replaces it.
+void fokusZurueck(QWidget* feld)
+{
+    feld->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(feld)) e->selectAll();
+}
+} // namespace
+
 bool Eigenschaftsseite::anwenden(QObject* steuerelement)
 {
     for (Bindung& b : m_bindungen) {
@@ -188,8 +198,8 @@ bool Eigenschaftsseite::anwenden(QObject* steuerelement)
             wert = t->toPlainText();
         }
         if (zahlFalsch) {
-            melden(QStringLiteral("Please enter an integer."));
-            b.feld->setFocus();
+            melden(QStringLiteral("Geben Sie eine ganze Zahl ein."));
+            fokusZurueck(b.feld);
             return false;
         }
         try {
@@ -199,7 +209,7 @@ bool Eigenschaftsseite::anwenden(QObject* steuerelement)
             p.write(steuerelement, wert);
         } catch (const Fehler& f) {
             melden(f.text());
-            b.feld->setFocus();
+            fokusZurueck(b.feld);
             return false;
         }
         b.geaendert = false;

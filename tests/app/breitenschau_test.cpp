@@ -804,7 +804,8 @@ QStringList nichtGanz(ui::TDBGrid* g, const QStringList& koepfe, bool inSicht, c
 // size every date and amount whole and every column in view; at 1024 x 703, where its share of
 // the window holds not even its headings and it scrolls, the dates and amounts whole all the same;
 // given room by its splitter, the kinds whole too. Sorted by a click on "Vom", which stores the
-// layout, the program ended and started again: the dates still whole.
+// layout, the program ended and started again: the dates still whole, and in a larger main window
+// the kinds too.
 TEST_F(Breitenschau, DieOffenenPostenZeigenDatumUndBetragGanz)
 {
     const QStringList zahlen = {QStringLiteral("Vom"), QStringLiteral("Offen")};
@@ -863,6 +864,22 @@ TEST_F(Breitenschau, DieOffenenPostenZeigenDatumUndBetragGanz)
         ASSERT_NE(g, nullptr);
         foto(g->window(), QStringLiteral("OPVorgang Neustart 1280x800"));
         fehler << nichtGanz(g, zahlen, true, QStringLiteral("Neustart 1280x800"));
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        f.close();
+        QTest::qWait(30);
+    }
+    // The layout stored at 1280 x 800 in a larger main window: the room it has more goes to the
+    // kinds it cut, not to every column by its share. (1680 x 1050: the room the list needs with
+    // the fonts of these tests; the program's own fonts need it at 1600 x 1000.)
+    wiederStarten();
+    antworten->clear();
+    {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1680, 1050)));
+        ui::TDBGrid* g = offenePostenOeffnen(f);
+        ASSERT_NE(g, nullptr);
+        foto(g->window(), QStringLiteral("OPVorgang Neustart 1680x1050"));
+        fehler << nichtGanz(g, zahlen + QStringList{QStringLiteral("Art")}, true, QStringLiteral("Neustart 1680x1050"));
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

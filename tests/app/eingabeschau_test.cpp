@@ -306,13 +306,6 @@ std::pair<QString, QVariant> richtigerWert(QAbstractSpinBox* s)
     return {k.toString(QStringLiteral("dd.MM.yyyy")), k};
 }
 
-bool grenzenGesetzt(QAbstractSpinBox* s)
-{
-    if (auto* n = qobject_cast<ui::TDBNumber*>(s)) return n->MinValue().isValid() && n->MaxValue().isValid();
-    auto* d = static_cast<ui::TDBDate*>(s);
-    return d->MinDate().isValid() && d->MaxDate().isValid();
-}
-
 bool gleich(const QVariant& gespeichert, const QVariant& erwartet)
 {
     if (erwartet.typeId() == QMetaType::QDate)
@@ -832,9 +825,10 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
             return false;
         }
         QTest::qWait(30);
-        // The message names the bounds the input has, for text that is no number or date too.
-        if (const QString meldung = antworten->texte().value(0); grenzenGesetzt(e)
-            && (meldung.contains(QStringLiteral("Minimalwert: \r")) || meldung.contains(QStringLiteral("Maximalwert: \r"))))
+        // The message names the bounds the input has, for text that is no number or date too; an
+        // input without bounds of its own names those of its kind.
+        if (const QString meldung = antworten->texte().value(0);
+            meldung.contains(QStringLiteral("Minimalwert: \r")) || meldung.contains(QStringLiteral("Maximalwert: \r")))
             befunde << wo + QStringLiteral("Meldung ohne Grenzen: ") + QString(meldung).replace(u'\r', u' ');
         return true;
     };
@@ -925,6 +919,10 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
     liste.push_back({QStringLiteral("StammdatenGebäude.Mietwechsel"), QStringLiteral("StammdatenGebäude"), {}, fensterliste::aufWohnung("Command1_4")});
     for (const fensterliste::Fenster& fenster : liste) {
         if (!nur.isEmpty() && fenster.name != nur) continue;
+        // Two dialogs that store nothing of their own: the open-item part of a booking shows no
+        // message box (a date that is none keeps "OK" off) and hands its values to the booking, and
+        // the print dialog's "OK" runs the report. Their own tests type their dates and copies.
+        if (fenster.name == u"BuchenBearbeiten.OPAngaben" || fenster.name == u"StammdatenKonten.Drucken") continue;
         SCOPED_TRACE(fenster.name.toStdString());
         // How many inputs, in the work window or in the dialog it is; a dialog without its way of
         // storing below is named.

@@ -91,7 +91,8 @@ std::function<void(QWidget*)> taste(Qt::Key k)
 
 // Windows opened from another window: what the settlement windows open of their own (the plan
 // figures and the positions editor), what the building window opens for a flat, the search
-// dialog of a list, the letter templates of the dunning list and the F5 list of the bookings.
+// dialog of a list, the letter templates of the dunning list, the F5 list and the open-item part of
+// the bookings, and the print dialog.
 std::vector<Fenster> vonFenstern()
 {
     const QString haus = QStringLiteral("StammdatenGebäude");
@@ -112,6 +113,13 @@ std::vector<Fenster> vonFenstern()
         {QStringLiteral("AuswertenKontenplan.Suchen"), QStringLiteral("AuswertenKontenplan"), QStringLiteral("Suchen"), {}},
         {QStringLiteral("OPMahnwesen.OPBrief"), QStringLiteral("OPMahnwesen"), QStringLiteral("OPBrief"), {}},
         {QStringLiteral("BuchenBearbeiten.F5"), QStringLiteral("BuchenBearbeiten"), {}, taste(Qt::Key_F5)},
+        // The open-item part of the first booking, opened by "OP?" while the booking is being changed.
+        {QStringLiteral("BuchenBearbeiten.OPAngaben"), QStringLiteral("BuchenBearbeiten"), {}, [](QWidget* b) {
+             if (QAction* a = b->findChild<QAction*>(QStringLiteral("Ändern"))) a->trigger();
+             QTest::qWait(30);
+             knopfKlicken(b, "Command1");
+         }},
+        {QStringLiteral("StammdatenKonten.Drucken"), QStringLiteral("StammdatenKonten"), QStringLiteral("Drucken"), {}},
     };
 }
 

@@ -16,19 +16,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 #include <iostream>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
 #include "mainwindow/mdiform1.h"
 #include "support/fensterpruefung.h"
 #include "support/golden.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
 
 using namespace hauptfenster;
@@ -264,5 +268,57 @@ TEST_F(Fensterschau, EinSortiertesLayoutKommtMitSeinenBreitenZurueck)
         EXPECT_EQ(antworten->texte(), QStringList());
         sw->close();
         QTest::qWait(20);
+    }
+}
+
+namespace {
+
+// The script's answers, and the status texts on to the main window's band as the program has them.
+class StatusImBand : public ui::Responder {
+public:
+    explicit StatusImBand(ui::ScriptedResponder& skript) : m_skript(skript) {}
+    int message(const ui::Meldung& m) override { return m_skript.message(m); }
+    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens) override
+    {
+        return m_skript.input(prompt, titel, vorgabe, hoechstens);
+    }
+    void status(const QString& text) override
+    {
+        m_skript.status(text);
+        ui::statusWeitergeben(text);
+    }
+    void hourglass(bool an) override { m_skript.hourglass(an); }
+
+private:
+    ui::ScriptedResponder& m_skript;
+};
+
+} // namespace
+
+// The settlement window in each of its modes, as the menu opens it: the focus on one of its
+// controls, whose help the status band shows instead of the main window's "Bitte warten!"; the
+// plan and the reserves, whose period is not to be changed, too.
+TEST_F(Fensterschau, DieAbrechnungZeigtGeoeffnetDieHilfeIhresFeldes)
+{
+    struct SkriptZurueck {
+        std::unique_ptr<ui::Responder> skript;
+        ~SkriptZurueck() { ui::setResponder(std::move(skript)); }
+    } zurueck{ui::setResponder(std::make_unique<StatusImBand>(*antworten))};
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    auto* hilfe = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(hilfe, nullptr);
+    for (const QString name : {QStringLiteral("AuswertenAbrechnung"), QStringLiteral("AuswertenWirtschaftsplan"), QStringLiteral("AuswertenRücklagen")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QTest::qWait(60);
+        QWidget* fokus = QApplication::focusWidget();
+        EXPECT_TRUE(fokus && sw->widget()->isAncestorOf(fokus)) << (fokus ? fokus->metaObject()->className() : "kein Fokus");
+        EXPECT_NE(hilfe->text(), QStringLiteral("Bitte warten! Programmteil wird geladen..."));
+        EXPECT_FALSE(hilfe->text().isEmpty());
+        if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + u'/' + name + QStringLiteral("_geoeffnet.png"));
+        sw->close();
+        QTest::qWait(30);
     }
 }

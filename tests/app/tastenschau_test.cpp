@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QHeaderView>
 #include <QTableView>
 #include <QPlainTextEdit>
@@ -574,11 +575,67 @@ TEST_F(Tastenschau, DieTasteEinerOptionWaehltSieWennDasWerkzeugGesperrtIst)
     for (int mal = 1; mal <= 2; ++mal) {
         SCOPED_TRACE(mal);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
-        QTest::qWait(250);   // a button's key clicks it as the mouse would, after a moment
+        QTest::qWait(250);   // nothing a moment later undoes the choice
         EXPECT_FALSE(menueOffen(f));
         menueSchliessen(f);
         EXPECT_TRUE(option->isChecked());
         EXPECT_EQ(QApplication::focusWidget(), option);
     }
     allesSchliessen(f);
+}
+
+// The master data windows in a main window maximised on a screen of 1024 × 703, whose title bar
+// leaves 680 of it: each record page needs no more height than the work area has, and the
+// navigation line at its foot stands whole above the status band, the addresses as the accounts.
+TEST_F(Tastenschau, DieNavigationszeileDerStammdatenStehtUeberDemStatusband)
+{
+    const QSize groesse(1024, 680);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+    QWidget* bereich = f.mdiArea()->viewport();
+    for (const QString name : {QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"), QStringLiteral("OPPersonenkonten"),
+                               QStringLiteral("OPVorgang"), QStringLiteral("StammdatenMandantenAllgemein")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QTest::qWait(40);
+        if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + u'/' + name + QStringLiteral("_1024x680.png"));
+        EXPECT_LE(sw->minimumSizeHint().height(), bereich->height());
+        QWidget* zeile = sw->widget()->findChild<QWidget*>(QStringLiteral("SSDBData1"));
+        ASSERT_NE(zeile, nullptr);
+        const QRect platz(zeile->mapTo(bereich, QPoint(0, 0)), zeile->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), bereich->size()).contains(platz))
+            << platz.y() << "+" << platz.height() << " im Bereich von " << bereich->height();
+        allesSchliessen(f);
+    }
+}
+
+// The automatic open-item postings over the building window leave the main window's status band
+// in view, where the reason for a grey "Buchen" stands: at 1024 × 703, and in a main window so low
+// that the window's share of it would reach into the band.
+TEST_F(Tastenschau, DieOPAutomatikLaesstDasStatusbandFrei)
+{
+    fensterliste::Fenster opBuchen;
+    for (const fensterliste::Fenster& e : fensterliste::alle())
+        if (e.name == u"StammdatenGebäude.OPBuchen") opBuchen = e;
+    ASSERT_FALSE(opBuchen.name.isEmpty());
+    for (const QSize groesse : {QSize(1024, 703), QSize(1024, 520)}) {
+        SCOPED_TRACE(groesse.height());
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        bool gesehen = false;
+        fensterliste::oeffnen(f, opBuchen, [&](QWidget* d) {
+            gesehen = true;
+            QTest::qWait(30);
+            const int band = f.statusBar()->mapToGlobal(QPoint(0, 0)).y();
+            EXPECT_LE(d->frameGeometry().bottom(), band - 1) << "Fenster bis " << d->frameGeometry().bottom() << ", Statusband ab " << band;
+            EXPECT_GE(d->frameGeometry().top(), f.frameGeometry().top());
+            if (!fotoOrdner().isEmpty())
+                d->grab().save(fotoOrdner() + QStringLiteral("/OPAutomatik_%1x%2.png").arg(groesse.width()).arg(groesse.height()));
+        });
+        EXPECT_TRUE(gesehen);
+        f.close();
+        QTest::qWait(30);
+        wiederStarten();
+    }
 }

@@ -225,7 +225,7 @@ TEST(Eigenschaftsseiten, ARefusedValueIsReportedAndTheOldValueStays)
     const Fall faelle[] = {
         {"negative size", "-3", QStringLiteral("Ungültiger Eigenschaftswert")},
         {"beyond 16 bits", "70000", QStringLiteral("Ungültiger Eigenschaftswert")},
-        {"not a number", "drei", QStringLiteral("Please enter an integer.")},
+        {"not a number", "drei", QStringLiteral("Geben Sie eine ganze Zahl ein.")},
     };
     for (const Fall& f : faelle) {
         Aufbau a([](Vx3dLabel& l) { l.setBevelSize(2); });
@@ -242,10 +242,16 @@ TEST(Eigenschaftsseiten, ARefusedValueIsReportedAndTheOldValueStays)
         EXPECT_TRUE(a.dialog.isVisible()) << f.was;
         EXPECT_EQ(a.label.BevelSize(), 2) << f.was;
         EXPECT_EQ(a.label.BorderStyle(), 0) << f.was;
-        EXPECT_EQ(a.dialog.Rahmen->BevelSize->text(), QString::fromLatin1(f.eingabe)) << f.was;
+        QLineEdit* groesse = a.dialog.Rahmen->BevelSize;
+        EXPECT_EQ(groesse->text(), QString::fromLatin1(f.eingabe)) << f.was;
+        // Handed back selected: the correction typed replaces the refused entry.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return a.dialog.focusWidget() == groesse; }, 2000)) << f.was;
+        EXPECT_EQ(groesse->selectedText(), groesse->text()) << f.was;
 
         // Corrected, the same OK writes both.
-        tippen(a.dialog.Rahmen->BevelSize, QStringLiteral("4"));
+        QTest::keyClicks(groesse, QStringLiteral("4"));
+        EXPECT_EQ(groesse->text(), QStringLiteral("4")) << f.was;
+        if (groesse->text() != u"4") tippen(groesse, QStringLiteral("4"));
         QTest::mouseClick(a.knopf(QDialogButtonBox::Ok), Qt::LeftButton);
         EXPECT_FALSE(a.dialog.isVisible()) << f.was;
         EXPECT_EQ(a.label.BevelSize(), 4) << f.was;

@@ -1,10 +1,11 @@
 // Window tests run inside a QApplication on the offscreen platform, with the scripted user
-// installed, so no test ever waits for a dialog, and with Qt's own texts in German and the
-// inputs' focus rule as in the program.
+// installed, so no test ever waits for a dialog, and with Qt's own texts in German, the inputs'
+// focus rule and the buttons' access keys as in the program.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fenstertasten.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/qtsprache.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ui::QtTexteDeutsch();
     ui::fokusauswahlEinrichten();
+    ui::zugriffstastenEinrichten();
     ui::setResponder(std::make_unique<ui::ScriptedResponder>());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1042,6 +1042,19 @@ void Abrechnungsfenster::showEvent(QShowEvent* e)
     }
 }
 
+void Abrechnungsfenster::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    // The window itself takes no input: the focus goes on to its first control, as the window
+    // opens too, where the period is not to be changed (plan, reserves) as where it is, and the
+    // status band shows that control's help instead of the main window's "Bitte warten!".
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void Abrechnungsfenster::closeEvent(QCloseEvent* e)
 {
     einstellungenSpeichern();

@@ -4,12 +4,14 @@
 #include "buchung/window/dialogknoepfe.h"
 
 #include "core/mandant.h"
+#include "core/window/eingabefelder.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tabledef.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/tdbgrid.h"
@@ -146,15 +148,17 @@ BuchungOPAngaben::BuchungOPAngaben(QWidget* parent)
     const char* datumTitel[] = {"&Vom", "&Fällig am"};
     const char* datumTipps[] = {"Vorgangsdatum", "Fälligkeitsdatum"};
     for (int i = 0; i < 2; ++i) {
-        TDBDate1[i] = new QLineEdit(this);
-        TDBDate1[i]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
-        TDBDate1[i]->setToolTip(QString::fromUtf8(datumTipps[i]));
-        TDBDate1[i]->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+        auto* d = TDBDate1[i] = new ui::TDBDate(this);
+        d->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
+        d->setToolTip(QString::fromUtf8(datumTipps[i]));
+        d->Spin().SpinButton = 0;
+        DatumsfeldEinrichten(d, false, false);
         auto* label = new QLabel(QString::fromUtf8(datumTitel[i]), this);
-        label->setBuddy(TDBDate1[i]);
+        label->setBuddy(d);
         l->addWidget(label, 5, 2 + i);
-        l->addWidget(TDBDate1[i], 6, 2 + i);
-        connect(TDBDate1[i], &QLineEdit::textChanged, this, [this] {
+        l->addWidget(d, 6, 2 + i);
+        // A date being typed counts as soon as it reads as one ("1.6.26").
+        connect(d, &ui::TDBDate::Change, this, [this] {
             if (m_bereit) eingabenPruefen();
         });
     }
@@ -276,6 +280,12 @@ void BuchungOPAngaben::listenWertSetzen(int i, const QVariant& wert)
     if (i == 3 && c->isEditable()) c->setEditText(z >= 0 ? c->itemText(z) : text(wert));
 }
 
+QDate BuchungOPAngaben::datum(int i) const
+{
+    const auto d = TDBDate1[i]->textWert();
+    return d ? *d : QDate();
+}
+
 int BuchungOPAngaben::hausVorgang() const { return SSDBOptSet1[0]->checkedId(); }
 int BuchungOPAngaben::zahlungsArt() const { return SSDBOptSet1[1]->checkedId(); }
 
@@ -288,7 +298,7 @@ void BuchungOPAngaben::laden()
     const QVariant daten[] = {m_werte.OPVorgangsDatum, m_werte.OPFaelligDatum};
     for (int i = 0; i < 2; ++i) {
         const QDate d = daten[i].toDate();
-        TDBDate1[i]->setText(d.isValid() ? d.toString(kDatum) : QString());
+        TDBDate1[i]->setValue(d.isValid() ? QVariant(d) : QVariant());
     }
     for (int i = 0; i < 7; ++i)
         if (text(m_werte.OPHausVorgang) == QLatin1String(kHausVorgaenge[i])) SSDBOptSet1[0]->button(i)->setChecked(true);
@@ -359,7 +369,7 @@ void BuchungOPAngaben::felderFreigeben()
     TDBCombo1[1]->setEnabled(aktiv);
     TDBCombo1[2]->setEnabled(aktiv && !vb::IsNull(listenWert(0)) && !vb::IsNull(listenWert(1)));
     TDBCombo1[3]->setEnabled(aktiv && !vb::IsNull(listenWert(2)));
-    for (QLineEdit* d : TDBDate1) d->setEnabled(aktiv && zahlungsArt() == 0);
+    for (ui::TDBDate* d : TDBDate1) d->setEnabled(aktiv && zahlungsArt() == 0);
     for (QButtonGroup* g : SSDBOptSet1)
         for (QAbstractButton* b : g->buttons()) b->setEnabled(aktiv);
 }
@@ -372,8 +382,7 @@ void BuchungOPAngaben::eingabenPruefen()
         ok = !vb::IsNull(listenWert(0)) && !vb::IsNull(listenWert(1)) && !vb::IsNull(listenWert(2));
         if (ok && zahlungsArt() == 1) ok = TDBCombo1[3]->currentIndex() >= 0;
         if (ok && zahlungsArt() == 0) ok = !TDBCombo1[3]->currentText().isEmpty();
-        if (ok && zahlungsArt() == 0)
-            ok = QDate::fromString(TDBDate1[0]->text(), kDatum).isValid() && QDate::fromString(TDBDate1[1]->text(), kDatum).isValid();
+        if (ok && zahlungsArt() == 0) ok = datum(0).isValid() && datum(1).isValid();
         if (ok) ok = hausVorgang() >= 0 && zahlungsArt() >= 0;
     }
     Command1[1]->setEnabled(ok);
@@ -436,11 +445,11 @@ void BuchungOPAngaben::opVorgaengeLaden(bool beimLaden)
     c->setEditable(!zahlung);
     listenWertSetzen(3, behalten);
     if (zahlung || beimLaden) return;
-    if (TDBDate1[0]->text().isEmpty() && m_belegdatum.isValid()) {
-        TDBDate1[0]->setText(m_belegdatum.toString(kDatum));
-        TDBDate1[1]->setText(m_belegdatum.addDays(mandant().MandantOptionen.OPStandardFaelligTage).toString(kDatum));
+    if (TDBDate1[0]->Text().trimmed().isEmpty() && m_belegdatum.isValid()) {
+        TDBDate1[0]->setValue(m_belegdatum);
+        TDBDate1[1]->setValue(m_belegdatum.addDays(mandant().MandantOptionen.OPStandardFaelligTage));
     }
-    if (OPVorBelegung->isChecked()) c->setEditText(internNummer(code, QDate::fromString(TDBDate1[0]->text(), kDatum)));
+    if (OPVorBelegung->isChecked()) c->setEditText(internNummer(code, datum(0)));
 }
 
 void BuchungOPAngaben::optionGeklickt(int gruppe)
@@ -458,7 +467,7 @@ void BuchungOPAngaben::mitOhneGeklickt()
     if (!m_bereit) return;
     if (Option1[1]->isChecked()) {
         for (int i = 0; i < 4; ++i) listenWertSetzen(i, QVariant());
-        for (QLineEdit* d : TDBDate1) d->clear();
+        for (ui::TDBDate* d : TDBDate1) d->setValue(QVariant());
         for (QButtonGroup* g : SSDBOptSet1) {
             g->setExclusive(false);
             for (QAbstractButton* b : g->buttons()) b->setChecked(false);
@@ -483,7 +492,7 @@ bool BuchungOPAngaben::Rueckwerte(OPAngabenWerte& werte) const
     w.WohnungNr = listenWert(1);
     w.OPKontoNr = listenWert(2);
     w.OPVorgangsNr = listenWert(3);
-    const QDate daten[] = {QDate::fromString(TDBDate1[0]->text(), kDatum), QDate::fromString(TDBDate1[1]->text(), kDatum)};
+    const QDate daten[] = {datum(0), datum(1)};
     w.OPVorgangsDatum = daten[0].isValid() ? QVariant(daten[0]) : QVariant();
     w.OPFaelligDatum = daten[1].isValid() ? QVariant(daten[1]) : QVariant();
     const int haus = hausVorgang();
@@ -500,6 +509,10 @@ bool BuchungOPAngaben::Rueckwerte(OPAngabenWerte& werte) const
 
 bool BuchungOPAngaben::eventFilter(QObject* o, QEvent* e)
 {
+    // A date's drop-down calendar follows its field, in the dialog's font.
+    if (e->type() == QEvent::Resize)
+        for (ui::TDBDate* d : TDBDate1)
+            if (o == d) d->kalenderBemessen(1.9, 7.5, font());
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter moves on from every control, "OK" and "Abbruch" too.

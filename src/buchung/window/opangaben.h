@@ -12,6 +12,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace ui {
+class TDBDate;
+}
 
 namespace buchung {
 
@@ -38,7 +41,7 @@ public:
 
     QRadioButton* Option1[2] = {};
     QComboBox* TDBCombo1[4] = {};   // building, flat, person account, item number
-    QLineEdit* TDBDate1[2] = {};    // item date, due date
+    ui::TDBDate* TDBDate1[2] = {};  // item date, due date
     QButtonGroup* SSDBOptSet1[2] = {};
     QCheckBox* OPVorBelegung = nullptr;
     QPushButton* Command1[2] = {};  // 0 "Abbruch"/"Schließen", 1 "OK"
@@ -58,6 +61,8 @@ private:
     QVariant listenWert(int i) const;
     void listenWertSetzen(int i, const QVariant& wert);
     int hausVorgang() const;
+    // The date a date field shows, typed or set; invalid when it holds none.
+    QDate datum(int i) const;
     int zahlungsArt() const;
 
     QFont m_ft;

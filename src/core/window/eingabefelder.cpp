@@ -196,10 +196,8 @@ QString BereichsfehlerText(QWidget* s)
         text += QStringLiteral("Minimalwert: ") + alsText(z->Untergrenze()) + CR + QStringLiteral("Maximalwert: ") +
                 alsText(z->Obergrenze()) + CR + CR + QStringLiteral("Bitte korrigieren Sie die Eingabe.");
     } else if (auto* d = dynamic_cast<ui::TDBDate*>(s)) {
-        text += QStringLiteral("Minimalwert: ") + alsText(d->MinDate().isValid() ? QVariant(d->MinDate()) : QVariant()) +
-                CR + QStringLiteral("Maximalwert: ") +
-                alsText(d->MaxDate().isValid() ? QVariant(d->MaxDate()) : QVariant()) + CR + CR +
-                QStringLiteral("Bitte korrigieren Sie die Eingabe.");
+        text += QStringLiteral("Minimalwert: ") + alsText(QVariant(d->Untergrenze())) + CR + QStringLiteral("Maximalwert: ") +
+                alsText(QVariant(d->Obergrenze())) + CR + CR + QStringLiteral("Bitte korrigieren Sie die Eingabe.");
     }
     return text;
 }

@@ -3,8 +3,6 @@
 #include "core/window/eingabefelder.h"
 #include "platform/ui/eingaben.h"
 
-#include <cmath>
-
 namespace gebaeude {
 
 ui::TDBDate* datumsfeldAnlegen(QWidget* eltern, const QString& name, const QString& tipp)
@@ -23,15 +21,6 @@ QDate datumImFeld(const ui::TDBDate* feld)
     return d ? *d : QDate();
 }
 
-void kalenderBemessen(ui::TDBDate* feld, const QFont& schrift)
-{
-    ui::TDBCalendar* kalender = feld->Kalender();
-    kalender->resize(int(std::lround(feld->width() * 1.8)), feld->height() * 6);
-    QFont f = kalender->font();
-    f.setFamily(schrift.family());
-    if (schrift.pointSizeF() > 0) f.setPointSizeF(schrift.pointSizeF());
-    else if (schrift.pixelSize() > 0) f.setPixelSize(schrift.pixelSize());
-    kalender->setFont(f);
-}
+void kalenderBemessen(ui::TDBDate* feld, const QFont& schrift) { feld->kalenderBemessen(1.8, 6, schrift); }
 
 } // namespace gebaeude

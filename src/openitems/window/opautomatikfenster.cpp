@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -320,11 +322,39 @@ void OPAutomatikFenster::Form_Load()
     m_geladen = true;
 }
 
+void OPAutomatikFenster::ueberDemStatusband()
+{
+    QWidget* haupt = gridkit::dienste().hauptfenster ? gridkit::dienste().hauptfenster() : nullptr;
+    auto* band = haupt ? haupt->findChild<QStatusBar*>() : nullptr;
+    if (!band || !band->isVisible()) return;
+    const int bandOben = band->mapToGlobal(QPoint(0, 0)).y();
+    const QRect rahmen = frameGeometry();
+    const int zuviel = rahmen.bottom() + 1 - bandOben;
+    if (zuviel <= 0) return;
+    // Up as far as the main window's top on the screen, then shorter, as far as the contents let it.
+    int oben = haupt->frameGeometry().top();
+    if (const QScreen* s = screen()) oben = std::max(oben, s->availableGeometry().top());
+    const int hoch = std::min(zuviel, std::max(0, rahmen.top() - oben));
+    move(pos().x(), pos().y() - hoch);
+    if (zuviel > hoch) resize(width(), std::max(minimumSizeHint().height(), height() - (zuviel - hoch)));
+}
+
+void OPAutomatikFenster::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    // The window system has framed the window by its first activation: placed again with its frame.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_platziert) {
+        m_platziert = true;
+        ueberDemStatusband();
+    }
+}
+
 void OPAutomatikFenster::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!m_spaltenGesetzt) spaltenbreitenSetzen();
     if (!m_aktiviert) {
+        ueberDemStatusband();
         m_aktiviert = true;
         Form_Activate();
     }

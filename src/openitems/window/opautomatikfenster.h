@@ -34,6 +34,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -47,6 +48,8 @@ private:
     void BuchungenErmitteln(bool SpeichernVorher);
     void gridFuellen();
     void spaltenbreitenSetzen();
+    // The window above the main window's status band, where the reason for a grey "Buchen" stands.
+    void ueberDemStatusband();
     void kontenspaltenEinpassen();
     void BuchenFreigeben();
     void Command1_Click(int Index);
@@ -64,6 +67,7 @@ private:
     bool m_aktiviert = false;
     bool m_fuellen = false;
     bool m_spaltenGesetzt = false;
+    bool m_platziert = false;   // placed again once framed
     ui::Altwerte m_alterText;   // each input's text when it got the focus
 
     QRadioButton* Option1[2]{};

@@ -1139,12 +1139,28 @@ TDBCalendar* TDBDate::Kalender()
     return m_kalender;
 }
 
+void TDBDate::kalenderBemessen(double breite, double hoehe, const QFont& schrift)
+{
+    TDBCalendar* kalender = Kalender();
+    kalender->resize(int(std::lround(width() * breite)), int(std::lround(height() * hoehe)));
+    QFont f = kalender->font();
+    f.setFamily(schrift.family());
+    if (schrift.pointSizeF() > 0) f.setPointSizeF(schrift.pointSizeF());
+    else if (schrift.pixelSize() > 0) f.setPixelSize(schrift.pixelSize());
+    kalender->setFont(f);
+}
+
+QDate TDBDate::Untergrenze() const { return m_min.isValid() ? m_min : QDate(100, 1, 1); }
+QDate TDBDate::Obergrenze() const { return m_max.isValid() ? m_max : QDate(9999, 12, 31); }
+
 void TDBDate::DropDown()
 {
     Kalender();
     if (m_min.isValid()) m_kalender->setMinimumDate(m_min);
     if (m_max.isValid()) m_kalender->setMaximumDate(m_max);
-    m_kalender->setSelectedDate(m_wert.isValid() ? m_wert.toDate() : QDate::currentDate());
+    // The day being typed, where it reads as one, else the value, else today.
+    const std::optional<QDate> getippt = textWert();
+    m_kalender->setSelectedDate(getippt ? *getippt : m_wert.isValid() ? m_wert.toDate() : QDate::currentDate());
     m_kalender->move(mapToGlobal(QPoint(0, height())));
     m_kalender->show();
 }

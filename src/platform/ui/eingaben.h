@@ -180,6 +180,10 @@ public:
     void setMinDate(const QDate& d) { m_min = d; }
     QDate MaxDate() const { return m_max; }
     void setMaxDate(const QDate& d) { m_max = d; }
+    // The bounds an entry is held to: MinDate and MaxDate where set, else the first and last day a
+    // date of the runtime can be.
+    QDate Untergrenze() const;
+    QDate Obergrenze() const;
 
     bool uebernehmen();
     // The typed text as a date when it is one inside the range; nothing otherwise. Quiet.
@@ -189,6 +193,9 @@ public:
     TDBCalendar* kalender() const { return m_kalender; }
     // The drop-down calendar, made on first use, so a window can size it before it opens.
     TDBCalendar* Kalender();
+    // The calendar breite and hoehe times the input's width and height, its texts in the family
+    // and size of schrift: called as the window lays its inputs out.
+    void kalenderBemessen(double breite, double hoehe, const QFont& schrift);
 
     QVariant gebundenerWert() const override { return m_wert; }
     void gebundenenWertSetzen(const QVariant& wert) override;

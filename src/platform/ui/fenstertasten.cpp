@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -116,16 +117,49 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste)
     for (QAbstractButton* b : fenster->findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || !b->isEnabled() || b->shortcut() != gedrueckt) continue;
         if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) continue;   // a tool: above
-        return [b = QPointer<QAbstractButton>(b)] {
-            if (!b) return;
-            b->setFocus(Qt::ShortcutFocusReason);
-            b->animateClick();
-        };
+        return [b = QPointer<QAbstractButton>(b)] { zugriffstasteDruecken(b); };
     }
     // The window's own key whose field or tool is disabled now does nothing: the menu title with
     // the same letter would open on one press and not on the next.
     if (gesperrt) return [] {};
     return {};
+}
+
+void zugriffstasteDruecken(QAbstractButton* knopf)
+{
+    if (!knopf || !knopf->isEnabled()) return;
+    const QPointer<QAbstractButton> b(knopf);
+    if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
+    if (b) b->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (b) b->click();
+}
+
+namespace {
+
+// The access key of a button as Qt hands it over (in a dialog): pressed at once.
+class Zugriffstasten : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut) return false;
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        auto* s = static_cast<QShortcutEvent*>(e);
+        // Two controls with the key: Qt moves the focus between them, and so it stays.
+        if (!b || s->isAmbiguous() || b->shortcut().isEmpty() || s->key() != b->shortcut()) return false;
+        zugriffstasteDruecken(b);
+        return true;
+    }
+};
+
+} // namespace
+
+void zugriffstastenEinrichten()
+{
+    static QPointer<Zugriffstasten> filter;
+    if (filter || !qApp) return;
+    filter = new Zugriffstasten(qApp);
+    qApp->installEventFilter(filter);
 }
 
 namespace {

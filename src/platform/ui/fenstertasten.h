@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QMainWindow;
 class QWidget;
@@ -42,6 +43,15 @@ private:
 // Alt key of a disabled tool, and the key of a label or frame whose field is disabled, now do
 // nothing.
 std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste);
+
+// A button reached by its access key: the focus goes to it and it takes its new state and runs its
+// action at once, as a click does, so that a key pressed right after it (the save key, Enter on
+// "OK") finds the choice made. Qt's own road checks the button only a moment later.
+void zugriffstasteDruecken(QAbstractButton* knopf);
+
+// Once per application, before the first window: the access keys Qt routes itself (those of
+// dialogs) press their buttons as zugriffstasteDruecken does.
+void zugriffstastenEinrichten();
 
 // A dialog made by Qt takes its texts from Qt's translation, where two controls may share an
 // access key. Here each gets one of its own: of two that share a key, the later takes the first

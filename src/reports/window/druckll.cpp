@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,11 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
 #include "core/window/schrift.h"
+#include "gridkit/formhilfen.h"
 #include "gridkit/nachschlagen.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
@@ -133,11 +134,20 @@ DruckLL::DruckLL(QWidget* eltern)
     // No fax path on this platform: the option stays visible for the stored settings, but cannot be chosen.
     Art[2]->setEnabled(false);
     Art[0]->setChecked(true);
-    Kopien = new QLineEdit(QStringLiteral("1"), ausgabe);
+    Kopien = new ui::TDBNumber(ausgabe);
     Kopien->setObjectName(QStringLiteral("Kopien"));
-    Kopien->setValidator(new QIntValidator(0, 999, Kopien));
+    Kopien->setMinValue(0);
+    Kopien->setMaxValue(999);
+    BetragsfeldEinrichten(Kopien, -1, false, QStringLiteral("0"), true);
+    Kopien->setValue(1);
     Kopien->setToolTip(QStringLiteral("Kopienanzahl für eine Druckausgabe"));
-    Kopien->setMaximumWidth(50);
+    Kopien->Tag = QStringLiteral("Kopien");
+    Kopien->EnterAlsTab = false;   // Enter presses "OK"
+    Kopien->setMaximumWidth(70);
+    connect(Kopien, &ui::TDBNumber::InvalidRange, this, [this] {
+        m_kopienGemeldet = Kopien->Text();
+        BereichsfehlerMelden(Kopien);
+    });
     al->addWidget(Kopien, 1, 1);
     rechts->addWidget(ausgabe);
 
@@ -216,7 +226,9 @@ DruckLL::DruckLL(QWidget* eltern)
         HistorieVerfasser->setEnabled(an);
     });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { knopfGeklickt(1); });
-    resize(760, 460);
+    // Three quarters of the main window and centred on it, or where the user left it, kept under
+    // the caption.
+    DialogPlatzieren(this, true, 75);
 }
 
 void DruckLL::setAnzeigeFont(const QFont& f)
@@ -353,7 +365,14 @@ void DruckLL::knopfGeklickt(int i)
         if (!gewaehlt || !gewaehlt->data().isValid()) return;
         dp.ProjektartVorgabe = gewaehlt->data().toInt();
     }
-    if (Kopien->text().trimmed().isEmpty()) Kopien->setText(QStringLiteral("1"));
+    // Copies that are no number of them keep the dialog open too.
+    if (Kopien->isEnabled() && !Kopien->Text().trimmed().isEmpty() && !Kopien->textWert()) {
+        if (Kopien->Text() != m_kopienGemeldet) Kopien->uebernehmen();
+        ui::fokusGeben(Kopien);
+        return;
+    }
+    if (Kopien->Text().trimmed().isEmpty()) Kopien->setValue(1);
+    else Kopien->uebernehmen();
     if (List1->currentItem()) m_zeile = List1->currentItem()->text();
     if (const auto d = Reportdatum->textWert()) programm().ReportAusgabeDatum = *d;
     if (dp.Kontoblattdruck) {
@@ -487,7 +506,7 @@ bool auswaehlen(const QString& name)
     const Ausgabevorgabe v = vorgabeLesen(EinstellungLesen(QStringLiteral("VorgabeRPTEinstellungen") + name, QStringLiteral("0,1")),
                                           programm().ProgrammOptionen.ReportZielSpeichern);
     dlg.Art[v.option == 2 ? 0 : v.option]->setChecked(true);
-    if (v.kopien > 1) dlg.Kopien->setText(QString::number(v.kopien));
+    if (v.kopien > 1) dlg.Kopien->setValue(v.kopien);
     dlg.Exportdatei->setText(v.exportdatei);
     dlg.EMailAdresse->setText(v.adresse);
     const QStringList formate{QStringLiteral("PDF"), QStringLiteral("XML"), QStringLiteral("RTF"), QStringLiteral("XLS")};
@@ -515,7 +534,7 @@ bool auswaehlen(const QString& name)
     if (const int art = projektartVonEndung(datei)) dp.Projektart = art;
     Dialogwahl w;
     w.option = dlg.AusgabeZielRpt();
-    w.kopien = dlg.Kopien->text().toInt();
+    w.kopien = dlg.Kopien->Value().isValid() ? int(std::lround(dlg.Kopien->Value().toDouble())) : 1;
     w.format = formate[dlg.formatIndex()];
     w.exportdatei = dlg.Exportdatei->text();
     w.alsMail = dlg.EmailAusgabe->isChecked();

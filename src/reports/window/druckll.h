@@ -17,6 +17,7 @@ class QRadioButton;
 
 namespace ui {
 class TDBDate;
+class TDBNumber;
 }
 
 namespace berichte {
@@ -33,7 +34,7 @@ public:
     int knopf() const { return m_knopf; }
 
     std::array<QRadioButton*, 5> Art{};
-    QLineEdit* Kopien = nullptr;
+    ui::TDBNumber* Kopien = nullptr;
     QGroupBox* VideoSoftElastic2 = nullptr;
     QListWidget* List1 = nullptr;
     std::array<QPushButton*, 7> commask{};
@@ -82,6 +83,7 @@ private:
     int m_knopf = 0;
     QString m_praefix;
     QString m_datumGemeldet;   // the report date text the dialog has refused with its message
+    QString m_kopienGemeldet;  // the same for the copies
 };
 
 // Installs the dialog as the print dialog of every caller.

@@ -686,6 +686,25 @@ void StammMaske::seitenAufbauen()
         feldAnlegen(s, QStringLiteral("Eigentümer"), Art::Haken, QStringLiteral("E&igentümer"), QStringLiteral("Adresse als Eigentümer auffassen"));
         feldAnlegen(s, QStringLiteral("Handwerker"), Art::Haken, QStringLiteral("&Handwerker"), QStringLiteral("Adresse als Handwerker auffassen"));
         feldAnlegen(s, QStringLiteral("Behörde"), Art::Haken, QStringLiteral("Behörde"), QStringLiteral("Adresse als Behörde auffassen"));
+        {
+            // The four roles two by two: one above the other they make the page taller than a
+            // main window maximised on a screen of 1024 × 703 shows, and the navigation line
+            // below the page goes under the status band.
+            auto* form = static_cast<QFormLayout*>(s->layout());
+            auto* rollen = new QWidget(s);
+            auto* raster = new QGridLayout(rollen);
+            raster->setContentsMargins(0, 0, 0, 0);
+            int n = 0;
+            for (const char* name : {"Mieter", "Eigentümer", "Handwerker", "Behörde"}) {
+                QWidget* haken = feld(QString::fromUtf8(name));
+                const QFormLayout::TakeRowResult zeile = form->takeRow(haken);
+                delete zeile.labelItem;
+                delete zeile.fieldItem;
+                raster->addWidget(haken, n / 2, n % 2);
+                ++n;
+            }
+            form->addRow(rollen);
+        }
         s = rechts;
         feldAnlegen(s, QStringLiteral("UStAusweisung"), Art::Haken, QStringLiteral("USt-Ausweisung"),
                     QStringLiteral("Bei Abrechnungen Umsatzsteuer separat ausweisen"));
@@ -943,6 +962,11 @@ void StammMaske::listeErmitteln(const QVariant& schluessel)
             m_liste->setFilterBar(true);
             // Numbers and names show whole as far as the list's room goes, once it is shown.
             SpaltenImRaumNachInhalt(m_liste, std::max(80, m_liste->width() * 2 / 5));
+        } else {
+            // The stored widths are the list's own, of the window as wide as it was then: in a
+            // wider one the room goes to what they cut first (an item's kind "Garagenmiete"),
+            // in a narrower one the names give it, as in a list that has none stored.
+            SpaltenImRaumNachInhalt(m_liste, std::max(80, std::max(m_liste->width(), int(width() * m_suchlisteBreite / 100.0)) * 2 / 5));
         }
         NegativRotSetzen(m_liste, m_rs);
         m_gridHuelle = new clsGrid(this);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
+#include "gridkit/nachschlagen.h"
 #include "gridkit/tabellendruck.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
@@ -72,6 +74,43 @@ private:
     QString m_titel;
 };
 
+// A character typed on the list, whatever cell is current, goes to the tenant it starts (the
+// letters typed before it too, with the extended letter search): the list's own search would look
+// in the current column.
+class Mietersuche : public QObject {
+public:
+    explicit Mietersuche(QTableWidget* liste)
+        : QObject(liste)
+        , m_liste(liste)
+    {
+        liste->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_liste || e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString text = k->text();
+        if (text.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+        const int zeichen = text.at(0).unicode();
+        if (zeichen < 32 || zeichen > 255 || zeichen == 127) return false;
+        m_liste->clearSelection();
+        const qint64 zeile = Buchstabensuche(zeichen, m_puffer, m_liste->rowCount(), m_liste->currentRow(), [this](qint64 z) {
+            const QTableWidgetItem* i = m_liste->item(int(z), kMieter);
+            return i ? i->text() : QString();
+        });
+        if (zeile >= 0) m_liste->setCurrentCell(int(zeile), std::max(0, m_liste->currentColumn()));
+        else if (m_liste->currentRow() >= 0) m_liste->selectRow(m_liste->currentRow());
+        return true;
+    }
+
+private:
+    static constexpr int kMieter = 0;
+    QTableWidget* m_liste;
+    QString m_puffer;   // the letters that matched so far
+};
+
 } // namespace
 
 void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)
@@ -82,6 +121,7 @@ void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)
                          {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
     haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
     new Tabellenmenue(TDBGrid1, titel);
+    new Mietersuche(TDBGrid1);
     // Mieter a quarter, the dates 13 % each, flat and building a fifth each (the building to the edge).
     new ui::SpaltenAnteile(TDBGrid1, {0.25, 0.13, 0.13, 0.2, 0.2}, true);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {

@@ -770,12 +770,12 @@ TEST_F(AbrechnungsfensterTest, TheStatusBandNamesTheFocusedControl)
 }
 
 // Opened as the main window opens it: the band names the first date input, whose help text
-// stands; the budget plan, whose dates are locked, leaves the focus with the window itself, and
-// the band keeps the text it had while the window was loaded.
+// stands; in the budget plan, whose dates are locked, the focus goes on to the tab strip, whose
+// help takes the place of the text the band had while the window was loaded.
 TEST_F(AbrechnungsfensterTest, AfterLoadingTheBandNamesTheFocusedControl)
 {
     const std::pair<int, const char*> faelle[] = {
-        {0, "Abrechnungsdatum Von-Angabe"}, {1, "Bitte warten! Programmteil wird geladen..."}, {2, "Abrechnungsdatum Von-Angabe"}};
+        {0, "Abrechnungsdatum Von-Angabe"}, {1, "Wechsel der Abrechnungsform"}, {2, "Abrechnungsdatum Von-Angabe"}};
     for (const auto& [modus, text] : faelle) {
         SCOPED_TRACE(modus);
         ui::StatusText(QStringLiteral("Bitte warten! Programmteil wird geladen..."));
@@ -790,7 +790,7 @@ TEST_F(AbrechnungsfensterTest, AfterLoadingTheBandNamesTheFocusedControl)
         w->setFocus();
         QTest::qWait(30);
         EXPECT_EQ(ui::StatusTextLesen(), QString::fromUtf8(text));
-        if (modus == 1) { EXPECT_EQ(QApplication::focusWidget(), w); }
+        EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
     }
 }
 

@@ -2759,7 +2759,7 @@ TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
 TEST_F(BelegdruckTest, OPAngabenMitTastenVersuchtVerworfenUndBestaetigtMitEnterGebucht)
 {
     const auto schleife = echteModalschleife(*antworten);
-    // An access key clicks its button a moment later, as a user sees it pressed.
+    // An access key presses its button at once; the wait lets what that opens come up.
     const auto taste = [](Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         if (!w) {

@@ -240,7 +240,7 @@ TEST_F(DatensicherungFenster, JedeZugriffstasteHatEinZielUndAltSSichert)
     zeigen(f);
     f.Dateien->setFocus();
     s->antworten = {ui::vbNo, ui::vbYes};
-    // A button's key clicks it a moment later, as a click is shown.
+    // A button's key presses it at once.
     QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier);
     (void)QTest::qWaitFor([&] { return !s->meldungen.empty(); }, 1000);
     ASSERT_EQ(s->meldungen.size(), 1u);

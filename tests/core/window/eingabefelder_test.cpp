@@ -139,6 +139,26 @@ TEST(Datumsfeld, FiscalYearBoundsAndTheRangeMessageNamingThem)
     EXPECT_EQ(user->meldungen[0].titel, ui::kStandardTitel);
 }
 
+// A date input left with its designed bounds (none) names the first and last day a date can be:
+// a text that is no date is refused there too, and the message has both bounds.
+TEST(Datumsfeld, TheRangeMessageOfAnInputWithoutBoundsNamesTheDatesLimits)
+{
+    Zustand z;
+    zahlenformatstand().DatumsFormat = "dd.mm.yyyy";
+    ui::TDBDate d;
+    d.Tag = "V&on";
+    DatumsfeldEinrichten(&d, false, false);
+    QObject::connect(&d, &ui::TDBDate::InvalidRange, [&d] { BereichsfehlerMelden(&d); });
+    ui::ScriptedScope user;
+    d.show();
+    d.setText("31.02.2026");
+    ASSERT_EQ(user->meldungen.size(), 1u);
+    EXPECT_EQ(user->meldungen[0].text,
+              "Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: Von\r"
+              "Ihre Eingabe: 31.02.2026\r\rMinimalwert: 01.01.0100\rMaximalwert: 31.12.9999\r\r"
+              "Bitte korrigieren Sie die Eingabe.");
+}
+
 TEST(Bereichsfehler, NamesTheFieldByTagOrDataField)
 {
     Zustand z;

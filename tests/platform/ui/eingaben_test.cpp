@@ -1376,7 +1376,9 @@ TEST(Eingaben, ANumberPastedThroughTheMenuAfterAClickIsTheNumberTaken)
         QTimer waehlen;
         QObject::connect(&waehlen, &QTimer::timeout, [&] {
             auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menue) return;
+            // Only once the menu has become the focus window: a menu closed before the platform
+            // reports it active would get that report afterwards and leave no window active.
+            if (!menue || QGuiApplication::focusWindow() != menue->windowHandle()) return;
             for (QAction* a : menue->actions())
                 if (a->text().startsWith(QStringLiteral("Einf&ügen"))) {
                     eingefuegt = a->isEnabled();

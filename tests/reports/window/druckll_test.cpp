@@ -15,8 +15,10 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "gridkit/dienste.h"
 #include "reports/fixture.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -151,6 +153,75 @@ TEST_F(Dialog, DestinationAndCopiesAreStoredPerBaseName)
     EXPECT_EQ(DruckParameter().Exportformat, "XLS");
     EXPECT_EQ(DruckParameter().Exportdatei, "Journal.XLSX");
     EXPECT_EQ(DruckParameter().Exportpfad, programm().ProgrammVerzeichnis);
+}
+
+// The copies are the program's number input: a letter is not typed, a count beyond the input's
+// range is said in the program's words with its bounds and keeps the dialog open, and the count
+// corrected is the printer's.
+TEST_F(Dialog, TheCopiesAreTheProgramsNumberInput)
+{
+    const size_t vorher = nutzer().meldungen.size();
+    bool nochOffen = false;
+    oeffnen("Jour", [&](DruckLL& d) {
+        auto* kopien = qobject_cast<ui::TDBNumber*>(d.findChild<QWidget*>(QStringLiteral("Kopien")));
+        if (!kopien) {
+            ADD_FAILURE() << "Kopien is no number input";
+            QTest::mouseClick(d.commask[0], Qt::LeftButton);
+            return;
+        }
+        klick(d.Art[1]);
+        kopien->setFocus();
+        QTest::keyClick(kopien, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kopien, "2x");
+        EXPECT_EQ(kopien->Text(), "2");
+        QTest::keyClicks(kopien, "000");
+        QTest::mouseClick(d.commask[1], Qt::LeftButton);
+        nochOffen = d.isVisible();
+        ASSERT_EQ(nutzer().meldungen.size(), vorher + 1);
+        const QString text = nutzer().meldungen.back().text;
+        EXPECT_TRUE(text.contains("Eingabefeld: Kopien\rIhre Eingabe: 2000\r\rMinimalwert: 0\rMaximalwert: 999")) << text.toStdString();
+        EXPECT_EQ(d.focusWidget(), kopien) << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "-")
+                                          << " aktiv " << (QApplication::activeWindow() == &d);
+        QTest::keyClick(kopien, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(kopien, "3");
+        QTest::keyClick(kopien, Qt::Key_Return);
+    });
+    EXPECT_TRUE(nochOffen);
+    EXPECT_EQ(nutzer().meldungen.size(), vorher + 1);
+    EXPECT_EQ(DruckParameter().Ausgabeziel, 1);
+    EXPECT_EQ(DruckParameter().Kopien, 3);
+}
+
+// Without a stored place the dialog takes three quarters of the main window, centred on it; with
+// "ModaleFensterPositionen" it opens where the user left it, kept under its caption.
+TEST_F(Dialog, OpensAtThreeQuartersOfTheMainWindowOrWhereItWasLeft)
+{
+    setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+    QWidget haupt;
+    haupt.setGeometry(60, 40, 1400, 900);
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    gridkit::dienste().hauptfenster = [&haupt] { return &haupt; };
+    const QRect h = haupt.frameGeometry();
+    const QRect gelassen(90, 70, 1000, 640);
+    for (const bool gemerkt : {false, true}) {
+        SCOPED_TRACE(gemerkt);
+        programm().ProgrammOptionen.ModaleFensterPositionen = gemerkt;
+        oeffnen("Jour", [&](DruckLL& d) {
+            if (!gemerkt) {
+                EXPECT_EQ(d.size(), QSize(h.width() * 3 / 4, h.height() * 3 / 4));
+                EXPECT_LE((d.frameGeometry().center() - h.center()).manhattanLength(), 8);
+            } else {
+                EXPECT_EQ(d.geometry(), gelassen);
+            }
+            d.setGeometry(gelassen);
+            QTest::mouseClick(d.commask[0], Qt::LeftButton);
+        });
+    }
+    EXPECT_FALSE(INILesen(QString(), QStringLiteral("Druckausgabe"), QStringLiteral("Position"), QString()).isEmpty());
+    programm().ProgrammOptionen.ModaleFensterPositionen = false;
+    gridkit::dienste().hauptfenster = nullptr;
+    setTorvalaIniPfad(QString());
 }
 
 TEST_F(Dialog, CancelLeavesNoOneShotMemberSet)

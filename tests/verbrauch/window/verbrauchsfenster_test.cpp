@@ -1507,3 +1507,73 @@ TEST_F(VerbrauchsfensterTest, TheOccupancyListPrintsFromItsPopUp)
     }
     gridkit::diensteZuruecksetzen();
 }
+
+// A character typed on the occupancy list of either window goes to the tenant it starts, whatever
+// cell a click made current (date, flat or building too) and after the list's pop-up, which moves
+// the current cell to where it was opened; the same letter again goes to the next such tenant.
+// With the extended letter search the letters typed build on each other.
+TEST_F(VerbrauchsfensterTest, ALetterTypedOnTheOccupancyListFindsTheTenantFromEveryColumn)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Personenkonten (AdressNr, Suchname, OPKontoNr) VALUES (9, 'Brandt', '70003')"));
+    ausfuehren(QStringLiteral("INSERT INTO Personenkonten (AdressNr, Suchname, OPKontoNr) VALUES (6, 'Cramer', '70004')"));
+    belegung(102, 11, tag(1, 1, 2026), {}, 9);
+    belegung(103, 11, tag(1, 1, 2024), tag(31, 12, 2025), 6);
+    gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return 2; };
+    const auto pruefen = [&](BelegungsDialog& fenster, const char* name) {
+        SCOPED_TRACE(name);
+        zeigen(fenster);
+        QTableWidget* liste = fenster.belegungen();
+        ASSERT_EQ(liste->rowCount(), 4);
+        const auto mieter = [&] { return zelle(liste, liste->currentRow(), 0); };
+        const auto ersteMit = [&](const QString& anfang, int ab = 0) {
+            for (int z = ab; z < liste->rowCount(); ++z)
+                if (zelle(liste, z, 0).startsWith(anfang)) return z;
+            return -1;
+        };
+        const int cramer = ersteMit(QStringLiteral("C"));
+        const int erstesB = ersteMit(QStringLiteral("B"));
+        const int zweitesB = ersteMit(QStringLiteral("B"), erstesB + 1);
+        ASSERT_TRUE(cramer >= 0 && erstesB >= 0 && zweitesB >= 0);
+        programm().ProgrammOptionen.ErweiterteBuchstabensuche = false;
+        for (int spalte = 0; spalte < liste->columnCount(); ++spalte) {
+            for (const bool menue : {false, true}) {
+                SCOPED_TRACE(spalte);
+                SCOPED_TRACE(menue ? "nach dem Menü" : "nach dem Klick");
+                const int von = cramer == 0 ? 1 : 0;
+                zelleKlicken(liste, von, spalte);
+                if (menue)
+                    QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, liste->visualRect(liste->model()->index(von, spalte)).center());
+                ASSERT_EQ(liste->currentRow(), von);
+                QTest::keyClick(liste, Qt::Key_C);
+                EXPECT_EQ(liste->currentRow(), cramer) << mieter().toStdString();
+                QTest::keyClick(liste, Qt::Key_B);
+                EXPECT_EQ(liste->currentRow(), erstesB) << mieter().toStdString();
+                QTest::keyClick(liste, Qt::Key_B);
+                EXPECT_EQ(liste->currentRow(), zweitesB) << mieter().toStdString();
+                // The row found is the one selected, and the only one.
+                const QModelIndexList gewaehlt = liste->selectionModel()->selectedRows();
+                ASSERT_EQ(gewaehlt.size(), 1);
+                EXPECT_EQ(gewaehlt.first().row(), zweitesB);
+            }
+        }
+        // "Br": the tenant with both letters, from any column.
+        programm().ProgrammOptionen.ErweiterteBuchstabensuche = true;
+        zelleKlicken(liste, cramer, 2);
+        QTest::keyClick(liste, Qt::Key_X);   // no tenant's: what was typed before no longer counts
+        EXPECT_EQ(liste->currentRow(), cramer);
+        QTest::keyClicks(liste, QStringLiteral("Br"));
+        EXPECT_EQ(mieter(), QStringLiteral("Brandt"));
+        programm().ProgrammOptionen.ErweiterteBuchstabensuche = false;
+    };
+    {
+        Verbrauchswerte fenster;
+        fenster.Daten(QFont(), 101, 10);
+        pruefen(fenster, "Verbrauchswerte");
+    }
+    {
+        ZeitUmlagen fenster;
+        fenster.Daten(QFont(), 101, 10);
+        pruefen(fenster, "ZeitUmlagen");
+    }
+    gridkit::diensteZuruecksetzen();
+}
