@@ -87,6 +87,8 @@ const QMap<QString, int> kKontexte = {
     {QStringLiteral("AuswertenKontenplan.Suchen"), 906},
     {QStringLiteral("OPMahnwesen.OPBrief"), 912},
     {QStringLiteral("BuchenBearbeiten.F5"), 905},
+    {QStringLiteral("BuchenBearbeiten.OPAngaben"), 911},
+    {QStringLiteral("StammdatenKonten.Drucken"), 903},
     // No context of their own: the year change, the import and the archive, and Qt's and the
     // toolbar's dialogs.
     {QStringLiteral("BuchenBuchungsjahr"), 0},
