@@ -41,13 +41,20 @@ bool mandantFrei(const QString& kopf, const QString& was)
     return DateiFreiFuer(programm().DatenVerzeichnis + mandant().MandantDatei, kopf, was);
 }
 
-void loeschenInTransaktion(const QString& sql, const QString& fehlerKopf)
+// A caller that holds a transaction of its own collects the message in meldungen and shows it once
+// that transaction has ended; without one it is shown at once.
+void loeschenInTransaktion(const QString& sql, const QString& fehlerKopf, QStringList* meldungen)
 {
+    const auto melden = [&](const db::Fehler& f) {
+        const QString text = fehlerKopf + QStringLiteral("\r\r") + nrBeschreibung(f);
+        if (meldungen) *meldungen << text;
+        else ui::MsgBox(text);
+    };
     db::Workspace& ws = db::workspace();
     try {
         ws.BeginTrans();
     } catch (const db::Fehler& f) {
-        ui::MsgBox(fehlerKopf + QStringLiteral("\r\r") + nrBeschreibung(f));
+        melden(f);
         return;
     }
     try {
@@ -56,8 +63,23 @@ void loeschenInTransaktion(const QString& sql, const QString& fehlerKopf)
     } catch (const db::Fehler& f) {
         // Rolled back before the box: no other workstation's write waits for its answer.
         vb::weiterBeiFehler([&] { ws.Rollback(); });
-        ui::MsgBox(fehlerKopf + QStringLiteral("\r\r") + nrBeschreibung(f));
+        melden(f);
     }
+}
+
+void bereinigen(QStringList* meldungen)
+{
+    ui::StatusText(QStringLiteral("Bitte warten! Aus dem Journal werden nicht abgeschlossene Neubuchungen gelöscht..."));
+    loeschenInTransaktion(QStringLiteral("DELETE FROM Journal WHERE Neubuchung = TRUE"),
+                          QStringLiteral("Fehler beim Löschen von nicht abschlossenen Neubuchungen!"), meldungen);
+    ui::StatusText(QStringLiteral("Bitte warten! Kontenwerte und Konten werden geprüft..."));
+    loeschenInTransaktion(QStringLiteral("DELETE FROM Kontenwerte WHERE KontoNr NOT IN (SELECT KontoNr FROM Konten)"),
+                          QStringLiteral("Fehler beim Löschen von Kontenwerten für nicht vorhandene Konten!"), meldungen);
+}
+
+void zeigen(const QStringList& meldungen)
+{
+    for (const QString& m : meldungen) ui::MsgBox(m);
 }
 
 struct Reorganisation {
@@ -67,13 +89,14 @@ struct Reorganisation {
 
 // The re-posting itself, without questions, in one transaction: when a step cannot be done (the
 // old open items not deleted, a journal row not readable) the error leaves and every table is as
-// it was. A row whose open item cannot be posted is counted and never stops the run.
-Reorganisation reorganisieren(bool entfernen)
+// it was. A row whose open item cannot be posted is counted and never stops the run. The clean-up's
+// messages come back in meldungen, for the caller to show once its transaction has ended.
+Reorganisation reorganisieren(bool entfernen, QStringList& meldungen)
 {
     db::Database& d = mandant().Hauptdatenbank;
     Reorganisation r;
     db::Transaktion t;
-    NeubuchungenBereinigen();
+    bereinigen(&meldungen);
     ui::StatusText(QStringLiteral("Bitte warten! OP-Vorgänge werden gelöscht..."));
     d.Execute(QStringLiteral("DELETE * FROM OPVorgang"), db::dbFailOnError);
 
@@ -129,15 +152,7 @@ void fehlkontenMelden(const Reorganisation& r)
 
 } // namespace
 
-void NeubuchungenBereinigen()
-{
-    ui::StatusText(QStringLiteral("Bitte warten! Aus dem Journal werden nicht abgeschlossene Neubuchungen gelöscht..."));
-    loeschenInTransaktion(QStringLiteral("DELETE FROM Journal WHERE Neubuchung = TRUE"),
-                          QStringLiteral("Fehler beim Löschen von nicht abschlossenen Neubuchungen!"));
-    ui::StatusText(QStringLiteral("Bitte warten! Kontenwerte und Konten werden geprüft..."));
-    loeschenInTransaktion(QStringLiteral("DELETE FROM Kontenwerte WHERE KontoNr NOT IN (SELECT KontoNr FROM Konten)"),
-                          QStringLiteral("Fehler beim Löschen von Kontenwerten für nicht vorhandene Konten!"));
-}
+void NeubuchungenBereinigen() { bereinigen(nullptr); }
 
 void BuchungsReorganisation(bool MitRueckfrage, bool)
 {
@@ -156,16 +171,19 @@ void BuchungsReorganisation(bool MitRueckfrage, bool)
     }
     if (!mandantFrei(QStringLiteral("Die Buchungs-Reorganisation ist nicht möglich!"), QStringLiteral("reorganisiert"))) return;
     Reorganisation r;
+    QStringList meldungen;
     try {
         ui::Sanduhr sanduhr;
-        r = reorganisieren(entfernen);
+        r = reorganisieren(entfernen, meldungen);
     } catch (const vb::NummerFehler& f) {
         ui::StatusText(QString());
+        zeigen(meldungen);
         ui::MsgBox(QStringLiteral("Die Buchungs-Reorganisation konnte nicht durchgeführt werden, es wurde nichts geändert!\r")
                        + vb::fehlerZeilen(f),
                    ui::vbCritical, titel);
         return;
     }
+    zeigen(meldungen);
     fehlkontenMelden(r);
     ui::StatusText(QString());
     if (r.fehlerhaft > 0)
@@ -184,6 +202,7 @@ void BuchungsjahrLoeschen()
         return;
     if (!mandantFrei(QStringLiteral("Das Buchungsjahr kann nicht gelöscht werden!"), QStringLiteral("geändert"))) return;
     Reorganisation r;
+    QStringList meldungen;
     std::optional<db::Fehler> loeschfehler;
     try {
         ui::Sanduhr sanduhr;
@@ -199,15 +218,17 @@ void BuchungsjahrLoeschen()
         } catch (const db::Fehler& f) {
             loeschfehler = f;
         }
-        r = reorganisieren(false);
+        r = reorganisieren(false, meldungen);
         t.commit();
     } catch (const vb::NummerFehler& f) {
         ui::StatusText(QString());
+        zeigen(meldungen);
         ui::MsgBox(QStringLiteral("Das Buchungsjahr konnte nicht gelöscht werden, es wurde nichts geändert!\r") + vb::fehlerZeilen(f),
                    ui::vbCritical, QStringLiteral("Buchungsjahr löschen"));
         return;
     }
     if (loeschfehler) ui::MsgBox(QStringLiteral("Fehler beim Löschen des Buchungsjahres!\r\r") + nrBeschreibung(*loeschfehler));
+    zeigen(meldungen);
     fehlkontenMelden(r);
     ui::StatusText(QString());
 }

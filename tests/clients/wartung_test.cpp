@@ -92,6 +92,34 @@ TEST_F(Reorganisation, BereinigungMeldetIhrenFehlerNachDerTransaktion)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 1);
 }
 
+// The reorganisation and the booking-year deletion clean up inside their own transaction; a
+// refused clean-up is still told only once that transaction has ended.
+TEST_F(Reorganisation, BereinigungImLaufMeldetSichNachDessenTransaktion)
+{
+    for (bool jahr : {false, true}) {
+        SCOPED_TRACE(jahr);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        buchen(op(1, "V1"));
+        ausfuehren(QStringLiteral("UPDATE Journal SET Neubuchung = True WHERE LfdNr = 1"));
+        verweigern(datenbank(), QStringLiteral("kein_loeschen"), QStringLiteral("BEFORE DELETE ON Journal"), QStringLiteral("1"));
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbYes, ui::vbNo};
+        QList<int> transaktionen;   // open while each box waits
+        ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
+        if (jahr) BuchungsjahrLoeschen();
+        else BuchungsReorganisation(true);
+        ui::modalSchleife() = nullptr;
+        roh(datenbank(), QStringLiteral("DROP TRIGGER kein_loeschen"));
+        QStringList texte;
+        for (const auto& m : s->meldungen) texte << m.text;
+        EXPECT_EQ(texte.filter(QStringLiteral("Fehler beim Löschen von nicht abschlossenen Neubuchungen!\r\r")).size(), 1)
+            << texte.join(u'|').toStdString();
+        EXPECT_EQ(transaktionen, QList<int>(s->meldungen.size(), 0));
+        EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 1);
+    }
+}
+
 TEST_F(Reorganisation, LeeresJournalOhneMeldung)
 {
     ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('9', 'ALT', 'K', 'R', 1, 1)"));
