@@ -62,6 +62,26 @@ bool hauptfensterZeigen(hauptfenster::MDIForm1& f, QSize groesse = QSize(1024, 8
 // The menu entry of a tool: the action the main window's toolbar control made for it.
 QAction* menueeintrag(hauptfenster::MDIForm1& f, const QString& tool);
 
+// The script's answers, and the status texts on to the main window's band as the program has them.
+class StatusImBand : public ui::Responder {
+public:
+    explicit StatusImBand(ui::ScriptedResponder& skript) : m_skript(skript) {}
+    int message(const ui::Meldung& m) override { return m_skript.message(m); }
+    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens) override
+    {
+        return m_skript.input(prompt, titel, vorgabe, hoechstens);
+    }
+    void status(const QString& text) override
+    {
+        m_skript.status(text);
+        ui::statusWeitergeben(text);
+    }
+    void hourglass(bool an) override { m_skript.hourglass(an); }
+
+private:
+    ui::ScriptedResponder& m_skript;
+};
+
 // The sample client opened in the program's environment, as the program has it after start-up.
 class Beispielmandant : public ::testing::Test {
 protected:

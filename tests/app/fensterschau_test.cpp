@@ -271,30 +271,6 @@ TEST_F(Fensterschau, EinSortiertesLayoutKommtMitSeinenBreitenZurueck)
     }
 }
 
-namespace {
-
-// The script's answers, and the status texts on to the main window's band as the program has them.
-class StatusImBand : public ui::Responder {
-public:
-    explicit StatusImBand(ui::ScriptedResponder& skript) : m_skript(skript) {}
-    int message(const ui::Meldung& m) override { return m_skript.message(m); }
-    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens) override
-    {
-        return m_skript.input(prompt, titel, vorgabe, hoechstens);
-    }
-    void status(const QString& text) override
-    {
-        m_skript.status(text);
-        ui::statusWeitergeben(text);
-    }
-    void hourglass(bool an) override { m_skript.hourglass(an); }
-
-private:
-    ui::ScriptedResponder& m_skript;
-};
-
-} // namespace
-
 // The settlement window in each of its modes, as the menu opens it: the focus on one of its
 // controls, whose help the status band shows instead of the main window's "Bitte warten!"; the
 // plan and the reserves, whose period is not to be changed, too.
@@ -303,7 +279,7 @@ TEST_F(Fensterschau, DieAbrechnungZeigtGeoeffnetDieHilfeIhresFeldes)
     struct SkriptZurueck {
         std::unique_ptr<ui::Responder> skript;
         ~SkriptZurueck() { ui::setResponder(std::move(skript)); }
-    } zurueck{ui::setResponder(std::make_unique<StatusImBand>(*antworten))};
+    } zurueck{ui::setResponder(std::make_unique<fensterliste::StatusImBand>(*antworten))};
     MDIForm1 f;
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
     auto* hilfe = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));

@@ -283,6 +283,7 @@ void Kontoblatt::aufbauen()
         });
     }
     oben->addWidget(gruppe, 3, 1, 1, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{Monatsgruppierung, AktiveKonten, SSDBOptSet1[0], SSDBOptSet1[1]}) w->installEventFilter(this);
     SortErweiterung = new QLabel(this);
     SortErweiterung->setObjectName(QStringLiteral("SortErweiterung"));
     SortErweiterung->setFrameShape(QFrame::Panel);
@@ -1128,6 +1129,10 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
         }
     }
     if (o == Zeitraum && e->type() == QEvent::FocusIn) ui::StatusText(QStringLiteral("Anzeigezeitraum auswählen (Jahr/Monat/Quartal)"));
+    if (e->type() == QEvent::FocusIn) {
+        if (o == Monatsgruppierung || o == AktiveKonten) ui::StatusText(static_cast<QWidget*>(o)->toolTip());
+        else if (o == SSDBOptSet1[0] || o == SSDBOptSet1[1]) ui::StatusText(QStringLiteral("Umschalten zwischen internen und externen Konten"));
+    }
     if (o == Zeitraum && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

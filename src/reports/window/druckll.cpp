@@ -25,6 +25,7 @@
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
 #include "core/window/schrift.h"
+#include "gridkit/fokushilfe.h"
 #include "gridkit/formhilfen.h"
 #include "gridkit/nachschlagen.h"
 #include "platform/db/dao.h"
@@ -226,6 +227,17 @@ DruckLL::DruckLL(QWidget* eltern)
         HistorieVerfasser->setEnabled(an);
     });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { knopfGeklickt(1); });
+    // Each control says in the status band what it is for: its tooltip, some a text of their own.
+    FokusHilfeEinrichten(this, [this](const QWidget* c) {
+        if (c == HistorieBemerkung) return QStringLiteral("Eingabe Bemerkung für die Briefhistorie");
+        if (c == HistorieKategorie) return QStringLiteral("Eingabe/Auswahl Kategorie für die Briefhistorie");
+        if (c == HistorieVerfasser) return QStringLiteral("Eingabe/Auswahl Verfasser für die Briefhistorie");
+        if (c == HistorieSpeichern) return QStringLiteral("Einstellung, ob die Briefausgabe in der Briefhistorie gespeichert werden soll");
+        if (c == Kopien) return QStringLiteral("Eingabe der Kopienanzahl für die Druckausgabe");
+        if (c == List1) return QStringLiteral("Mit welcher Reportdatei soll die Ausgabe erfolgen?");
+        if (c == Reportdatum) return QStringLiteral("Welches Reportdatum soll an den Report übermittelt werden?");
+        return QString();
+    });
     // Three quarters of the main window and centred on it, or where the user left it, kept under
     // the caption.
     DialogPlatzieren(this, true, 75);

@@ -2071,6 +2071,8 @@ void StammMaske::feldHilfe(QWidget* w)
 {
     if (!w) return;
     if (w == m_jahresGrid || w == m_dauerGrid) return gridHilfeSetzen(static_cast<QTableWidget*>(w));
+    for (const QPushButton* k : m_knopf)
+        if (k && w == k) return ui::StatusText(k->toolTip());
     if (w == m_liste || (m_liste->isAncestorOf(w) && !imFilter())) {
         ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
         return;

@@ -592,6 +592,25 @@ TEST_F(StammMaskeTest, StatusBandNamesTheOpeningBalanceInputsReachedByTab)
     }
 }
 
+// The year page's buttons say their tooltips in the status band when they get the focus, by the
+// mouse or by Tab.
+TEST_F(StammMaskeTest, StatusBandNamesTheYearPagesButtons)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* zurueck = m.findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* vor = m.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+    ASSERT_TRUE(zurueck && vor && zurueck->isVisible());
+    QTest::mouseClick(zurueck, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), zurueck);
+    EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QStringLiteral("Anzeigejahr um 1 Jahr vermindern"));
+    QTest::keyClick(zurueck, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), vor);
+    EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QStringLiteral("Anzeigejahr um 1 Jahr erhöhen"));
+}
+
 // A proposed number is selected when its field gets the focus, so typing replaces it.
 TEST_F(StammMaskeTest, TypingReplacesTheProposedNumber)
 {

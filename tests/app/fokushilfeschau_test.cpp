@@ -1,0 +1,170 @@
+// Focus help in the main window's status band: the control that takes the focus, by Tab or by the
+// mouse, says in the band what it is for, in the window reached as the user reaches it.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <memory>
+#include <gtest/gtest.h>
+
+#include "fensterliste.h"
+#include "mainwindow/mdiform1.h"
+#include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "kontoblatt/window/kontoblattfenster.h"
+#include "reports/druckparameter.h"
+#include "reports/window/druckll.h"
+
+// A namespace of its own: the program is built in bundles of files.
+namespace fokushilfeschau {
+
+using hauptfenster::MDIForm1;
+
+class Fokushilfeschau : public fensterliste::Beispielmandant {
+protected:
+    void SetUp() override
+    {
+        Beispielmandant::SetUp();
+        zurueck = ui::setResponder(std::make_unique<fensterliste::StatusImBand>(*antworten));
+    }
+    void TearDown() override
+    {
+        ui::setResponder(std::move(zurueck));
+        Beispielmandant::TearDown();
+    }
+    std::unique_ptr<ui::Responder> zurueck;
+};
+
+enum class Weg { Tab, Maus };
+
+struct Fall {
+    const char* name;
+    std::function<QWidget*(berichte::DruckLL&)> feld;
+    Weg weg;
+    const char* hilfe;
+};
+
+bool imFeld(const QWidget* feld)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == feld || feld->isAncestorOf(f));
+}
+
+// Tab until the focus is in the control: the band is read only there, so each control's own text
+// is compared, and one that keeps its forerunner's text fails.
+bool perTab(QWidget* feld)
+{
+    for (int i = 0; i < 40 && !imFeld(feld); ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f) return false;
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    return imFeld(feld);
+}
+
+// A click where the user clicks: on an option's or a box's mark, into an input's text.
+void perMaus(QWidget* feld)
+{
+    const bool marke = qobject_cast<QRadioButton*>(feld) || qobject_cast<QCheckBox*>(feld);
+    QTest::mouseClick(feld, Qt::LeftButton, {}, marke ? QPoint(8, feld->height() / 2) : QPoint(feld->width() / 3, feld->height() / 2));
+}
+
+
+// The print dialog from the account list's "Drucken", with the letter history offered as a letter
+// print offers it: each control's fixed help or its tooltip; one without either empties the band.
+TEST_F(Fokushilfeschau, DerDruckdialogNenntDasFeldMitDemFokus)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    using berichte::DruckLL;
+    const Fall faelle[] = {
+        {"List1", [](DruckLL& d) { return d.List1; }, Weg::Maus, "Mit welcher Reportdatei soll die Ausgabe erfolgen?"},
+        {"Drucker", [](DruckLL& d) { return d.Art[1]; }, Weg::Maus, "Ausgabe auf Drucker durchführen"},
+        {"Kopien", [](DruckLL& d) { return d.Kopien; }, Weg::Tab, "Eingabe der Kopienanzahl für die Druckausgabe"},
+        {"HistorieSpeichern", [](DruckLL& d) { return d.HistorieSpeichern; }, Weg::Maus,
+         "Einstellung, ob die Briefausgabe in der Briefhistorie gespeichert werden soll"},
+        {"Kopien per Maus", [](DruckLL& d) { return d.Kopien; }, Weg::Maus, "Eingabe der Kopienanzahl für die Druckausgabe"},
+        {"HistorieBemerkung", [](DruckLL& d) { return d.HistorieBemerkung; }, Weg::Maus, "Eingabe Bemerkung für die Briefhistorie"},
+        {"HistorieKategorie", [](DruckLL& d) { return d.HistorieKategorie; }, Weg::Tab, "Eingabe/Auswahl Kategorie für die Briefhistorie"},
+        {"HistorieVerfasser", [](DruckLL& d) { return d.HistorieVerfasser; }, Weg::Tab, "Eingabe/Auswahl Verfasser für die Briefhistorie"},
+        {"Datei", [](DruckLL& d) { return d.Art[3]; }, Weg::Maus, "Ausgabe in eine Exportdatei vornehmen"},
+        {"Exportdatei", [](DruckLL& d) { return d.Exportdatei; }, Weg::Tab, "Dateinamen für einen Dateiexport"},
+        {"Dateiauswahl", [](DruckLL& d) { return d.commask[4]; }, Weg::Tab, "Dateiauswahldialog aufrufen"},
+        {"Reportdatum", [](DruckLL& d) { return d.Reportdatum; }, Weg::Maus, "Welches Reportdatum soll an den Report übermittelt werden?"},
+        {"OK", [](DruckLL& d) { return d.commask[1]; }, Weg::Tab, "Bereit"},
+    };
+    auto& dp = DruckParameter();
+    dp.Briefhistorie = true;
+    dp.HistorieKategorie = QStringLiteral("Mahnung");
+    bool gezeigt = false;
+    const fensterliste::Fenster weg{QStringLiteral("StammdatenKonten.Drucken"), QStringLiteral("StammdatenKonten"), QStringLiteral("Drucken"), {}};
+    fensterliste::oeffnen(f, weg, [&](QWidget* m) {
+        auto* d = qobject_cast<DruckLL*>(m);
+        ASSERT_NE(d, nullptr) << fensterliste::dialogName(m).toStdString();
+        gezeigt = true;
+        ASSERT_TRUE(d->C1Elastic4->isVisible());
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            QWidget* feld = fall.feld(*d);
+            if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+            else perMaus(feld);
+            QTest::qWait(20);
+            EXPECT_TRUE(imFeld(feld));
+            EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
+            EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
+        }
+    });
+    EXPECT_TRUE(gezeigt);
+}
+
+// The general account sheet as the menu opens it: its two switches say their tooltips, the
+// internal/external choice what it switches.
+TEST_F(Fokushilfeschau, DasKontoblattNenntSchalterUndKontenart)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("AuswertenKontoblatt"), QStringLiteral("AuswertenKontoblatt"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw);
+    auto* k = qobject_cast<kontoblatt::Kontoblatt*>(sw->widget());
+    ASSERT_NE(k, nullptr);
+    QTest::qWait(60);
+    QWidget* kontenart = k->SSDBOptSet1[0]->parentWidget();
+    const struct {
+        const char* name;
+        QWidget* feld;
+        Weg weg;
+        const char* hilfe;
+    } faelle[] = {
+        {"Monatsgruppierung", k->Monatsgruppierung, Weg::Maus, "Umschalten zwischen Einzelbuchungen u. Monatsgruppierung"},
+        // A click on it fills the account list anew, which then names itself.
+        {"AktiveKonten", k->AktiveKonten, Weg::Tab, "Einstellung, ob nur aktive Konten angezeigt werden sollen"},
+        {"Kontenart", kontenart, Weg::Tab, "Umschalten zwischen internen und externen Konten"},
+        {"Monatsgruppierung wieder", k->Monatsgruppierung, Weg::Maus, "Umschalten zwischen Einzelbuchungen u. Monatsgruppierung"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(fall.feld)) << "per Tab nicht erreicht";
+        else perMaus(fall.feld);
+        QTest::qWait(20);
+        EXPECT_TRUE(imFeld(fall.feld));
+        EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
+    }
+    sw->close();
+    QTest::qWait(30);
+}
+
+} // namespace fokushilfeschau
