@@ -176,6 +176,10 @@ DruckLL::DruckLL(QWidget* eltern)
     EMailBetreff = new QLineEdit(C1Elastic2);
     EMailBetreff->setToolTip(QStringLiteral("EMail-Betreff"));
     dl->addWidget(EMailBetreff, 4, 0, 1, 2);
+    // A path, address or remark longer than its field is read from its start while the field has
+    // no focus, as every input of the program.
+    for (QLineEdit* feld : {Kontenbereich, HistorieBemerkung, Exportdatei, EMailAdresse, EMailBetreff})
+        ui::anfangZeigen(feld);
     EMailText = new QPlainTextEdit(C1Elastic2);
     EMailText->setToolTip(QStringLiteral("EMail-Text eingeben"));
     EMailText->hide();

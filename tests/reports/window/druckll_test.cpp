@@ -146,6 +146,7 @@ TEST_F(Dialog, DestinationAndCopiesAreStoredPerBaseName)
         EXPECT_EQ(d.List1->currentItem()->text(), "Jour3.LST : Journal kurz");
         klick(d.Art[3]);
         klick(d.DateiArt[3]);
+        QTest::mouseClick(d.Exportdatei, Qt::LeftButton);
         QTest::keyClicks(d.Exportdatei, "Journal");
         QTest::mouseClick(d.commask[1], Qt::LeftButton);
     });
@@ -255,6 +256,8 @@ TEST_F(Dialog, LetterHistoryShowsTheCallersPresetsAndTakesTheUsersChoice)
             EXPECT_EQ(d.HistorieBemerkung->text(), "Erhöhung Nebenkosten ab 01.07.2026");
             EXPECT_EQ(d.HistorieKategorie->currentText(), "Mahnung");
             EXPECT_FALSE(d.HistorieBemerkung->isEnabled());
+            // A remark longer than its field is read from its start, not from its end.
+            EXPECT_EQ(d.HistorieBemerkung->cursorPosition(), 0);
             // For looking at it: TORVALA_BILDSCHIRMFOTOS=<folder>.
             if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty() && ankreuzen)
                 d.grab().save(fotos + QStringLiteral("/DruckLL_Briefhistorie.png"));
