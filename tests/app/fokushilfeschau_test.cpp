@@ -2,6 +2,7 @@
 // mouse, says in the band what it is for, in the window reached as the user reaches it.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "mainwindow/mdiform1.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "buchung/window/buchungsmaske.h"
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "reports/druckparameter.h"
 #include "reports/window/druckll.h"
@@ -163,6 +165,45 @@ TEST_F(Fokushilfeschau, DasKontoblattNenntSchalterUndKontenart)
         EXPECT_TRUE(imFeld(fall.feld));
         EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
     }
+    sw->close();
+    QTest::qWait(30);
+}
+
+// A booking being changed, walked by Tab to its end: the free-booking switch, then "OP?", which
+// names itself as it gets the focus, not only when it is pressed.
+TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw);
+    auto* b = qobject_cast<buchung::Buchungsmaske*>(sw->widget());
+    ASSERT_NE(b, nullptr);
+    QTest::qWait(60);
+    QAction* aendern = b->findChild<QAction*>(QStringLiteral("Ändern"));
+    ASSERT_NE(aendern, nullptr);
+    aendern->trigger();
+    QTest::qWait(30);
+    ASSERT_TRUE(b->eingabemodus());
+    const struct {
+        const char* feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"FreieBuchung", "Freie Buchung mit beliebigen Konten ein/aus"},
+        {"Command1", "OP-Eingabehilfe aufrufen (auch per F7)"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        auto* feld = b->findChild<QWidget*>(QString::fromLatin1(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+        QTest::qWait(20);
+        EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
+        EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
+    }
+    b->befehl(QStringLiteral("Schließen"));
     sw->close();
     QTest::qWait(30);
 }
