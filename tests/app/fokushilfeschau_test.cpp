@@ -2,9 +2,11 @@
 // mouse, says in the band what it is for, in the window reached as the user reaches it.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,8 @@
 #include "mainwindow/mdiform1.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "buchung/window/buchungsmaske.h"
+#include "kontoblatt/window/grafikfenster.h"
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "reports/druckparameter.h"
 #include "reports/window/druckll.h"
@@ -165,6 +169,127 @@ TEST_F(Fokushilfeschau, DasKontoblattNenntSchalterUndKontenart)
     }
     sw->close();
     QTest::qWait(30);
+}
+
+// A booking being changed, walked by Tab to its end: the free-booking switch, then "OP?", which
+// names itself as it gets the focus, not only when it is pressed.
+TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw);
+    auto* b = qobject_cast<buchung::Buchungsmaske*>(sw->widget());
+    ASSERT_NE(b, nullptr);
+    QTest::qWait(60);
+    QAction* aendern = b->findChild<QAction*>(QStringLiteral("Ändern"));
+    ASSERT_NE(aendern, nullptr);
+    aendern->trigger();
+    QTest::qWait(30);
+    ASSERT_TRUE(b->eingabemodus());
+    const struct {
+        const char* feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"FreieBuchung", "Freie Buchung mit beliebigen Konten ein/aus"},
+        {"Command1", "OP-Eingabehilfe aufrufen (auch per F7)"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        auto* feld = b->findChild<QWidget*>(QString::fromLatin1(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+        QTest::qWait(20);
+        EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
+        EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
+    }
+    b->befehl(QStringLiteral("Schließen"));
+    sw->close();
+    QTest::qWait(30);
+}
+
+// The chart windows' lists and switches, reached as the user reaches them. A click on a switch of
+// the income and expense charts builds them anew: the band says again what it said before the
+// build, the switch's help, while the focus goes to the current chart; a chart says nothing on
+// focus of its own, so a click on one leaves "Aktuelle Grafik n" standing.
+TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    struct Fall {
+        const char* name;
+        const char* feld;
+        Weg weg;
+        const char* hilfe;
+        const char* fokus;   // where the focus is afterwards, when not in the control itself
+    };
+    struct Fenster {
+        fensterliste::Fenster weg;
+        const char* nachDemZeigen;
+        std::vector<Fall> faelle;
+    };
+    const QString haus = QStringLiteral("StammdatenGebäude");
+    const Fenster fenster[] = {
+        {{QStringLiteral("AuswertenEA"), QStringLiteral("AuswertenEA"), {}, {}},
+         "Aktuelle Grafik 1",
+         {
+             {"Zeitraum", "Combo1_0", Weg::Tab, "Einstellung des Auswertungszeitraums", nullptr},
+             {"Stil", "Combo1_1", Weg::Tab, "Einstellung der Grafikform", nullptr},
+             {"Werte", "SchalterWertanzeige", Weg::Tab, "Zahlenwerte anzeigen ein/aus", nullptr},
+             {"Vorjahr per Maus", "SchalterVorjahr", Weg::Maus, "Vorjahreswerte mit auswerten ein/aus", "VtChart1_0"},
+             {"Grafik 3", "VtChart1_2", Weg::Maus, "Aktuelle Grafik 3", nullptr},
+             {"Label", "SchalterLabel", Weg::Tab, "Label und Legende anzeigen ein/aus", nullptr},
+             {"USt", "SchalterUSt", Weg::Tab, "USt-Konten einbeziehen ein/aus", nullptr},
+             {"Zeitraum per Maus", "Combo1_0", Weg::Maus, "Einstellung des Auswertungszeitraums", nullptr},
+         }},
+        {{haus + QStringLiteral(".Grafik"), haus, {}, {}},
+         "Bereit",
+         {
+             {"Stil", "Combo1_1", Weg::Tab, "Einstellung der Grafikform", nullptr},
+             {"Werte", "Combo1_0", Weg::Tab, "Einstellung, welche Werte angezeigt werden sollen", nullptr},
+             {"Wertanzeige", "SchalterWertanzeige", Weg::Tab, "Zahlenreihen mit Werten anzeigen", nullptr},
+             {"Legende per Maus", "SchalterLegend", Weg::Maus, "Erläuterungslegende anzeigen", nullptr},
+             {"Label", "SchalterLabel", Weg::Tab, "Beschriftungslabel anzeigen", nullptr},
+             {"Stil per Maus", "Combo1_1", Weg::Maus, "Einstellung der Grafikform", nullptr},
+         }},
+    };
+    for (const Fenster& fe : fenster) {
+        SCOPED_TRACE(fe.weg.name.toStdString());
+        // The sweep's own route: the building's chart is reached through a flat of the building window.
+        fensterliste::Fenster weg = fe.weg;
+        for (const fensterliste::Fenster& e : fensterliste::alle())
+            if (e.name == fe.weg.name) weg = e;
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, weg, {}).fenster;
+        ASSERT_TRUE(sw);
+        auto* g = qobject_cast<kontoblatt::GrafikFensterBasis*>(sw->widget());
+        ASSERT_NE(g, nullptr);
+        QTest::qWait(60);
+        EXPECT_EQ(band->text(), QString::fromUtf8(fe.nachDemZeigen));
+        for (const Fall& fall : fe.faelle) {
+            SCOPED_TRACE(fall.name);
+            auto* feld = g->findChild<QWidget*>(QString::fromLatin1(fall.feld));
+            ASSERT_NE(feld, nullptr);
+            if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+            else if (qobject_cast<QComboBox*>(feld)) {
+                // The list drops down on the click; Esc folds it up again.
+                perMaus(feld);
+                QTest::qWait(20);
+                if (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, Qt::Key_Escape);
+            } else if (auto* c = feld->findChild<QGraphicsView*>()) QTest::mouseClick(c->viewport(), Qt::LeftButton);
+            else perMaus(feld);
+            QTest::qWait(20);
+            QWidget* fokus = fall.fokus ? g->findChild<QWidget*>(QString::fromLatin1(fall.fokus)) : feld;
+            EXPECT_TRUE(fokus && imFeld(fokus));
+            EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
+            EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
+        }
+        sw->close();
+        QTest::qWait(30);
+    }
 }
 
 } // namespace fokushilfeschau

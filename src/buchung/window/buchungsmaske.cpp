@@ -740,7 +740,6 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         const QString t = m_belegNummer->Text();
         if (t.size() > belegnummerLaenge()) m_belegNummer->editFeld()->setText(belegnummerKuerzen(t));
     });
-    connect(m_opKnopf, &QPushButton::pressed, this, [this] { ui::StatusText(m_opKnopf->toolTip()); });
 }
 
 namespace {
@@ -946,6 +945,9 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::FocusIn) ui::StatusText(w->toolTip() + QStringLiteral(" ein/aus"));
         hervorheben(w, e->type() == QEvent::FocusIn);
     }
+    // "OP?" says its tooltip when it gets the focus, by Tab, Enter or the mouse; F7 presses it
+    // without moving the focus and leaves the band as it was.
+    if (o == m_opKnopf && e->type() == QEvent::FocusIn) ui::StatusText(m_opKnopf->toolTip());
     // "Beleg hochzählen" is a tab stop while browsing only; in an entry Tab passes it by, and a
     // click or its key still reach it.
     if (e->type() == QEvent::FocusIn && o == m_beleghoch->editFeld() && m_eingabemodus) {

@@ -359,6 +359,8 @@ bool GrafikFensterBasis::eventFilter(QObject* o, QEvent* e)
         if (w && w != this && w->window() == window() && fensterTaste(static_cast<QKeyEvent*>(e))) return true;
         return QWidget::eventFilter(o, e);
     }
+    if (e->type() == QEvent::FocusIn)
+        if (const QString t = fokusHilfe(qobject_cast<QWidget*>(o)); !t.isEmpty()) ui::StatusText(t);
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         GrafikKontextmenueZeigen();
         return true;
@@ -459,10 +461,23 @@ void Grafik1::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     tastenAbfangen();
-    if (!mGrafikAufgebaut) GrafikAufbauen();
+    if (!mGrafikAufgebaut) {
+        GrafikAufbauen();
+        // The window opens on its chart, not in a list whose help would stand in the band the
+        // opening empties.
+        VtChart1->setFocus();
+    }
     mGrafikAufgebaut = true;
     setWindowTitle(QStringLiteral("Grafik: ") + mTitel);
     ui::StatusText(QString());
+}
+
+QString Grafik1::fokusHilfe(const QWidget* w) const
+{
+    if (w == Combo1[0]) return QStringLiteral("Einstellung, welche Werte angezeigt werden sollen");
+    if (w == Combo1[1]) return QStringLiteral("Einstellung der Grafikform");
+    if (w == SchalterWertanzeige || w == SchalterLabel || w == SchalterLegend) return w->toolTip();
+    return {};
 }
 
 void Grafik1::GrafikAufbauen()
@@ -626,6 +641,20 @@ void GrafikEA::showEvent(QShowEvent* e)
     VtChart1_Click(mAktuelleGrafik);
     GrafikAufbauen();
     mGrafikAufgebaut = true;
+    // The window opens on the current chart, where every later build puts the focus, so that
+    // "Aktuelle Grafik 1" stays in the band rather than a list's help.
+    VtChart1[mAktuelleGrafik]->setFocus();
+}
+
+// A chart says nothing of its own on focus: the band keeps "Aktuelle Grafik n" or what a build
+// put back.
+QString GrafikEA::fokusHilfe(const QWidget* w) const
+{
+    if (w == Combo1[0]) return QStringLiteral("Einstellung des Auswertungszeitraums");
+    if (w == Combo1[1]) return QStringLiteral("Einstellung der Grafikform");
+    if (w == SchalterWertanzeige || w == SchalterLabel || w == SchalterVorjahr || w == SchalterUSt)
+        return w->toolTip() + QStringLiteral(" ein/aus");
+    return {};
 }
 
 void GrafikEA::GrafikAufbauen()

@@ -84,6 +84,9 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The help a list or switch puts into the status band when it gets the focus; empty for a
+    // control that leaves the band as it is.
+    virtual QString fokusHilfe(const QWidget* w) const = 0;
     QString werkzeugZurTaste(const QKeyEvent* k) const;
     bool fensterTaste(QKeyEvent* e);
     void tastenAbfangen();
@@ -114,6 +117,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    QString fokusHilfe(const QWidget* w) const override;
 
 private:
     void GrafikAufbauen();
@@ -148,6 +152,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    QString fokusHilfe(const QWidget* w) const override;
 
 private:
     void GrafikAufbauen();

@@ -846,13 +846,16 @@ TEST_F(GrafikFenster, IncomeAndExpenseWindow)
     werkzeugKlicken(g->bandLeiste(), "Zoom");
     EXPECT_FALSE(g->VtChart1[0]->isHidden());
 
-    // The wait is shown while the charts are built anew, then the band says again what it said.
+    // The wait is shown while the charts are built anew, then the band says again what it said:
+    // the clicked switch's help, which it put there as it took the focus. The focus goes back to
+    // the current chart, which says nothing of its own.
     EXPECT_EQ(ui::StatusTextLesen(), "Aktuelle Grafik 4");
     ui::ScriptedScope antworten;
     QTest::mouseClick(g->SchalterVorjahr, Qt::LeftButton);
     EXPECT_EQ(g->VtChart1[3]->modell().Reihen, (QStringList{"2026", "2025"}));
     EXPECT_TRUE(antworten->statusTexte.contains("Werte werden ermittelt. Bitte warten ..."));
-    EXPECT_EQ(ui::StatusTextLesen(), "Aktuelle Grafik 4");
+    EXPECT_EQ(ui::StatusTextLesen(), "Vorjahreswerte mit auswerten ein/aus");
+    EXPECT_TRUE(g->VtChart1[3]->hasFocus());
     werkzeugKlicken(g->bandLeiste(), "Jahr + 1");
     EXPECT_EQ(g->auswertungsjahr(), 2027);
     EXPECT_EQ(g->Combo1[0]->itemText(0), "Jahr 2027");
