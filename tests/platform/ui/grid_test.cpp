@@ -1033,21 +1033,26 @@ TEST(GridDruck, LongWordsInTheNamingColumnsBreakSoThatEveryPageNamesItsFigures)
     }
 }
 
-// A text breaks between words and after a hyphen; inside a word only where no column may hold the
-// word (wider than half the page): a column narrower in the grid than its longest word prints it
-// whole where the page has room.
-TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereNoColumnHoldsTheWord)
+// A text breaks between words, at every blank (also between figures kept together as one group) and
+// after a hyphen; inside a word only where the page has no room for the word: a column narrower in
+// the grid than its longest word prints it whole where the page has room, also a word wider than half
+// the page.
+TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereThePageHasNoRoomForIt)
 {
     struct Fall {
         QString text;
         int grid;            // the column's width in the grid, pixels
-        bool wort;           // wider than the page: broken inside
+        bool wort;           // wider than the page beside the amount: broken inside
+        bool ueberHalb = false;   // its longest word wider than half the page
     };
-    const QString riesig = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung").repeated(3);
+    const QString wort = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung");
+    const QString riesig = wort.repeated(3);
     const Fall faelle[] = {
         {QStringLiteral("Garagenmiete"), 40, false},
         {QStringLiteral("Schwarzenberger-Hohenzollern, Hans-Christopher"), 60, false},
-        {riesig, 200, true},
+        {QStringLiteral("Tel. 12 34 56 78, Fax"), 40, false},
+        {wort + QStringLiteral("sverhandlungen"), 60, false, true},
+        {riesig, 200, true, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text.toStdString());
@@ -1065,8 +1070,13 @@ TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereNoColumnHoldsTheWo
         A4Druck d;
         const auto seiten = d.seiten(g);
         ASSERT_EQ(seiten.size(), 1u);
-        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        const auto zellText = [&](int zeile, int spalte) { return g.ansicht()->model()->index(zeile, spalte).data().toString(); };
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker) + geteilteWoerter(seiten, zellText, d.flaeche, &d.drucker), QStringList());
         const QStringList z = zellZeilen(seiten, 0, 0);
+        for (const DruckText& t : seiten[0].texte)
+            if (t.zeile == 0 && t.spalte == 0) {
+                EXPECT_EQ(QFontMetricsF(t.schrift, &d.drucker).horizontalAdvance(f.text.split(u' ').first()) > d.flaeche.width() / 2, f.ueberHalb);
+            }
         if (f.wort) {
             EXPECT_GT(z.size(), 1);
             EXPECT_EQ(z.join(QString()), f.text);
