@@ -141,8 +141,12 @@ double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoech
         QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
         qsizetype von = 0;
         for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
-            for (const QString& wort : absatz.mid(von, bis - von).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const double w = fm.horizontalAdvance(wort.trimmed());
+            for (QString wort : absatz.mid(von, bis - von).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                wort = wort.trimmed();
+                if (wort.isEmpty()) continue;
+                // A last letter that reaches past its advance ("f", "K") needs its room too, or the
+                // wrapping breaks it off.
+                const double w = fm.horizontalAdvance(wort) + std::max(0.0, -fm.rightBearing(wort.back()));
                 if (w <= hoechstens) b = std::max(b, w);
             }
             von = bis;

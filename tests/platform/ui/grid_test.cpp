@@ -1049,6 +1049,8 @@ TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereThePageHasNoRoomFo
     const QString riesig = wort.repeated(3);
     const Fall faelle[] = {
         {QStringLiteral("Garagenmiete"), 40, false},
+        // Its last letter reaches past its advance: the column holds that too.
+        {QStringLiteral("Grundstücksverkauf"), 40, false},
         {QStringLiteral("Schwarzenberger-Hohenzollern, Hans-Christopher"), 60, false},
         {QStringLiteral("Tel. 12 34 56 78, Fax"), 40, false},
         {wort + QStringLiteral("sverhandlungen"), 60, false, true},
