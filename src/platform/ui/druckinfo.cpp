@@ -90,42 +90,8 @@ struct Aufteilung {
     bool ganz = true;   // every column at least its least width
 };
 
-// A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
-// for a line within it; a line break of its own stays one.
-QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet, double breite)
-{
-    QStringList zeilen;
-    const QFontMetricsF fm(f, geraet);
-    for (const QString& absatz : text.split(QLatin1Char('\n'))) {
-        // A word broken inside is measured by the layout in its place in the word; printed alone, its
-        // piece may be a hair wider: the paragraph is laid out narrower until every line fits.
-        QStringList teil;
-        double zeilenbreite = breite;
-        for (int versuch = 0; versuch < 4; ++versuch) {
-            teil.clear();
-            QTextLayout satz(absatz, f, geraet);
-            QTextOption o;
-            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            satz.setTextOption(o);
-            satz.beginLayout();
-            for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
-                z.setLineWidth(std::max(1.0, zeilenbreite));
-                teil << absatz.mid(z.textStart(), z.textLength()).trimmed();
-            }
-            satz.endLayout();
-            double zuviel = 0;
-            for (const QString& z : teil) zuviel = std::max(zuviel, fm.horizontalAdvance(z) - breite);
-            if (zuviel <= 0.5) break;
-            zeilenbreite -= zuviel;
-        }
-        if (teil.isEmpty()) teil << QString();
-        zeilen << teil;
-    }
-    return zeilen;
-}
-
 // The widest line of a text, and its widest word: what stands between two places where a line may
-// break (blanks, a hyphen before a letter), as the wrapping above finds them. The wrapping breaks at
+// break (blanks, a hyphen before a letter), as the wrapping below finds them. The wrapping breaks at
 // every blank, also between figures that the boundaries keep together ("12 34 56 78,").
 double breitesteZeile(const QFontMetricsF& fm, const QString& text)
 {
@@ -153,6 +119,79 @@ double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoech
         }
     }
     return b;
+}
+
+// A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
+// for a line within it; a line break of its own stays one.
+QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet, double breite)
+{
+    QStringList zeilen;
+    const QFontMetricsF fm(f, geraet);
+    for (const QString& absatz : text.split(QLatin1Char('\n'))) {
+        QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
+        // The paragraph in lines no wider than `b`; `kuerzestesStueck` is the fewest letters a word
+        // broken inside leaves to the line after. A word broken inside is measured by the layout in
+        // its place in the word; printed alone, its piece may be a hair wider: the paragraph is laid
+        // out narrower until every line fits.
+        qsizetype kuerzestesStueck = 0;
+        auto legen = [&](double b) {
+            QStringList teil;
+            double zeilenbreite = b;
+            for (int versuch = 0; versuch < 4; ++versuch) {
+                teil.clear();
+                kuerzestesStueck = absatz.size();
+                QTextLayout satz(absatz, f, geraet);
+                QTextOption o;
+                o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                satz.setTextOption(o);
+                satz.beginLayout();
+                qsizetype imWort = -1;   // where the last line ended inside a word
+                for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
+                    z.setLineWidth(std::max(1.0, zeilenbreite));
+                    teil << absatz.mid(z.textStart(), z.textLength()).trimmed();
+                    const qsizetype ende = z.textStart() + z.textLength();
+                    if (imWort >= 0) {
+                        // The word's letters on this line.
+                        grenzen.setPosition(imWort);
+                        const qsizetype naechste = grenzen.toNextBoundary();
+                        const qsizetype bis = std::min(naechste < 0 ? absatz.size() : naechste, ende);
+                        qsizetype buchstaben = 0;
+                        for (qsizetype k = imWort; k < bis && !absatz[k].isSpace(); ++k) buchstaben += absatz[k].isLetterOrNumber() ? 1 : 0;
+                        kuerzestesStueck = std::min(kuerzestesStueck, buchstaben);
+                    }
+                    imWort = -1;
+                    if (ende > 0 && ende < absatz.size() && !absatz[ende - 1].isSpace() && !absatz[ende].isSpace()) {
+                        grenzen.setPosition(ende);
+                        if (!grenzen.isAtBoundary()) imWort = ende;
+                    }
+                }
+                satz.endLayout();
+                double zuviel = 0;
+                for (const QString& z : teil) zuviel = std::max(zuviel, fm.horizontalAdvance(z) - b);
+                if (zuviel <= 0.5) break;
+                zeilenbreite -= zuviel;
+            }
+            return teil;
+        };
+        QStringList teil = legen(breite);
+        // A word broken inside leaves to its last line what the lines before do not hold, down to a
+        // single letter ("…vorbereitun" / "g"): a little narrower, its last piece gets three letters,
+        // where that keeps the paragraph's lines and every word the width holds whole.
+        if (teil.size() > 1 && kuerzestesStueck < 3) {
+            const QStringList vorher = teil;
+            const double ganze = breitestesWort(fm, absatz, breite), schritt = fm.averageCharWidth();
+            bool besser = false;
+            for (int n = 1; n <= 6 && breite - n * schritt >= ganze; ++n) {
+                teil = legen(breite - n * schritt);
+                besser = teil.size() == vorher.size() && kuerzestesStueck >= 3;
+                if (besser || teil.size() != vorher.size()) break;
+            }
+            if (!besser) teil = vorher;
+        }
+        if (teil.isEmpty()) teil << QString();
+        zeilen << teil;
+    }
+    return zeilen;
 }
 
 // Columns narrowed to `raum` together: the figures give the room they do not need first, then the

@@ -71,7 +71,8 @@ public:
     // the grid, a text column at least its longest word: a longer text is wrapped there between
     // words or after a hyphen (its row grows), figures are never narrower than they need, headings
     // keep the lines the grid shows. A word wider than half the page takes what room the page
-    // leaves, breaking inside only where the page has none for it. Where the page is narrower, the
+    // leaves, breaking inside only where the page has none for it, and leaving three letters or
+    // more to its last line where the lines before can give them up. Where the page is narrower, the
     // texts wrap narrower down to their longest word; only columns that do not fit even so go on
     // further pages, each beginning with the columns that name the rows: the first column and the
     // columns of names up to the first that, with those before it, tells the rows apart, each only

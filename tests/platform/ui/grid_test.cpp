@@ -1094,6 +1094,54 @@ TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereThePageHasNoRoomFo
     }
 }
 
+// A word wider than its column breaks inside on as few lines as hold it, and leaves no stray letter
+// or two to its last line ("…vorbereitun" / "g"): the lines before give up three letters to it. The
+// lengths run over a whole line's worth of letters, so that the word ends at every place of a line.
+TEST(GridDruck, AWordBrokenInsideLeavesAtLeastThreeLettersToItsLastLine)
+{
+    const QString riesig = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung").repeated(4);
+    int gebrochen = 0;
+    for (qsizetype laenge = 60; laenge <= riesig.size(); ++laenge) {
+        const QString text = riesig.left(laenge);
+        SCOPED_TRACE(laenge);
+        XArrayDB a;
+        a.ReDim(1, 1, 0, 1);
+        a.setDefaultColumnType(1, xtypBetrag);
+        a.setValue(1, 0, text);
+        a.setValue(1, 1, 1234567.5);
+        TDBGrid g;
+        g.setArray(&a);
+        g.Columns()[0].setCaption(QStringLiteral("Name"));
+        g.Columns()[1].setCaption(QStringLiteral("Betrag"));
+        g.Columns()[1].NumberFormat = "#,##0.00";
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_EQ(seiten.size(), 1u);
+        const QStringList z = zellZeilen(seiten, 0, 0);
+        EXPECT_EQ(z.join(QString()), text);
+        // The fewest lines of the cell's width that hold the word, a letter at a time.
+        const DruckText* zelle = nullptr;
+        for (const DruckText& t : seiten[0].texte)
+            if (t.zeile == 0 && t.spalte == 0) zelle = &t;
+        ASSERT_TRUE(zelle);
+        const QFontMetricsF fm(zelle->schrift, &d.drucker);
+        qsizetype zeilen = 1;
+        QString zeile;
+        for (const QChar c : text) {
+            if (!zeile.isEmpty() && fm.horizontalAdvance(zeile + c) > zelle->rect.width()) {
+                ++zeilen;
+                zeile.clear();
+            }
+            zeile += c;
+        }
+        EXPECT_EQ(z.size(), zeilen) << z.join(u'/').toStdString();
+        if (z.size() < 2) continue;
+        ++gebrochen;
+        EXPECT_GE(z.last().size(), 3) << z.join(u'/').toStdString();
+    }
+    EXPECT_GT(gebrochen, 60);
+}
+
 // A heading prints in the lines the grid shows it in: its own line breaks where the grid's heading
 // has room for more lines, else on one line.
 TEST(GridDruck, AHeadingPrintsInTheLinesTheGridShowsItIn)
