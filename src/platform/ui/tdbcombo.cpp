@@ -371,6 +371,17 @@ bool TDBCombo::verlassen()
     if (LimitToList) {
         int antwort = 1;
         emit NotInList(t, antwort);
+        // The window may have put a row of the list back (a selector shows its choice again).
+        if (m_edit->text() != t || zeileMit(ListField, m_edit->text(), false) >= 0) return false;
+        // Limited to its list, the field keeps nothing it cannot store: it shows empty, as the
+        // value it holds, never a text that would be taken for a choice.
+        const bool hatteWert = m_bound.isValid() && !alsText(m_bound).isEmpty();
+        m_bound = QVariant();
+        m_bookmark = QVariant();
+        m_getippt = false;
+        vonAussenSetzen(m_edit, QString());
+        setDataChanged(true);
+        if (hatteWert && !m_setzt) emit ItemChange();
         return false;
     }
     m_bound = t;
