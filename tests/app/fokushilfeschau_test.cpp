@@ -32,7 +32,9 @@
 #include "platform/ui/tdbgrid.h"
 #include "buchung/window/buchungsmaske.h"
 #include "clients/window/optionenallgemeines.h"
+#include "gridkit/datsuche.h"
 #include "listen/window/stammtabellen.h"
+#include "posting/window/buchungsjahrwechsel.h"
 #include "kontoblatt/window/grafikfenster.h"
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "reports/druckparameter.h"
@@ -462,6 +464,77 @@ TEST_F(Fokushilfeschau, DieListenfensterNennenIhreAuswahlImBand)
         }
         sw->close();
         (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+    }
+}
+
+
+// The search dialog of a list and the booking-year dialog, each control of their tables reached by
+// Tab (a page of the search chosen by a click on its tab; the year dialog's saldo box says its text
+// when it is clicked; on the sample client's first year "Vermindern" is disabled and takes no focus).
+TEST_F(Fokushilfeschau, SuchdialogUndBuchungsjahrNennenIhreFelderImBand)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    struct Fall {
+        const char* name;
+        int seite;   // the search's page, -1 below the pages
+        std::function<QWidget*(QWidget*)> feld;
+        const char* hilfe;
+        bool klick = false;
+    };
+    struct Dialog {
+        fensterliste::Fenster weg;
+        std::vector<Fall> faelle;
+    };
+    const auto suche = [](auto feld) { return [feld](QWidget* m) -> QWidget* { return feld(*qobject_cast<gridkit::datsuche*>(m)); }; };
+    const auto jahr = [](auto feld) { return [feld](QWidget* m) -> QWidget* { return feld(*qobject_cast<BuchungsjahrWechsel*>(m)); }; };
+    using S = gridkit::datsuche;
+    using J = BuchungsjahrWechsel;
+    const Dialog dialoge[] = {
+        {{QStringLiteral("AuswertenKontenplan.Suchen"), QStringLiteral("AuswertenKontenplan"), QStringLiteral("Suchen"), {}},
+         {
+             {"Reiter", 0, suche([](S& d) { return d.VSIndexTab1->tabBar(); }), "Suchart einstellen"},
+             {"Feldliste", 0, suche([](S& d) { return d.List1; }), "Datenfeld für eine Einzelfeldsuche auswählen"},
+             {"Suchtext", 0, suche([](S& d) { return d.Text1; }), "Suchangabe für das Suchfeld"},
+             {"Volltext", 0, suche([](S& d) { return d.Vx3dCheck1; }), "Volltextsuchform ein/ausschalten"},
+             {"OK", -1, suche([](S& d) { return d.OK; }), "Suche durchführen"},
+             {"Abbruch", -1, suche([](S& d) { return d.Abbruch; }), "Ohne Änderung zurück"},
+             {"Von/Bis", 1, suche([](S& d) { return d.TDBGrid1; }), "Suchangaben in Von/Bis-Form eingeben"},
+         }},
+        {{QStringLiteral("BuchenBuchungsjahr"), QStringLiteral("BuchenBuchungsjahr"), {}, {}},
+         {
+             {"Abbruch", -1, jahr([](J& d) { return d.Commask[0]; }), "Abbruch u. Rückkehr zum Hauptmenü"},
+             {"Erhöhen", -1, jahr([](J& d) { return d.Commask[1]; }), "Erhöht das Buchungsjahr um 1 Jahr"},
+             {"Januar", -1, jahr([](J& d) { return d.monat[0]; }), "Monatsperre für Januar ein/ausschalten"},
+             {"Dezember", -1, jahr([](J& d) { return d.monat[11]; }), "Monatsperre für Dezember ein/ausschalten"},
+             {"Saldierung", -1, jahr([](J& d) { return d.Vx3dCheck1; }), "Bei der Erhöhung eine Saldierung vornehmen ein/aus", true},
+         }},
+    };
+    for (const Dialog& dialog : dialoge) {
+        SCOPED_TRACE(dialog.weg.name.toStdString());
+        bool gezeigt = false;
+        fensterliste::oeffnen(f, dialog.weg, [&](QWidget* m) {
+            gezeigt = true;
+            for (const Fall& fall : dialog.faelle) {
+                SCOPED_TRACE(fall.name);
+                if (auto* s = qobject_cast<S*>(m); s && fall.seite >= 0 && s->VSIndexTab1->currentIndex() != fall.seite) {
+                    QTabBar* reiter = s->VSIndexTab1->tabBar();
+                    QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(fall.seite).center());
+                    ASSERT_EQ(s->VSIndexTab1->currentIndex(), fall.seite);
+                }
+                QWidget* feld = fall.feld(m);
+                ASSERT_NE(feld, nullptr);
+                if (fall.klick) {
+                    perMaus(feld);
+                } else {
+                    ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+                }
+                EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+            }
+        });
+        EXPECT_TRUE(gezeigt);
     }
 }
 
