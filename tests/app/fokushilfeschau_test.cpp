@@ -33,6 +33,7 @@
 #include "buchung/window/buchungsmaske.h"
 #include "clients/window/optionenallgemeines.h"
 #include "gridkit/datsuche.h"
+#include "gridkit/sortierung.h"
 #include "listen/window/stammtabellen.h"
 #include "posting/window/buchungsjahrwechsel.h"
 #include "kontoblatt/window/grafikfenster.h"
@@ -536,6 +537,125 @@ TEST_F(Fokushilfeschau, SuchdialogUndBuchungsjahrNennenIhreFelderImBand)
         });
         EXPECT_TRUE(gezeigt);
     }
+}
+
+
+// The settlement window's period, choice, switches and result grid on its first tab, each reached
+// by Tab from the one before.
+TEST_F(Fokushilfeschau, DieAbrechnungNenntZeitraumAuswahlSchalterUndErgebnis)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("AuswertenAbrechnung"), QStringLiteral("AuswertenAbrechnung"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw);
+    QWidget* w = sw->widget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()); }, 3000));
+    const struct {
+        const char* feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"TDBDate1_0", "Abrechnungsdatum Von-Angabe"},
+        {"TDBDate1_1", "Abrechnungsdatum Bis-Angabe"},
+        {"TDBCombo1_0", "Welches Objekt soll abgerechnet werden"},
+        {"Vx3dCheck1_0", "Leerzeilen ohne Werte ausblenden"},
+        {"Vx3dCheck2_0", "Alle Abrechnungen nebeneinander anzeigen"},
+        {"Vx3dCheck3_0", "Für Mehrhaus-Anlage zusätzlich das Gesamtergebnis berechnen"},
+        {"TDBGrid1_0", "Ermittelte Abrechnungszeilen"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        auto* feld = w->findChild<QWidget*>(QString::fromLatin1(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+        EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+    }
+    sw->close();
+    (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+}
+
+
+// The building window's flat record: a text input names its field, a number input its tooltip, a
+// check box its switch, each reached by Tab (the page chosen by a click on its tab).
+TEST_F(Fokushilfeschau, DasGebaeudefensterNenntDieFelderDerWohnung)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QString haus = QStringLiteral("StammdatenGebäude");
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {haus, haus, {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw);
+    QWidget* w = sw->widget();
+    auto* reiter = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    ASSERT_NE(reiter, nullptr);
+    QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(2).center());
+    ASSERT_EQ(reiter->currentIndex(), 2);
+    const struct {
+        const char* feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"Wohnung.Suchname", "Eingabefeld Suchname"},
+        {"Wohnung.Wohnfläche", "Eingabe Wohnfläche in qm"},
+        {"Wohnung.Stockwerk", "Eingabe Stockwerk im Gebäude"},
+        {"Wohnung.Miteigentumsanteil", "Eingabe Miteigentumsanteil"},
+        {"Wohnung.Aufzug", "Aufzugsbenutzung möglich ein/aus"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        auto* feld = w->findChild<QWidget*>(QString::fromUtf8(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+        EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+    }
+    sw->close();
+    (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+}
+
+
+// The extended sort of a list, opened by a right click on its switch: each control says what it
+// does in the dialog's own status band as it gets the focus by Tab.
+TEST_F(Fokushilfeschau, DieErweiterteSortierungNenntIhreFelder)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    using gridkit::Sortierung;
+    const struct {
+        const char* name;
+        std::function<QWidget*(Sortierung&)> feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"Felder", [](Sortierung& d) { return d.List1_0; }, "Datenfeld für die Sortierung auswählen <ENTER>"},
+        {"Hinzufügen", [](Sortierung& d) { return d.Command1_3; }, "Gewähltes Datenfeld der Sortierung hinzufügen"},
+        {"Aufsteigend", [](Sortierung& d) { return d.Option1_0->isChecked() ? d.Option1_0 : d.Option1_1; }, nullptr},
+        {"Sortierung", [](Sortierung& d) { return d.List1_1; }, "Momentane Sortierung, Zeile löschen<ENTF>"},
+        {"Löschen", [](Sortierung& d) { return d.Command1_2; }, "Aktuelle Sortierung löschen"},
+        {"OK", [](Sortierung& d) { return d.Command1_1; }, "Sortierung durchführen"},
+        {"Abbruch", [](Sortierung& d) { return d.Command1_0; }, "Abbruch ohne Sortierung zu ändern"},
+    };
+    const fensterliste::Fenster weg{QStringLiteral("AuswertenJournal.Sortierung"), QStringLiteral("AuswertenJournal"), {}, [](QWidget* t) {
+                                        auto* schalter = qobject_cast<listen::StammTabellen*>(t)->SortErweiterung;
+                                        QTest::mouseClick(schalter, Qt::RightButton);
+                                    }};
+    bool gezeigt = false;
+    fensterliste::oeffnen(f, weg, [&](QWidget* m) {
+        auto* d = qobject_cast<Sortierung*>(m);
+        ASSERT_NE(d, nullptr) << fensterliste::dialogName(m).toStdString();
+        gezeigt = true;
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            QWidget* feld = fall.feld(*d);
+            ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+            (void)QTest::qWaitFor([&] { return imFeld(feld); }, 2000);
+            // The option chosen says which way it sorts.
+            const QString hilfe = fall.hilfe ? QString::fromUtf8(fall.hilfe)
+                                  : feld == d->Option1_0 ? QStringLiteral("Aufsteigende Sortierung einstellen")
+                                                         : QStringLiteral("Absteigende Sortierung einstellen");
+            EXPECT_EQ(d->Hilfstext->text(), hilfe);
+        }
+    });
+    EXPECT_TRUE(gezeigt);
 }
 
 } // namespace fokushilfeschau
