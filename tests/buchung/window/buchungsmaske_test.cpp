@@ -2426,10 +2426,11 @@ TEST_F(BuchungsmaskeTest, BuchungMitOPAngabenWirdGebuchtUndAlsVorlageGespeichert
 }
 
 // A combo limited to its list shows what the booking stores: a building typed by its number (the
-// list shows search names) and a flat typed by its number are left empty and stored as none, an
-// account number that is no account leaves the account empty; the building typed by its search
-// name is stored. The document number, not limited, is stored as typed. The period and the
-// number circle, which always hold a choice, show the one in force again.
+// list shows search names; left by Enter, which goes on to the flat) and a flat typed by its
+// number are left empty and stored as none, an account number that is no account leaves the
+// account empty; the building typed by its search name is stored. The document number, not
+// limited, is stored as typed. The period and the number circle, which always hold a choice, show
+// the one in force again.
 TEST_F(BuchungsmaskeTest, EineBegrenzteListeZeigtNurWasGespeichertWird)
 {
     mieterAnlegen(*this, datenbank());
@@ -2437,11 +2438,11 @@ TEST_F(BuchungsmaskeTest, EineBegrenzteListeZeigtNurWasGespeichertWird)
     zeigen(m);
     auto* gebaeude = m.findChild<ui::TDBCombo*>(QStringLiteral("Gebäude"));
     auto* wohnung = m.findChild<ui::TDBCombo*>(QStringLiteral("Wohnung"));
-    const auto eintippen = [&](ui::TDBCombo* c, const QString& text) {
+    const auto eintippen = [&](ui::TDBCombo* c, const QString& text, Qt::Key taste = Qt::Key_Tab) {
         QTest::mouseClick(c->editFeld(), Qt::LeftButton);
         QTest::keyClick(c->editFeld(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(c->editFeld(), text);
-        QTest::keyClick(c->editFeld(), Qt::Key_Tab);
+        QTest::keyClick(c->editFeld(), taste);
     };
 
     // The selectors outside an entry.
@@ -2463,7 +2464,8 @@ TEST_F(BuchungsmaskeTest, EineBegrenzteListeZeigtNurWasGespeichertWird)
     EXPECT_EQ(feldText(m, "KontoGegen"), QString());
     eintippen(m.findChild<ui::TDBCombo*>(QStringLiteral("KontoGegen")), QStringLiteral("8400"));
     EXPECT_EQ(feldText(m, "KontoGegen"), QStringLiteral("8400 Erlöse"));
-    eintippen(gebaeude, QStringLiteral("00001"));
+    // Left by Enter, which goes on as Tab does.
+    eintippen(gebaeude, QStringLiteral("00001"), Qt::Key_Return);
     EXPECT_EQ(gebaeude->Text(), QString());
     EXPECT_FALSE(gebaeude->BoundText().isValid());
     EXPECT_TRUE(fokusIn(wohnung)) << fokusName();

@@ -645,7 +645,6 @@ TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
     tippen(combo, "Xyz");
     QTest::keyClick(combo->editFeld(), Qt::Key_Return);
     EXPECT_EQ(fehlt, QStringList{"Xyz"});
-    EXPECT_TRUE(combo->editFeld()->hasFocus());
 
     // Open and close by call; a click on a row chooses it.
     combo->OpenCombo();
@@ -671,8 +670,9 @@ TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
 }
 
 // Left with a text that names no entry, a combo limited to its list shows what it keeps: nothing,
-// by Tab or by Enter, and a chosen entry before it is given up (ItemChange); a text a row
-// completed and typed on past is no choice either. Without the limit the text typed is the value.
+// by Tab or by Enter, which moves on as Tab does, and a chosen entry before it is given up
+// (ItemChange); a text a row completed and typed on past is no choice either. Without the limit
+// the text typed is the value.
 TEST(Eingaben, ComboLimitedToItsListShowsEmptyWhenLeftWithATextNotInIt)
 {
     XArrayDB a;
@@ -722,9 +722,8 @@ TEST(Eingaben, ComboLimitedToItsListShowsEmptyWhenLeftWithATextNotInIt)
         const bool gemeldet = fall.begrenzt && QString::fromUtf8(fall.text).isEmpty();
         EXPECT_EQ(fehlt, gemeldet ? QStringList{QString::fromUtf8(fall.getippt)} : QStringList{});
         if (gemeldet) EXPECT_TRUE(combo->DataChanged());
-        // Enter on a refused text stays for a new entry; Tab goes on.
-        EXPECT_EQ(combo->editFeld()->hasFocus(), fall.taste == Qt::Key_Return && gemeldet);
-        EXPECT_EQ(danach->hasFocus(), fall.taste == Qt::Key_Tab);
+        // Enter goes on as Tab does, from a refused text too.
+        EXPECT_TRUE(danach->hasFocus());
     }
 }
 
