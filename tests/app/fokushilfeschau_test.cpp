@@ -419,10 +419,11 @@ TEST_F(Fokushilfeschau, DieListenfensterNennenIhreAuswahlImBand)
          }},
         {"AuswertenBWA",
          {
+             {"Kontoart", gruppe(0), "Einstellung der Kontoart auswählen"},
+             {"Gespeicherte Suche", [](StammTabellen& t) { return t.NrSuchvorlage; }, "Auswahl einer gespeicherten Suchanfrage, Löschen(ENTF)", true},
+             {"Auswertungsart", gruppe(1), "Einstellung der Auswertungsart auswählen"},
              {"Nullkonten", [](StammTabellen& t) { return t.Vx3dCheck1[0]; }, "Ohne Nullkonten ein/aus"},
              {"USt-Konten", [](StammTabellen& t) { return t.Vx3dCheck1[1]; }, "Mit USt-Konten ein/aus"},
-             {"Kontoart", gruppe(0), "Kontoart auswählen"},
-             {"Auswertungsart", gruppe(1), "Auswertungsart auswählen"},
          }},
         {"BuchenDauerbuchungen",
          {

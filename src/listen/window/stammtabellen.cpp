@@ -51,6 +51,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/tasten.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "reports/druckauswahl.h"
@@ -366,12 +367,22 @@ void StammTabellen::aufbauen()
     connect(TDBGrid2, &ui::TDBGrid::GotFocus, this, [this] {
         ui::StatusText(m_auswertungErmittelt ? QStringLiteral("Diese Daten sind ermittelt worden") : QString());
     });
-    connect(TDBGrid1, &ui::TDBGrid::KeyPress, this, [this](int& KeyAscii) {
-        if (KeyAscii == 13) {
-            KeyAscii = 0;
-            Combo1[0]->setFocus();
-        }
+    // From the rows Enter goes to the first selection, and from the computed rows Tab too, either
+    // way round; in the table rows Tab stays the grid's own.
+    connect(TDBGrid1, &ui::TDBGrid::KeyDown, this, [this](int& KeyCode, int) {
+        if (KeyCode == ui::vbKeyReturn) zurErstenAuswahl(KeyCode);
     });
+    connect(TDBGrid2, &ui::TDBGrid::KeyDown, this, [this](int& KeyCode, int) {
+        if (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyTab) zurErstenAuswahl(KeyCode);
+    });
+}
+
+void StammTabellen::zurErstenAuswahl(int& KeyCode)
+{
+    // A list without that selection keeps the key in its rows.
+    if (!gezeigt(Combo1[0]) || !Combo1[0]->isEnabled()) return;
+    KeyCode = 0;
+    Combo1[0]->setFocus(Qt::TabFocusReason);
 }
 
 void StammTabellen::labelSetzen(QWidget* steuerelement, const QString& tag)
@@ -568,6 +579,19 @@ void StammTabellen::auswahlEinrichten()
         labelSetzen(w, g.tag.section(QLatin1Char('|'), 0, 0));
         w->setToolTip(g.tooltip);
         zeigen(w, true);
+    }
+    if (nr == 705) {
+        // The evaluation takes no number range; its kinds follow the saved searches, its switches
+        // come after them.
+        zeigen(NrVonBis, false);
+        QWidget* vorher = NrSuchvorlage;
+        for (QButtonGroup* g : SSDBOptSet1)
+            for (QAbstractButton* b : g->buttons()) {
+                setTabOrder(vorher, b);
+                vorher = b;
+            }
+        setTabOrder(vorher, Vx3dCheck1[0]);
+        setTabOrder(Vx3dCheck1[0], Vx3dCheck1[1]);
     }
     if (nr == 1103) zeigen(SerienEmail, true);
     if (nr == 1105) {
