@@ -376,6 +376,13 @@ void Buchungsmaske::aufbauen()
         m_beleghoch->HoldFields();
     }
     connect(m_beleghoch, &ui::TDBCombo::ItemChange, this, [this] { belegkreisGewechselt(); });
+    // A text that is no choice changes nothing: the box shows the counting in force again.
+    connect(m_beleghoch, &ui::TDBCombo::NotInList, this, [this](const QString&, int&) {
+        const auto& mo = mandant().MandantOptionen;
+        m_laedt = true;
+        m_beleghoch->setListIndex(mo.Beleghoch ? std::clamp(mo.AktuellerBelegkreislauf, 0, 9) + 1 : 0);
+        m_laedt = false;
+    });
     connect(m_beleghoch, &ui::TDBCombo::GotFocus, this, [this] { ui::StatusText(m_beleghoch->toolTip()); });
     m_panel[1]->layout()->addWidget(m_beleghoch);
     m_beleghoch->editFeld()->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/einstellungsdatei.h"
 #include "core/window/eingabefelder.h"
@@ -496,6 +497,14 @@ void Verbrauchswerte::keyPressEvent(QKeyEvent* e)
         return;
     }
     BelegungsDialog::keyPressEvent(e);
+}
+
+void Verbrauchswerte::showEvent(QShowEvent* e)
+{
+    BelegungsDialog::showEvent(e);
+    // The entry shows its cursor on the first reading's cell: the keys go there too, once the
+    // window opens on an occupancy with meters.
+    if (!std::exchange(m_gezeigt, true) && TDBGrid2->rowCount() > 0) TDBGrid2->setFocus(Qt::OtherFocusReason);
 }
 
 void Verbrauchswerte::done(int r)
