@@ -1,5 +1,6 @@
 #include "gebaeude/belegung.h"
 
+#include "core/bezuege.h"
 #include "core/helfer.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
@@ -107,6 +108,14 @@ bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate&
     const QString* schritt = &fehlerAlt;
     try {
         db::Transaktion t;
+        // The flat and the person as stored now: the window's lists were read before another
+        // workstation may have deleted either. Nothing is written then, and the new row's
+        // failure says why.
+        schritt = &fehlerNeu;
+        Feldwerte bezuege{qMakePair(QStringLiteral("WohnungNr"), QVariant(wohnungNr))};
+        if (istPersonenart(datenart) && !(datenart == 3 && neu.Leerstand)) bezuege << qMakePair(QStringLiteral("AdressNr"), neu.AdressNr);
+        BezuegePruefen(d, QStringLiteral("Belegung"), bezuege);
+        schritt = &fehlerAlt;
         if (const auto neueste = NeuesteZeile(d, wohnungNr, art)) {
             if (neueste->Von.isValid() && ab <= neueste->Von) {
                 t.rollback();

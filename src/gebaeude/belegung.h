@@ -63,8 +63,9 @@ QDate FruehesterWechsel(db::Database& d, int wohnungNr, QChar art);
 
 // A change from `ab`: the newest row of the line ends on ab - 1 (whatever its Bis held), and a
 // new open row starts on ab. Both writes are one transaction. Refuses a date before
-// FruehesterWechsel (the closed row would end before it starts). Shows its own messages and
-// tells whether the change was written.
+// FruehesterWechsel (the closed row would end before it starts), and one for a flat or person
+// another workstation has deleted meanwhile (as the new row's failure). Shows its own messages
+// and tells whether the change was written.
 bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate& ab, const NeueBelegung& neu);
 
 // Corrections of one row; neighbours are not touched. An invalid `bis` opens the row. Only the

@@ -25,7 +25,8 @@ QString listenSQL(int art, const QString& filter, const QString& sortFeld, const
 QStringList mahntextnamen();
 
 // Adds, for each dunning text missing among the rows of category "Mahnung", an empty row of that
-// name. Returns the number added.
+// name, looking and adding in one transaction. Returns the number added; throws engine errors
+// (then nothing is added).
 int mahntexteVervollstaendigen(db::Database& datenbank);
 
 // "[" + table + "." + field + "]" with "ü", "ä", "ö", "ß" of the field written "ue", "ae", "oe", "ss".

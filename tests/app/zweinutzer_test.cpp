@@ -22,6 +22,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "support/testfolder.h"
+#include "support/verwaist.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
 
 using abrechnung::AbrgPositionen;
@@ -330,5 +331,6 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
             EXPECT_EQ(f.ablauf(p.dort), QString::fromUtf8(f.gezeigt));
             EXPECT_EQ(gespeichert(f.abfrage), QString::fromUtf8(f.gespeichert));
             EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
         }
 }

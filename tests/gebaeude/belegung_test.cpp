@@ -10,6 +10,15 @@ namespace {
 
 class BelegungTest : public MandantTest {
 protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        // The flats and the person the time lines below belong to.
+        ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr) VALUES (1, '00001')"));
+        for (int nr : {5, 7, 17})
+            ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, WohnungNr, ObjektNr) VALUES (%1, '%2', 1)").arg(nr).arg(nr, 5, 10, QLatin1Char('0')));
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('00013', 13, 'Mieter')"));
+    }
     // Adds a row; bis and wert may be invalid for Null.
     void zeile(int nr, int wohnung, const char* art, QDate von, QDate bis = {}, QVariant adresse = {}, double wert = 0,
                bool leer = false)

@@ -1,5 +1,7 @@
 #include "gebaeude/window/belegungswechsel.h"
 
+#include "core/bezuege.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/bezuege.h"
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -326,7 +329,16 @@ void BelegungsWechsel::speichern()
         reject();
         return;
     }
-    if (WechselSchreiben(datenbank(), m_wohnungNr, m_datenart, ab, neu)) accept();
+    if (WechselSchreiben(datenbank(), m_wohnungNr, m_datenart, ab, neu)) {
+        accept();
+        return;
+    }
+    // Refused, the window stays open; a person another workstation deleted meanwhile is no
+    // longer offered (the question names whoever is chosen next).
+    bool gegangen = false;
+    if (person && !neu.Leerstand)
+        vb::weiterBeiFehler([&] { gegangen = !BezugVorhanden(datenbank(), QStringLiteral("Belegung"), QStringLiteral("AdressNr"), neu.AdressNr); });
+    if (gegangen) adressenLaden();
 }
 
 void BelegungsWechsel::zeileGeaendert(int zeile, int spalte)
