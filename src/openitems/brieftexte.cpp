@@ -31,6 +31,8 @@ QStringList mahntextnamen()
     return namen;
 }
 
+void (*mahntexteHaken)() = nullptr;
+
 int mahntexteVervollstaendigen(db::Database& datenbank)
 {
     int neu = 0;
@@ -38,6 +40,7 @@ int mahntexteVervollstaendigen(db::Database& datenbank)
     // would otherwise each add the same missing text, and the dunning run read the empty one.
     db::Transaktion t;
     db::Recordset rs = datenbank.OpenRecordset(listenSQL(1, QString(), QStringLiteral("Nr"), QStringLiteral("ASC")), db::dbOpenDynaset);
+    if (mahntexteHaken) mahntexteHaken();
     for (const QString& name : mahntextnamen()) {
         rs.FindFirst(QStringLiteral("Suchname = ") + db::sql::literal(name));
         if (!rs.NoMatch()) continue;

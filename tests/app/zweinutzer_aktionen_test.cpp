@@ -459,7 +459,9 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
              return opBuchen(d, dort({"DELETE * FROM Kontenwerte WHERE KontoNr = '4920'", "DELETE * FROM Konten WHERE KontoNr = '4920'"}),
                              "Sollstellungen (neue OP's)", "Miete", 2, nullptr, "4920");
          },
-         mieten, QStringLiteral(" # "), {mietFrage.arg(4), sollstellungen.arg(0).arg(4)}, QStringLiteral("?")},
+         mieten, QStringLiteral(" # "), {mietFrage.arg(4), sollstellungen.arg(0).arg(4)},
+         QStringLiteral("Miete 2027/01 Wagner, Lisa|690,00 / Miete 2027/01 Fischer, Anna und Tim|655,00 / Miete 2027/01 Richter, Elke|665,00"
+                        " / Miete 2027/01 Wolf, Daniel|780,00")},
         {"nothing there: the new tenant is charged with the others", 2027,
          [&](db::Database& d) {
              mieterinEinziehen();

@@ -203,8 +203,25 @@ QString garageEintragen(db::Database& d, const Handlung& andere)
     return w.isVisible() ? QStringLiteral("offen") : QStringLiteral("geschlossen");
 }
 
-// Nora Neu, a tenant of no flat yet, chosen as the new tenant of flat 2 from 01.02.2027; the other
-// acts; "Speichern", Yes. Shows whether the dialog is still open and the tenants its list offers.
+// The other workstation acts while the first box (the window's question) is open.
+void beiDerFrage(db::Database& d, const Handlung& andere, const std::function<void()>& schritt)
+{
+    bool getan = false;
+    const std::function<void(const ui::Meldung&)> echt = ui::modalSchleife();
+    ui::modalSchleife() = [&](const ui::Meldung& m) {
+        if (!getan) {
+            getan = true;
+            andere(d);
+        }
+        echt(m);
+    };
+    schritt();
+    ui::modalSchleife() = echt;
+}
+
+// Nora Neu, a tenant of no flat yet, chosen as the new tenant of flat 2 from 01.02.2027;
+// "Speichern"; the other acts while the question is open, then Yes. Shows whether the dialog is
+// still open and the tenants its list offers.
 QString mieterinEintragen(db::Database& d, const Handlung& andere)
 {
     sql(mandant().Hauptdatenbank,
@@ -215,8 +232,7 @@ QString mieterinEintragen(db::Database& d, const Handlung& andere)
     auto* adressen = w.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
     listenKlicken(adressen, QStringLiteral("Suchname"), QStringLiteral("Neu, Nora"));
     tippen(w.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->editFeld(), QStringLiteral("01.02.2027"));
-    andere(d);
-    klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern")));
+    beiDerFrage(d, andere, [&] { klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern"))); });
     return (w.isVisible() ? QStringLiteral("offen ") : QStringLiteral("geschlossen "))
            + (w.isVisible() ? listenTexte(adressen, QStringLiteral("OPKontoNr")).join(u',') : QString());
 }

@@ -262,7 +262,13 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
          stellen, "3|Kaltwasserzähler|K / 5|Stromzähler Keller|H",
          "Stromzähler Keller [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler,Stromzähler Keller]"},
         {"point deleted there: nothing written",
-         [](db::Database& dort) { return punktUmbenennen(dort, [](db::Database& d) { sql(d, "DELETE * FROM Verbrauchsstellen WHERE Nr = 5"); }); },
+         [](db::Database& dort) {
+             // As the program deletes a point: with its readings.
+             return punktUmbenennen(dort, [](db::Database& d) {
+                 sql(d, "DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 5");
+                 sql(d, "DELETE * FROM Verbrauchsstellen WHERE Nr = 5");
+             });
+         },
          stellen, "3|Kaltwasserzähler|K", "Kaltwasserzähler [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler]"},
         {"position moved down there: the key text is not written",
          [](db::Database& dort) {
