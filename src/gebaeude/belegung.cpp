@@ -171,8 +171,12 @@ Satzschreiben ZeileKorrigieren(db::Database& d, const BelegungsZeile& gezeigt, c
 
 Satzschreiben ZeileLoeschen(db::Database& d, const BelegungsZeile& gezeigt)
 {
+    // The occupancy's readings and time values go with it: no window reaches them once it is gone,
+    // and no settlement counts them.
     return SatzLoeschen(d, QStringLiteral("Belegung"), QStringLiteral("Nr"), gezeigt.Nr,
-                        kennzeichen(gezeigt) << qMakePair(QStringLiteral("Bis"), datumOderNull(gezeigt.Bis)));
+                        kennzeichen(gezeigt) << qMakePair(QStringLiteral("Bis"), datumOderNull(gezeigt.Bis)), [&] {
+                            d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE BelegungNr = %1").arg(gezeigt.Nr), db::dbFailOnError);
+                        });
 }
 
 } // namespace gebaeude

@@ -73,9 +73,10 @@ bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate&
 // the stored row still holds them, its Von and its person or amount: changed or deleted by another
 // workstation meanwhile, nothing is written. Throws what the engine refuses otherwise.
 Satzschreiben ZeileKorrigieren(db::Database& d, const BelegungsZeile& gezeigt, const QDate& von, const QDate& bis);
-// Deletes the row the window showed as `gezeigt`, only while the stored row still holds its dates
-// and its person or amount: changed, held or deleted by another workstation meanwhile, nothing is
-// deleted. Throws what the engine refuses otherwise.
+// Deletes the row the window showed as `gezeigt`, with the readings and time values of that
+// occupancy, in one transaction, only while the stored row still holds its dates and its person or
+// amount: changed, held or deleted by another workstation meanwhile, nothing is deleted. Throws
+// what the engine refuses otherwise.
 Satzschreiben ZeileLoeschen(db::Database& d, const BelegungsZeile& gezeigt);
 
 } // namespace gebaeude

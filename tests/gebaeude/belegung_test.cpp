@@ -181,6 +181,20 @@ TEST_F(BelegungTest, RowsOfOneStartDateHaveAStableOrder)
     EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 4"))));
 }
 
+// A tenant's occupancy deleted takes its readings and time values along, and nothing of another.
+TEST_F(BelegungTest, ADeletedOccupancyTakesItsReadings)
+{
+    zeile(1, 5, "M", tag(1, 1, 2020), tag(31, 12, 2023), 13);
+    zeile(2, 5, "M", tag(1, 1, 2024), {}, 13);
+    for (const char* sql : {"INSERT INTO Verbrauchswerte (BelegungNr, WohnungNr, VerbrauchsstellenNr, Zeitschlüssel, Verbrauch) VALUES (1, 5, 1, False, 10)",
+                            "INSERT INTO Verbrauchswerte (BelegungNr, WohnungNr, VerbrauchsstellenNr, Zeitschlüssel, Verbrauch) VALUES (2, 5, 1, False, 20)",
+                            "INSERT INTO Verbrauchswerte (BelegungNr, WohnungNr, VerbrauchsstellenNr, Zeitschlüssel, Verbrauch) VALUES (2, 5, 4, True, 3)"})
+        ausfuehren(QString::fromUtf8(sql));
+    EXPECT_EQ(ZeileLoeschen(datenbank(), linie(5, 'M')[0]), Satzschreiben::geschrieben);
+    EXPECT_EQ(wert(QStringLiteral("SELECT BelegungNr & '/' & Verbrauch FROM Verbrauchswerte")).toString(), QStringLiteral("1/10"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte")).toInt(), 1);
+}
+
 TEST_F(BelegungTest, CorrectionsTouchOneRow)
 {
     zeile(1, 5, "I", tag(1, 1, 2020), tag(31, 12, 2023), {}, 500);
