@@ -18,8 +18,9 @@ namespace buchung {
 class OffeneBuchung {
 public:
     // A new row with the next free LfdNr and `vorbelegung` (field name → value), marked as a
-    // new booking; an account or person of `vorbelegung` that is no longer stored is left out. The number is taken atomically: a row another workstation wrote first makes
-    // us try the next number. nullopt (after the message) when no row could be written.
+    // new booking; an account or person of `vorbelegung` that is no longer stored is left out.
+    // The number is taken atomically: a row another workstation wrote first makes us try the
+    // next number. nullopt (after the message) when no row could be written.
     static std::optional<OffeneBuchung> neu(const QVariantMap& vorbelegung);
     // An existing row for a change, decided on the row and the month locks as stored: nullopt,
     // saying nothing, for a booking reversed meanwhile (a correction booking is not changed);
