@@ -99,6 +99,11 @@ QDate FruehesterWechsel(db::Database& d, int wohnungNr, QChar art)
     return neueste && neueste->Von.isValid() ? neueste->Von.addDays(1) : QDate();
 }
 
+QString NeueBelegungFehler(const vb::NummerFehler& f)
+{
+    return QStringLiteral("Fehler beim Erzeugen der neuen Belegung!") + zeilenumbruch() + vb::fehlerZeilen(f);
+}
+
 bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate& ab, const NeueBelegung& neu)
 {
     const QChar art = BelegungsArt(datenart);
@@ -141,7 +146,7 @@ bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate&
         t.commit();
         return true;
     } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(*schritt + zeilenumbruch() + vb::fehlerZeilen(f), ui::vbOKOnly);
+        ui::MsgBox(schritt == &fehlerNeu ? NeueBelegungFehler(f) : *schritt + zeilenumbruch() + vb::fehlerZeilen(f), ui::vbOKOnly);
         return false;
     }
 }

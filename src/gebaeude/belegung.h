@@ -11,6 +11,7 @@
 #include "core/satzschreiben.h"
 #include "platform/db/database.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
 
 namespace gebaeude {
 
@@ -67,6 +68,8 @@ QDate FruehesterWechsel(db::Database& d, int wohnungNr, QChar art);
 // another workstation has deleted meanwhile (as the new row's failure). Shows its own messages
 // and tells whether the change was written.
 bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate& ab, const NeueBelegung& neu);
+// The message of a change whose new row was not written, with the engine's error lines.
+QString NeueBelegungFehler(const vb::NummerFehler& f);
 
 // Corrections of one row; neighbours are not touched. An invalid `bis` opens the row. Only the
 // dates changed against `gezeigt` (the row as the window shows it) are written, and only while

@@ -62,9 +62,8 @@ void zeitlinieLesen(db::Database& d, ErhoehungsZeile& z, QChar code)
 // Whether the flat is still to be written as the proposal shows it, judged on its time line as
 // stored now (the caller holds the write lock): not when the change date no longer follows its
 // rows, as the proposal leaves out a row it draws yellow, nor when the open row the proposal
-// showed is no longer the open row (another workstation raised or changed it meanwhile).
-// Whether the flat's time line is still as proposed, and the flat still stored (another
-// workstation may have deleted it since the proposal was read).
+// showed is no longer the open row (another workstation raised or changed it meanwhile), nor
+// for a flat another workstation has deleted since the proposal was read.
 bool nochWieVorgeschlagen(db::Database& d, const ErhoehungsZeile& z, int art, const QDate& ab)
 {
     if (!BezugVorhanden(d, QStringLiteral("Belegung"), QStringLiteral("WohnungNr"), z.Nr)) return false;

@@ -4,6 +4,7 @@
 // Nothing is written that names the row gone, the window says what its own failure says (or
 // nothing), and its lists show what is stored. Without the delete, the write is made.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -219,10 +220,11 @@ void beiDerFrage(db::Database& d, const Handlung& andere, const std::function<vo
     ui::modalSchleife() = echt;
 }
 
-// Nora Neu, a tenant of no flat yet, chosen as the new tenant of flat 2 from 01.02.2027;
-// "Speichern"; the other acts while the question is open, then Yes. Shows whether the dialog is
-// still open and the tenants its list offers.
-QString mieterinEintragen(db::Database& d, const Handlung& andere)
+// Nora Neu, a tenant of no flat yet, chosen as the new tenant of flat 2 from 01.02.2027 (or,
+// with `leerstand`, the vacancy box ticked after); "Speichern"; the other acts while the question
+// is open (or, `vorher`, before "Speichern"), then Yes. Shows whether the dialog is still open and
+// the tenants its list offers.
+QString mieterinEintragen(db::Database& d, const Handlung& andere, bool vorher = false, bool leerstand = false)
 {
     sql(mandant().Hauptdatenbank,
         QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname, Mieter) VALUES ('00026', 26, 'Neu, Nora', True)"));
@@ -232,7 +234,13 @@ QString mieterinEintragen(db::Database& d, const Handlung& andere)
     auto* adressen = w.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
     listenKlicken(adressen, QStringLiteral("Suchname"), QStringLiteral("Neu, Nora"));
     tippen(w.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->editFeld(), QStringLiteral("01.02.2027"));
-    beiDerFrage(d, andere, [&] { klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern"))); });
+    if (leerstand) klicken(w.findChild<QCheckBox*>(QStringLiteral("Leerstand")));
+    if (vorher) {
+        andere(d);
+        klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern")));
+    } else {
+        beiDerFrage(d, andere, [&] { klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern"))); });
+    }
     return (w.isVisible() ? QStringLiteral("offen ") : QStringLiteral("geschlossen "))
            + (w.isVisible() ? listenTexte(adressen, QStringLiteral("OPKontoNr")).join(u',') : QString());
 }
@@ -326,6 +334,16 @@ TEST(ZweiArbeitsplaetzeEltern, NoWriteNamesARowTheOtherWorkstationDeleted)
          [](db::Database& d) { return mieterinEintragen(d, dort({"DELETE * FROM Personenkonten WHERE AdressNr = 26"})); }, mieter,
          QStringLiteral("11|2021-04-01||11"), {noraFrage, neueBelegung.arg(QStringLiteral("Personenkonten"))},
          QStringLiteral("offen 00011,00012,00013,00014,00015")},
+        {"person deleted there before the save: no question, she is not entered, the list no longer offers her",
+         [](db::Database& d) { return mieterinEintragen(d, dort({"DELETE * FROM Personenkonten WHERE AdressNr = 26"}), true); }, mieter,
+         QStringLiteral("11|2021-04-01||11"), {neueBelegung.arg(QStringLiteral("Personenkonten"))},
+         QStringLiteral("offen 00011,00012,00013,00014,00015")},
+        {"person deleted there, the vacancy ticked: the vacancy is entered",
+         [](db::Database& d) { return mieterinEintragen(d, dort({"DELETE * FROM Personenkonten WHERE AdressNr = 26"}), true, true); },
+         QStringLiteral("SELECT Nr, Von, Bis, Leerstand FROM Belegung WHERE WohnungNr = 2 AND Art = 'M' ORDER BY Von"),
+         QStringLiteral("11|2021-04-01|2027-01-31|Falsch / %1|2027-02-01||Wahr"),
+         {QStringLiteral("Wechsel für folgende Daten durchführen:\r\n\r\nAb : 01.02.2027\r\nfür: Leerstand")},
+         QStringLiteral("geschlossen ")},
         {"nothing there: she is entered as the tenant", [](db::Database& d) { return mieterinEintragen(d, nichts); }, mieter,
          QStringLiteral("11|2021-04-01|2027-01-31|11 / %1|2027-02-01||26"), {noraFrage}, QStringLiteral("geschlossen ")},
         {"occupancy deleted there: no reading is written for it",

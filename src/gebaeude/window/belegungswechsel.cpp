@@ -1,7 +1,5 @@
 #include "gebaeude/window/belegungswechsel.h"
 
-#include "core/bezuege.h"
-
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,6 +22,7 @@
 #include "gridkit/clsgrid.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
+#include "platform/db/fehler.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
@@ -215,6 +214,14 @@ void BelegungsWechsel::adressenLaden()
 }
 
 // The person on the current row of the address list; false when the list has none.
+bool BelegungsWechsel::adressenDa() const
+{
+    db::Recordset rs = Data1->Recordset();
+    bool da = false;
+    vb::weiterBeiFehler([&] { da = !rs.isNothing() && !(rs.Bof() && rs.Eof()); });
+    return da;
+}
+
 bool BelegungsWechsel::gewaehltePerson(QVariant& adressNr, QString& text) const
 {
     db::Recordset rs = Data1->Recordset();
@@ -294,10 +301,19 @@ void BelegungsWechsel::speichern()
     const bool person = istPersonenart(m_datenart);
     QVariant adressNr;
     QString personText;
-    if (person && !gewaehltePerson(adressNr, personText)) {
+    const bool gewaehlt = person && gewaehltePerson(adressNr, personText);
+    if (person && !gewaehlt && !adressenDa()) {
         ui::MsgBox(QStringLiteral("Bitte erzeugen Sie zuerst einen Adress-Datensatz mit\rStammdaten/Personenkonten, damit eine "
                                   "Personen-Zuordnung erfolgen kann."),
                    ui::vbOKOnly);
+        return;
+    }
+    // The list has rows, but the chosen one can no longer be read: another workstation deleted
+    // that person since the list was read. The change fails as its new row fails for a person
+    // deleted meanwhile, and the list shows who is stored now; a vacancy needs no person.
+    if (person && !gewaehlt && !(m_datenart == 3 && Leerstand->isChecked())) {
+        ui::MsgBox(NeueBelegungFehler(db::Fehler(db::errBezugFehlt, QStringLiteral("Personenkonten"))), ui::vbOKOnly);
+        adressenLaden();
         return;
     }
     const QDate ab = TDBCalendar1->selectedDate();
