@@ -24,6 +24,7 @@
 #include "platform/com/objektlader.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/tdbgrid.h"
+#include "support/verwaist.h"
 
 using namespace hauptfenster;
 
@@ -256,6 +257,8 @@ void Beispielmandant::TearDown()
 {
     umgebungZuruecksetzen();
     while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+    // Whatever the sweep opened and typed, no row is left naming a row that is not there.
+    if (mandant().Hauptdatenbank) EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
     mandantZuruecksetzen();
     setTorvalaIniPfad(QString());
 }

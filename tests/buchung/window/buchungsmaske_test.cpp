@@ -752,6 +752,7 @@ TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJourn
 // waits behind a box; nothing of it is stored.
 TEST_F(BuchungsmaskeTest, EinGehaltenerPostenMeldetSichErstNachDerTransaktion)
 {
+    ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('10001', 1, 'Kunde')"));
     buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 119, 119, 0, false, "10001", "R1", "KRN", "B-7"});
     {
         db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset);
