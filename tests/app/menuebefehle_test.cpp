@@ -8,6 +8,7 @@
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "mandant_umgebung.h"
+#include "platform/com/objektlader.h"
 #include "platform/ui/dialogantwort.h"
 #include "platform/toolbar/activebar.h"
 
@@ -15,15 +16,19 @@
 #include "clients/window/mandantwechselform.h"
 #include "clients/window/optionenallgemeines.h"
 #include "clients/window/sicherheitskonzept.h"
+#include "posting/window/buchungsjahrwechsel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -329,4 +334,49 @@ TEST_F(Menuebefehle, WechselAusFunktionsleisteUndStatusband)
     // The main window with its bars rebuilt, for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
     danachOptionen();
+}
+
+// "Buchungsjahr einstellen" with the building window and the accounts open: "close all windows"
+// closes each of them once, and while the year dialog is open neither runs its close handler
+// again nor writes its layout file anew; the band names the dialog's button that has the focus.
+TEST_F(Menuebefehle, NachAlleFensterSchliessenBleibenDieFensterZu)
+{
+    struct Schliessungen : QObject {
+        int anzahl = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close) ++anzahl;
+            return QObject::eventFilter(o, e);
+        }
+    };
+    Schliessungen haus, konten;
+    for (const auto& [name, zaehler] : {std::pair{QStringLiteral("StammdatenGebäude"), &haus}, std::pair{QStringLiteral("StammdatenKonten"), &konten}}) {
+        toolbar::Tool t(0, name);
+        f->ActiveBar21_ToolClick(&t);
+        QMdiSubWindow* sw = f->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sw && sw->widget()) << name.toStdString();
+        sw->widget()->installEventFilter(zaehler);
+    }
+    ASSERT_EQ(f->mdiArea()->subWindowList().size(), 2);
+    // The year dialog's labels.
+    com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG"));
+    const QString layout = u.programmPfad() + QStringLiteral("MenuGebäudeMaske.cb2");
+    bool gesehen = false;
+    imMenue(QStringLiteral("&Buchen"), QString(), QStringLiteral("Buchungs&jahr einstellen"),
+            {meldung(QStringLiteral("Für diese Aktion müssen alle offenen Fenster zuerst geschlossen werden!"), QStringLiteral("Ja")),
+             bei<BuchungsjahrWechsel>([&](BuchungsjahrWechsel* d) {
+                 gesehen = true;
+                 EXPECT_TRUE(f->mdiArea()->subWindowList().isEmpty());
+                 EXPECT_EQ(haus.anzahl, 1);
+                 EXPECT_EQ(konten.anzahl, 1);
+                 const QDateTime geschrieben = QFileInfo(layout).lastModified();
+                 // The dialog's own event loop, turned a good many times.
+                 for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+                 EXPECT_EQ(haus.anzahl, 1);
+                 EXPECT_EQ(konten.anzahl, 1);
+                 EXPECT_EQ(QFileInfo(layout).lastModified(), geschrieben);
+                 EXPECT_EQ(f->Hilfe(), QStringLiteral("Abbruch u. Rückkehr zum Hauptmenü"));
+                 QTest::mouseClick(d->Commask[0], Qt::LeftButton);
+             })});
+    EXPECT_TRUE(gesehen);
 }
