@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -275,10 +276,10 @@ TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
             ASSERT_NE(feld, nullptr);
             if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
             else if (qobject_cast<QComboBox*>(feld)) {
-                // The list drops down on the click; Esc folds it up again.
+                // The list drops down on the click; Esc folds it up again, once it is there as the
+                // user has it.
                 perMaus(feld);
-                QTest::qWait(20);
-                if (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, Qt::Key_Escape);
+                if (QApplication::activePopupWidget() && tastenhilfe::popupAbwarten()) QTest::keyClick(tastenhilfe::bereitesPopup(), Qt::Key_Escape);
             } else if (auto* c = feld->findChild<QGraphicsView*>()) QTest::mouseClick(c->viewport(), Qt::LeftButton);
             else perMaus(feld);
             QTest::qWait(20);
