@@ -361,6 +361,7 @@ TEST_F(Menuebefehle, NachAlleFensterSchliessenBleibenDieFensterZu)
     // The year dialog's labels.
     com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG"));
     const QString layout = u.programmPfad() + QStringLiteral("MenuGebäudeMaske.cb2");
+    const QString einstellungen = u.programmPfad() + QStringLiteral("TORVALA.INI");
     bool gesehen = false;
     imMenue(QStringLiteral("&Buchen"), QString(), QStringLiteral("Buchungs&jahr einstellen"),
             {meldung(QStringLiteral("Für diese Aktion müssen alle offenen Fenster zuerst geschlossen werden!"), QStringLiteral("Ja")),
@@ -370,11 +371,13 @@ TEST_F(Menuebefehle, NachAlleFensterSchliessenBleibenDieFensterZu)
                  EXPECT_EQ(haus.anzahl, 1);
                  EXPECT_EQ(konten.anzahl, 1);
                  const QDateTime geschrieben = QFileInfo(layout).lastModified();
+                 const QDateTime eingestellt = QFileInfo(einstellungen).lastModified();
                  // The dialog's own event loop, turned a good many times.
                  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
                  EXPECT_EQ(haus.anzahl, 1);
                  EXPECT_EQ(konten.anzahl, 1);
                  EXPECT_EQ(QFileInfo(layout).lastModified(), geschrieben);
+                 EXPECT_EQ(QFileInfo(einstellungen).lastModified(), eingestellt);
                  EXPECT_EQ(f->Hilfe(), QStringLiteral("Abbruch u. Rückkehr zum Hauptmenü"));
                  QTest::mouseClick(d->Commask[0], Qt::LeftButton);
              })});
