@@ -556,12 +556,20 @@ protected:
 
 private:
     // The close event may still be refused; what counts is whether the window is gone or hidden after it.
-    // A frame closed already (closing it closed the window) is not closed again: that would run
-    // the window's close handler once more, and once more for each time.
+    // The window's close handler runs once: a frame closed already (closing it closed the window)
+    // is left alone, and the frame of a window that closed itself goes without closing the window
+    // again, as closing the frame would.
     void spaeterPruefen()
     {
         QTimer::singleShot(0, this, [this] {
-            if (m_rahmen && !m_rahmen->isHidden() && (!m_inhalt || (m_inhalt->isHidden() && !m_rahmen->isMinimized()))) m_rahmen->close();
+            if (!m_rahmen || m_rahmen->isHidden()) return;
+            if (!m_inhalt) m_rahmen->close();
+            else if (m_inhalt->isHidden() && !m_rahmen->isMinimized()) {
+                const QPointer<QWidget> inhalt = m_inhalt;
+                m_rahmen->setWidget(nullptr);
+                m_rahmen->close();
+                if (inhalt) inhalt->deleteLater();
+            }
         });
     }
     QPointer<QMdiSubWindow> m_rahmen;

@@ -441,7 +441,7 @@ TEST_F(Hauptfenster, FensterWerdenWiederverwendetUndGeschlossen)
 // "Close all windows", as a command runs it before its dialog: each window's close handler runs
 // once, its frame is gone at once, and while the dialog's own event loop turns nothing closes a
 // window again.
-TEST_F(Hauptfenster, AlleFensterSchliessenSchliesstJedesFensterEinmal)
+TEST_F(Hauptfenster, JedesFensterWirdNurEinmalGeschlossen)
 {
     MDIForm1& f = neu();
     f.show();
@@ -473,6 +473,14 @@ TEST_F(Hauptfenster, AlleFensterSchliessenSchliesstJedesFensterEinmal)
     dialog.exec();
     EXPECT_EQ(eins, 1);
     EXPECT_EQ(zwei, 1);
+
+    // A window that closes itself ("Schließen", Esc) takes its frame along, and closes once too.
+    int selbst = 0;
+    auto* fenster = new Zaehlend(&selbst);
+    const QPointer<QMdiSubWindow> c = f.FensterZeigen(fenster, QStringLiteral("C"));
+    fenster->close();
+    QTRY_VERIFY(c.isNull());
+    EXPECT_EQ(selbst, 1);
 }
 
 TEST_F(Hauptfenster, SystemmenueDesArbeitsfensters)
