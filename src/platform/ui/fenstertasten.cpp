@@ -272,6 +272,11 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
 {
     if (m_weitergegeben) {
         if (e == m_weitergegeben) return false;
+        // Before it delivers a key sent to a widget, Qt asks the shortcuts for it: the copy's
+        // round is left to the window's own shortcuts (a tab's key), as the key itself would be.
+        if (e->type() == QEvent::ShortcutOverride && o == m_haupt
+            && static_cast<QKeyEvent*>(e)->keyCombination() == static_cast<const QKeyEvent*>(m_weitergegeben)->keyCombination())
+            return false;
         // The window handing the key on to one of its own fields.
         auto* w = qobject_cast<QWidget*>(o);
         if (!e->spontaneous() && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) && m_empfaenger && w

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTest>
@@ -387,4 +388,29 @@ TEST(Fenstertasten, DieTasteEinesGesperrtenFeldesOeffnetDasMenue)
     QTest::keyClick(a.text, Qt::Key_B, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), a.brutto);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The keys of a window's tabs, pressed in a text field of the window: the tab comes up on every
+// press, the field types nothing, and a plain letter still types.
+TEST(Fenstertasten, DieTasteEinesReitersAusEinemTextfeld)
+{
+    Aufbau a;
+    auto* reiter = new QTabWidget;
+    reiter->addTab(new QWidget, QStringLiteral("&1-Übersicht"));
+    reiter->addTab(new QWidget, QStringLiteral("&3-Wohnung"));
+    a.fenster->layout()->addWidget(reiter);
+    ASSERT_TRUE(QTest::qWaitFor([reiter] { return reiter->isVisible(); }));
+    for (const auto& [taste, seite] : {std::pair{Qt::Key_3, 1}, std::pair{Qt::Key_1, 0}})
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(QKeySequence(taste).toString().toStdString() + ' ' + std::to_string(i));
+            a.text->setFocus();
+            reiter->setCurrentIndex(1 - seite);
+            QTest::keyClick(a.text, taste, Qt::AltModifier);
+            EXPECT_EQ(reiter->currentIndex(), seite);
+            EXPECT_EQ(a.haupt.menuBar()->activeAction(), nullptr);
+        }
+    EXPECT_EQ(a.text->text(), QString());
+    a.text->setFocus();
+    QTest::keyClicks(a.text, QStringLiteral("3"));
+    EXPECT_EQ(a.text->text(), QStringLiteral("3"));
 }
