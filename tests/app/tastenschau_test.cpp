@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -979,4 +980,90 @@ TEST_F(Werkzeugtastenschau, DieTasteEinesGesperrtenFeldesOeffnetDasMenue)
         }
         allesSchliessen(f);
     }
+}
+
+namespace {
+
+// Shows the pages of the tabs that hold w.
+void seitenZeigen(QWidget* fenster, QWidget* w)
+{
+    for (QWidget* k = w; k && k != fenster; k = k->parentWidget())
+        if (auto* stapel = qobject_cast<QStackedWidget*>(k->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stapel->parentWidget())) tabs->setCurrentWidget(k);
+}
+
+// The keys shown in the window and the main window's menu bar, each as often as it is there.
+QList<QKeySequence> alleTastenIn(MDIForm1& f, QWidget* fenster)
+{
+    QList<QKeySequence> r = tastenDes(fenster);
+    for (QAbstractButton* b : fenster->findChildren<QAbstractButton*>())
+        if (b->isVisible()) r << b->shortcut();
+    for (QTabBar* t : fenster->findChildren<QTabBar*>())
+        if (t->isVisible())
+            for (int i = 0; i < t->count(); ++i) r << QKeySequence::mnemonic(t->tabText(i));
+    for (QAction* a : f.menuBar()->actions()) r << QKeySequence::mnemonic(a->text());
+    return r;
+}
+
+using Reitertastenschau = Beispielmandant;
+
+} // namespace
+
+// The keys of every work window's tabs, each pressed twice from a text field of the window and
+// from a cell of a list's filter row: the tab comes up each time, the field types nothing and no
+// menu of the main window opens. Keys that a tab shares with another control are left out.
+TEST_F(Reitertastenschau, DieReiterKommenAusTextfeldUndFilterzeile)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList fehler;
+    int gedrueckt = 0;
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        SCOPED_TRACE(e.name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
+        if (sw && sw->widget()) {
+            QWidget* w = sw->widget();
+            for (QLineEdit* feld : {textfeldIn(w), filterzelleIn(w)}) {
+                if (!feld) continue;
+                seitenZeigen(w, feld);
+                const QList<QKeySequence> belegt = alleTastenIn(f, w);
+                for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+                    if (!tabs->isVisible()) continue;
+                    for (int i = 0; i < tabs->count(); ++i) {
+                        const QKeySequence taste = QKeySequence::mnemonic(tabs->tabText(i));
+                        if (taste.isEmpty() || !tabs->isTabEnabled(i) || belegt.count(taste) != 1) continue;
+                        const QString was = e.name + u' ' + feld->objectName() + u' ' + tastenText(taste);
+                        for (int mal = 1; mal <= 2; ++mal) {
+                            seitenZeigen(w, feld);
+                            // Another tab than the one the key names, where the field leaves the choice.
+                            if (tabs->currentIndex() == i && !tabs->currentWidget()->isAncestorOf(feld))
+                                for (int k = 0; k < tabs->count(); ++k)
+                                    if (k != i && tabs->isTabEnabled(k)) {
+                                        tabs->setCurrentIndex(k);
+                                        break;
+                                    }
+                            if (tabs->currentIndex() == i) break;
+                            feld->setFocus(Qt::MouseFocusReason);
+                            if (!QTest::qWaitFor([feld] { return feld->hasFocus(); })) break;
+                            const QString vorher = feld->text();
+                            bool menue = false;
+                            mitWaechter([&] { QTest::keyClick(feld, taste[0].key(), taste[0].keyboardModifiers()); }, &menue);
+                            ++gedrueckt;
+                            if (tabs->currentIndex() != i)
+                                fehler << was + QStringLiteral(" (") + QString::number(mal) + QStringLiteral(". Mal): der Reiter kommt nicht");
+                            if (menue) fehler << was + QStringLiteral(": ein Menü des Hauptfensters geht auf");
+                            if (feld->text() != vorher) {
+                                fehler << was + QStringLiteral(": das Feld bekommt \"") + feld->text() + u'"';
+                                feld->setText(vorher);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        allesSchliessen(f);
+        antworten->clear();
+    }
+    EXPECT_GT(gedrueckt, 10);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
