@@ -1331,7 +1331,7 @@ TEST_F(Eingabeschau, NachDemSpeichernZeigtDieStammmaskeDenGespeichertenWert)
     QTest::mouseClick(ust->editFeld(), Qt::LeftButton);
     tippen(ust->editFeld(), QStringLiteral("7"));
     QTest::keyClick(ust->editFeld(), Qt::Key_F9);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([m] { return !m->eingabemodus(); });
     EXPECT_FALSE(m->eingabemodus());
     EXPECT_EQ(abfrage(QStringLiteral("SELECT UStProzent FROM Konten WHERE KontoNr = '%1'").arg(schluessel)).toDouble(), 7.0);
     EXPECT_EQ(m->zeilenSchluessel(m->aktuelleZeile()), schluessel);
@@ -1589,8 +1589,7 @@ TEST_F(Eingabeschau, EinVonDenLetztenWertenErsetzterAbgelehnterProzentsatzWirdUm
         ASSERT_NE(prozent, nullptr);
         ASSERT_TRUE(ablehnenUndWarten(prozent, *boxen));
         knopfKlicken(d, "Command1_3");
-        (void)QTest::qWaitFor([&] { return boxen->offen == 0; }, 3000);
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return boxen->offen == 0 && prozent->Value().toDouble() == 3.0; }, 3000);
         EXPECT_DOUBLE_EQ(prozent->Value().toDouble(), 3.0);
         antworten->clear();
         knopfKlicken(d, "Command1_1");

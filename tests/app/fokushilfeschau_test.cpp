@@ -125,7 +125,7 @@ TEST_F(Fokushilfeschau, DerDruckdialogNenntDasFeldMitDemFokus)
             QWidget* feld = fall.feld(*d);
             if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
             else perMaus(feld);
-            QTest::qWait(20);
+            (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
             EXPECT_TRUE(imFeld(feld));
             EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
             EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
@@ -164,7 +164,7 @@ TEST_F(Fokushilfeschau, DasKontoblattNenntSchalterUndKontenart)
         SCOPED_TRACE(fall.name);
         if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(fall.feld)) << "per Tab nicht erreicht";
         else perMaus(fall.feld);
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
         EXPECT_TRUE(imFeld(fall.feld));
         EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
     }
@@ -188,7 +188,7 @@ TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
     QAction* aendern = b->findChild<QAction*>(QStringLiteral("Ändern"));
     ASSERT_NE(aendern, nullptr);
     aendern->trigger();
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([b] { return b->eingabemodus(); });
     ASSERT_TRUE(b->eingabemodus());
     const struct {
         const char* feld;
@@ -202,7 +202,7 @@ TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
         auto* feld = b->findChild<QWidget*>(QString::fromLatin1(fall.feld));
         ASSERT_NE(feld, nullptr);
         ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
         EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
         EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
     }
@@ -268,7 +268,7 @@ TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
         ASSERT_TRUE(sw);
         auto* g = qobject_cast<kontoblatt::GrafikFensterBasis*>(sw->widget());
         ASSERT_NE(g, nullptr);
-        QTest::qWait(60);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fe.nachDemZeigen); });
         EXPECT_EQ(band->text(), QString::fromUtf8(fe.nachDemZeigen));
         for (const Fall& fall : fe.faelle) {
             SCOPED_TRACE(fall.name);

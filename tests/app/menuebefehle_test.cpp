@@ -103,10 +103,17 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || w == m_zuletzt) return;
         if (m_naechster < m_schritte.size() && m_schritte[m_naechster].passt(w)) {
+            // Acted on once it is the active window, as the user finds it; the test platform
+            // gives a dialog its activation a moment after it shows, or not at all.
+            if (QApplication::activeWindow() != w && ++m_unaktiv < 10) {
+                w->activateWindow();
+                return;
+            }
+            m_unaktiv = 0;
             m_zuletzt = w;
             QPointer<QWidget> pw(w);
             auto tun = m_schritte[m_naechster++].tun;
-            QTimer::singleShot(30, &m_uhr, [this, pw, tun] {
+            QTimer::singleShot(0, &m_uhr, [this, pw, tun] {
                 if (!m_herkunft) m_verloren = true;
                 m_zuletzt = nullptr;
                 if (pw) tun(pw);
@@ -128,6 +135,7 @@ private:
     QPointer<QWidget> m_zuletzt;
     bool m_verloren = false;
     int m_warten = 0;
+    int m_unaktiv = 0;
     QStringList m_fremde;
     QTimer m_uhr;
 };

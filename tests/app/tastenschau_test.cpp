@@ -686,7 +686,7 @@ TEST_F(Tastenschau, EinVervollstaendigtesKontoZeigtNachTabSeineNummer)
     ASSERT_EQ(QApplication::focusWidget(), e);
     QTest::keyClicks(e, QStringLiteral("1600"));
     QTest::keyClick(e, Qt::Key_Tab);
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([e] { return QApplication::focusWidget() != e && e->text().startsWith(QStringLiteral("1600 Verbindlichkeiten")); });
     ASSERT_NE(QApplication::focusWidget(), e);
     ASSERT_TRUE(e->text().startsWith(QStringLiteral("1600 Verbindlichkeiten"))) << e->text().toStdString();
     ASSERT_GT(e->fontMetrics().horizontalAdvance(e->text()), e->width());   // the name is longer than the field
@@ -700,7 +700,7 @@ TEST_F(Tastenschau, EinVervollstaendigtesKontoZeigtNachTabSeineNummer)
     EXPECT_EQ(e->selectedText(), e->text());
     QTest::keyClicks(e, QStringLiteral("1200"));
     QTest::keyClick(e, Qt::Key_Tab);
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([e] { return e->text().startsWith(QStringLiteral("1200 Bank")); });
     EXPECT_TRUE(e->text().startsWith(QStringLiteral("1200 Bank"))) << e->text().toStdString();
     EXPECT_EQ(e->cursorPosition(), 0);
     e->setFocus();
@@ -731,7 +731,7 @@ TEST_F(Tastenschau, DieTasteEinerOptionWaehltSieWennDasWerkzeugGesperrtIst)
     QTest::mouseClick(seiten->tabBar(), Qt::LeftButton, {}, seiten->tabBar()->tabRect(1).center());
     for (int i = 0; i < gebaeude->count(); ++i)
         if (gebaeude->tabText(i) == u"Heizung") QTest::mouseClick(gebaeude->tabBar(), Qt::LeftButton, {}, gebaeude->tabBar()->tabRect(i).center());
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([option] { return option->isVisible(); });
     ASSERT_TRUE(option->isVisible());
     QAction* verbrauch = w->findChild<QAction*>(QStringLiteral("Verbrauch"));
     ASSERT_TRUE(verbrauch);
