@@ -1,14 +1,15 @@
 // "Tabelle ausdrucken" as a user prints it. Every grid of the windows of the sweep's list
-// (fensterliste.cpp), on every page of a window with tabs, in each special list of the flat list and
-// the invoice book and with the settlement's statements side by side, printed from its pop-up,
+// (fensterliste.cpp), on every page of a window with tabs, in each special list of the flat list
+// and the invoice book and with the settlement's statements side by side, printed from its pop-up,
 // portrait and landscape, on the sample client and with long data (long names and texts, positions
-// named by one word of 40 and of 46 characters, figures of seven digits): on every page each row
-// begins with the columns that name it and is told apart from the other rows by the cells repeated
-// from the first page of its rows, stands as high and at the same place as on every other page of
-// its rows, each of its cells beginning on its first line; no figure stands in a row that has no name
-// on its page; a page with a column of a statement holds the statement's name; nothing is cut or
-// past the margin, no word is broken where its pages have room for it, and the headings repeat on
-// every page. Some of the lists' pages as text are golden files.
+// named by one word of 40 and of 46 characters, an account and a flat by one of 48, figures of
+// seven digits): on every page each row begins with the columns that name it and is told apart from
+// the other rows by the cells repeated from the first page of its rows, stands as high and at the
+// same place as on every other page of its rows, each of its cells beginning on its first line; no
+// figure stands in a row that has no name on its page; a page with a column of a statement holds
+// the statement's name; nothing is cut or past the margin, no word is broken where its pages have
+// room for it, and the headings repeat on every page. Some of the lists' pages as text are golden
+// files.
 //
 // The pages as PDF for looking at them:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck*'
@@ -109,6 +110,7 @@ struct Gedruckt {
     QString text;
     QStringList fehler;
     bool gesehen = false;
+    std::vector<ui::DruckSeite> seiten;
 };
 
 // Reads the pages of the preview that opens next, as its printer lays them out; with
@@ -128,6 +130,7 @@ void vorschauLesen(const QString& name, Gedruckt& ergebnis)
                 return zeile < m->rowCount() ? m->index(zeile, spalte).data().toString() : grid->spalte(spalte)->FooterText();
             };
             ergebnis.fehler << geteilteWoerter(seiten, zellText, flaeche, drucker);
+            ergebnis.seiten = seiten;
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
                 QPrinter pdf(QPrinter::HighResolution);
                 pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -285,8 +288,8 @@ void verlaengern(const QString& tabelle, const QString& feld, int laenge, const 
 }
 
 // Long data: the names of persons, buildings, flats, accounts and meters as long as their fields
-// hold, each still its own, booking texts of 100 characters, positions named by one long word, a
-// booking and a standing booking of seven digits.
+// hold, each still its own, booking texts of 100 characters, positions, an account and a flat named by
+// one long word, a booking and a standing booking of seven digits.
 void langeDaten()
 {
     verlaengern(QStringLiteral("Personenkonten"), QStringLiteral("Suchname"), 50, QStringLiteral("Schwarzenberger-Hohenzollern, "), {});
@@ -301,6 +304,11 @@ void langeDaten()
     ausfuehren(QStringLiteral("UPDATE Buchungsvorlagen SET Brutto = -1234567.89, Netto = -1234567.89 "
                               "WHERE Nr = (SELECT MIN(Nr) FROM Buchungsvorlagen WHERE Dauerbuchung AND Brutto <> 0)"));
     langesWortImPosten();
+    // An account and a flat named by one word of 48 characters, a little wider than half an upright
+    // page, which the page has room for.
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Erhaltungsmaßnahmenverwaltungsgebührenabrechnung' WHERE KontoNr = '8900'"));
+    ausfuehren(QStringLiteral("UPDATE Wohnung SET Suchname = 'Mietwohnungsmodernisierungsmaßnahmenvorbereitung' "
+                              "WHERE Nr = (SELECT MIN(WohnungNr) FROM Belegung WHERE Art = 'M')"));
 }
 
 struct Befund {
@@ -551,5 +559,52 @@ TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPag
     const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1024, 703), QStringLiteral("Lange Daten "));
     EXPECT_GT(befund.gedruckt, 60);
     EXPECT_EQ(befund.fehler, QStringList()) << befund.fehler.join(u'\n').toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
+// The plan figures printed upright with an account named by one long word (of 48 characters, and of
+// 50, as many as the field holds): every page shows figures beside the accounts' names, never the
+// names on a page of their own and the figures on the next beside the account numbers alone; no word
+// breaks where its page has room.
+TEST_F(Tabellendruckschau, PlanFiguresStandBesideTheAccountsNamesOnEveryPageWithALongOneWordName)
+{
+    tabellendruck::langeDaten();
+    const std::vector<fensterliste::Fenster> fenster = fensterliste::alle();
+    const auto e = std::find_if(fenster.begin(), fenster.end(), [](const auto& x) { return x.name == u"AuswertenWirtschaftsplan.Planzahlen"; });
+    ASSERT_TRUE(e != fenster.end());
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    for (const QString& name : {QStringLiteral("Erhaltungsmaßnahmenverwaltungsgebührenabrechnung"),
+                                QStringLiteral("Zinsertragsrücklagenverwaltungsgebührenabrechnung1")}) {
+        SCOPED_TRACE(name.toStdString());
+        tabellendruck::ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = '%1' WHERE KontoNr = '8900'").arg(name));
+        tabellendruck::Gedruckt druck;
+        const auto drucken = [&](QWidget* w) {
+            tabellendruck::vorschauLesen(QStringLiteral("planzahlen_ein_wort_%1").arg(name.size()), druck);
+            auto* k = w->findChild<QPushButton*>(QStringLiteral("Command1_1"));
+            ASSERT_TRUE(k && k->isVisible());
+            QTest::mouseClick(k, Qt::LeftButton);
+            (void)QTest::qWaitFor([&] { return druck.gesehen; }, 5000);
+        };
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, *e, drucken);
+        if (g.fenster && g.fenster->widget()) drucken(g.fenster->widget());
+        ASSERT_TRUE(druck.gesehen);
+        EXPECT_EQ(druck.fehler, QStringList()) << druck.fehler.join(u'\n').toStdString();
+        for (size_t p = 0; p < druck.seiten.size(); ++p) {
+            int namen = -1;
+            for (const ui::DruckText& t : druck.seiten[p].texte)
+                if (t.zeile == -1 && t.spalte >= 0 && t.text == u"Bezeichnung") namen = t.spalte;
+            std::set<int> benannt, beziffert;
+            for (const ui::DruckText& t : druck.seiten[p].texte) {
+                if (t.zeile < 0 || t.text.trimmed().isEmpty()) continue;
+                if (t.spalte == namen) benannt.insert(t.zeile);
+                else if (t.ausrichtung & Qt::AlignRight) beziffert.insert(t.zeile);
+            }
+            EXPECT_TRUE(std::any_of(beziffert.begin(), beziffert.end(), [&](int z) { return benannt.count(z) > 0; }))
+                << "Seite " << p + 1 << "\n" << druck.text.toStdString();
+        }
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        QTest::qWait(20);
+    }
     EXPECT_EQ(antworten->texte(), QStringList());
 }

@@ -214,3 +214,36 @@ TEST(Betragsfelder, EveryAmountFieldOfEveryShippedLayoutPrintsTheWidestAmountWho
     EXPECT_GT(dateien, 50);
     EXPECT_EQ(gefunden, kBetragsfelder);
 }
+
+// A total in the table's footer of a shipped list stands under the column of what it adds up: set
+// to the right, it ends where that column ends, so that its last digit stands under the rows' last
+// digits.
+TEST(Betragsfelder, EveryTotalOfAShippedListEndsWhereItsColumnEnds)
+{
+    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    int summen = 0;
+    for (const QString& datei : ordner.entryList({QStringLiteral("*.LST")}, QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(datei.toStdString());
+        const auto def = druck::reportDateiLesen(ordner.filePath(datei));
+        ASSERT_TRUE(def);
+        for (const druck::Objekt& o : def->tabellenfuss.objekte) {
+            if (o.art != druck::Objekt::Text) continue;
+            QStringList summiert;
+            druck::vorlageDurchlaufen(o.inhalt, {}, [&summiert](const druck::Platzhalter& p) {
+                if (const auto m = summe().match(p.name); m.hasMatch()) summiert << m.captured(1).trimmed();
+            });
+            for (const QString& name : summiert) {
+                double links = 0;
+                for (const druck::Spalte& s : def->tabelle.spalten) {
+                    if (druck::platzhalterNamen(s.inhalt).contains(name)) {
+                        ++summen;
+                        EXPECT_EQ(o.ausrichtung, druck::Ausrichtung::Rechts) << o.inhalt.toStdString();
+                        EXPECT_NEAR(o.rechteck.right(), links + s.breite, 1e-6) << o.inhalt.toStdString() << " unter " << s.titel.toStdString();
+                    }
+                    links += s.breite;
+                }
+            }
+        }
+    }
+    EXPECT_GT(summen, 20);
+}

@@ -214,11 +214,10 @@ inline QString tabellenSeitenText(const std::vector<ui::DruckSeite>& seiten)
 }
 
 // Each piece of a cell's text between two places where a line may break (a blank, a hyphen before a
-// letter) stands whole on one of the cell's printed lines, unless it is wider than a column may be
-// (half the page) or the pages could not give its column the room: a word breaks inside only where
-// every page its column stands on is full, so that the columns naming the rows and one column
-// beside them fit the page. `text` gives a cell's text by row and column; one line per piece broken
-// inside.
+// letter) stands whole on one of the cell's printed lines, unless the pages could not give its column
+// the room: a word breaks inside only where a page its column stands on is too full for it, so that
+// the columns naming the rows and the figures beside them fit the page. `text` gives a cell's text by
+// row and column; one line per piece broken inside.
 inline QStringList geteilteWoerter(const std::vector<ui::DruckSeite>& seiten, const std::function<QString(int, int)>& text,
                                    const QRectF& flaeche, QPaintDevice* geraet)
 {
@@ -246,15 +245,19 @@ inline QStringList geteilteWoerter(const std::vector<ui::DruckSeite>& seiten, co
             QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, ganz);
             qsizetype von = 0;
             for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
-                const QString stueck = ganz.mid(von, bis - von).trimmed();
+                // A line breaks at every blank, also between figures the boundaries keep together.
+                const QStringList stuecke = ganz.mid(von, bis - von).split(u' ', Qt::SkipEmptyParts);
                 von = bis;
-                const double breite = QFontMetricsF(zeilen[0]->schrift, geraet).horizontalAdvance(stueck);
-                if (stueck.isEmpty() || breite > flaeche.width() / 2) continue;
-                if (std::any_of(zeilen.begin(), zeilen.end(), [&](const ui::DruckText* z) { return z->text.contains(stueck); })) continue;
-                const double fehlt = breite - zeilen[0]->rect.width();
-                const std::vector<size_t>& auf = seitenDer[zelle.second];
-                if (std::all_of(auf.begin(), auf.end(), [&](size_t p) { return frei[p] >= fehlt - 0.5; }))
-                    fehler << QStringLiteral("Zeile %1: \"%2\" geteilt").arg(zelle.first).arg(stueck);
+                for (QString stueck : stuecke) {
+                    stueck = stueck.trimmed();
+                    const double breite = QFontMetricsF(zeilen[0]->schrift, geraet).horizontalAdvance(stueck);
+                    if (stueck.isEmpty()) continue;
+                    if (std::any_of(zeilen.begin(), zeilen.end(), [&](const ui::DruckText* z) { return z->text.contains(stueck); })) continue;
+                    const double fehlt = breite - zeilen[0]->rect.width();
+                    const std::vector<size_t>& auf = seitenDer[zelle.second];
+                    if (std::all_of(auf.begin(), auf.end(), [&](size_t p) { return frei[p] >= fehlt - 0.5; }))
+                        fehler << QStringLiteral("Zeile %1: \"%2\" geteilt").arg(zelle.first).arg(stueck);
+                }
             }
         }
     }

@@ -90,42 +90,9 @@ struct Aufteilung {
     bool ganz = true;   // every column at least its least width
 };
 
-// A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
-// for a line within it; a line break of its own stays one.
-QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet, double breite)
-{
-    QStringList zeilen;
-    const QFontMetricsF fm(f, geraet);
-    for (const QString& absatz : text.split(QLatin1Char('\n'))) {
-        // A word broken inside is measured by the layout in its place in the word; printed alone, its
-        // piece may be a hair wider: the paragraph is laid out narrower until every line fits.
-        QStringList teil;
-        double zeilenbreite = breite;
-        for (int versuch = 0; versuch < 4; ++versuch) {
-            teil.clear();
-            QTextLayout satz(absatz, f, geraet);
-            QTextOption o;
-            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            satz.setTextOption(o);
-            satz.beginLayout();
-            for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
-                z.setLineWidth(std::max(1.0, zeilenbreite));
-                teil << absatz.mid(z.textStart(), z.textLength()).trimmed();
-            }
-            satz.endLayout();
-            double zuviel = 0;
-            for (const QString& z : teil) zuviel = std::max(zuviel, fm.horizontalAdvance(z) - breite);
-            if (zuviel <= 0.5) break;
-            zeilenbreite -= zuviel;
-        }
-        if (teil.isEmpty()) teil << QString();
-        zeilen << teil;
-    }
-    return zeilen;
-}
-
 // The widest line of a text, and its widest word: what stands between two places where a line may
-// break (blanks, a hyphen before a letter), as the wrapping above finds them.
+// break (blanks, a hyphen before a letter), as the wrapping below finds them. The wrapping breaks at
+// every blank, also between figures that the boundaries keep together ("12 34 56 78,").
 double breitesteZeile(const QFontMetricsF& fm, const QString& text)
 {
     double b = 0;
@@ -140,12 +107,91 @@ double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoech
         QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
         qsizetype von = 0;
         for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
-            const double w = fm.horizontalAdvance(absatz.mid(von, bis - von).trimmed());
-            if (w <= hoechstens) b = std::max(b, w);
+            for (QString wort : absatz.mid(von, bis - von).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                wort = wort.trimmed();
+                if (wort.isEmpty()) continue;
+                // A last letter that reaches past its advance ("f", "K") needs its room too, or the
+                // wrapping breaks it off.
+                const double w = fm.horizontalAdvance(wort) + std::max(0.0, -fm.rightBearing(wort.back()));
+                if (w <= hoechstens) b = std::max(b, w);
+            }
             von = bis;
         }
     }
     return b;
+}
+
+// A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
+// for a line within it; a line break of its own stays one.
+QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet, double breite)
+{
+    QStringList zeilen;
+    const QFontMetricsF fm(f, geraet);
+    for (const QString& absatz : text.split(QLatin1Char('\n'))) {
+        QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
+        // The paragraph in lines no wider than `b`; `kuerzestesStueck` is the fewest letters a word
+        // broken inside leaves to the line after. A word broken inside is measured by the layout in
+        // its place in the word; printed alone, its piece may be a hair wider: the paragraph is laid
+        // out narrower until every line fits.
+        qsizetype kuerzestesStueck = 0;
+        auto legen = [&](double b) {
+            QStringList teil;
+            double zeilenbreite = b;
+            for (int versuch = 0; versuch < 4; ++versuch) {
+                teil.clear();
+                kuerzestesStueck = absatz.size();
+                QTextLayout satz(absatz, f, geraet);
+                QTextOption o;
+                o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                satz.setTextOption(o);
+                satz.beginLayout();
+                qsizetype imWort = -1;   // where the last line ended inside a word
+                for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
+                    z.setLineWidth(std::max(1.0, zeilenbreite));
+                    teil << absatz.mid(z.textStart(), z.textLength()).trimmed();
+                    const qsizetype ende = z.textStart() + z.textLength();
+                    if (imWort >= 0) {
+                        // The word's letters on this line.
+                        grenzen.setPosition(imWort);
+                        const qsizetype naechste = grenzen.toNextBoundary();
+                        const qsizetype bis = std::min(naechste < 0 ? absatz.size() : naechste, ende);
+                        qsizetype buchstaben = 0;
+                        for (qsizetype k = imWort; k < bis && !absatz[k].isSpace(); ++k) buchstaben += absatz[k].isLetterOrNumber() ? 1 : 0;
+                        kuerzestesStueck = std::min(kuerzestesStueck, buchstaben);
+                    }
+                    imWort = -1;
+                    if (ende > 0 && ende < absatz.size() && !absatz[ende - 1].isSpace() && !absatz[ende].isSpace()) {
+                        grenzen.setPosition(ende);
+                        if (!grenzen.isAtBoundary()) imWort = ende;
+                    }
+                }
+                satz.endLayout();
+                double zuviel = 0;
+                for (const QString& z : teil) zuviel = std::max(zuviel, fm.horizontalAdvance(z) - b);
+                if (zuviel <= 0.5) break;
+                zeilenbreite -= zuviel;
+            }
+            return teil;
+        };
+        QStringList teil = legen(breite);
+        // A word broken inside leaves to its last line what the lines before do not hold, down to a
+        // single letter ("…vorbereitun" / "g"): a little narrower, its last piece gets three letters,
+        // where that keeps the paragraph's lines and every word the width holds whole.
+        if (teil.size() > 1 && kuerzestesStueck < 3) {
+            const QStringList vorher = teil;
+            const double ganze = breitestesWort(fm, absatz, breite), schritt = fm.averageCharWidth();
+            bool besser = false;
+            for (int n = 1; n <= 6 && breite - n * schritt >= ganze; ++n) {
+                teil = legen(breite - n * schritt);
+                besser = teil.size() == vorher.size() && kuerzestesStueck >= 3;
+                if (besser || teil.size() != vorher.size()) break;
+            }
+            if (!besser) teil = vorher;
+        }
+        if (teil.isEmpty()) teil << QString();
+        zeilen << teil;
+    }
+    return zeilen;
 }
 
 // Columns narrowed to `raum` together: the figures give the room they do not need first, then the
@@ -410,10 +456,12 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         s.zahlen = zahlen && etwas;
         s.schluessel = benennt[spalten.size()];
         const double imGrid = std::min(kopf->sectionSize(l) * skala, flaeche.width());
-        // A word wider than half the page breaks inside rather than take a page of its own.
+        // A word wider than half the page may break inside rather than take a page of its own; it
+        // still takes back what room its pages leave, up to its whole width.
+        const double ganzesWort = std::ceil(std::max(wort, kopfWort)) + 2 * rand;
         s.mindest = s.zahlen ? std::min(std::ceil(ziffern) + 2 * rand, flaeche.width())
-                             : std::min(std::ceil(std::max(wort, kopfWort)) + 2 * rand, flaeche.width() / 2);
-        s.wort = s.mindest;
+                             : std::min(ganzesWort, flaeche.width() / 2 + 2 * rand);
+        s.wort = s.zahlen ? s.mindest : std::min(ganzesWort, flaeche.width());
         s.gewoehnlich = std::min(s.mindest, std::ceil(gewoehnlich) + 2 * rand);
         s.hart = s.zahlen ? s.mindest : std::min(s.mindest, std::ceil(fmFett.horizontalAdvance(QStringLiteral("MMMMMM"))) + 2 * rand);
         s.breite = std::max(imGrid, s.mindest);
@@ -488,6 +536,21 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             summe += s.mindest;
         }
         if (summe <= flaeche.width() + 0.5) {
+            // The room the least widths leave goes first to the texts whose longest word is wider
+            // than half the page, the nearest to whole first, so that as many as the room holds
+            // print whole.
+            std::vector<DruckSpalte*> gekappt;
+            for (DruckSpalte* s : alle)
+                if (s->wort > s->mindest) gekappt.push_back(s);
+            std::stable_sort(gekappt.begin(), gekappt.end(),
+                             [](const DruckSpalte* a, const DruckSpalte* b) { return a->wort - a->mindest < b->wort - b->mindest; });
+            double frei = flaeche.width() - summe;
+            for (DruckSpalte* s : gekappt) {
+                const double mehr = std::clamp(s->wort - s->mindest, 0.0, std::max(0.0, frei));
+                s->mindest += mehr;
+                s->breite = std::max(s->breite, s->mindest);
+                frei -= mehr;
+            }
             einpassen(alle, flaeche.width());
             plan.spalten = spalten;
             plan.baender.emplace_back();
@@ -536,7 +599,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 }
                 return vorn + daneben;
             };
-            const double seite = flaeche.width() + 0.5, halb = flaeche.width() / 2;
+            const double seite = flaeche.width() + 0.5, halb = flaeche.width() / 2 + 2 * rand;
             // Figures of naming columns so wide that no column fits beside them even so: as many of
             // them as leave room, else they name the rows on the first page only.
             for (size_t k = spalten.size(); k-- > 0 && bedarf(0, 0) > seite;)
@@ -559,22 +622,32 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             // every page may leave room for more columns beside them with those words broken: a
             // third of the page, and each naming column's longest word short of over-long, are tried
             // as their least width too, and taken where they print on fewer pages.
+            // A text beside them with an over-long word (an account named by one word of 50
+            // characters) may fill a page with names and push the figures onto the next, beside the
+            // naming columns alone: every text's over-long words broken is tried as well, so that the
+            // names break rather than stand on a page of their own where that prints on fewer pages.
             struct Kappe {
                 double breite;
                 bool gewoehnlich;   // each naming column no narrower than its longest word short of over-long
+                bool alle = false;  // so each other text too
             };
             std::vector<Kappe> kappen{{namenKappe, false}};
             // Each tried only where it breaks a word the first does not.
-            bool drittel = false, gewoehnlich = false;
+            bool drittel = false, gewoehnlich = false, andere = false;
             for (size_t i = 0; i < spalten.size(); ++i) {
                 const DruckSpalte& s = spalten[i];
-                if (!nennt(i) || s.zahlen) continue;
+                if (s.zahlen) continue;
+                if (!nennt(i)) {
+                    andere = andere || std::max(s.hart, s.gewoehnlich) < std::min(s.mindest, andereKappe) - 0.5;
+                    continue;
+                }
                 const double bisher = std::min(s.mindest, namenKappe);
                 drittel = drittel || std::max(s.hart, flaeche.width() / 3) < bisher - 0.5;
                 gewoehnlich = gewoehnlich || std::max(s.hart, s.gewoehnlich) < bisher - 0.5;
             }
             if (drittel) kappen.push_back({flaeche.width() / 3, false});
             if (gewoehnlich) kappen.push_back({namenKappe, true});
+            if (andere) kappen.push_back({namenKappe, true, true});
             auto seitenZahl = [&](const Aufteilung& a) {
                 std::vector<qsizetype> n(size_t(posten), 1);
                 qsizetype kopfZeilen = 1;
@@ -594,7 +667,9 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 for (size_t i = 0; i < gekappt.size(); ++i) {
                     DruckSpalte& s = gekappt[i];
                     if (s.zahlen) continue;
-                    const double k = !nennt(i) ? andereKappe : kappe.gewoehnlich ? std::min(kappe.breite, s.gewoehnlich) : kappe.breite;
+                    const double k = !nennt(i) ? (kappe.alle ? std::min(andereKappe, s.gewoehnlich) : andereKappe)
+                                     : kappe.gewoehnlich ? std::min(kappe.breite, s.gewoehnlich)
+                                                         : kappe.breite;
                     s.mindest = std::min(s.mindest, std::max(s.hart, k));
                 }
                 const size_t wenigste = aufteilen(gekappt, flaeche.width(), 0).baender.size();

@@ -70,17 +70,20 @@ public:
     // The grid laid out on pages of `flaeche`, measured on `geraet`. Columns take their widths in
     // the grid, a text column at least its longest word: a longer text is wrapped there between
     // words or after a hyphen (its row grows), figures are never narrower than they need, headings
-    // keep the lines the grid shows. Where the page is narrower, the texts wrap narrower down to
-    // their longest word; only columns that do not fit even so go on further pages, each beginning
-    // with the columns that name the rows: the first column and the columns of names up to the
-    // first that, with those before it, tells the rows apart, each only where it tells rows apart
-    // that those before it do not (where no row's names are its own, up to the first that gives
-    // every row a name). Every page holds them and at least one column beside them (with its set's
-    // name): where their longest words leave no room for that, those words break inside (only where
-    // that is not enough, the longest words of the other texts too), so that no column runs past the
-    // margin and no naming column is left out. Their over-long words (wider than a quarter of the
-    // page) break inside too where that prints on fewer pages. A word so broken takes back the room
-    // its pages leave free.
+    // keep the lines the grid shows. A word wider than half the page takes what room the page
+    // leaves, breaking inside only where the page has none for it, and leaving three letters or
+    // more to its last line where the lines before can give them up. Where the page is narrower, the
+    // texts wrap narrower down to their longest word; only columns that do not fit even so go on
+    // further pages, each beginning with the columns that name the rows: the first column and the
+    // columns of names up to the first that, with those before it, tells the rows apart, each only
+    // where it tells rows apart that those before it do not (where no row's names are its own, up
+    // to the first that gives every row a name). Every page holds them and at least one column
+    // beside them (with its set's name): where their longest words leave no room for that, those
+    // words break inside (only where that is not enough, the longest words of the other texts too),
+    // so that no column runs past the margin and no naming column is left out. Their over-long
+    // words (wider than a quarter of the page) break inside too where that prints on fewer pages,
+    // and so do those of every text, so that names break rather than fill a page of their own and
+    // leave the figures to the next. A word so broken takes back the room its pages leave free.
     // A row is as high on every such page as on the first, and stands at the same place. Where the
     // grid repeats a set of columns (statements side by side), every page that holds a column of a
     // set holds the set's first column, its name, beside the rows' names. The page header's left

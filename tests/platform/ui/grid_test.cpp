@@ -1033,21 +1033,28 @@ TEST(GridDruck, LongWordsInTheNamingColumnsBreakSoThatEveryPageNamesItsFigures)
     }
 }
 
-// A text breaks between words and after a hyphen; inside a word only where no column may hold the
-// word (wider than half the page): a column narrower in the grid than its longest word prints it
-// whole where the page has room.
-TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereNoColumnHoldsTheWord)
+// A text breaks between words, at every blank (also between figures kept together as one group) and
+// after a hyphen; inside a word only where the page has no room for the word: a column narrower in
+// the grid than its longest word prints it whole where the page has room, also a word wider than half
+// the page.
+TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereThePageHasNoRoomForIt)
 {
     struct Fall {
         QString text;
         int grid;            // the column's width in the grid, pixels
-        bool wort;           // wider than the page: broken inside
+        bool wort;           // wider than the page beside the amount: broken inside
+        bool ueberHalb = false;   // its longest word wider than half the page
     };
-    const QString riesig = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung").repeated(3);
+    const QString wort = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung");
+    const QString riesig = wort.repeated(3);
     const Fall faelle[] = {
         {QStringLiteral("Garagenmiete"), 40, false},
+        // Its last letter reaches past its advance: the column holds that too.
+        {QStringLiteral("Grundstücksverkauf"), 40, false},
         {QStringLiteral("Schwarzenberger-Hohenzollern, Hans-Christopher"), 60, false},
-        {riesig, 200, true},
+        {QStringLiteral("Tel. 12 34 56 78, Fax"), 40, false},
+        {wort + QStringLiteral("sverhandlungen"), 60, false, true},
+        {riesig, 200, true, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text.toStdString());
@@ -1065,8 +1072,13 @@ TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereNoColumnHoldsTheWo
         A4Druck d;
         const auto seiten = d.seiten(g);
         ASSERT_EQ(seiten.size(), 1u);
-        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        const auto zellText = [&](int zeile, int spalte) { return g.ansicht()->model()->index(zeile, spalte).data().toString(); };
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker) + geteilteWoerter(seiten, zellText, d.flaeche, &d.drucker), QStringList());
         const QStringList z = zellZeilen(seiten, 0, 0);
+        for (const DruckText& t : seiten[0].texte)
+            if (t.zeile == 0 && t.spalte == 0) {
+                EXPECT_EQ(QFontMetricsF(t.schrift, &d.drucker).horizontalAdvance(f.text.split(u' ').first()) > d.flaeche.width() / 2, f.ueberHalb);
+            }
         if (f.wort) {
             EXPECT_GT(z.size(), 1);
             EXPECT_EQ(z.join(QString()), f.text);
@@ -1080,6 +1092,54 @@ TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereNoColumnHoldsTheWo
             for (const QString& stueck : wort.split(u'-'))
                 EXPECT_TRUE(std::any_of(z.begin(), z.end(), [&](const QString& l) { return l.contains(stueck); })) << stueck.toStdString();
     }
+}
+
+// A word wider than its column breaks inside on as few lines as hold it, and leaves no stray letter
+// or two to its last line ("…vorbereitun" / "g"): the lines before give up three letters to it. The
+// lengths run over a whole line's worth of letters, so that the word ends at every place of a line.
+TEST(GridDruck, AWordBrokenInsideLeavesAtLeastThreeLettersToItsLastLine)
+{
+    const QString riesig = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung").repeated(4);
+    int gebrochen = 0;
+    for (qsizetype laenge = 60; laenge <= riesig.size(); ++laenge) {
+        const QString text = riesig.left(laenge);
+        SCOPED_TRACE(laenge);
+        XArrayDB a;
+        a.ReDim(1, 1, 0, 1);
+        a.setDefaultColumnType(1, xtypBetrag);
+        a.setValue(1, 0, text);
+        a.setValue(1, 1, 1234567.5);
+        TDBGrid g;
+        g.setArray(&a);
+        g.Columns()[0].setCaption(QStringLiteral("Name"));
+        g.Columns()[1].setCaption(QStringLiteral("Betrag"));
+        g.Columns()[1].NumberFormat = "#,##0.00";
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_EQ(seiten.size(), 1u);
+        const QStringList z = zellZeilen(seiten, 0, 0);
+        EXPECT_EQ(z.join(QString()), text);
+        // The fewest lines of the cell's width that hold the word, a letter at a time.
+        const DruckText* zelle = nullptr;
+        for (const DruckText& t : seiten[0].texte)
+            if (t.zeile == 0 && t.spalte == 0) zelle = &t;
+        ASSERT_TRUE(zelle);
+        const QFontMetricsF fm(zelle->schrift, &d.drucker);
+        qsizetype zeilen = 1;
+        QString zeile;
+        for (const QChar c : text) {
+            if (!zeile.isEmpty() && fm.horizontalAdvance(zeile + c) > zelle->rect.width()) {
+                ++zeilen;
+                zeile.clear();
+            }
+            zeile += c;
+        }
+        EXPECT_EQ(z.size(), zeilen) << z.join(u'/').toStdString();
+        if (z.size() < 2) continue;
+        ++gebrochen;
+        EXPECT_GE(z.last().size(), 3) << z.join(u'/').toStdString();
+    }
+    EXPECT_GT(gebrochen, 60);
 }
 
 // A heading prints in the lines the grid shows it in: its own line breaks where the grid's heading
