@@ -189,11 +189,12 @@ bool verlassen(const QString& ordner)
 {
     if (seitEinemTagUnveraendert(ordner)) return true;
     // Another run's folder, which anyone who may write the folder could have laid: its lock is
-    // read and tried without waiting on a pipe under its name.
+    // read and tried without waiting on a pipe under its name, and no more of it than a computer's
+    // name.
     const int fd = datei::ohneWartenOeffnen(ordner + QLatin1Char('/') + kLaufDatei, true);
     if (fd < 0) return false;
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || QString::fromUtf8(f.readAll()) != QSysInfo::machineHostName()) {
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || QString::fromUtf8(f.read(1024)) != QSysInfo::machineHostName()) {
         ::close(fd);
         return false;
     }
