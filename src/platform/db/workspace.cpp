@@ -342,7 +342,8 @@ void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel, V
 
 void syncDatei(const QString& pfad, int flags = O_RDONLY)
 {
-    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC);
+    // A pipe under the name is not waited on (a file system syncs nothing of it anyway).
+    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -367,8 +368,10 @@ Fehler kopierzielFehler(sqlite3* con, int rc, const QString& ziel)
 // second name of the same file would pass for a kept copy while every later posting changes it.
 bool eigeneKopie(const QString& quelle, Arbeitsdatei& ziel)
 {
-    // The file that was checked: a link laid under its name since is not followed.
-    const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // The file that was checked: a link laid under its name since is not followed, nor a pipe
+    // waited on, whose missing writer would hold the run for good and whose nothing would pass
+    // for the copy.
+    const int von = detail::eigeneDateiOeffnen(quelle);
     if (von < 0) return false;
     const int nach = ziel.fd();
     bool ok = nach >= 0;
