@@ -481,6 +481,7 @@ void detail::eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& sav
 }
 
 void (*detail::ersetzenHaken)(int schritt) = nullptr;
+void (*detail::journalHaken)(int blick) = nullptr;
 
 namespace {
 
@@ -745,28 +746,41 @@ bool walModus(sqlite3* con)
 void journalWaehlen(DatabaseImpl& d)
 {
     const bool netz = d.sperren->ablage().netz;
-    d.rollbackJournal = !walModus(d.con);
-    if (d.rollbackJournal == netz) return;
-    if (!d.sperren->andereOffen()) {
-        try {
-            d.ausfuehren(netz ? QStringLiteral("PRAGMA journal_mode = DELETE") : QStringLiteral("PRAGMA journal_mode = WAL"));
-        } catch (const Fehler&) {
-            // Opened by another workstation just now: then as it is.
-        }
+    const Arbeitsplatz hier = Sperrdatei::dieserArbeitsplatz();
+    // A workstation opening the file at this very moment has marked it open but not yet written
+    // its place and names into the lock file: it is waited for as long as the opening itself
+    // waits for the last user's closing, never taken for an unknown one keeping the log.
+    const auto geduld = Uhr::now() + std::chrono::milliseconds(500);
+    QString fremde;
+    for (int blick = 0;; ++blick) {
+        if (journalHaken) journalHaken(blick);
         d.rollbackJournal = !walModus(d.con);
         if (d.rollbackJournal == netz) return;
+        if (!d.sperren->andereOffen()) {
+            try {
+                d.ausfuehren(netz ? QStringLiteral("PRAGMA journal_mode = DELETE") : QStringLiteral("PRAGMA journal_mode = WAL"));
+            } catch (const Fehler&) {
+                // Opened by another workstation just now: then as it is.
+            }
+            d.rollbackJournal = !walModus(d.con);
+            if (d.rollbackJournal == netz) return;
+        }
+        if (d.rollbackJournal) return;
+        const QList<Arbeitsplatz> andere = d.sperren->andere();
+        fremde.clear();
+        bool nurHier = true;
+        bool unfertig = andere.isEmpty() && d.sperren->andereOffen();
+        for (const Arbeitsplatz& a : andere) {
+            if (a.rechner.isEmpty()) unfertig = true;
+            if (a.rechner == hier.rechner) continue;
+            nurHier = false;
+            fremde += QStringLiteral(" Benutzer '") + a.benutzer + QStringLiteral("' an Rechner '") + a.rechner + QStringLiteral("',");
+        }
+        // An open that has no place in the lock file (one only for reading) cannot be placed.
+        if (!unfertig && nurHier && !andere.isEmpty()) return;
+        if (!unfertig || Uhr::now() >= geduld) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (d.rollbackJournal) return;
-    const Arbeitsplatz hier = Sperrdatei::dieserArbeitsplatz();
-    QString fremde;
-    bool nurHier = true;
-    for (const Arbeitsplatz& a : d.sperren->andere()) {
-        if (a.rechner == hier.rechner) continue;
-        nurHier = false;
-        fremde += QStringLiteral(" Benutzer '") + a.benutzer + QStringLiteral("' an Rechner '") + a.rechner + QStringLiteral("',");
-    }
-    // An open that has no place in the lock file (one only for reading) cannot be placed.
-    if (nurHier && d.sperren->andere().size() > 0) return;
     fremde.chop(1);
     throw Fehler(3045,
                  QStringLiteral("Die Datenbank '") + d.pfad
