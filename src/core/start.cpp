@@ -259,7 +259,10 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
         ui::StatusText(QString());
         return false;
     }
-    if (!ok) {
+    // A new client only for a data folder without any: where client files are there but none
+    // could be opened (another workstation holding one just now, damage, missing rights), one made
+    // beside them would be used instead of the office's, and nobody asked for it.
+    if (!ok && !MandantenNamenBelegt(p.DatenVerzeichnis)) {
         const int frei = ersteFreieMandantNr();
         bool angelegt = false;
         if (frei >= 0) MandantNeuAnlegen(frei, Heute().year(), angelegt, QString());

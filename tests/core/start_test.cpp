@@ -8,6 +8,7 @@
 #include "mandant_umgebung.h"
 #include "platform/db/ablage.h"
 #include "platform/db/integritaet.h"
+#include "platform/db/workspace.h"
 #include "platform/ini/profil.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
@@ -338,6 +339,41 @@ TEST_F(Start, LeererDatenordnerErzeugtMandantNull)
     // The first message is the failed open of client 0; there is no replacement message.
     ASSERT_EQ(s->texte().size(), 1);
     EXPECT_TRUE(s->texte()[0].contains(QStringLiteral("nicht vorhanden ist!")));
+}
+
+// A client that cannot be opened at the start (another workstation holds it just now, it is
+// damaged, a colleague laid a pipe under its name) gets no new client beside it: the start ends
+// with its message, and the data folder holds what it held. Only an empty data folder gets one.
+TEST_F(Start, EinMandantDerSichNichtOeffnenLaesstBekommtKeinenNeuenDaneben)
+{
+    schonGestartet(u.datenPfad());
+    u.datenOrdner.write(QStringLiteral("Notiz.txt"), "ein Datenordner, nicht leer");
+    enum class Weil { Gehalten, Defekt, Pipe };
+    for (const Weil weil : {Weil::Gehalten, Weil::Defekt, Weil::Pipe}) {
+        SCOPED_TRACE(int(weil));
+        const QString datei = u.datenPfad() + QStringLiteral("TORV000.MDB");
+        db::Database gehalten;
+        switch (weil) {
+        case Weil::Gehalten:
+            u.mandantAnlegen(0);
+            gehalten = db::workspace().OpenDatabase(datei, true);
+            break;
+        case Weil::Defekt: u.defektenMandantAnlegen(0); break;
+        case Weil::Pipe: ASSERT_EQ(::mkfifo(QFile::encodeName(datei).constData(), 0660), 0); break;
+        }
+        s->clear();
+        s->antworten = {ui::vbNo};   // no repair of the damaged one
+        EXPECT_FALSE(starten());
+        EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+        ASSERT_FALSE(s->texte().isEmpty());
+        EXPECT_TRUE(s->texte().first().startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 0\r"))) << s->texte().first().toStdString();
+        EXPECT_EQ(s->texte().last(), kNichtGeoeffnet);
+        EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{QStringLiteral("TORV000.MDB")});
+        if (gehalten) gehalten.Close();
+        for (const QString& n : QDir(u.datenPfad()).entryList({QStringLiteral("TORV000*")}, QDir::AllEntries | QDir::System | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(u.datenPfad() + n));
+    }
 }
 
 TEST_F(Start, VerschwundenerDatenordnerNimmtDasProgrammverzeichnis)
