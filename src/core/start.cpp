@@ -8,6 +8,7 @@
 #include "core/ruecksicherungslauf.h"
 #include "core/wertlesen.h"
 #include "core/zustandsanbindung.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/workspace.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
@@ -18,9 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +42,17 @@ bool einzigeInstanz(const QString& programmOrdner)
     auto& s = sperre();
     if (!s) s = std::make_unique<instanz::EinzelInstanz>(programmOrdner);
     return s->sichern();
+}
+
+// Whether the settings file can tell a first start: nothing lies under its name, or a file that
+// can be read. What a colleague laid there instead (a pipe, a folder, a device, a file beyond any
+// settings file) reads as no settings at all, and the state a first start writes could not be
+// read back either: every start would copy the sample into another client file.
+bool einstellungenLesbarOderKeine(const QString& datei)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(datei).constData(), &st) != 0) return errno == ENOENT;
+    return datei::ohneWartenLesen(datei, datei::kTextdateiGrenze).has_value();
 }
 
 void ereignisseVerarbeiten()
@@ -165,7 +180,8 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     FesteListenSetzen();
 
     // 7.-9. First start, options and fonts.
-    const bool ersterStart = INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()).isEmpty();
+    const bool ersterStart = INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()).isEmpty()
+                             && einstellungenLesbarOderKeine(TorvalaIniPfad());
     ProgrammOptionenLesen();
 
     // 10. The main window.

@@ -289,6 +289,42 @@ TEST_F(Start, ErsterStartGeschiehtNurEinmal)
     EXPECT_TRUE(s->texte().isEmpty());
 }
 
+// A settings file a colleague replaced by something that cannot be read (a pipe, a link to a
+// device, a folder, a file of a gigabyte) reads as no settings, but it is no first start: the
+// sample is not copied into a new client beside the one there, neither now nor at the next start.
+TEST_F(Start, EineUnlesbareEinstellungsdateiIstKeinErsterStart)
+{
+    const QString ini = u.programmPfad() + QStringLiteral("TORVALA.INI");
+    const QByteArray n = QFile::encodeName(ini);
+    ASSERT_TRUE(QFile::copy(u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"), u.programmPfad() + QStringLiteral("TORV000.MDB")));
+    enum class Liegt { Pipe, Geraet, Ordner, Riesig };
+    for (const Liegt liegt : {Liegt::Pipe, Liegt::Geraet, Liegt::Ordner, Liegt::Riesig}) {
+        SCOPED_TRACE(int(liegt));
+        switch (liegt) {
+        case Liegt::Pipe: ASSERT_EQ(::mkfifo(n.constData(), 0666), 0); break;
+        case Liegt::Geraet: ASSERT_EQ(::symlink("/dev/zero", n.constData()), 0); break;
+        case Liegt::Ordner: ASSERT_TRUE(QDir().mkdir(ini)); break;
+        case Liegt::Riesig: {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(qint64(1) << 30));
+            break;
+        }
+        }
+        for (int start = 0; start < 2; ++start) {
+            s->clear();
+            ASSERT_TRUE(starten());
+            EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+            EXPECT_TRUE(s->texte().isEmpty()) << s->texte().join(u'|').toStdString();
+            HauptdatenbankSchliessen();
+        }
+        EXPECT_EQ(QDir(u.programmPfad()).entryList({QStringLiteral("TORV*.MDB")}, QDir::AllEntries | QDir::System),
+                  QStringList{QStringLiteral("TORV000.MDB")});
+        if (liegt == Liegt::Ordner) ASSERT_TRUE(QDir().rmdir(ini));
+        else ASSERT_EQ(::unlink(n.constData()), 0);
+    }
+}
+
 // Damaged numbers in the settings file and on the command line count as missing.
 TEST_F(Start, BeschaedigteZahlenNehmenIhreVorgabe)
 {
