@@ -15,6 +15,7 @@
 #include "support/kollege.h"
 #include "support/ordnertausch.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -576,6 +578,61 @@ TEST_F(Start, ZweiteInstanzInEinemAnderenProzess)
     s->clear();
     EXPECT_TRUE(starten());
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+}
+
+// Takes the lock of the program folder named in TORVALA_SPERRE_NEHMEN and says where it lies; the
+// test below starts this test binary with it and ends it when it does not answer. Passes at once
+// otherwise.
+TEST(EinzelInstanzHelfer, SperreNehmen)
+{
+    const QString ordner = qEnvironmentVariable("TORVALA_SPERRE_NEHMEN");
+    if (ordner.isEmpty()) return;
+    instanz::EinzelInstanz sperre(ordner);
+    const bool ok = sperre.sichern();
+    std::printf("%s %s\n", ok ? "gesichert" : "verweigert", QFile::encodeName(sperre.sperrdatei()).constData());
+    std::fflush(stdout);
+}
+
+// The system's temporary folder is every user's. A pipe or a link to a device another user laid
+// there, under the name the lock of the program folder would take in it, holds no start up, and
+// the lock lies in a folder nobody but this user may write.
+TEST(EinzelInstanz, EinKollegeImTemporaerenOrdnerHaeltDenStartNichtAuf)
+{
+    TestFolder tmp, prog;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    const QString name = QStringLiteral("torvala-")
+                         + QString::fromLatin1(QCryptographicHash::hash(QFileInfo(prog.path()).absoluteFilePath().toUtf8(),
+                                                                        QCryptographicHash::Sha1)
+                                                   .toHex()
+                                                   .left(16))
+                         + QStringLiteral(".lock");
+    const QByteArray gelegt = QFile::encodeName(tmp.file(name));
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "Pipe" : "/dev/zero");
+        ASSERT_EQ(pipe ? ::mkfifo(gelegt.constData(), 0666) : ::symlink("/dev/zero", gelegt.constData()), 0);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TORVALA_SPERRE_NEHMEN"), prog.path());
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EinzelInstanzHelfer.SperreNehmen")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        const bool fertig = p.waitForFinished(30000);
+        if (!fertig) {
+            p.kill();
+            p.waitForFinished(10000);
+        }
+        EXPECT_TRUE(fertig);
+        const QString aus = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("gesichert (\\S+)\n")).match(aus);
+        ASSERT_TRUE(m.hasMatch()) << aus.right(1000).toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(m.captured(1)).absolutePath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 022, 0u);
+        ASSERT_EQ(::unlink(gelegt.constData()), 0);
+    }
 }
 
 // A restore cut short after the client file was replaced but before the settings file was: the
