@@ -123,3 +123,22 @@ TEST_F(Programmlauf, EinePipeNebenDemMandantenHaeltDenStartNichtAufUndSigtermBee
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     ::unlink(QFile::encodeName(pipe).constData());
 }
+
+// Qt reads its own settings file "qt.conf" (or "qt6.conf") beside the program, which lies in the
+// program folder the office shares. A pipe a colleague laid under those names holds no start: the
+// program starts, opens its client and ends as asked.
+TEST_F(Programmlauf, EinePipeAlsQtEinstellungsdateiHaeltDenStartNichtAuf)
+{
+    for (const char* name : {"qt.conf", "qt6.conf"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(u.programmPfad() + QString::fromLatin1(name)).constData(), 0666), 0);
+    QProcess p;
+    starten(p, 0);
+    const bool fertig = p.waitForFinished(60000);
+    if (!fertig) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    EXPECT_TRUE(fertig);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")));
+}
