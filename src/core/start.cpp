@@ -44,15 +44,16 @@ bool einzigeInstanz(const QString& programmOrdner)
     return s->sichern();
 }
 
-// Whether the settings file can tell a first start: nothing lies under its name, or a file that
-// can be read. What a colleague laid there instead (a pipe, a folder, a device, a file beyond any
-// settings file) reads as no settings at all, and the state a first start writes could not be
-// read back either: every start would copy the sample into another client file.
+// Whether the settings file can tell a first start: nothing lies under its name, or a file of
+// its own that can be read. What a colleague laid there instead (a link, a pipe, a folder, a
+// device, a file beyond any settings file) keeps no state: the state a first start writes is not
+// written through a link nor over what cannot be read, and every start would copy the sample
+// into another client file.
 bool einstellungenLesbarOderKeine(const QString& datei)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(datei).constData(), &st) != 0) return errno == ENOENT;
-    return datei::ohneWartenLesen(datei, datei::kTextdateiGrenze).has_value();
+    return datei::eigeneLesen(datei, nullptr, datei::kTextdateiGrenze).has_value();
 }
 
 void ereignisseVerarbeiten()

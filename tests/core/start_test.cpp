@@ -291,18 +291,22 @@ TEST_F(Start, ErsterStartGeschiehtNurEinmal)
     EXPECT_TRUE(s->texte().isEmpty());
 }
 
-// A settings file a colleague replaced by something that cannot be read (a pipe, a link to a
-// device, a folder, a file of a gigabyte) reads as no settings, but it is no first start: the
-// sample is not copied into a new client beside the one there, neither now nor at the next start.
+// A settings file a colleague replaced by something that cannot be read or written as itself (a
+// link to a file of his, a pipe, a link to a device, a folder, a file of a gigabyte) keeps no
+// state, but it is no first start: the sample is not copied into a new client beside the one
+// there, neither now nor at the next start.
 TEST_F(Start, EineUnlesbareEinstellungsdateiIstKeinErsterStart)
 {
     const QString ini = u.programmPfad() + QStringLiteral("TORVALA.INI");
     const QByteArray n = QFile::encodeName(ini);
+    TestFolder draussen;
+    const QString seine = draussen.write(QStringLiteral("seine.txt"), "[Kollege]\nNotiz=ja\n");
     ASSERT_TRUE(QFile::copy(u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"), u.programmPfad() + QStringLiteral("TORV000.MDB")));
-    enum class Liegt { Pipe, Geraet, Ordner, Riesig };
-    for (const Liegt liegt : {Liegt::Pipe, Liegt::Geraet, Liegt::Ordner, Liegt::Riesig}) {
+    enum class Liegt { Verweis, Pipe, Geraet, Ordner, Riesig };
+    for (const Liegt liegt : {Liegt::Verweis, Liegt::Pipe, Liegt::Geraet, Liegt::Ordner, Liegt::Riesig}) {
         SCOPED_TRACE(int(liegt));
         switch (liegt) {
+        case Liegt::Verweis: ASSERT_EQ(::symlink(QFile::encodeName(seine).constData(), n.constData()), 0); break;
         case Liegt::Pipe: ASSERT_EQ(::mkfifo(n.constData(), 0666), 0); break;
         case Liegt::Geraet: ASSERT_EQ(::symlink("/dev/zero", n.constData()), 0); break;
         case Liegt::Ordner: ASSERT_TRUE(QDir().mkdir(ini)); break;
@@ -325,6 +329,7 @@ TEST_F(Start, EineUnlesbareEinstellungsdateiIstKeinErsterStart)
         if (liegt == Liegt::Ordner) ASSERT_TRUE(QDir().rmdir(ini));
         else ASSERT_EQ(::unlink(n.constData()), 0);
     }
+    EXPECT_EQ(draussen.read(QStringLiteral("seine.txt")), QByteArray("[Kollege]\nNotiz=ja\n"));
 }
 
 // Damaged numbers in the settings file and on the command line count as missing.
