@@ -4,6 +4,8 @@
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -137,4 +139,21 @@ bool geschuetztZustellen(const std::function<bool()>& zustellen)
         offen = false;
         return false;
     }
+}
+
+void qtPluginsNichtImProgrammordner()
+{
+    // Qt keeps a path removed before the application object is made out of the paths it makes
+    // then; the program's folder is only among them as a path of QT_PLUGIN_PATH, so it is put
+    // there for the moment it takes to remove it.
+    const QString ordner = QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2)).canonicalPath();
+    if (ordner.isEmpty()) return;
+    const bool gesetzt = qEnvironmentVariableIsSet("QT_PLUGIN_PATH");
+    const QByteArray vorher = qgetenv("QT_PLUGIN_PATH");
+    qputenv("QT_PLUGIN_PATH", vorher.isEmpty() ? QFile::encodeName(ordner) : vorher + ':' + QFile::encodeName(ordner));
+    QStringList pfade = QCoreApplication::libraryPaths();
+    pfade.removeAll(ordner);
+    QCoreApplication::setLibraryPaths(pfade);
+    if (gesetzt) qputenv("QT_PLUGIN_PATH", vorher);
+    else qunsetenv("QT_PLUGIN_PATH");
 }

@@ -19,6 +19,13 @@ public:
     void beiSigtermSchliessen(QWidget* hauptfenster);
 };
 
+// Keeps Qt from looking for its plug-ins in the program's own folder. Qt adds that folder to its
+// plug-in paths whatever the program says, and reads every file under "platforms", "imageformats",
+// "styles" and the like there while the application object is made; the program folder is the
+// office's, and a pipe a colleague laid there would hold every start. Call before the
+// application object is made; the paths Qt was built with and QT_PLUGIN_PATH stay.
+void qtPluginsNichtImProgrammordner();
+
 // The guard itself: delivers through `zustellen`; an engine or runtime error that leaves it is
 // reported as "Laufzeitfehler <Nr>: <Beschreibung>" and answers false (the event not taken).
 bool geschuetztZustellen(const std::function<bool()>& zustellen);

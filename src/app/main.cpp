@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    qtPluginsNichtImProgrammordner();
     Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvala"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));

@@ -189,11 +189,12 @@ bool verlassen(const QString& ordner)
 {
     if (seitEinemTagUnveraendert(ordner)) return true;
     // Another run's folder, which anyone who may write the folder could have laid: its lock is
-    // read and tried without waiting on a pipe under its name.
+    // read and tried without waiting on a pipe under its name, and no more of it than a computer's
+    // name.
     const int fd = datei::ohneWartenOeffnen(ordner + QLatin1Char('/') + kLaufDatei, true);
     if (fd < 0) return false;
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || QString::fromUtf8(f.readAll()) != QSysInfo::machineHostName()) {
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || QString::fromUtf8(f.read(1024)) != QSysInfo::machineHostName()) {
         ::close(fd);
         return false;
     }
@@ -430,7 +431,10 @@ std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, c
     }
     QTemporaryDir arbeit;
     const QString listenDatei = arbeit.path() + QLatin1Char('/') + kInhalt;
-    if (!arbeit.isValid() || packer::entpacken(archiv, kInhalt, listenDatei) != 0) return ablehnen(fremd);
+    // The list of a backup names its files, a few lines: a list beyond the bound of the program's
+    // text files (an archive in a folder others may write, whose few bytes inflate to gigabytes)
+    // is no backup's, and is neither unpacked whole nor read into memory.
+    if (!arbeit.isValid() || packer::entpacken(archiv, kInhalt, listenDatei, datei::kTextdateiGrenze) != 0) return ablehnen(fremd);
     QFile f(listenDatei);
     if (!f.open(QIODevice::ReadOnly)) return ablehnen(fremd);
     const QStringList zeilen = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -86,6 +86,13 @@ QStringList MandantDateien(const QString& ordner)
     return namen;
 }
 
+bool MandantenNamenBelegt(const QString& ordner)
+{
+    QStringList namen = QDir(ordner).entryList({QStringLiteral("TORV???*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    namen.removeIf([](const QString& n) { return n.size() <= 10; });
+    return !namen.isEmpty();
+}
+
 int MandantNrAusDateiname(const QString& name)
 {
     return int(std::nearbyint(fuehrendeZahl(name.mid(4))));
@@ -193,14 +200,9 @@ void DatenlaufwerkEinstellen()
         MandantNeuAnlegen(0, Heute().year(), angelegt, QString());
         if (angelegt) MandantOeffnen(0, ok);
     } else {
+        // A client that cannot be opened (held by another workstation just now, damaged, not this
+        // user's) gets no new one beside it: the old folder comes back below.
         MandantOeffnen(nr, ok);
-        // Refused for a restore of the folder's clients, which the opening named: none made there.
-        if (!ok && !RuecksicherungVermerkt(p.DatenVerzeichnis)) {
-            const int frei = ersteFreieMandantNr();
-            bool angelegt = false;
-            if (frei >= 0) MandantNeuAnlegen(frei, Heute().year(), angelegt, QString());
-            if (angelegt) MandantOeffnen(frei, ok);
-        }
     }
     if (ok && mandant().AktuelleMandantNr >= 0) {
         mandantenliste().MandantenlisteVeraltet = true;

@@ -26,6 +26,9 @@ void mandantenlisteZuruecksetzen();
 
 // The client files of a folder ("TORV???*.MDB", longer than 10 characters), in listing order.
 QStringList MandantDateien(const QString& ordner);
+// Whether anything at all lies under a client file's name in the folder: also a link, a pipe or
+// a file that cannot be opened just now.
+bool MandantenNamenBelegt(const QString& ordner);
 // The client number a file name stands for (the leading number from its fifth character on).
 int MandantNrAusDateiname(const QString& name);
 // The first number from 0 whose client file does not exist in the data folder; -1 when all do.

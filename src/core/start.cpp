@@ -8,6 +8,7 @@
 #include "core/ruecksicherungslauf.h"
 #include "core/wertlesen.h"
 #include "core/zustandsanbindung.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/workspace.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
@@ -18,9 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +42,18 @@ bool einzigeInstanz(const QString& programmOrdner)
     auto& s = sperre();
     if (!s) s = std::make_unique<instanz::EinzelInstanz>(programmOrdner);
     return s->sichern();
+}
+
+// Whether the settings file can tell a first start: nothing lies under its name, or a file of
+// its own that can be read. What a colleague laid there instead (a link, a pipe, a folder, a
+// device, a file beyond any settings file) keeps no state: the state a first start writes is not
+// written through a link nor over what cannot be read, and every start would copy the sample
+// into another client file.
+bool einstellungenLesbarOderKeine(const QString& datei)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(datei).constData(), &st) != 0) return errno == ENOENT;
+    return datei::eigeneLesen(datei, nullptr, datei::kTextdateiGrenze).has_value();
 }
 
 void ereignisseVerarbeiten()
@@ -165,7 +181,8 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     FesteListenSetzen();
 
     // 7.-9. First start, options and fonts.
-    const bool ersterStart = INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()).isEmpty();
+    const bool ersterStart = INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()).isEmpty()
+                             && einstellungenLesbarOderKeine(TorvalaIniPfad());
     ProgrammOptionenLesen();
 
     // 10. The main window.
@@ -259,7 +276,10 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
         ui::StatusText(QString());
         return false;
     }
-    if (!ok) {
+    // A new client only for a data folder without any: where client files are there but none
+    // could be opened (another workstation holding one just now, damage, missing rights), one made
+    // beside them would be used instead of the office's, and nobody asked for it.
+    if (!ok && !MandantenNamenBelegt(p.DatenVerzeichnis)) {
         const int frei = ersteFreieMandantNr();
         bool angelegt = false;
         if (frei >= 0) MandantNeuAnlegen(frei, Heute().year(), angelegt, QString());

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QMap>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <variant>
 
@@ -653,11 +654,13 @@ int registryErsetzen(const char* registrierDatei, const QStringList& neu)
     const QString datei = QString::fromUtf8(registrierDatei);
     QStringList zeilen;
     bool keineEigene = false;
-    if (const std::optional<QByteArray> alt = datei::eigeneLesen(datei, &keineEigene)) {
+    if (const std::optional<QByteArray> alt = datei::eigeneLesen(datei, &keineEigene, datei::kTextdateiGrenze)) {
         for (const QString& z : QString::fromUtf8(*alt).split(u'\n', Qt::SkipEmptyParts))
             if (!unsereKlasse(z))
                 zeilen << z;
-    } else if (keineEigene) {
+    } else if (keineEigene || errno != ENOENT) {
+        // Only where nothing lies under the name is a registry begun anew: one that is there but
+        // cannot be read keeps the other libraries' lines.
         return 2;
     }
     zeilen << neu;

@@ -372,19 +372,22 @@ QString jetExportAnweisung(const QString& sql, Jetformat format, const QString& 
         verbindung = QStringLiteral("EXCEL 5.0;");
         break;
     }
-    return sql.left(von) + QStringLiteral(" INTO [") + info.fileName() + QStringLiteral("] IN '") + target + QStringLiteral("' '") +
-           verbindung + QStringLiteral("' ") + sql.mid(von);
+    // A "]" in the name and a "'" in the folder are doubled, as the statement's brackets and quotes
+    // take them; the file system takes both.
+    return sql.left(von) + QStringLiteral(" INTO [") + QString(info.fileName()).replace(u']', QStringLiteral("]]"))
+           + QStringLiteral("] IN '") + QString(target).replace(u'\'', QStringLiteral("''")) + QStringLiteral("' '") + verbindung
+           + QStringLiteral("' ") + sql.mid(von);
 }
 
 void jetExportAusfuehren(db::Database& datenbank, const QString& anweisung)
 {
     static const QRegularExpression form(
-        QStringLiteral("^(.*?)\\s+INTO\\s+\\[([^\\]]*)\\]\\s+IN\\s+'(.*)'\\s+'(TEXT;|HTML EXPORT;|EXCEL 5\\.0;)'\\s+(FROM\\b.*)$"),
+        QStringLiteral("^(.*?)\\s+INTO\\s+\\[((?:[^\\]]|\\]\\])*)\\]\\s+IN\\s+'((?:[^']|'')*)'\\s+'(TEXT;|HTML EXPORT;|EXCEL 5\\.0;)'\\s+(FROM\\b.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = form.match(anweisung);
     if (!m.hasMatch()) throw db::Fehler(db::errSyntaxFrom);
-    const QString tabelle = m.captured(2);
-    const QString target = QDir::fromNativeSeparators(m.captured(3));
+    const QString tabelle = m.captured(2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+    const QString target = QDir::fromNativeSeparators(m.captured(3).replace(QStringLiteral("''"), QStringLiteral("'")));
     const QString verbindung = m.captured(4).toUpper();
     db::Recordset rs = datenbank.OpenRecordset(m.captured(1) + u' ' + m.captured(5), db::dbOpenSnapshot);
     if (verbindung == u"TEXT;") jetText(rs, QDir(target).filePath(tabelle));

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,4 +123,47 @@ TEST_F(Programmlauf, EinePipeNebenDemMandantenHaeltDenStartNichtAufUndSigtermBee
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     ::unlink(QFile::encodeName(pipe).constData());
+}
+
+// Qt reads its own settings file "qt.conf" (or "qt6.conf") beside the program, which lies in the
+// program folder the office shares. A pipe a colleague laid under those names holds no start: the
+// program starts, opens its client and ends as asked.
+TEST_F(Programmlauf, EinePipeAlsQtEinstellungsdateiHaeltDenStartNichtAuf)
+{
+    for (const char* name : {"qt.conf", "qt6.conf"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(u.programmPfad() + QString::fromLatin1(name)).constData(), 0666), 0);
+    QProcess p;
+    starten(p, 0);
+    const bool fertig = p.waitForFinished(60000);
+    if (!fertig) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    EXPECT_TRUE(fertig);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")));
+}
+
+// Qt looks for its plug-ins also in the folder of the program, which the office shares, and reads
+// each library it finds there in its plug-in folders while the program starts. A link to a pipe a
+// colleague laid there under a library's name holds no start: the program starts, opens its
+// client and ends as asked.
+TEST_F(Programmlauf, EinePipeInDenPluginordnernHaeltDenStartNichtAuf)
+{
+    QDir ordner(u.programmPfad());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(u.programmPfad() + QStringLiteral("rohr")).constData(), 0666), 0);
+    for (const char* art : {"platforms", "imageformats", "iconengines", "styles", "platformthemes"}) {
+        ASSERT_TRUE(ordner.mkdir(QString::fromLatin1(art)));
+        ASSERT_EQ(::symlink("../rohr", QFile::encodeName(ordner.filePath(QString::fromLatin1(art) + QStringLiteral("/libqrohr.so"))).constData()), 0);
+    }
+    QProcess p;
+    starten(p, 0);
+    const bool fertig = p.waitForFinished(60000);
+    if (!fertig) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    EXPECT_TRUE(fertig);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")));
 }

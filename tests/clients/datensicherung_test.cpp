@@ -8,6 +8,7 @@
 #include "core/start.h"
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/intern.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -308,6 +309,31 @@ INSTANTIATE_TEST_SUITE_P(Faelle, DatensicherungAbgelehnt,
 
 // A client file of the archive that is no client database of ours is refused before anything is
 // replaced, whether it would replace a client or be a new one.
+// A backup's list names its files in a few lines. An archive whose list inflates beyond the
+// bound of the program's text files (a colleague's, in the folder others may write, whose few
+// bytes could claim gigabytes) is refused as no backup, without unpacking or reading the list whole.
+TEST_F(Datensicherung, EineUebergrosseListeIstKeineSicherung)
+{
+    TestFolder bau;
+    const QStringList liste{QStringLiteral("Daten/TORV001.MDB")};
+    const QByteArray mandant = u.datenOrdner.read(QStringLiteral("TORV001.MDB"));
+    const QString gut = archivBauen(bau, {{QStringLiteral("Daten/TORV001.MDB"), mandant}}, liste);
+    ASSERT_TRUE(planen(gut));
+    // The same list, with a line beyond the bound behind its names.
+    const QByteArray fuellung(int(datei::kTextdateiGrenze), 'x');
+    QList<QPair<QString, QString>> eintraege;
+    eintraege.push_back({bau.write(QStringLiteral("gross"), QByteArray("Torvala Datensicherung 1\nErstellt: 14.03.2026 10:00\nDatei: Daten/TORV001.MDB\n")
+                                                                 + fuellung + '\n'),
+                         QStringLiteral("TORVALA-SICHERUNG.TXT")});
+    eintraege.push_back({bau.write(QStringLiteral("mandant"), mandant), QStringLiteral("Daten/TORV001.MDB")});
+    const QString gross = bau.file(QStringLiteral("TorvalaSicherung_20260315.ZIP"));
+    ASSERT_EQ(packer::packen(eintraege, gross), 0);
+    ASSERT_LT(QFileInfo(gross).size(), datei::kTextdateiGrenze / 16);
+    QString fehler;
+    EXPECT_FALSE(planen(gross, &fehler));
+    EXPECT_EQ(fehler, QStringLiteral("Die Datei ist keine Datensicherung von Torvala.\r\rDatei: ") + gross);
+}
+
 TEST_F(Datensicherung, EineFremdeMandantenDateiWirdAbgelehntBevorEtwasErsetztIst)
 {
     HauptdatenbankSchliessen();

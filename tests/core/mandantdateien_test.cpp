@@ -201,3 +201,41 @@ TEST(MandantNeuAnlegen, NichtWaehrendEinerRuecksicherung)
     MandantNeuAnlegen(0, 2023, ok, QString());
     EXPECT_TRUE(ok);
 }
+
+// A data folder whose client cannot be opened (damaged, or held by another workstation just now)
+// gets no new client beside it: the old folder and client come back, and the folder chosen holds
+// what it held.
+TEST(DatenlaufwerkEinstellen, EinMandantDerSichNichtOeffnenLaesstBekommtKeinenNeuenDaneben)
+{
+    MandantUmgebung u;
+    u.beispielAnlegen();
+    u.mandantAnlegen(1, 2020, QStringLiteral("Alt"));
+    u.oeffnen(1);
+    TestFolder anderer;
+    setOrdnerAuswahl([&](const QString&, const QString&, const QString&) { return std::optional<QString>(anderer.path()); });
+    for (const bool defekt : {false, true}) {
+        SCOPED_TRACE(defekt ? "defekt" : "gehalten");
+        const QString datei = anderer.file(QStringLiteral("TORV003.MDB"));
+        db::Database gehalten;
+        if (defekt) {
+            anderer.write(QStringLiteral("TORV003.MDB"), "kein Mandant");
+        } else {
+            ASSERT_TRUE(QFile::copy(u.datenPfad() + QStringLiteral("TORV001.MDB"), datei));
+            gehalten = db::workspace().OpenDatabase(datei, true);
+        }
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbNo};
+        DatenlaufwerkEinstellen();
+        EXPECT_TRUE(s->texte().contains(
+            QStringLiteral("Leider konnte keine Mandanten-Datenbank geöffnet werden!\rDas alte Datenlaufwerk wird wieder eingestellt.")))
+            << s->texte().join(u'|').toStdString();
+        EXPECT_EQ(programm().DatenVerzeichnis, u.datenPfad());
+        EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+        EXPECT_EQ(QDir(anderer.path()).entryList({QStringLiteral("*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{QStringLiteral("TORV003.MDB")});
+        if (gehalten) gehalten.Close();
+        for (const QString& n : QDir(anderer.path()).entryList({QStringLiteral("TORV003*")}, QDir::AllEntries | QDir::System | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(anderer.file(n)));
+    }
+    setOrdnerAuswahl(nullptr);
+}

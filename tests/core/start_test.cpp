@@ -8,12 +8,14 @@
 #include "mandant_umgebung.h"
 #include "platform/db/ablage.h"
 #include "platform/db/integritaet.h"
+#include "platform/db/workspace.h"
 #include "platform/ini/profil.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
 #include "support/kollege.h"
 #include "support/ordnertausch.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -288,6 +291,47 @@ TEST_F(Start, ErsterStartGeschiehtNurEinmal)
     EXPECT_TRUE(s->texte().isEmpty());
 }
 
+// A settings file a colleague replaced by something that cannot be read or written as itself (a
+// link to a file of his, a pipe, a link to a device, a folder, a file of a gigabyte) keeps no
+// state, but it is no first start: the sample is not copied into a new client beside the one
+// there, neither now nor at the next start.
+TEST_F(Start, EineUnlesbareEinstellungsdateiIstKeinErsterStart)
+{
+    const QString ini = u.programmPfad() + QStringLiteral("TORVALA.INI");
+    const QByteArray n = QFile::encodeName(ini);
+    TestFolder draussen;
+    const QString seine = draussen.write(QStringLiteral("seine.txt"), "[Kollege]\nNotiz=ja\n");
+    ASSERT_TRUE(QFile::copy(u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"), u.programmPfad() + QStringLiteral("TORV000.MDB")));
+    enum class Liegt { Verweis, Pipe, Geraet, Ordner, Riesig };
+    for (const Liegt liegt : {Liegt::Verweis, Liegt::Pipe, Liegt::Geraet, Liegt::Ordner, Liegt::Riesig}) {
+        SCOPED_TRACE(int(liegt));
+        switch (liegt) {
+        case Liegt::Verweis: ASSERT_EQ(::symlink(QFile::encodeName(seine).constData(), n.constData()), 0); break;
+        case Liegt::Pipe: ASSERT_EQ(::mkfifo(n.constData(), 0666), 0); break;
+        case Liegt::Geraet: ASSERT_EQ(::symlink("/dev/zero", n.constData()), 0); break;
+        case Liegt::Ordner: ASSERT_TRUE(QDir().mkdir(ini)); break;
+        case Liegt::Riesig: {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(qint64(1) << 30));
+            break;
+        }
+        }
+        for (int start = 0; start < 2; ++start) {
+            s->clear();
+            ASSERT_TRUE(starten());
+            EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+            EXPECT_TRUE(s->texte().isEmpty()) << s->texte().join(u'|').toStdString();
+            HauptdatenbankSchliessen();
+        }
+        EXPECT_EQ(QDir(u.programmPfad()).entryList({QStringLiteral("TORV*.MDB")}, QDir::AllEntries | QDir::System),
+                  QStringList{QStringLiteral("TORV000.MDB")});
+        if (liegt == Liegt::Ordner) ASSERT_TRUE(QDir().rmdir(ini));
+        else ASSERT_EQ(::unlink(n.constData()), 0);
+    }
+    EXPECT_EQ(draussen.read(QStringLiteral("seine.txt")), QByteArray("[Kollege]\nNotiz=ja\n"));
+}
+
 // Damaged numbers in the settings file and on the command line count as missing.
 TEST_F(Start, BeschaedigteZahlenNehmenIhreVorgabe)
 {
@@ -338,6 +382,41 @@ TEST_F(Start, LeererDatenordnerErzeugtMandantNull)
     // The first message is the failed open of client 0; there is no replacement message.
     ASSERT_EQ(s->texte().size(), 1);
     EXPECT_TRUE(s->texte()[0].contains(QStringLiteral("nicht vorhanden ist!")));
+}
+
+// A client that cannot be opened at the start (another workstation holds it just now, it is
+// damaged, a colleague laid a pipe under its name) gets no new client beside it: the start ends
+// with its message, and the data folder holds what it held. Only an empty data folder gets one.
+TEST_F(Start, EinMandantDerSichNichtOeffnenLaesstBekommtKeinenNeuenDaneben)
+{
+    schonGestartet(u.datenPfad());
+    u.datenOrdner.write(QStringLiteral("Notiz.txt"), "ein Datenordner, nicht leer");
+    enum class Weil { Gehalten, Defekt, Pipe };
+    for (const Weil weil : {Weil::Gehalten, Weil::Defekt, Weil::Pipe}) {
+        SCOPED_TRACE(int(weil));
+        const QString datei = u.datenPfad() + QStringLiteral("TORV000.MDB");
+        db::Database gehalten;
+        switch (weil) {
+        case Weil::Gehalten:
+            u.mandantAnlegen(0);
+            gehalten = db::workspace().OpenDatabase(datei, true);
+            break;
+        case Weil::Defekt: u.defektenMandantAnlegen(0); break;
+        case Weil::Pipe: ASSERT_EQ(::mkfifo(QFile::encodeName(datei).constData(), 0660), 0); break;
+        }
+        s->clear();
+        s->antworten = {ui::vbNo};   // no repair of the damaged one
+        EXPECT_FALSE(starten());
+        EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+        ASSERT_FALSE(s->texte().isEmpty());
+        EXPECT_TRUE(s->texte().first().startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 0\r"))) << s->texte().first().toStdString();
+        EXPECT_EQ(s->texte().last(), kNichtGeoeffnet);
+        EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{QStringLiteral("TORV000.MDB")});
+        if (gehalten) gehalten.Close();
+        for (const QString& n : QDir(u.datenPfad()).entryList({QStringLiteral("TORV000*")}, QDir::AllEntries | QDir::System | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(u.datenPfad() + n));
+    }
 }
 
 TEST_F(Start, VerschwundenerDatenordnerNimmtDasProgrammverzeichnis)
@@ -504,6 +583,61 @@ TEST_F(Start, ZweiteInstanzInEinemAnderenProzess)
     s->clear();
     EXPECT_TRUE(starten());
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+}
+
+// Takes the lock of the program folder named in TORVALA_SPERRE_NEHMEN and says where it lies; the
+// test below starts this test binary with it and ends it when it does not answer. Passes at once
+// otherwise.
+TEST(EinzelInstanzHelfer, SperreNehmen)
+{
+    const QString ordner = qEnvironmentVariable("TORVALA_SPERRE_NEHMEN");
+    if (ordner.isEmpty()) return;
+    instanz::EinzelInstanz sperre(ordner);
+    const bool ok = sperre.sichern();
+    std::printf("%s %s\n", ok ? "gesichert" : "verweigert", QFile::encodeName(sperre.sperrdatei()).constData());
+    std::fflush(stdout);
+}
+
+// The system's temporary folder is every user's. A pipe or a link to a device another user laid
+// there, under the name the lock of the program folder would take in it, holds no start up, and
+// the lock lies in a folder nobody but this user may write.
+TEST(EinzelInstanz, EinKollegeImTemporaerenOrdnerHaeltDenStartNichtAuf)
+{
+    TestFolder tmp, prog;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    const QString name = QStringLiteral("torvala-")
+                         + QString::fromLatin1(QCryptographicHash::hash(QFileInfo(prog.path()).absoluteFilePath().toUtf8(),
+                                                                        QCryptographicHash::Sha1)
+                                                   .toHex()
+                                                   .left(16))
+                         + QStringLiteral(".lock");
+    const QByteArray gelegt = QFile::encodeName(tmp.file(name));
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "Pipe" : "/dev/zero");
+        ASSERT_EQ(pipe ? ::mkfifo(gelegt.constData(), 0666) : ::symlink("/dev/zero", gelegt.constData()), 0);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TORVALA_SPERRE_NEHMEN"), prog.path());
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EinzelInstanzHelfer.SperreNehmen")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        const bool fertig = p.waitForFinished(30000);
+        if (!fertig) {
+            p.kill();
+            p.waitForFinished(10000);
+        }
+        EXPECT_TRUE(fertig);
+        const QString aus = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("gesichert (\\S+)\n")).match(aus);
+        ASSERT_TRUE(m.hasMatch()) << aus.right(1000).toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(m.captured(1)).absolutePath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 022, 0u);
+        ASSERT_EQ(::unlink(gelegt.constData()), 0);
+    }
 }
 
 // A restore cut short after the client file was replaced but before the settings file was: the

@@ -2,6 +2,7 @@
 // (csv, openpyxl, html.parser), not by our own code.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "platform/meldung/meldung.h"
@@ -218,6 +219,32 @@ TEST_F(Dateiexport, DieExportanweisungTeiltAmFromDerAeusserenAbfrage)
         {"SELECT 1", Jetformat::Text, ""},
     };
     for (const Fall& f : faelle) EXPECT_EQ(jetExportAnweisung(f.sql, f.format, ziel), f.erwartet) << f.sql.toStdString();
+}
+
+// The file system takes a "]" in a name and a "'" in a folder: the statement doubles them inside its
+// brackets and quotes, and the export is written under that very name.
+TEST_F(Dateiexport, EineKlammerImNamenUndEinApostrophImOrdnerWerdenExportiert)
+{
+    EXPECT_EQ(jetExportAnweisung("SELECT * FROM Konten", Jetformat::Text, "/d'x/Liste [2026].txt"),
+              "SELECT *  INTO [Liste [2026]].txt] IN '/d''x/' 'TEXT;' FROM Konten");
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Mieter's"));
+    const QString sql = "SELECT Nr, Name FROM Exportliste ORDER BY Nr";
+    const struct {
+        Jetformat format;
+        const char* name;
+        const char* geschrieben;
+    } faelle[] = {
+        {Jetformat::Text, "Liste [2026].txt", "Liste [2026].txt"},
+        {Jetformat::Html, "Liste ]2026[.htm", "Liste ]2026[.htm"},
+        {Jetformat::Excel, "Liste]].xlsx", "Liste]].xlsx"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ziel = ordner.file(QStringLiteral("Mieter's/") + QString::fromUtf8(f.name));
+        jetExportAusfuehren(datenbank(), jetExportAnweisung(sql, f.format, ziel));
+        EXPECT_TRUE(QFileInfo(ordner.file(QStringLiteral("Mieter's/") + QString::fromUtf8(f.geschrieben))).isFile());
+    }
+    EXPECT_EQ(python(kCsv, {ordner.file("Mieter's/Liste [2026].txt"), ";"}).section('\n', 0, 1), "Nr | Name\n1 | Müller & Söhne \"Bau\"");
 }
 
 TEST_F(Dateiexport, DatenbankexportAlsTextExcelUndHtml)

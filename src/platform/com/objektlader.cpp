@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <cerrno>
+#include <dlfcn.h>
+#include <unistd.h>
+
 namespace com {
 
 namespace {
@@ -37,7 +41,7 @@ Erzeugt erzeugeObjekt(const QString& klassenId, QWidget* parent, const QString& 
 {
     Erzeugt e;
     // The registry lies in the program folder, which the office shares: never waited on.
-    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(registry);
+    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(registry, datei::kTextdateiGrenze);
     if (!inhalt) {
         e.fehler = QStringLiteral("Die Klasse %1 ist nicht registriert.").arg(klassenId);
         return e;
@@ -57,12 +61,24 @@ Erzeugt erzeugeObjekt(const QString& klassenId, QWidget* parent, const QString& 
     // A bare file name lies beside the registry file.
     if (QFileInfo(bibliothek).isRelative())
         bibliothek = QFileInfo(registry).dir().filePath(bibliothek);
-    QLibrary lib(bibliothek);
-    if (!lib.load()) {
-        e.fehler = QStringLiteral("Die Komponente %1 kann nicht geladen werden: %2").arg(bibliothek, lib.errorString());
+    // The library lies in the program folder as well: loaded from the regular file held open, never
+    // from a pipe laid under its name, on which the loader would wait for good.
+    const int fd = datei::ohneWartenOeffnen(bibliothek);
+    if (fd < 0) {
+        e.fehler = QStringLiteral("Die Komponente %1 kann nicht geladen werden: %2")
+                       .arg(bibliothek, errno == ENXIO ? QStringLiteral("Das ist keine gewöhnliche Datei.") : qt_error_string(errno));
         return e;
     }
-    auto erzeugen = reinterpret_cast<ErzeugenFn>(lib.resolve("TorvalaObjektErzeugen"));
+    // By the loader itself: it knows a library loaded before by its file, whatever the path, where
+    // QLibrary would take the descriptor's path, used again for the next file, for the same library.
+    void* lib = ::dlopen(QStringLiteral("/proc/self/fd/%1").arg(fd).toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL);
+    ::close(fd);
+    if (!lib) {
+        const char* grund = ::dlerror();
+        e.fehler = QStringLiteral("Die Komponente %1 kann nicht geladen werden: %2").arg(bibliothek, QString::fromLocal8Bit(grund ? grund : ""));
+        return e;
+    }
+    auto erzeugen = reinterpret_cast<ErzeugenFn>(::dlsym(lib, "TorvalaObjektErzeugen"));
     if (erzeugen)
         e.objekt = erzeugen(klassenId.trimmed().toLatin1().constData(), parent);
     if (!e.objekt)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -536,29 +537,49 @@ int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis)
 
 namespace {
 
-std::optional<QByteArray> ganzLesen(int fd)
+std::optional<QByteArray> ganzLesen(int fd, qint64 grenze)
 {
-    QFile f;
     if (fd < 0) return std::nullopt;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    auto scheitern = [fd](int e) -> std::optional<QByteArray> {
         ::close(fd);
+        errno = e;
         return std::nullopt;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return scheitern(errno);
+    if (st.st_size > grenze) return scheitern(EFBIG);
+    // Read to one byte past the bound: a file someone makes longer meanwhile is refused as well.
+    QByteArray inhalt;
+    inhalt.resize(qsizetype(st.st_size) + 1);
+    qint64 gelesen = 0;
+    for (;;) {
+        if (gelesen == inhalt.size()) {
+            if (inhalt.size() > grenze) return scheitern(EFBIG);
+            inhalt.resize(qsizetype(std::min(grenze + 1, qint64(inhalt.size()) * 2 + 4096)));
+        }
+        const ssize_t n = ::read(fd, inhalt.data() + gelesen, size_t(inhalt.size() - gelesen));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return scheitern(errno);
+        if (n == 0) break;
+        gelesen += n;
     }
-    return f.readAll();
+    ::close(fd);
+    inhalt.truncate(qsizetype(gelesen));
+    return inhalt;
 }
 
 } // namespace
 
-std::optional<QByteArray> ohneWartenLesen(const QString& pfad)
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze)
 {
-    return ganzLesen(ohneWartenOeffnen(pfad));
+    return ganzLesen(ohneWartenOeffnen(pfad), grenze);
 }
 
-std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene)
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene, qint64 grenze)
 {
     const int fd = ohneWartenOeffnen(pfad, true);
     if (keineEigene) *keineEigene = fd < 0 && (errno == ELOOP || errno == ENXIO);
-    return ganzLesen(fd);
+    return ganzLesen(fd, grenze);
 }
 
 ErsatzDatei::ErsatzDatei(const QString& ziel)

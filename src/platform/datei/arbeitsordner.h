@@ -137,19 +137,28 @@ int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler 
 // saying why, when it cannot be.
 bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt);
 
+// The most a whole-file read takes from a folder others may write: a colleague's file of any size
+// there is refused, not read into memory. The program's own text files there (settings, grid and
+// menu layouts, reports, registry) stay far below the smaller bound; previews, attachments and
+// pictures below the larger.
+inline constexpr qint64 kTextdateiGrenze = qint64(16) << 20;
+inline constexpr qint64 kDateiGrenze = qint64(256) << 20;
+
 // `pfad` opened for reading without waiting on it: only a regular file, never a pipe, whose
 // writer may never come (a folder others may write can hold one under any name). A link is
 // followed unless `ohneVerweis`. The descriptor, blocking as usual from then on, or -1 with errno
 // (ENXIO for anything but a file, ELOOP for a link refused).
 int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis = false);
-// The whole file read that way; nullopt when it cannot be.
-std::optional<QByteArray> ohneWartenLesen(const QString& pfad);
+// The whole file read that way, at most `grenze` bytes of it; nullopt with errno when it cannot
+// be (EFBIG for a longer file, also one that grew while it was read).
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze = kDateiGrenze);
 
 // The file `pfad` read whole for a write that keeps part of it: only a regular file under that
 // very name, never what a link there points at (it would land in the new file, where anyone who
-// may read the folder reads it), nor a pipe waited on. nullopt when nothing can be read;
-// `keineEigene` then says whether something that is no such file lies under the name.
-std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene = nullptr);
+// may read the folder reads it), nor a pipe waited on, nor more than `grenze` bytes. nullopt with
+// errno when nothing can be read; `keineEigene` then says whether something that is no such file
+// (a link, a pipe, a folder) lies under the name.
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene = nullptr, qint64 grenze = kDateiGrenze);
 
 // A file written anew beside `ziel` under a work name of its own and put in place of `ziel` in
 // one step: what QSaveFile does, but neither name is followed where a link lies. The work name

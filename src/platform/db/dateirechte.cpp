@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +23,26 @@ void gemeinsamMachen(int fd, const QString& ordner)
     if ((f.st_mode & 07777) != modus) (void)::fchmod(fd, modus);
 }
 
+int eigeneDateiOeffnen(const QString& datei)
+{
+    // Never waiting on a pipe laid under the name since the file was made, whose writer may never
+    // come; what is opened is looked at on its descriptor.
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    return fd;
+}
+
 void rechteUebernehmen(const QString& von, const QString& auf)
 {
     struct stat alt {};
     if (::stat(QFile::encodeName(von).constData(), &alt) != 0) return;
-    const int fd = ::open(QFile::encodeName(auf).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = eigeneDateiOeffnen(auf);
     if (fd < 0) return;
     struct stat neu {};
     if (::fstat(fd, &neu) == 0) {
@@ -49,7 +65,7 @@ void gemeinsamMachen(const QString& datei, const QString& ordner)
 {
     // The program never makes a link: one under the new file's name was laid there by someone
     // else since, and the file it points at is nobody's to give to the office.
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = detail::eigeneDateiOeffnen(datei);
     if (fd < 0) return;
     detail::gemeinsamMachen(fd, ordner);
     ::close(fd);

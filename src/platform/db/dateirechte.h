@@ -14,6 +14,9 @@ void gemeinsamMachen(const QString& datei, const QString& ordner);
 
 namespace detail {
 void gemeinsamMachen(int fd, const QString& ordner);
+// `datei` opened for reading as itself: a regular file under that very name, never a link
+// followed nor a pipe waited on. -1 with errno (ELOOP for a link, ENXIO for anything but a file).
+int eigeneDateiOeffnen(const QString& datei);
 // The new file takes the rights and the group of the file it replaces.
 void rechteUebernehmen(const QString& von, const QString& auf);
 } // namespace detail

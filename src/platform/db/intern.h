@@ -188,6 +188,9 @@ void eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& savepoint, 
 void dateiErsetzen(const QString& datei, const QString& neu, const std::function<void()>& hineinlegen = {});
 // Called between the steps of dateiErsetzen (1 to 4); tests stop the process there.
 extern void (*ersetzenHaken)(int schritt);
+// Called each time an open for writing looks at who else has the file open before it keeps the
+// journal it found (the first look is 0); tests open and close the file elsewhere there.
+extern void (*journalHaken)(int blick);
 
 // The file system SQLite is to open `pfad` with: for a path through a held folder's descriptor
 // ("/proc/self/fd/<n>/<name>") one that leaves the link to the kernel, so that the held folder is

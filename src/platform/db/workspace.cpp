@@ -342,7 +342,8 @@ void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel, V
 
 void syncDatei(const QString& pfad, int flags = O_RDONLY)
 {
-    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC);
+    // A pipe under the name is not waited on (a file system syncs nothing of it anyway).
+    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -367,8 +368,10 @@ Fehler kopierzielFehler(sqlite3* con, int rc, const QString& ziel)
 // second name of the same file would pass for a kept copy while every later posting changes it.
 bool eigeneKopie(const QString& quelle, Arbeitsdatei& ziel)
 {
-    // The file that was checked: a link laid under its name since is not followed.
-    const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // The file that was checked: a link laid under its name since is not followed, nor a pipe
+    // waited on, whose missing writer would hold the run for good and whose nothing would pass
+    // for the copy.
+    const int von = detail::eigeneDateiOeffnen(quelle);
     if (von < 0) return false;
     const int nach = ziel.fd();
     bool ok = nach >= 0;
@@ -478,6 +481,7 @@ void detail::eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& sav
 }
 
 void (*detail::ersetzenHaken)(int schritt) = nullptr;
+void (*detail::journalHaken)(int blick) = nullptr;
 
 namespace {
 
@@ -742,28 +746,41 @@ bool walModus(sqlite3* con)
 void journalWaehlen(DatabaseImpl& d)
 {
     const bool netz = d.sperren->ablage().netz;
-    d.rollbackJournal = !walModus(d.con);
-    if (d.rollbackJournal == netz) return;
-    if (!d.sperren->andereOffen()) {
-        try {
-            d.ausfuehren(netz ? QStringLiteral("PRAGMA journal_mode = DELETE") : QStringLiteral("PRAGMA journal_mode = WAL"));
-        } catch (const Fehler&) {
-            // Opened by another workstation just now: then as it is.
-        }
+    const Arbeitsplatz hier = Sperrdatei::dieserArbeitsplatz();
+    // A workstation opening the file at this very moment has marked it open but not yet written
+    // its place and names into the lock file: it is waited for as long as the opening itself
+    // waits for the last user's closing, never taken for an unknown one keeping the log.
+    const auto geduld = Uhr::now() + std::chrono::milliseconds(500);
+    QString fremde;
+    for (int blick = 0;; ++blick) {
+        if (journalHaken) journalHaken(blick);
         d.rollbackJournal = !walModus(d.con);
         if (d.rollbackJournal == netz) return;
+        if (!d.sperren->andereOffen()) {
+            try {
+                d.ausfuehren(netz ? QStringLiteral("PRAGMA journal_mode = DELETE") : QStringLiteral("PRAGMA journal_mode = WAL"));
+            } catch (const Fehler&) {
+                // Opened by another workstation just now: then as it is.
+            }
+            d.rollbackJournal = !walModus(d.con);
+            if (d.rollbackJournal == netz) return;
+        }
+        if (d.rollbackJournal) return;
+        const QList<Arbeitsplatz> andere = d.sperren->andere();
+        fremde.clear();
+        bool nurHier = true;
+        bool unfertig = andere.isEmpty() && d.sperren->andereOffen();
+        for (const Arbeitsplatz& a : andere) {
+            if (a.rechner.isEmpty()) unfertig = true;
+            if (a.rechner == hier.rechner) continue;
+            nurHier = false;
+            fremde += QStringLiteral(" Benutzer '") + a.benutzer + QStringLiteral("' an Rechner '") + a.rechner + QStringLiteral("',");
+        }
+        // An open that has no place in the lock file (one only for reading) cannot be placed.
+        if (!unfertig && nurHier && !andere.isEmpty()) return;
+        if (!unfertig || Uhr::now() >= geduld) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (d.rollbackJournal) return;
-    const Arbeitsplatz hier = Sperrdatei::dieserArbeitsplatz();
-    QString fremde;
-    bool nurHier = true;
-    for (const Arbeitsplatz& a : d.sperren->andere()) {
-        if (a.rechner == hier.rechner) continue;
-        nurHier = false;
-        fremde += QStringLiteral(" Benutzer '") + a.benutzer + QStringLiteral("' an Rechner '") + a.rechner + QStringLiteral("',");
-    }
-    // An open that has no place in the lock file (one only for reading) cannot be placed.
-    if (nurHier && d.sperren->andere().size() > 0) return;
     fremde.chop(1);
     throw Fehler(3045,
                  QStringLiteral("Die Datenbank '") + d.pfad

@@ -212,7 +212,9 @@ Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr, bool ohneVerwe
     const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ohneVerweis ? O_NOFOLLOW : 0));
     struct stat s {};
     if (fd < 0) return nullptr;
-    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Nor is a file read that no settings file ever grows to: it would fill the memory.
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_size > datei::kTextdateiGrenze
+        || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return nullptr;
     }
@@ -221,8 +223,10 @@ Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr, bool ohneVerwe
     f.setFileName(datei);
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
 #endif
-    const QByteArray daten = f.readAll();
+    // One byte past the bound tells a file that grew meanwhile.
+    const QByteArray daten = f.read(datei::kTextdateiGrenze + 1);
     f.close();
+    if (daten.size() > datei::kTextdateiGrenze) return nullptr;
     const Zeilen zeilen = bekannt && gleicheBytes(*bekannt, daten) ? bekannt
                                                                   : std::make_shared<const QList<Zeile>>(zeilenLesen(daten));
     // Changed while being read: used this once, read again next time.

@@ -1,6 +1,6 @@
 #pragma once
-// One running copy per program folder: a lock file in the system's temporary folder, named after
-// the program folder, held for the life of the process (a crashed copy's lock is taken over).
+// One running copy per program folder and user: a lock file in a folder of the user's own, named
+// after the program folder, held for the life of the process (a crashed copy's lock is taken over).
 
 #include <QString>
 #include <memory>

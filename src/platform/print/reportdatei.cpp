@@ -399,8 +399,9 @@ std::optional<ReportDefinition> reportLesen(const QString& text, Lesefehler* feh
 
 std::optional<ReportDefinition> reportDateiLesen(const QString& datei, Lesefehler* fehler)
 {
-    // The program folder is the office's: a pipe laid under a report's name is not waited on.
-    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei);
+    // The program folder is the office's: a pipe laid under a report's name is not waited on, nor
+    // is a file far beyond any report read.
+    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei, datei::kTextdateiGrenze);
     if (!inhalt) {
         if (fehler) *fehler = {0, QStringLiteral("Datei nicht lesbar")};
         return std::nullopt;

@@ -875,14 +875,11 @@ void toolFeld(Tool& t, const QString& k, const QString& v, const QDir& ordner)
 
 bool zeilenLesen(const QString& datei, const char* kopf, QStringList& zeilen)
 {
-    const int fd = datei::ohneWartenOeffnen(datei);
-    QFile f;
-    if (fd < 0) return false;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    QTextStream in(&f);
+    // The menu files lie in the program folder the office shares: never a pipe waited on, nor a
+    // file beyond any menu read.
+    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei, datei::kTextdateiGrenze);
+    if (!inhalt) return false;
+    QTextStream in(*inhalt);
     in.setEncoding(QStringConverter::Utf8);
     const QString erste = in.readLine();
     if (erste.trimmed() != QLatin1String(kopf)) return false;

@@ -1,4 +1,5 @@
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/druckerwahl.h"
 
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
@@ -866,6 +867,7 @@ void PrintInfo::PrintPreview()
         });
     });
     seitenzaehlerAnbringen(dlg, PreviewPageOf);
+    vorschauDruckenUeberDrucker(dlg, drucker);
     dlg.exec();
     seiteZuruecklesen(drucker, *this);
 }

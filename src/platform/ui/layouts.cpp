@@ -2,29 +2,34 @@
 
 #include "platform/datei/arbeitsordner.h"
 
-#include <QFile>
 #include <QJsonDocument>
+
+#include <cerrno>
 
 namespace ui {
 
 namespace layoutdatei {
 namespace {
+// The layouts as the file holds them. The file lies in the program folder, which the office may
+// share, and whoever saved a layout last wrote it: any colleague's regular file is read, also
+// through a link (reading writes nothing), but never a pipe waited on, a device read without end
+// or a file beyond the bound of the program's own text files. What cannot be read holds no layout.
 QJsonObject alle(const QString& datei)
 {
-    QFile f(datei);
-    if (datei.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    if (datei.isEmpty()) return {};
+    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei, datei::kTextdateiGrenze);
+    return inhalt ? QJsonDocument::fromJson(*inhalt).object() : QJsonObject();
 }
-// The layouts as the file holds them for a change of one of them. The file lies in the program
-// folder, which the office may share: what a link under its name points at is not read (it would
-// land in the new file) and the change is refused.
+// The layouts as the file holds them for a change of one of them: what a link under its name
+// points at is not read (it would land in the new file), and a file that is there but cannot be
+// read is not replaced by one holding the changed layout alone; the change is refused.
 std::optional<QJsonObject> alleZumAendern(const QString& datei)
 {
     if (datei.isEmpty()) return std::nullopt;
-    bool keineEigene = false;
-    const std::optional<QByteArray> inhalt = datei::eigeneLesen(datei, &keineEigene);
-    if (keineEigene) return std::nullopt;
-    return inhalt ? QJsonDocument::fromJson(*inhalt).object() : QJsonObject();
+    const std::optional<QByteArray> inhalt = datei::eigeneLesen(datei, nullptr, datei::kTextdateiGrenze);
+    // Only nothing under the name, not even a link, starts a new file.
+    if (!inhalt) return errno == ENOENT ? std::optional<QJsonObject>(QJsonObject()) : std::nullopt;
+    return QJsonDocument::fromJson(*inhalt).object();
 }
 bool speichern(const QString& datei, const QJsonObject& inhalt)
 {

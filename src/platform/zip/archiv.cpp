@@ -21,6 +21,8 @@ namespace {
 constexpr int kQuelleFehlt = 9001;
 constexpr int kSchreibfehler = 9002;
 constexpr int kVerweis = 9003;
+// An entry that inflates beyond what its caller takes.
+constexpr int kZuGross = 9004;
 // Where the system says why, the runtime's numbers for it.
 constexpr int kDateiNichtGefunden = 53;
 constexpr int kEAFehler = 57;
@@ -233,7 +235,7 @@ int packen(const QList<QPair<QString, QString>>& dateien, const QString& archiv)
     return 0;
 }
 
-int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel)
+int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel, qint64 hoechstens)
 {
     int fehler = 0;
     zip_t* za = lesendOeffnen(archiv, 0, &fehler);
@@ -254,10 +256,13 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
     }
     char puffer[64 * 1024];
     int ergebnis = 0;
+    qint64 gesamt = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(zf, puffer, sizeof puffer);
         if (n < 0) { ergebnis = zip_error_code_zip(zip_file_get_error(zf)); if (!ergebnis) ergebnis = ZIP_ER_READ; break; }
         if (n == 0) break;
+        gesamt += n;
+        if (hoechstens >= 0 && gesamt > hoechstens) { ergebnis = kZuGross; break; }
         if (!aus.schreiben(puffer, n)) { ergebnis = schreibfehler(); break; }
     }
     zip_fclose(zf);

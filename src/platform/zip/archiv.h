@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QtGlobal>
 
 namespace packer {
 
@@ -19,8 +20,9 @@ int packen(const QList<QPair<QString, QString>>& dateien, const QString& archiv)
 
 // Unpacks the entry `eintrag` of `archiv` into the file `ziel` (written beside it first under a
 // name of its own, then moved into place, so a failed unpack leaves `ziel` as it was; a link
-// under either name is never written through).
-int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel);
+// under either name is never written through). With `hoechstens` (0 or more) an entry that
+// inflates to more bytes than that is not unpacked: a few bytes of an archive can claim gigabytes.
+int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel, qint64 hoechstens = -1);
 
 // Reads the entry `eintrag` of `archiv` through to its end, which checks its checksum; 0 when
 // it is whole.

@@ -67,7 +67,8 @@ TEST(Objektlader, FailsCleanlyWithAReason)
     const QString reg = ordner.write(QStringLiteral("KOMPONENTEN.REG"),
         QStringLiteral("%1\tVX3DLBL.Vx3dLabelCtrl.1\t%2/libvx3dlbl.so\n"
                        "{22222222-0000-0000-0000-000000000000}\tFehlt.1\tlibgibtsnicht.so\n"
-                       "{33333333-0000-0000-0000-000000000000}\tFalsch.1\t%2/libvx3dlbl.so\n")
+                       "{33333333-0000-0000-0000-000000000000}\tFalsch.1\t%2/libvx3dlbl.so\n"
+                       "{44444444-0000-0000-0000-000000000000}\tPipe.1\tlibpipe.so\n")
             .arg(LabelKlasse, ProgrammOrdner).toUtf8());
     struct Fall { const char* name; QString klasse; QString registry; };
     const Fall faelle[] = {
@@ -75,12 +76,19 @@ TEST(Objektlader, FailsCleanlyWithAReason)
         {"library missing", QStringLiteral("{22222222-0000-0000-0000-000000000000}"), reg},
         {"library does not serve the class", QStringLiteral("{33333333-0000-0000-0000-000000000000}"), reg},
         {"no registry file", LabelKlasse, ordner.file(QStringLiteral("fehlt.reg"))},
+        // A colleague's pipe under the library's name in the shared program folder: not waited on.
+        {"library is a pipe", QStringLiteral("{44444444-0000-0000-0000-000000000000}"), reg},
     };
+    const QString pipe = ordner.file(QStringLiteral("libpipe.so"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    kollege::Pipenwache wache(pipe);
     for (const Fall& f : faelle) {
         const com::Erzeugt e = com::erzeugeObjekt(f.klasse, nullptr, f.registry);
         EXPECT_EQ(e.objekt, nullptr) << f.name;
         EXPECT_FALSE(e.fehler.isEmpty()) << f.name;
     }
+    wache.beenden();
+    EXPECT_FALSE(wache.hing());
     EXPECT_TRUE(com::registriereBibliothek(ordner.file(QStringLiteral("libgibtsnicht.so")), reg, QStringLiteral("x")).size() > 0);
 }
 

@@ -3,12 +3,17 @@
 #include "dbtest.h"
 #include "platform/db/ablage.h"
 #include "platform/db/intern.h"
+#include "platform/db/sperre.h"
 #include "support/zweiterprozess.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 using namespace db;
 
@@ -97,6 +102,63 @@ TEST(Netzfreigabe, WalDateiWirdNurZurueckgestelltWennKeinAndererSieOffenHat)
     Database d = workspace().OpenDatabase(datei);
     EXPECT_EQ(journalart(datei), 2);
     EXPECT_EQ(zeilen(d), 6);
+}
+
+// A colleague whose program opens the file at the very moment this one does has marked it open
+// in the lock file but not yet written his place: he is waited for, not taken for an unknown
+// workstation keeping the log. Once he has closed it again the file goes to the rollback journal;
+// once he has written his place (this computer's) both keep the log.
+namespace mittenImOeffnen {
+QString g_sperrdatei;
+int g_fd = -1;
+bool g_traegtSichEin = false;
+std::unique_ptr<detail::Sperrdatei> g_kollege;
+void haken(int blick)
+{
+    if (blick == 0) {
+        g_fd = ::open(QFile::encodeName(g_sperrdatei).constData(), O_RDWR | O_CLOEXEC);
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0;
+        fl.l_len = 1;
+        ::fcntl(g_fd, F_OFD_SETLK, &fl);
+        return;
+    }
+    if (blick == 1 && g_fd >= 0) {
+        if (g_traegtSichEin) {
+            g_kollege = std::make_unique<detail::Sperrdatei>(g_sperrdatei.chopped(4) + QStringLiteral(".MDB"));
+            g_kollege->oeffnungSperren(false);
+        }
+        ::close(g_fd);
+        g_fd = -1;
+    }
+}
+} // namespace mittenImOeffnen
+
+TEST(Netzfreigabe, EinKollegeMittenImOeffnenWirdAbgewartet)
+{
+    for (const bool traegtSichEin : {false, true}) {
+        SCOPED_TRACE(traegtSichEin ? "er traegt sich ein" : "er schliesst wieder");
+        TestFolder ordner;
+        const QString datei = dbtest::beispielDatei(ordner);
+        Ablagewahl wahl(Ablageart::Lokal);
+        workspace().OpenDatabase(datei).Close();
+        ASSERT_EQ(journalart(datei), 2);
+        setAblageart(Ablageart::Netz);
+        mittenImOeffnen::g_sperrdatei = detail::Sperrdatei::pfadFuer(datei);
+        mittenImOeffnen::g_traegtSichEin = traegtSichEin;
+        detail::journalHaken = &mittenImOeffnen::haken;
+        try {
+            Database d = workspace().OpenDatabase(datei);
+            EXPECT_EQ(journalart(datei), traegtSichEin ? 2 : 1);
+            d.Execute("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (301, 'hier')", dbFailOnError);
+        } catch (const Fehler& f) {
+            ADD_FAILURE() << f.nummer << " " << f.beschreibung.toStdString();
+        }
+        detail::journalHaken = nullptr;
+        mittenImOeffnen::g_kollege.reset();
+    }
 }
 
 // The share as the mount table describes it: each kind of mount that keeps the locks here is

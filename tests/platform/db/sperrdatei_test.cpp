@@ -3,6 +3,7 @@
 #include "dbtest.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/intern.h"
+#include "support/kollege.h"
 #include "support/zweiterprozess.h"
 
 #include <QDir>
@@ -234,6 +235,61 @@ TEST(Sperrdatei, EinVerweisUnterDemNamenEinerNeuenDateiBekommtKeineRechte)
     EXPECT_EQ(modus(geheim), 0600u);
     detail::rechteUebernehmen(alt, neu);
     EXPECT_EQ(modus(geheim), 0600u);
+}
+
+// A colleague swaps a pipe under the name of a file just checked: the new file about to be given to
+// the group, the file whose rights a new one takes, the client whose copy is kept. Nothing waits for
+// a writer that never comes: the rights are given to nothing, and the copy to keep is refused with
+// its message.
+namespace pipetausch {
+QString g_datei;
+QString g_vorsilbe;
+void haken(const QString& pfad)
+{
+    if (g_datei.isEmpty() || !QFileInfo(pfad).fileName().startsWith(g_vorsilbe)) return;
+    const QByteArray d = QFile::encodeName(g_datei);
+    if (::rename(d.constData(), (d + ".weg").constData()) == 0) ::mkfifo(d.constData(), 0660);
+    g_datei.clear();
+}
+} // namespace pipetausch
+
+TEST(Sperrdatei, EinePipeUnterDemNamenEinerGeprueftenDateiHaeltNichtsAuf)
+{
+    TestFolder ordner;
+    const QString pipe = ordner.file(QStringLiteral("SichTORV001.MDB"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString alt = ordner.write(QStringLiteral("alt.MDB"), "alt");
+    ASSERT_EQ(::chmod(QFile::encodeName(alt).constData(), 0664), 0);
+    {
+        kollege::Pipenwache wache(pipe);
+        gemeinsamMachen(pipe);
+        detail::rechteUebernehmen(alt, pipe);
+        wache.beenden();
+        EXPECT_FALSE(wache.hing());
+        EXPECT_EQ(modus(pipe), 0600u);
+    }
+
+    const QString datei = dbtest::beispielDatei(ordner);
+    const QString neu = ordner.file(QStringLiteral("RueckTORV001.MDB"));
+    workspace().CompactDatabase(datei, neu);
+    pipetausch::g_datei = datei;
+    pipetausch::g_vorsilbe = QStringLiteral(".TORV001_1.SIK-");
+    datei::ArbeitsordnerHaken = &pipetausch::haken;
+    kollege::Pipenwache wache(datei);
+    try {
+        workspace().ErsetzenUndBehalten(datei, neu, ordner.file(QStringLiteral("TORV001_1.SIK")));
+        ADD_FAILURE() << "replaced";
+    } catch (const Fehler& f) {
+        EXPECT_EQ(f.nummer, 3045) << f.beschreibung.toStdString();
+    }
+    datei::ArbeitsordnerHaken = nullptr;
+    wache.beenden();
+    EXPECT_FALSE(wache.hing());
+    EXPECT_TRUE(pipetausch::g_datei.isEmpty()) << "the pipe was never laid";
+    EXPECT_FALSE(QFileInfo::exists(ordner.file(QStringLiteral("TORV001_1.SIK"))));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(datei).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A colleague lays a link (or a pipe) under the lock file's name of a client, to a file of the

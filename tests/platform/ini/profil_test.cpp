@@ -249,3 +249,19 @@ TEST(Profil, SchreibenFolgtKeinemVerweis)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{"TORVALA.INI"});
 }
+
+// A settings file of a gigabyte (a colleague's, in the shared program folder) is not read into
+// memory: it holds no setting, and a write, which would keep the rest of it, is refused.
+TEST(Profil, EineRiesigeDateiWirdNichtGelesen)
+{
+    TestFolder dir;
+    const QString datei = dir.write("TORVALA.INI", "[FensterStatus]\r\nState=2\r\n");
+    QFile f(datei);
+    ASSERT_TRUE(f.resize(qint64(1) << 30));
+    const qint64 vorher = gelesenBytes();
+    EXPECT_EQ(ini::lesen(datei, "FensterStatus", "State", "leer"), "leer");
+    EXPECT_FALSE(ini::schreiben(datei, "FensterStatus", "State", "0"));
+    EXPECT_LT(gelesenBytes() - vorher, qint64(1) << 20);
+    EXPECT_EQ(QFileInfo(datei).size(), qint64(1) << 30);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{"TORVALA.INI"});
+}

@@ -1,14 +1,20 @@
 // The engine's windows, driven with real clicks.
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fixture.h"
@@ -17,6 +23,9 @@
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/print/window/maler.h"
 #include "platform/print/window/vorschaufenster.h"
+#include "platform/meldung/meldung.h"
+#include "support/modalfenster.h"
+#include "support/qtdruckdialog.h"
 #include "support/testfolder.h"
 
 using namespace druck;
@@ -63,6 +72,97 @@ TEST(Vorschaufenster, AnUnreadableFileSaysSo)
     EXPECT_FALSE(f.geladen());
     EXPECT_EQ(f.Seitenanzeige->text(), u"Die Vorschaudatei kann nicht gelesen werden.");
     EXPECT_FALSE(f.Drucken->isEnabled());
+}
+
+// The preview lies in the program folder, and its copy may go to any folder the office shares. Its
+// "Drucken" goes to a printer only: Qt's print dialog offers no print into a file, which it would
+// open by its path through a link laid under the name. "Speichern" puts its copy only where
+// nothing or a file lies under the name, keeping the older file's rights, and refuses a link or a
+// pipe with a message naming it.
+TEST(Vorschaufenster, DruckenBietetKeineDateiUndSpeichernFolgtKeinemVerweis)
+{
+    TestFolder ordner, draussen;
+    Flaeche<Druckflaeche> flaeche;
+    Job j;
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
+    j.Print();
+    for (int i = 1; i <= 3; ++i) {
+        j.DefineFieldExt("Nr", QString::number(i), LL_NUMERIC);
+        zeileDrucken(j);
+    }
+    tabelleBeenden(j);
+    ASSERT_EQ(j.PrintEnd(0), 0);
+    Vorschaufenster f(ordner.file("Liste1.LL"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.geladen());
+
+    {
+        ui::ScriptedScope antworten;
+        qtdruck::Angebot angebot;
+        qtdruck::beantworten(angebot);
+        QTest::mouseClick(f.Drucken, Qt::LeftButton);
+        ASSERT_TRUE(angebot.gezeigt);
+        EXPECT_FALSE(angebot.datei()) << angebot.drucker.join(QStringLiteral(" | ")).toStdString();
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            ASSERT_EQ(antworten->texte().size(), 1);
+            EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Der Drucker konnte nicht angesprochen werden.")));
+        }
+    }
+
+    const QByteArray vorschau = ordner.read("Liste1.LL");
+    const QString privat = draussen.write("privat.txt", "nur meins");
+    enum class Liegt { Datei, Verweis, Pipe };
+    const struct {
+        const char* name;
+        Liegt liegt;
+        const char* meldung;   // empty: the copy is put there
+    } faelle[] = {
+        {"eigene.pdf", Liegt::Datei, ""},
+        {"verweis.pdf", Liegt::Verweis, "ist ein Verweis auf eine andere Datei"},
+        {"pipe.pdf", Liegt::Pipe, "sondern eine benannte Pipe"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString ziel = draussen.file(QString::fromLatin1(fall.name));
+        const QByteArray z = QFile::encodeName(ziel);
+        switch (fall.liegt) {
+        case Liegt::Datei:
+            draussen.write(QString::fromLatin1(fall.name), "alt");
+            ASSERT_EQ(::chmod(z.constData(), 0640), 0);
+            break;
+        case Liegt::Verweis: ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), z.constData()), 0); break;
+        case Liegt::Pipe: ASSERT_EQ(::mkfifo(z.constData(), 0640), 0); break;
+        }
+        ui::ScriptedScope antworten;
+        // The name typed into the file dialog, the question whether to replace it answered "Ja".
+        imFenster<QMessageBox>([](QMessageBox* frage) { QTest::mouseClick(frage->button(QMessageBox::Yes), Qt::LeftButton); });
+        imFenster<QFileDialog>([&ziel](QFileDialog* dlg) {
+            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return dlg->reject();
+            name->setFocus();
+            QTest::keyClicks(name, ziel);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(f.Speichern, Qt::LeftButton);
+        if (*fall.meldung) {
+            ASSERT_EQ(antworten->texte().size(), 1);
+            EXPECT_TRUE(antworten->texte()[0].contains(QString::fromLatin1(fall.meldung))) << antworten->texte()[0].toStdString();
+            EXPECT_TRUE(antworten->texte()[0].contains(ziel)) << antworten->texte()[0].toStdString();
+        } else {
+            EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+            EXPECT_EQ(draussen.read(QString::fromLatin1(fall.name)), vorschau);
+            struct stat st {};
+            ASSERT_EQ(::lstat(z.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0640u);
+        }
+    }
+    EXPECT_EQ(draussen.read("privat.txt"), QByteArray("nur meins"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(draussen.file("pipe.pdf")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"eigene.pdf", "pipe.pdf", "privat.txt", "verweis.pdf"}));
 }
 
 TEST(Designer, LivePreviewFollowsTheTextAndNamesAreInserted)

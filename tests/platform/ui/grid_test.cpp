@@ -5,9 +5,12 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/laufzeitfehler.h"
+#include "support/kollege.h"
 #include "support/tabellenseiten.h"
 #include "support/testfolder.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace ui;
 
@@ -220,6 +224,97 @@ TEST(Grid, LayoutsFollowNoLinkUnderTheirFileName)
     EXPECT_TRUE(QFileInfo(datei).isSymLink());
     EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"TorvalaTabellenLayout.GRD"});
+}
+
+// A colleague in the shared program folder lays under the layouts' file name a pipe (whose writer
+// never comes), a link to a device that never ends, a folder or a file of a gigabyte. Every list
+// opens at once with its own columns, as without a stored layout, and reads nothing into memory;
+// saving a layout is refused and leaves what lies there. A regular layouts file is read whoever
+// saved it last, also through a link.
+TEST(Grid, LayoutsAreReadOnlyFromARegularFileWithoutWaitingOrFillingTheMemory)
+{
+    TestFolder ordner, draussen;
+    const QString datei = ordner.file("TorvalaTabellenLayout.GRD");
+    const QByteArray d = QFile::encodeName(datei);
+    QByteArray gespeichert;
+    {
+        ArrayGrid t;
+        t.g.setLayoutFileName(draussen.file("Vorlage.GRD"));
+        t.g.setLayoutName("Kontenliste");
+        t.g.Columns()[0].setWidth(2400);
+        ASSERT_TRUE(t.g.Layouts().Add());
+        gespeichert = draussen.read("Vorlage.GRD");
+    }
+    auto spitze = [] {
+        struct rusage r {};
+        ::getrusage(RUSAGE_SELF, &r);
+        return qint64(r.ru_maxrss) * 1024;
+    };
+    enum class Liegt { Pipe, Geraet, Ordner, Riesig, FremdeDatei, VerweisAufDatei };
+    const struct {
+        const char* name;
+        Liegt liegt;
+    } faelle[] = {
+        {"Pipe", Liegt::Pipe},
+        {"Verweis auf /dev/zero", Liegt::Geraet},
+        {"Ordner", Liegt::Ordner},
+        {"1 GB", Liegt::Riesig},
+        {"Datei eines Kollegen", Liegt::FremdeDatei},
+        {"Verweis auf eine Layoutdatei", Liegt::VerweisAufDatei},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        switch (fall.liegt) {
+        case Liegt::Pipe: ASSERT_EQ(::mkfifo(d.constData(), 0664), 0); break;
+        case Liegt::Geraet: ASSERT_EQ(::symlink("/dev/zero", d.constData()), 0); break;
+        case Liegt::Ordner: ASSERT_TRUE(QDir(ordner.path()).mkdir("TorvalaTabellenLayout.GRD")); break;
+        case Liegt::Riesig: {
+            QFile f(datei);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(qint64(1) << 30));
+            break;
+        }
+        case Liegt::FremdeDatei:
+            ordner.write("TorvalaTabellenLayout.GRD", gespeichert);
+            if (::geteuid() == 0) ASSERT_EQ(::chown(d.constData(), 4711, 4711), 0);
+            break;
+        case Liegt::VerweisAufDatei:
+            ASSERT_EQ(::symlink(QFile::encodeName(draussen.file("Vorlage.GRD")).constData(), d.constData()), 0);
+            break;
+        }
+        const bool lesbar = fall.liegt == Liegt::FremdeDatei || fall.liegt == Liegt::VerweisAufDatei;
+        std::optional<kollege::Pipenwache> wache;
+        if (fall.liegt == Liegt::Pipe) wache.emplace(datei);
+        const qint64 vorher = spitze();
+        ArrayGrid t;
+        t.g.setLayoutFileName(datei);
+        t.g.setLayoutName("Kontenliste");
+        const int breite = t.g.Columns()[0].Width();
+        EXPECT_EQ(t.g.Layouts().contains("Kontenliste"), lesbar);
+        EXPECT_EQ(t.g.LoadLayout(), lesbar);
+        EXPECT_EQ(t.g.Layouts().namen(), lesbar ? QStringList{"Kontenliste"} : QStringList());
+        if (lesbar) EXPECT_NEAR(t.g.Columns()[0].Width(), 2400, 15);
+        else EXPECT_EQ(t.g.Columns()[0].Width(), breite);
+        EXPECT_LT(spitze() - vorher, qint64(64) << 20);
+        if (!lesbar) {
+            // Saved afterwards: refused, and what lies there stays.
+            EXPECT_FALSE(t.g.Layouts().Add());
+            struct stat st {};
+            ASSERT_EQ(::lstat(d.constData(), &st), 0);
+            EXPECT_EQ(S_ISFIFO(st.st_mode), fall.liegt == Liegt::Pipe);
+            EXPECT_EQ(S_ISLNK(st.st_mode), fall.liegt == Liegt::Geraet);
+            EXPECT_EQ(S_ISDIR(st.st_mode), fall.liegt == Liegt::Ordner);
+            if (fall.liegt == Liegt::Riesig) EXPECT_EQ(st.st_size, qint64(1) << 30);
+        }
+        if (wache) {
+            wache->beenden();
+            EXPECT_FALSE(wache->hing());
+        }
+        if (fall.liegt == Liegt::Ordner) ASSERT_TRUE(QDir(ordner.path()).rmdir("TorvalaTabellenLayout.GRD"));
+        else ASSERT_EQ(::unlink(d.constData()), 0);
+        EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    }
+    EXPECT_EQ(draussen.read("Vorlage.GRD"), gespeichert);
 }
 
 TEST(Grid, KeyDownCanChangeOrSwallowTheKey)

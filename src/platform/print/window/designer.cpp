@@ -64,7 +64,7 @@ Designer::Designer(const QString& datei, int projektart, const Definitionen& def
     unten->addWidget(Schliessen);
     l->addLayout(unten);
 
-    if (const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei)) {
+    if (const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei, datei::kTextdateiGrenze)) {
         Quelltext->setPlainText(QString::fromUtf8(*inhalt));
     } else {
         Quelltext->setPlainText(reportText(neuerReport(projektart)));

@@ -1,5 +1,6 @@
 #include "platform/print/window/vorschaufenster.h"
 #include "platform/datei/ausgabedatei.h"
+#include "platform/ui/druckerwahl.h"
 #include "platform/ui/meldung.h"
 
 #include <QFileDialog>
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -120,8 +120,8 @@ void Vorschaufenster::zeigeSeite(int seite)
 void Vorschaufenster::drucken()
 {
     QPrinter drucker(QPrinter::HighResolution);
-    QPrintDialog dlg(&drucker, this);
-    if (dlg.exec() != QDialog::Accepted) return;
+    // To a printer only: the copy as a file is "Speichern", which writes by the shared-folder rule.
+    if (!ui::druckerWaehlen(drucker, this)) return;
     QPainter maler;
     if (!maler.begin(&drucker)) return;
     const int von = drucker.fromPage() ? drucker.fromPage() - 1 : 0;
