@@ -156,6 +156,7 @@ bool Eigenschaftsseite::geaendert() const
 void Eigenschaftsseite::melden(const QString& inhalt)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Vx3dLabel"), inhalt, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);   // the refused entry is the user's text, not markup
     box.exec();
 }
 

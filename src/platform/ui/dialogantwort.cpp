@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -47,6 +48,9 @@ int DialogResponder::message(const Meldung& m)
     vorne(box, eltern);
     box.setWindowTitle(m.titel);
     const QString text = QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A message names files, accounts and addresses others typed: a tag among them is text, never
+    // markup that would have Qt load a picture by its path.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (m.icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -94,6 +98,7 @@ std::optional<QString> DialogResponder::input(const QString& prompt, const QStri
     vorne(dialog, eltern);
     dialog.setWindowTitle(titel);
     dialog.setLabelText(QString(prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextEchoMode(QLineEdit::Normal);
     // The limit first, so that the default too is held to it.
     if (QLineEdit* feld = dialog.findChild<QLineEdit*>(); feld && hoechstens > 0) feld->setMaxLength(hoechstens);

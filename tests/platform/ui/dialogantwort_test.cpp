@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -174,5 +175,39 @@ TEST(DialogAntwort, EineEingabeboxNimmtNichtMehrAlsIhrFeld)
         ASSERT_TRUE(ergebnis.has_value());
         EXPECT_EQ(*ergebnis, f.erwartet);
         EXPECT_EQ(*ergebnis, gezeigt);
+    }
+}
+
+// A message or a prompt names what others typed or laid in a shared folder (a file, an account's
+// name): a tag in it is shown as text, so it can neither change the box nor have a picture loaded.
+TEST(DialogAntwort, EinTagImTextBleibtText)
+{
+    ui::DialogResponder antwort;
+    QMainWindow haupt;
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    const QString text = QStringLiteral("<img src=\"/tmp/rohr\">Konto <b>4910</b>");
+    for (bool eingabe : {false, true}) {
+        SCOPED_TRACE(eingabe ? "Eingabebox" : "Meldung");
+        QApplication::setActiveWindow(&haupt);
+        std::optional<Qt::TextFormat> format;
+        QString gezeigt;
+        auto* t = new QTimer;
+        QObject::connect(t, &QTimer::timeout, [t, &format, &gezeigt, &text] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            t->stop();
+            t->deleteLater();
+            for (auto* l : w->findChildren<QLabel*>())
+                if (l->text() == text) format = l->textFormat(), gezeigt = l->text();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) box->buttons().first()->click();
+            else if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        });
+        t->start(20);
+        if (eingabe) antwort.input(text, QStringLiteral("Titel"), QString(), 0);
+        else antwort.message({QStringLiteral("Titel"), text, ui::vbOKOnly});
+        ASSERT_TRUE(format.has_value());
+        EXPECT_EQ(*format, Qt::PlainText);
+        EXPECT_EQ(gezeigt, text);
     }
 }
