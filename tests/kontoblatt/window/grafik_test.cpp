@@ -219,9 +219,11 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
-        // (Two points in one place no label can tell apart: either one's.)
+        // (Two points in one place no label can tell apart: either one's. A zero's bar draws nothing:
+        // a bar's end as near as a zero's is the one the label reads.)
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1)
+            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text
+                && (QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 || (k < enden && eigen < enden && punkte[eigen].second == 0 && naehe(k) <= naehe(eigen) + 0.5)))
                 eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
@@ -247,7 +249,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
-                && naehe(k) < naehe(eigen) + 0.5)
+                && naehe(k) < naehe(eigen) + (k < enden && eigen < enden && punkte[k].second == 0 ? -0.5 : 0.5))
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
         if (polar) {
             const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
@@ -315,7 +317,8 @@ QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
 }
 
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
-// holds them, or its start shortened with "…"; no row that has room for a line goes without its name.
+// holds them, or its start shortened with "…"; no row that has room for a line goes without its
+// name, nor any row whose value has its label.
 QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -327,8 +330,12 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
     const QStringList namen = c.modell().Kategorien;
     const double zeile = plot.height() / namen.size(), linie = QFontMetricsF(achse->labelsFont()).height();
+    QList<QRectF> marken;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken << t->sceneBoundingRect().translated(-null);
     for (qsizetype j = 0; j < namen.size(); ++j) {
         const double unten = plot.bottom() - j * zeile;
+        const bool mitWert = std::any_of(marken.begin(), marken.end(), [&](const QRectF& m) { return m.center().y() > unten - zeile && m.center().y() <= unten; });
         QList<textbild::Text> hier;
         for (const textbild::Text& t : texte)
             if (!t.text.trimmed().isEmpty() && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() > unten - zeile && t.rechteck.center().y() <= unten) hier << t;
@@ -337,8 +344,30 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
         for (const textbild::Text& t : hier) zeilen << t.text.trimmed();
         const QString gezeigt = zeilen.join(u' ');
         const bool gekuerzt = gezeigt.endsWith(QChar(0x2026)) && gezeigt.size() > 1 && namen[j].startsWith(gezeigt.chopped(1).trimmed());
-        if (zeile >= linie && gezeigt != namen[j] && !gekuerzt)
-            r << QStringLiteral("%1: Zeile %2 zeigt \"%3\" statt \"%4\"").arg(wo).arg(j).arg(gezeigt, namen[j]);
+        if ((zeile >= linie || mitWert) && gezeigt != namen[j] && !gekuerzt)
+            r << QStringLiteral("%1: Zeile %2 zeigt \"%3\" statt \"%4\"%5").arg(wo).arg(j).arg(gezeigt, namen[j], mitWert ? " neben ihrem Wert" : "");
+    }
+    return r;
+}
+
+// A polar chart names each spoke beyond its circle: whole, on one line or two, or its start shortened
+// with "…"; a long name takes no other's with it.
+QStringList speichenBenannt(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    if (!qobject_cast<QPolarChart*>(d)) return r;
+    QStringList texte;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible()) texte << t->toPlainText().simplified();
+    for (const QString& name : c.modell().Kategorien) {
+        const QString k = name.simplified();
+        if (k.isEmpty()) continue;
+        const auto i = std::find_if(texte.begin(), texte.end(), [&](const QString& t) {
+            return t == k || (t.endsWith(QChar(0x2026)) && t.size() > 1 && k.startsWith(t.chopped(1).trimmed()));
+        });
+        if (i == texte.end()) r << QStringLiteral("%1: Speiche \"%2\" ohne Namen").arg(wo, name);
+        else texte.erase(i);
     }
     return r;
 }
@@ -506,9 +535,11 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
         if (!torte && betraege < marken + 2) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
         // (Around the crowded middle of a polar chart a value without room near its point goes without
         // its label rather than stand by another point; so does a zero whose bar ends where the other
-        // year's bar beside it ends, or whose only room lies on another bar.)
-        const bool polar = typ == 17 || typ == 18;
-        fehler << wertmarken::fehler(&c, art, !polar, typ == 8 || typ == 9 || typ == 10 || typ == 11);
+        // year's bar beside it ends, or whose only room lies on another bar, and a horizontal bar's
+        // value whose label would lie across the other year's bar in its row: none where its own bar
+        // has room.)
+        const bool polar = typ == 17 || typ == 18, quer = typ == 10 || typ == 11;
+        fehler << wertmarken::fehler(&c, art, !polar && !quer, typ == 8 || typ == 9 || quer) << wertmarken::ohneMarkeTrotzPlatz(&c, art);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
@@ -618,8 +649,9 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
         for (QGraphicsItem* i : c.diagramm()->scene()->items())
             gezeigt += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible();
         // (Horizontal bars of a hair's breadth, forty columns in rows lower than a label: a label
-        // stands among its own column's bars, so only those with room there.)
-        if (gezeigt < 20 && typ != 11) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
+        // stands among its own column's bars, so only those with room there. Bars of a few pixels
+        // side by side: a label across a taller neighbour gives way.)
+        if (gezeigt < 15 && typ != 11) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -1702,6 +1734,86 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// The four charts of the income and expense window over a year with a one-word account name of 50
+// characters, seven-digit amounts and a loss, with and without the previous year, in every style
+// at their sizes in a main window of 1024 × 703 and of 1600 × 1000: each spoke of a polar chart is
+// named, whole or shortened with "…"; each horizontal bar whose value has its label is named; no
+// value goes without its label where a place at its own bar or point is free; each label shown reads
+// its own point's value.
+TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
+{
+    const QString wort = QStringLiteral("Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
+    chart::Modell erloese;
+    erloese.Titel = "Erlös Jahr 2026";
+    erloese.Reihen = {"Jahr 2026"};
+    erloese.Kategorien = {"Hausgeldeinnahmen", "Zuführung Erhaltungsrücklage", "Mieteinnahmen Wohnungen", "Mieteinnahmen Garagen",
+                          "Nebenkostenvorauszahlungen", "Heizkostenvorauszahlungen", wort};
+    erloese.Werte = {{29376, 5400, 31835, 660, 7885, 4425, 1234631.29}};
+    chart::Modell aufwand = erloese;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ",
+                          "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 2351390.91, 3598.56, 150}};
+    chart::Modell ergebnis = erloese;
+    ergebnis.Titel = "Ergebnis Jahr 2026";
+    ergebnis.Kategorien = {"Erlös", "Aufwand", "Ergebnis"};
+    ergebnis.Werte = {{1234631.29, 2351390.91, 1234631.29 - 2351390.91}};
+    chart::Modell monate = erloese;
+    monate.Titel = "Jahresaufteilung 2026";
+    monate.Reihen = {"2026"};
+    monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
+    // The previous year: the sample's figures without the large bookings.
+    const auto mitVorjahr = [](chart::Modell m, const QList<double>& werte) {
+        m.Reihen << (m.Reihen.first() == "2026" ? "2025" : "Jahr 2025");
+        m.Werte << werte;
+        return m;
+    };
+    for (chart::Modell* m : {&erloese, &aufwand, &ergebnis, &monate}) {
+        m->Wertanzeige = true;
+        m->Wertformat = "###,###,##0.00";
+        m->Schriftgroesse = 10;
+    }
+    QList<std::pair<QSize, QList<chart::Modell>>> faelle;
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        const QList<QSize> ansicht = ansichtsgroessen(fenster);
+        ASSERT_EQ(ansicht.size(), 2);
+        faelle << std::pair{ansicht[0], QList<chart::Modell>{erloese, aufwand, mitVorjahr(aufwand, {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 5600, 3480.2, 144.1})}}
+               << std::pair{ansicht[1], QList<chart::Modell>{ergebnis, monate, mitVorjahr(monate, {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3})}};
+    }
+    QStringList fehler;
+    for (const auto& [groesse, modelle] : faelle)
+        for (const chart::Modell& modell : modelle)
+            for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+                chart::Modell n = modell;
+                n.Typ = typ;
+                chart::VtChart c;
+                c.resize(groesse);
+                c.show();
+                if (!QTest::qWaitForWindowExposed(&c)) continue;
+                c.setModell(n);
+                QApplication::processEvents();
+                const QString wo = QStringLiteral("%1 %2 %3×%4%5")
+                                       .arg(n.Titel, chart::Diagrammtypen()[typ])
+                                       .arg(groesse.width())
+                                       .arg(groesse.height())
+                                       .arg(n.zeilen() > 1 ? " mit Vorjahr" : "");
+                fehler << speichenBenannt(c, wo) << namenInZeilen(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo)
+                       << wertmarken::fehler(&c, wo, false) << ganzGezeichnet(c, wo);
+                for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
+                    if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5.png")
+                                                            .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
+                                                            .arg(typ, 2, 10, QLatin1Char('0'))
+                                                            .arg(groesse.width())
+                                                            .arg(groesse.height())
+                                                            .arg(n.zeilen() > 1 ? "_vorjahr" : "")));
+            }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // The month chart of the four-chart view with the previous year, which has no figures: at 1024 × 703
 // not every label finds room, and the zeros give way before any figure (none stands where a figure
 // is missing); at 1600 × 1000 every figure of the year has its label, the loss of December among
@@ -1839,3 +1951,4 @@ TEST_F(GrafikFenster, ThePrintOfALossKeepsItsSign)
     }
     ea->close();
 }
+
