@@ -21,6 +21,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
+#include <QRegularExpression>
 #include <QPolarChart>
 #include <QScatterSeries>
 
@@ -235,9 +236,16 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                 eigen = k;
         if (eigen >= 0) enden[eigen].beschriftet = true;
     }
+    // (A polar chart's amounts of its rings, a scale, give way to the values.)
+    QList<QRectF> ringe;
+    const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); polar && t && t->isVisible() && betrag.match(t->toPlainText()).hasMatch())
+            ringe << t->sceneBoundingRect().translated(-null);
     QList<QRectF> texte;
     for (const textbild::Text& t : gemalt)
-        if (!t.text.trimmed().isEmpty()) texte << t.rechteck;
+        if (!t.text.trimmed().isEmpty() && std::none_of(ringe.begin(), ringe.end(), [&](const QRectF& r) { return r.contains(t.rechteck.center()); }))
+            texte << t.rechteck;
     // A horizontal bar chart's rows that show a name at their left.
     QList<bool> benannt(m.spalten(), true);
     if (quer) {

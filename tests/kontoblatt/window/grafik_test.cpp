@@ -169,8 +169,8 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 
 // Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
 // end, which it stands at: no further from it than a line), or the one a line leads back to from it (a pie's slice, a polar chart's
-// point), a polar chart's also on the spoke its direction from the middle is nearest; no label
-// covers a point's marker.
+// point), a polar chart's without such a line also on the spoke its direction from the middle is
+// nearest; no label covers a point's marker.
 QStringList zuordnung(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -219,12 +219,13 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
-        // (Two points in one place no label can tell apart: either one's. A zero's bar draws nothing:
-        // a bar's end as near as a zero's is the one the label reads.)
-        for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text
-                && (QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 || (k < enden && eigen < enden && punkte[eigen].second == 0 && naehe(k) <= naehe(eigen) + 0.5)))
-                eigen = k;
+        // (Two points in one place no label can tell apart: either one's, one not yet taken first. A
+        // zero's bar draws nothing: a bar's end as near as a zero's is the one the label reads.)
+        for (const bool frei : {true, false})
+            for (qsizetype k = 0; k < punkte.size(); ++k)
+                if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && (!frei || vergeben[k] == 0)
+                    && (QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 || (k < enden && eigen < enden && punkte[eigen].second == 0 && naehe(k) <= naehe(eigen) + 0.5)))
+                    eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
             r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
@@ -251,7 +252,8 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
                 && naehe(k) < naehe(eigen) + (k < enden && eigen < enden && punkte[k].second == 0 ? -0.5 : 0.5))
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
-        if (polar) {
+        // (One led back to its point by a line reads as the line's.)
+        if (polar && !von) {
             const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
             const double seine = zu(speichen.value(int(eigen % spalten)));
             for (int j = 0; j < spalten; ++j)
@@ -1764,7 +1766,7 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
     monate.Reihen = {"2026"};
     monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
     monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
-    // The previous year: the sample's figures without the large bookings.
+    // The previous year: the sample's figures without the large bookings, or none at all.
     const auto mitVorjahr = [](chart::Modell m, const QList<double>& werte) {
         m.Reihen << (m.Reihen.first() == "2026" ? "2025" : "Jahr 2025");
         m.Werte << werte;
@@ -1779,8 +1781,10 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
         const QList<QSize> ansicht = ansichtsgroessen(fenster);
         ASSERT_EQ(ansicht.size(), 2);
-        faelle << std::pair{ansicht[0], QList<chart::Modell>{erloese, aufwand, mitVorjahr(aufwand, {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 5600, 3480.2, 144.1})}}
-               << std::pair{ansicht[1], QList<chart::Modell>{ergebnis, monate, mitVorjahr(monate, {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3})}};
+        faelle << std::pair{ansicht[0], QList<chart::Modell>{erloese, aufwand, mitVorjahr(erloese, QList<double>(7, 0.0)),
+                                                            mitVorjahr(aufwand, {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 5600, 3480.2, 144.1})}}
+               << std::pair{ansicht[1], QList<chart::Modell>{ergebnis, monate, mitVorjahr(monate, QList<double>(12, 0.0)),
+                                                            mitVorjahr(monate, {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3})}};
     }
     QStringList fehler;
     for (const auto& [groesse, modelle] : faelle)
@@ -1951,4 +1955,5 @@ TEST_F(GrafikFenster, ThePrintOfALossKeepsItsSign)
     }
     ea->close();
 }
+
 

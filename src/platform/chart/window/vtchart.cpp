@@ -69,6 +69,14 @@ constexpr double kLegendenZeile = 2;   // between the rows of the legend
 constexpr double kSpeichenLuft = 6;    // between a polar chart's circle and its names
 constexpr double kLuft = 4;            // kept between a value's label and any other text
 
+// A line that runs across a rectangle or into it.
+bool kreuzt(const QLineF& s, const QRectF& r)
+{
+    if (r.contains(s.p1()) || r.contains(s.p2())) return true;
+    const QLineF kanten[] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()}, {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    return std::any_of(std::begin(kanten), std::end(kanten), [&](const QLineF& k) { return s.intersects(k) == QLineF::BoundedIntersection; });
+}
+
 // Along its line a label keeps a word's room more from any other text, so that two figures in a
 // row never read as one.
 QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
@@ -412,31 +420,38 @@ void VtChart::auslegen() const
     fertig();
     legendeSetzen();   // its entries where its band now stands
     fertig();
-    // The values' labels first, the rings' amounts in the room the figures leave (a zero gives way
-    // to them), the labels again round them; where that leaves less than two amounts, which make no
-    // scale, the amounts first.
-    if (!m_radien.isEmpty()) {
+    // The values' labels first, the rings' amounts in the room the figures leave, the labels again
+    // round them; where that leaves less than two amounts, which make no scale, the amounts first.
+    // A value's own figure comes before the rings' scale: the labels of all values but zeros (which
+    // give way to the amounts) stand where they would without them, and an amount in the way of one,
+    // or of its line back to its point, gives way; all of them where less than two are left.
+    if (m_radien.isEmpty()) {
+        wertmarkenSetzen();
+    } else {
         for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
         wertmarkenSetzen();
         if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
-    }
-    wertmarkenSetzen();
-    // A value's own figure comes before the rings' scale: where the scale took a value's room, it
-    // gives way, unless that shows no more of the values.
-    const auto fehlend = [this] {
-        return std::count_if(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); });
-    };
-    if (const auto vorher = fehlend(); vorher > 0 && std::any_of(m_radien.begin(), m_radien.end(), [](QGraphicsTextItem* t) { return t->isVisible(); })) {
-        QList<std::pair<QGraphicsTextItem*, QPointF>> ringe;
-        for (QGraphicsTextItem* t : m_radien) {
-            if (t->isVisible()) ringe << std::pair{t, t->pos()};
-            t->setVisible(false);
-        }
         wertmarkenSetzen();
-        if (fehlend() >= vorher) {
-            for (const auto& [t, lage] : ringe) t->setPos(lage), t->setVisible(true);
-            wertmarkenSetzen();
+        QList<QRectF> werte;
+        QList<QLineF> linien;
+        for (const Wertmarke& w : m_marken)
+            if (w.text->isVisible() && w.wert != 0) {
+                werte << c->mapRectFromScene(w.text->sceneBoundingRect());
+                if (w.linie && w.linie->isVisible()) linien << QLineF(c->mapFromScene(w.linie->mapToScene(w.linie->line().p1())), c->mapFromScene(w.linie->mapToScene(w.linie->line().p2())));
+            }
+        const QSizeF luft = luftUm(false, QFontMetricsF(m_radien.first()->font()));
+        int bleiben = 0;
+        for (QGraphicsTextItem* t : m_radien) {
+            if (!t->isVisible()) continue;
+            const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
+            const QRectF um = r.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            if (std::any_of(werte.begin(), werte.end(), [&](const QRectF& w) { return w.intersects(um); })
+                || std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, r.adjusted(-2, -2, 2, 2)); }))
+                t->setVisible(false);
+            else ++bleiben;
         }
+        if (bleiben < 2)
+            for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
     }
     m_ausgelegt = QRectF(QPointF(), c->size());
     m_ausgelegtePlotflaeche = c->plotArea();
@@ -1085,9 +1100,12 @@ int VtChart::ringeSetzen(bool marken) const
         if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect()).adjusted(-2, -2, 2, 2);
     const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
+    QList<QLineF> linien;   // and the lines that lead labels back to their points
     for (const Wertmarke& w : m_marken)
-        if (marken && w.text->isVisible() && w.wert != 0)
+        if (marken && w.text->isVisible() && w.wert != 0) {
             namen << c->mapRectFromScene(w.text->sceneBoundingRect()).adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            if (w.linie && w.linie->isVisible()) linien << QLineF(c->mapFromScene(w.linie->mapToScene(w.linie->line().p1())), c->mapFromScene(w.linie->mapToScene(w.linie->line().p2())));
+        }
     QList<QPointF> punkte;
     for (int i = 0; i < m_modell.zeilen() && i < c->series().size(); ++i)
         for (int j = 0; j < m_modell.Werte[i].size(); ++j) punkte << c->mapToPosition(QPointF(j, m_modell.Werte[i][j]), c->series()[i]);
@@ -1105,7 +1123,8 @@ int VtChart::ringeSetzen(bool marken) const
         for (QGraphicsTextItem* t : m_radien) {
             QRectF q(QPointF(), t->boundingRect().size());
             q.moveCenter(c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), erste));
-            const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); });
+            const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); })
+                              && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, q.adjusted(-2, -2, 2, 2)); });
             plaetze << (frei ? std::optional<QRectF>(q) : std::nullopt);
             if (!frei) continue;
             hier << q.adjusted(-2, -2, 2, 2);
@@ -1403,6 +1422,7 @@ void VtChart::wertmarkenSetzen() const
         QRectF balken;   // and the bar itself
         std::pair<double, double> spalte;   // across, its bar's column: to half the way to the next bar either side
         std::pair<double, double> gruppe;   // and its category's, among the others'
+        double betrag;   // its value's size
     };
     QList<Lage> lagen;
     QList<double> spalten;    // where the labels of an upright chart stand side by side
@@ -1445,7 +1465,7 @@ void VtChart::wertmarkenSetzen() const
             r.moveCenter(anker);
             if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe, std::abs(w.wert)};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -1489,10 +1509,11 @@ void VtChart::wertmarkenSetzen() const
         }
     }
     // Every other value before the zeros; neighbours one after the other, so that those too close
-    // stand staggered.
+    // stand staggered; round a polar chart the greatest figures first (a year's loss before a
+    // month's few hundreds), where they crowd.
     std::stable_sort(lagen.begin(), lagen.end(), [&](const Lage& a, const Lage& b) {
         if (a.null != b.null) return b.null;
-        return !polar && a.quer < b.quer;
+        return polar ? a.betrag > b.betrag : a.quer < b.quer;
     });
 
     // The texts the chart draws itself (the axes' names and figures, a polar chart's names) and the
@@ -1500,11 +1521,15 @@ void VtChart::wertmarkenSetzen() const
     // its circle as well, as far as the names around it go, and beside them.
     QRectF innen = flaeche;
     QList<QRectF> belegt;
+    // (A polar chart's amounts of its rings give way to every value but a zero: see auslegen.)
+    QList<QRectF> ringe;
+    bool mitRingen = false;
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
-            if (polar || r.intersects(flaeche)) belegt << r;
+            if (m_radien.contains(t)) ringe << r;
+            else if (polar || r.intersects(flaeche)) belegt << r;
             if (polar && m_speichen.contains(t)) innen |= r;
         }
         for (QGraphicsItem* k : i->childItems()) texte(k);
@@ -1554,8 +1579,8 @@ void VtChart::wertmarkenSetzen() const
         // point): nearer its own bar's end than any other bar's end (or a combination's point), even
         // one that says the same, unless the two lie in one place; and it stands at its bar's end,
         // no further from it than a line, not somewhere along its row. Rather none than one a reader
-        // takes for another bar's. (Round a polar chart's crowded middle a label may stand as near a
-        // point of the same value.)
+        // takes for another bar's. (Round a polar chart's crowded middle, where points of one value
+        // lie in one place, a label is either one's.)
         if (polar || !linien) {
             const double eigen = abstand(q, l.punkt);
             if (l.fuss && eigen > l.abseits + zeilenhoehe + 0.01) return false;
@@ -1575,7 +1600,7 @@ void VtChart::wertmarkenSetzen() const
             // nothing, may end as near a real value's label as its own bar, not nearer.)
             const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
             return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                return nah.contains(o.punkt) && (!polar || o.text->text() != l.text->text()) && QLineF(o.punkt, l.punkt).length() > 1
+                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1
                        && abstand(q, o.punkt) <= eigen + (o.null && o.fuss && !l.null ? -0.5 : 0.5);
             });
         }
@@ -1601,9 +1626,9 @@ void VtChart::wertmarkenSetzen() const
         return mitte > l.spalte.first + 0.01 && mitte < l.spalte.second - 0.01;
     };
     const auto frei = [&](const QRectF& q) {
-        return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
-                   return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
-               });
+        const auto weg = [&](const QRectF& b) { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q); };
+        return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), weg)
+               && (!mitRingen || std::none_of(ringe.begin(), ringe.end(), weg));
     };
     const QPointF mitte = flaeche.center();
     struct Platz {
@@ -1636,6 +1661,10 @@ void VtChart::wertmarkenSetzen() const
     };
     // Where a label stands; `gruendlich`: a bar's label tries every place in its column, a point's
     // every place within a line of it.
+    // The labels placed so far (set below), whose lines back to their points another's line
+    // does not cross.
+    const QList<Platz>* gesetzt = nullptr;
+    const auto leitung = [](const QPointF& p, const QRectF& r) { return QLineF(p, QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()))); };
     const auto platz = [&](const Lage& l, bool gruendlich) -> Platz {
         QRectF r;
         bool gefuehrt = false;
@@ -1712,6 +1741,40 @@ void VtChart::wertmarkenSetzen() const
                         }
                     }
                 }
+            // Still none, where names and labels crowd all round its spoke: anywhere beside the
+            // circle on its spoke's side, the nearest to its point first, led back to it by a line
+            // that crosses no other figure and no other such line (between the names round the
+            // circle, or across one).
+            if (r.isEmpty() && l.linie && gesetzt) {
+                const double kreis = std::min(flaeche.width(), flaeche.height()) / 2;
+                QList<QLineF> andere;
+                for (qsizetype j = 0; j < gesetzt->size(); ++j)
+                    if ((*gesetzt)[j].gefuehrt) andere << leitung(lagen[j].punkt, (*gesetzt)[j].r);
+                QList<QRectF> namen, zahlen;
+                for (QGraphicsTextItem* t : m_speichen)
+                    if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect());
+                for (const QRectF& b : belegt)
+                    if (std::none_of(namen.begin(), namen.end(), [&](const QRectF& n) { return QLineF(n.center(), b.center()).length() < 0.5; })) zahlen << b;
+                QList<std::pair<double, QRectF>> orte;
+                for (double x = innen.left(); x + g.width() <= innen.right() + 0.01; x += 2)
+                    for (double y = innen.top(); y + g.height() <= innen.bottom() + 0.01; y += 2)
+                        if (const QRectF q(QPointF(x, y), g); abstand(q, mitte) >= kreis + kLuft) orte.push_back({abstand(q, l.punkt), q});
+                std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& [d, q] : orte) {
+                    if (std::abs(std::remainder(winkel(q.center()) - speiche, 2 * std::numbers::pi)) > std::numbers::pi / 4) continue;
+                    if (!frei(q) || std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                            return o.text->text() != l.text->text() && abstand(q, o.punkt) < 2 * kLuft;
+                        }))
+                        continue;
+                    const QLineF s = leitung(l.punkt, q);
+                    if (std::any_of(zahlen.begin(), zahlen.end(), [&](const QRectF& b) { return kreuzt(s, b); })
+                        || std::any_of(andere.begin(), andere.end(), [&](const QLineF& a) { return s.intersects(a) == QLineF::BoundedIntersection; }))
+                        continue;
+                    r = q;
+                    gefuehrt = true;
+                    break;
+                }
+            }
         } else {
             const QRectF start = hinein(l.r);
             // Back along its way (where its bar's end leaves no room beyond it) a bar's label goes
@@ -1783,6 +1846,7 @@ void VtChart::wertmarkenSetzen() const
     // Every other value first, one after the other, each where it reads as its own.
     const qsizetype fest = belegt.size();   // the chart's own texts
     QList<Platz> plaetze(lagen.size());
+    gesetzt = &plaetze;
     const auto belegen = [&] {
         belegt.resize(fest);
         for (const Platz& p : plaetze)
@@ -1840,6 +1904,7 @@ void VtChart::wertmarkenSetzen() const
             }
         }
     }
+    mitRingen = true;
     for (qsizetype i = echte; i < lagen.size(); ++i)
         if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
 
