@@ -289,13 +289,14 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         for (const QRectF& b : balkenflaechen)
             if (b.adjusted(0.5, 0.5, -0.5, -0.5).intersects(raum) && !(e.fuss && b.contains(e.ende) && std::abs((quer ? b.center().y() : b.center().x()) - mitte) < 0.5))
                 andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
-        // (A zero's bar draws nothing: it may end as near the label as its own bar.)
-        QList<std::pair<QPointF, bool>> andere;
+        // (A zero's bar draws nothing: its end is no place another value's label reads as.)
+        QList<QPointF> andere;
         for (const Ende& o : enden)
-            if (QLineF(o.ende, e.ende).length() > 1 && raum.adjusted(-zeilenraum - 2, -zeilenraum - 2, zeilenraum + 2, zeilenraum + 2).contains(o.ende))
-                andere << std::pair{o.ende, o.fuss && o.wert == 0};
+            if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && o.wert == 0)
+                && raum.adjusted(-zeilenraum - 2, -zeilenraum - 2, zeilenraum + 2, zeilenraum + 2).contains(o.ende))
+                andere << o.ende;
         const auto frei = [&](const QRectF& q, double eigen) {
-            return plot.contains(q) && std::none_of(andere.begin(), andere.end(), [&](const auto& o) { return abstand(q, o.first) <= eigen + (o.second ? -0.5 : 0.5) + reserve; })
+            return plot.contains(q) && std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; })
                    && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
                    && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); });
         };

@@ -213,18 +213,20 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             const QPointF& p = punkte[k].first;
             return von ? QLineF(*von, p).length() : abstand(rt, p);
         };
-        qsizetype eigen = 0;
-        for (qsizetype k = 1; k < punkte.size(); ++k)
-            if (naehe(k) < naehe(eigen)) eigen = k;
+        // (A zero's bar draws nothing: its end is no place another value's label reads as.)
+        const auto unsichtbar = [&](qsizetype k) { return k < enden && punkte[k].second == 0 && text != betrag(0); };
+        qsizetype eigen = -1;
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (!unsichtbar(k) && (eigen < 0 || naehe(k) < naehe(eigen))) eigen = k;
+        if (eigen < 0) eigen = 0;
         // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
-        // (Two points in one place no label can tell apart: either one's, one not yet taken first. A
-        // zero's bar draws nothing: a bar's end as near as a zero's is the one the label reads.)
+        // (Two points in one place no label can tell apart: either one's, one not yet taken first.)
         for (const bool frei : {true, false})
             for (qsizetype k = 0; k < punkte.size(); ++k)
                 if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && (!frei || vergeben[k] == 0)
-                    && (QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 || (k < enden && eigen < enden && punkte[eigen].second == 0 && naehe(k) <= naehe(eigen) + 0.5)))
+                    && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1)
                     eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
@@ -249,8 +251,8 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
                 r << QStringLiteral("%1: \"%2\" über dem Balken von %3").arg(wo, text, betrag(punkte[naechster].second));
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
-                && naehe(k) < naehe(eigen) + (k < enden && eigen < enden && punkte[k].second == 0 ? -0.5 : 0.5))
+            if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+                && naehe(k) < naehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
         // (One led back to its point by a line reads as the line's.)
         if (polar && !von) {
@@ -371,6 +373,39 @@ QStringList speichenBenannt(chart::VtChart& c, const QString& wo)
         if (i == texte.end()) r << QStringLiteral("%1: Speiche \"%2\" ohne Namen").arg(wo, name);
         else texte.erase(i);
     }
+    return r;
+}
+
+// A bar's value label never lies across another bar (a pixel of its edge aside), where it would read
+// as that bar's.
+QStringList markenUeberAnderenBalken(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const chart::Modell& m = c.modell();
+    const QList<QList<QRectF>> saetze = wertmarken::balken(d, m.spalten());
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    QStringList werte;   // the bars' (a combination's line is no bar)
+    for (qsizetype k = 0; k < saetze.size(); ++k)
+        for (const double w : m.Werte[k]) werte << betrag(w);
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && werte.contains(t->text())) {
+            const QRectF q = t->sceneBoundingRect().translated(-null);
+            for (qsizetype k = 0; k < saetze.size(); ++k)
+                for (qsizetype j = 0; j < saetze[k].size(); ++j)
+                    if (const QRectF b = saetze[k][j].adjusted(1.5, 1.5, -1.5, -1.5);
+                        b.width() > 0 && b.height() > 0 && betrag(m.Werte[k][j]) != t->text() && b.intersects(q))
+                        r << QStringLiteral("%1: \"%2\" über dem Balken von %3").arg(wo, t->text(), betrag(m.Werte[k][j]));
+        }
+    return r;
+}
+
+// The amounts along the axes whole, never cut to "…".
+QStringList gekuerzteBetraege(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
+        if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) r << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
     return r;
 }
 
@@ -1720,7 +1755,8 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // beside the previous year, a label may give way.)
                 const bool torte = typ == 14 || typ == 15;
                 fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem)) << zuordnung(c, wo) << namenInZeilen(c, wo)
-                       << nullenNebenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
+                       << nullenNebenBalken(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo)
+                       << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
                 if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
                 // The amounts along the axes whole also in the small chart, however its names take room.
                 for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
@@ -1804,9 +1840,7 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                                        .arg(groesse.height())
                                        .arg(n.zeilen() > 1 ? " mit Vorjahr" : "");
                 fehler << speichenBenannt(c, wo) << namenInZeilen(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo)
-                       << wertmarken::fehler(&c, wo, false) << ganzGezeichnet(c, wo);
-                for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
-                    if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
+                       << markenUeberAnderenBalken(c, wo) << wertmarken::fehler(&c, wo, false) << ganzGezeichnet(c, wo) << gekuerzteBetraege(c, wo);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5.png")
                                                             .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
@@ -1815,6 +1849,55 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                                                             .arg(groesse.height())
                                                             .arg(n.zeilen() > 1 ? "_vorjahr" : "")));
             }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The income and expense window over the sample's year with an income account renamed to a
+// one-word name of 50 characters, an expense account to a long name of many words, and bookings of
+// seven digits that make the year a loss, in a main window of 1024 × 703 and of 1600 × 1000, with
+// and without the previous year, in every style chosen with the keys: each of its four charts names
+// every spoke and every row whose value has its label, leaves out no label where its own bar or
+// point has room, lays no label across another bar and cuts no amount of its axes.
+TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
+{
+    ZahlenformateSetzen();
+    datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'");
+    datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ' WHERE KontoNr = '4200'");
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9102, 'R2', #06-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");   // values and labels on
+    QStringList fehler;
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        auto* ea = new GrafikEA;
+        ea->resize(fenster - QSize(0, 116));
+        ea->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+        ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
+        for (const bool vorjahr : {false, true}) {
+            if (vorjahr) {
+                QTest::mouseClick(ea->SchalterVorjahr, Qt::LeftButton, {}, QPoint(6, ea->SchalterVorjahr->height() / 2));
+                QApplication::processEvents();
+            }
+            // (One style after the other, as the key runs down the list.)
+            ea->Combo1[1]->setFocus();
+            for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+                QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+                QApplication::processEvents();
+                ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+                for (chart::VtChart* c : ea->VtChart1) {
+                    const QString wo = QStringLiteral("%1 %2 %3%4").arg(fenster.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                    fehler << speichenBenannt(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo)
+                           << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo) << gekuerzteBetraege(*c, wo);
+                }
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_lang_%1_%2%3.png").arg(fenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
+            }
+        }
+        ea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

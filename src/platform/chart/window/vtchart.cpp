@@ -1596,12 +1596,12 @@ void VtChart::wertmarkenSetzen() const
                     return &o != &l && !o.balken.isEmpty() && (l.null ? o.balken : o.balken.adjusted(1, 1, -1, -1)).intersects(q);
                 }))
                 return false;
-            // (A point further aside or along than that cannot be as near. A zero's bar, which draws
-            // nothing, may end as near a real value's label as its own bar, not nearer.)
+            // (A point further aside or along than that cannot be as near. A zero's bar draws
+            // nothing: its end is no place another value's label reads as.)
             const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
             return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1
-                       && abstand(q, o.punkt) <= eigen + (o.null && o.fuss && !l.null ? -0.5 : 0.5);
+                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(o.null && o.fuss && !l.null)
+                       && abstand(q, o.punkt) <= eigen + 0.5;
             });
         }
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
