@@ -1867,9 +1867,10 @@ TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
                         "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
     datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
                         "Netto, UStBetrag, EA) VALUES (9102, 'R2', #06-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
-    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");   // values and labels on
     QStringList fehler;
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        // (Values and labels on, without the previous year: as the last window left it is kept.)
+        INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
         auto* ea = new GrafikEA;
         ea->resize(fenster - QSize(0, 116));
         ea->show();
@@ -1877,8 +1878,11 @@ TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
         ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
         for (const bool vorjahr : {false, true}) {
             if (vorjahr) {
-                QTest::mouseClick(ea->SchalterVorjahr, Qt::LeftButton, {}, QPoint(6, ea->SchalterVorjahr->height() / 2));
+                ea->SchalterVorjahr->setFocus();
+                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
                 QApplication::processEvents();
+                ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+                ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
             }
             // (One style after the other, as the key runs down the list.)
             ea->Combo1[1]->setFocus();
