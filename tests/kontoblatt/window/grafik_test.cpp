@@ -1905,10 +1905,11 @@ TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// The month chart of the four-chart view with the previous year, which has no figures: at 1024 × 703
-// not every label finds room, and the zeros give way before any figure (none stands where a figure
-// is missing); at 1600 × 1000 every figure of the year has its label, the loss of December among
-// them.
+// The month chart of the four-chart view with the previous year, which has no figures, as bars,
+// lines and horizontal bars: at 1024 × 703 not every label finds room, and the zeros give way before
+// any figure (none stands where a figure is missing); at 1600 × 1000 every figure of the year has its
+// label, the loss of December among them, and January's beside the previous year's empty bar in the
+// lowest row.
 TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
 {
     chart::Modell m;
@@ -1923,7 +1924,7 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
         const QList<QSize> groessen = ansichtsgroessen(fenster);
         ASSERT_EQ(groessen.size(), 2);
-        for (const int typ : {1, 3}) {
+        for (const int typ : {1, 3, 11}) {
             m.Typ = typ;
             chart::VtChart c;
             c.resize(groessen[1]);
