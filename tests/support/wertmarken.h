@@ -145,10 +145,11 @@ inline QList<QList<QRectF>> balken(QChart* d, int spalten)
 // an area's, a step's, an XY chart's, a polar chart's): a place all round it, off its marker, no
 // further than a line from it, its middle nearer its own column than any other (a polar chart's: in
 // the direction of its own spoke rather than another's). Either nearer its own bar's end or point
-// than any other, inside the plot (a polar chart's round its circle as far as its names and the
-// chart's margins) and clear of every other text by the room labels keep, with a pixel and a half to
-// spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
-// label. One line for each such value.
+// than any other (a zero's bar, which draws nothing, aside), inside the plot (a polar chart's round
+// its circle as far as its names and the chart's margins) and clear of every other text by the room
+// labels keep (a polar chart's rings' amounts aside, a scale that gives way to the values), with a
+// pixel and a half to spare. A horizontal bar whose row shows no name (rows too low for all names)
+// may go without its label. One line for each such value.
 inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
 {
     QStringList r;

@@ -715,10 +715,11 @@ void VtChart::namenAnlegen(QChart* c)
 
 // Horizontal bars name their rows at the left of the plot, each at the middle of its row: a name
 // takes up to a third of the chart's width; a longer one is broken at its blanks into two lines
-// where its row holds two, else it keeps one line ending in "…". Rows lower than a line cannot all
-// show their names: every second (third …) row shows its own, those among them of the greatest
+// where its row holds two, else it keeps one line ending in "…". (The axis would leave out a name
+// taller than its row, or one reaching past the plot's top or bottom.) Rows lower than a line cannot
+// all show their names: every second (third …) row shows its own, those among them of the greatest
 // figure; the others show none, nor their values a label (see the value labels), so that no figure
-// stands without its name. The chart keeps the names' room at the left of its plot.
+// stands without its name.
 void VtChart::zeilennamenSetzen() const
 {
     QChart* c = diagramm();
