@@ -1,6 +1,8 @@
 #include "buchung/schreiben.h"
 
+#include "buchung/pruefung.h"
 #include "core/belegkreislauf.h"
+#include "core/bezuege.h"
 #include "core/mandant.h"
 #include "core/monatssperren.h"
 #include "core/programm.h"
@@ -122,7 +124,10 @@ std::optional<OffeneBuchung> OffeneBuchung::neu(const QVariantMap& vorbelegung)
                 db::Transaktion t;
                 db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
                 rs.AddNew();
-                for (auto it = vorbelegung.cbegin(); it != vorbelegung.cend(); ++it) rs.Fields(it.key()).setValue(it.value());
+                // A copied account (or person) deleted since the booking it comes from was
+                // read is not carried into the new row.
+                for (auto it = vorbelegung.cbegin(); it != vorbelegung.cend(); ++it)
+                    if (BezugVorhanden(datenbank(), QStringLiteral("Journal"), it.key(), it.value())) rs.Fields(it.key()).setValue(it.value());
                 rs.Fields(QStringLiteral("LfdNr")).setValue(b.m_lfdNr);
                 rs.Fields(QStringLiteral("Neubuchung")).setValue(true);
                 rs.Update();
@@ -177,6 +182,7 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
 {
     std::optional<db::Transaktion> t;
     m_umgekehrt = false;
+    m_fehlendesKonto.clear();
     try {
         t.emplace(posting::arbeitsbereich());
         // The booking and the month locks as stored now, whatever was read when the entry
@@ -195,6 +201,17 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
             t.reset();
             if (!m_umgekehrt)
                 ui::MsgBox(QStringLiteral("Der Buchungsmonat ist abgeschlossen!\rEs ist keine Buchung mehr möglich!"));
+            return false;
+        }
+        // The accounts as stored now: the checks read them when the user saved, and a question of
+        // theirs may have stood open since, while another workstation deleted one.
+        m_fehlendesKonto = fehlendesKontoLesen(felder);
+        if (!m_fehlendesKonto.isEmpty()) {
+            t.reset();
+            ui::MsgBox(m_fehlendesKonto == u"UStKonto"
+                           ? QStringLiteral("Für den USt-Betrag ist kein USt-Konto angegeben!") + kKorrigieren
+                           : QStringLiteral("Das Konto für das ") + m_fehlendesKonto + QStringLiteral(" fehlt!") + kKorrigieren,
+                       ui::vbOKOnly, ui::kStandardTitel);
             return false;
         }
         for (auto it = felder.cbegin(); it != felder.cend(); ++it) m_rs.Fields(it.key()).setValue(it.value());
@@ -229,6 +246,19 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
     }
     m_neu = false;
     return true;
+}
+
+QString OffeneBuchung::fehlendesKontoLesen(const QVariantMap& felder)
+{
+    for (const QString& feld : {QStringLiteral("Ausgangskonto"), QStringLiteral("Gegenkonto"), QStringLiteral("UStKonto")}) {
+        if (!felder.contains(feld)) continue;
+        const QVariant wert = felder.value(feld);
+        // A change that keeps an account names nothing new: the row stays as it was stored.
+        if (!m_neu && vb::CStr(vb::Nz(m_rs.Fields(feld).Value(), QString())).trimmed() == vb::CStr(vb::Nz(wert, QString())).trimmed())
+            continue;
+        if (!BezugVorhanden(datenbank(), QStringLiteral("Journal"), feld, wert)) return feld;
+    }
+    return {};
 }
 
 void OffeneBuchung::wiederHalten()

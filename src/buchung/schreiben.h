@@ -18,8 +18,9 @@ namespace buchung {
 class OffeneBuchung {
 public:
     // A new row with the next free LfdNr and `vorbelegung` (field name → value), marked as a
-    // new booking. The number is taken atomically: a row another workstation wrote first makes
-    // us try the next number. nullopt (after the message) when no row could be written.
+    // new booking; an account or person of `vorbelegung` that is no longer stored is left out.
+    // The number is taken atomically: a row another workstation wrote first makes us try the
+    // next number. nullopt (after the message) when no row could be written.
     static std::optional<OffeneBuchung> neu(const QVariantMap& vorbelegung);
     // An existing row for a change, decided on the row and the month locks as stored: nullopt,
     // saying nothing, for a booking reversed meanwhile (a correction booking is not changed);
@@ -41,13 +42,20 @@ public:
     // Inside it the booking and the month locks are read as stored: a change of a booking another
     // workstation has reversed meanwhile is refused without a word (see umgekehrt()), and a
     // booking is neither written into nor moved out of a month closed meanwhile ("Der
-    // Buchungsmonat ist abgeschlossen!" …). On failure nothing of it remains and the row stays in
+    // Buchungsmonat ist abgeschlossen!" …). So are the accounts it names (a new booking all of
+    // them, a change those it changes): one deleted meanwhile refuses the write as the checks
+    // refuse an account missing there (see fehlendesKonto()), and a person deleted meanwhile
+    // fails the open-item posting. On failure nothing of it remains and the row stays in
     // edit; a refused optimistic edit keeps the row as first read, so it is refused again until
     // it is given up. Shows its messages.
     bool schreiben(const QVariantMap& felder, const BuchungsPaar& paar);
     // Whether the last write was refused because the booking had been reversed meanwhile: the
     // change can never be saved.
     bool umgekehrt() const { return m_umgekehrt; }
+    // The account field ("Ausgangskonto", "Gegenkonto", "UStKonto") whose account another
+    // workstation had deleted when the last write was refused for it (with the check's message
+    // for an account missing there); empty otherwise.
+    QString fehlendesKonto() const { return m_fehlendesKonto; }
 
     // Lets the row go: a new booking that was never written is removed; a change is dropped.
     void verwerfen();
@@ -56,10 +64,12 @@ private:
     OffeneBuchung() = default;
     bool halten();
     void wiederHalten();
+    QString fehlendesKontoLesen(const QVariantMap& felder);
     qint32 m_lfdNr = 0;
     bool m_neu = false;
     bool m_offen = false;
     bool m_umgekehrt = false;
+    QString m_fehlendesKonto;
     db::Recordset m_rs;
 };
 

@@ -108,7 +108,8 @@ Reorganisation reorganisieren(bool entfernen, QStringList& meldungen)
             (void)rs.Fields(QStringLiteral("LfdNr")).Value();
             BuchungsPaar paar;
             BuchungLesen(2, paar, nullptr, &rs, nullptr);
-            if (!OPVerbuchen(paar, nullptr, 1, false)) {
+            // Re-posted as stored, whatever the rows it names.
+            if (!OPVerbuchen(paar, nullptr, 1, false, nullptr, false)) {
                 ++r.fehlerhaft;
                 if (entfernen) vb::weiterBeiFehler([&] { rs.Delete(); });
             }

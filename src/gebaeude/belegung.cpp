@@ -1,5 +1,6 @@
 #include "gebaeude/belegung.h"
 
+#include "core/bezuege.h"
 #include "core/helfer.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
@@ -98,6 +99,11 @@ QDate FruehesterWechsel(db::Database& d, int wohnungNr, QChar art)
     return neueste && neueste->Von.isValid() ? neueste->Von.addDays(1) : QDate();
 }
 
+QString NeueBelegungFehler(const vb::NummerFehler& f)
+{
+    return QStringLiteral("Fehler beim Erzeugen der neuen Belegung!") + zeilenumbruch() + vb::fehlerZeilen(f);
+}
+
 bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate& ab, const NeueBelegung& neu)
 {
     const QChar art = BelegungsArt(datenart);
@@ -107,6 +113,14 @@ bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate&
     const QString* schritt = &fehlerAlt;
     try {
         db::Transaktion t;
+        // The flat and the person as stored now: the window's lists were read before another
+        // workstation may have deleted either. Nothing is written then, and the new row's
+        // failure says why.
+        schritt = &fehlerNeu;
+        Feldwerte bezuege{qMakePair(QStringLiteral("WohnungNr"), QVariant(wohnungNr))};
+        if (istPersonenart(datenart) && !(datenart == 3 && neu.Leerstand)) bezuege << qMakePair(QStringLiteral("AdressNr"), neu.AdressNr);
+        BezuegePruefen(d, QStringLiteral("Belegung"), bezuege);
+        schritt = &fehlerAlt;
         if (const auto neueste = NeuesteZeile(d, wohnungNr, art)) {
             if (neueste->Von.isValid() && ab <= neueste->Von) {
                 t.rollback();
@@ -132,7 +146,7 @@ bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate&
         t.commit();
         return true;
     } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(*schritt + zeilenumbruch() + vb::fehlerZeilen(f), ui::vbOKOnly);
+        ui::MsgBox(schritt == &fehlerNeu ? NeueBelegungFehler(f) : *schritt + zeilenumbruch() + vb::fehlerZeilen(f), ui::vbOKOnly);
         return false;
     }
 }
@@ -162,8 +176,12 @@ Satzschreiben ZeileKorrigieren(db::Database& d, const BelegungsZeile& gezeigt, c
 
 Satzschreiben ZeileLoeschen(db::Database& d, const BelegungsZeile& gezeigt)
 {
+    // The occupancy's readings and time values go with it: no window reaches them once it is gone,
+    // and no settlement counts them.
     return SatzLoeschen(d, QStringLiteral("Belegung"), QStringLiteral("Nr"), gezeigt.Nr,
-                        kennzeichen(gezeigt) << qMakePair(QStringLiteral("Bis"), datumOderNull(gezeigt.Bis)));
+                        kennzeichen(gezeigt) << qMakePair(QStringLiteral("Bis"), datumOderNull(gezeigt.Bis)), [&] {
+                            d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE BelegungNr = %1").arg(gezeigt.Nr), db::dbFailOnError);
+                        });
 }
 
 } // namespace gebaeude

@@ -11,6 +11,7 @@
 #include "core/satzschreiben.h"
 #include "platform/db/database.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
 
 namespace gebaeude {
 
@@ -63,18 +64,22 @@ QDate FruehesterWechsel(db::Database& d, int wohnungNr, QChar art);
 
 // A change from `ab`: the newest row of the line ends on ab - 1 (whatever its Bis held), and a
 // new open row starts on ab. Both writes are one transaction. Refuses a date before
-// FruehesterWechsel (the closed row would end before it starts). Shows its own messages and
-// tells whether the change was written.
+// FruehesterWechsel (the closed row would end before it starts), and one for a flat or person
+// another workstation has deleted meanwhile (as the new row's failure). Shows its own messages
+// and tells whether the change was written.
 bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate& ab, const NeueBelegung& neu);
+// The message of a change whose new row was not written, with the engine's error lines.
+QString NeueBelegungFehler(const vb::NummerFehler& f);
 
 // Corrections of one row; neighbours are not touched. An invalid `bis` opens the row. Only the
 // dates changed against `gezeigt` (the row as the window shows it) are written, and only while
 // the stored row still holds them, its Von and its person or amount: changed or deleted by another
 // workstation meanwhile, nothing is written. Throws what the engine refuses otherwise.
 Satzschreiben ZeileKorrigieren(db::Database& d, const BelegungsZeile& gezeigt, const QDate& von, const QDate& bis);
-// Deletes the row the window showed as `gezeigt`, only while the stored row still holds its dates
-// and its person or amount: changed, held or deleted by another workstation meanwhile, nothing is
-// deleted. Throws what the engine refuses otherwise.
+// Deletes the row the window showed as `gezeigt`, with the readings and time values of that
+// occupancy, in one transaction, only while the stored row still holds its dates and its person or
+// amount: changed, held or deleted by another workstation meanwhile, nothing is deleted. Throws
+// what the engine refuses otherwise.
 Satzschreiben ZeileLoeschen(db::Database& d, const BelegungsZeile& gezeigt);
 
 } // namespace gebaeude

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/bezuege.h"
 #include "core/helfer.h"
 #include "gebaeude/belegung.h"
 #include "platform/db/jetsql.h"
@@ -61,9 +62,11 @@ void zeitlinieLesen(db::Database& d, ErhoehungsZeile& z, QChar code)
 // Whether the flat is still to be written as the proposal shows it, judged on its time line as
 // stored now (the caller holds the write lock): not when the change date no longer follows its
 // rows, as the proposal leaves out a row it draws yellow, nor when the open row the proposal
-// showed is no longer the open row (another workstation raised or changed it meanwhile).
+// showed is no longer the open row (another workstation raised or changed it meanwhile), nor
+// for a flat another workstation has deleted since the proposal was read.
 bool nochWieVorgeschlagen(db::Database& d, const ErhoehungsZeile& z, int art, const QDate& ab)
 {
+    if (!BezugVorhanden(d, QStringLiteral("Belegung"), QStringLiteral("WohnungNr"), z.Nr)) return false;
     ErhoehungsZeile gespeichert;
     gespeichert.Nr = z.Nr;
     zeitlinieLesen(d, gespeichert, ErhoehungsArtCode(art));
@@ -247,7 +250,8 @@ QList<int> BriefVorbereiten(db::Database& d, const QList<ErhoehungsZeile>& zeile
             // proposal was read (the proposal does not show the addressee). A flat without one (a
             // vacancy) gets no letter, but its planned increase.
             const auto person = OffeneZeile(d, z.Nr, ErhoehungsPersonArt(art));
-            const QVariant adresse = person ? person->AdressNr : QVariant();
+            QVariant adresse = person ? person->AdressNr : QVariant();
+            if (!BezugVorhanden(d, QStringLiteral("Belegung"), QStringLiteral("AdressNr"), adresse)) adresse = QVariant();
             if (!vb::IsNull(adresse)) {
                 db::Recordset rs = d.OpenRecordset(QStringLiteral("Belegung"), db::dbOpenTable);
                 rs.AddNew();

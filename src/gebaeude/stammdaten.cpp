@@ -1,6 +1,10 @@
 #include "gebaeude/stammdaten.h"
 
+#include <optional>
+
 #include "core/belegkreislauf.h"
+#include "core/bezuege.h"
+#include "platform/db/transaktion.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
@@ -16,7 +20,9 @@ int zahl(db::Database& d, const QString& sql)
     return rs.Eof() ? 0 : rs.Fields(0).Value().toInt();
 }
 
-int neueZeile(db::Database& d, const QString& tabelle, const QString& nummernfeld, const QString& nummer, int objektNr)
+// In `t`, when given, which is rolled back before a failure is told.
+int neueZeile(db::Database& d, const QString& tabelle, const QString& nummernfeld, const QString& nummer, int objektNr,
+              db::Transaktion* t = nullptr)
 {
     try {
         db::Recordset rs = d.OpenRecordset(tabelle, db::dbOpenTable);
@@ -27,6 +33,7 @@ int neueZeile(db::Database& d, const QString& tabelle, const QString& nummernfel
         rs.setBookmark(rs.LastModified());
         return rs.Fields(QStringLiteral("Nr")).Value().toInt();
     } catch (const vb::NummerFehler& f) {
+        if (t) t->rollback();
         ui::MsgBox(QStringLiteral("Fehler beim Erzeugen des neuen Datensatzes!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
         return 0;
     }
@@ -53,9 +60,29 @@ int GebaeudeNeu(db::Database& d)
 
 int WohnungNeu(db::Database& d, int objektNr)
 {
+    std::optional<db::Transaktion> t;
+    try {
+        t.emplace();
+        // The building as stored now: another workstation may have deleted it since the list
+        // showed it. No flat goes into a building that is gone, and nothing is said.
+        if (!BezugVorhanden(d, QStringLiteral("Wohnung"), QStringLiteral("ObjektNr"), objektNr)) return 0;
+    } catch (const vb::NummerFehler& f) {
+        t.reset();
+        ui::MsgBox(QStringLiteral("Fehler beim Erzeugen des neuen Datensatzes!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return 0;
+    }
     QString nummer = NeueNummerErmitteln(10, false).toString();
     if (nummer.isEmpty()) nummer = QStringLiteral("00001");
-    return neueZeile(d, QStringLiteral("Wohnung"), QStringLiteral("WohnungNr"), nummer, objektNr);
+    const int nr = neueZeile(d, QStringLiteral("Wohnung"), QStringLiteral("WohnungNr"), nummer, objektNr, &*t);
+    if (nr > 0) {
+        try {
+            t->commit();
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Erzeugen des neuen Datensatzes!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
+            return 0;
+        }
+    }
+    return nr;
 }
 
 int WohnungenDesGebaeudes(db::Database& d, int objektNr)

@@ -11,7 +11,8 @@ namespace gebaeude {
 
 // A new building with the next free GebäudeNr; its Nr, 0 after a failure (with a message).
 int GebaeudeNeu(db::Database& d);
-// A new flat of the building with the next free WohnungNr (one sequence over all buildings).
+// A new flat of the building with the next free WohnungNr (one sequence over all buildings),
+// while the building is stored: 0, without a word, when another workstation has deleted it.
 int WohnungNeu(db::Database& d, int objektNr);
 
 int WohnungenDesGebaeudes(db::Database& d, int objektNr);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "core/bezuege.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tabledef.h"
@@ -94,8 +95,7 @@ Satzschreiben ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnun
                                                       qMakePair(QStringLiteral("Art"), QVariant(QString(art)))},
                                                      {});
     if (definition != Satzschreiben::geschrieben) return definition;
-    if (d.OpenRecordset(QStringLiteral("SELECT Nr FROM Wohnung WHERE Nr = %1").arg(wohnungNr), db::dbOpenSnapshot).Eof())
-        return Satzschreiben::fehlt;
+    if (!BezugVorhanden(d, QStringLiteral("ZusatzwerteWohnung"), QStringLiteral("WohnungNr"), wohnungNr)) return Satzschreiben::fehlt;
     db::Recordset rs = d.OpenRecordset(
         QStringLiteral("SELECT Nr FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1 AND WohnungNr = %2 ORDER BY Nr").arg(zusatzwerteNr).arg(wohnungNr),
         db::dbOpenSnapshot);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/belegkreislauf.h"
+#include "core/bezuege.h"
 #include "core/mandant.h"
 #include "core/monatssperren.h"
 #include "core/zeitraum.h"
@@ -86,9 +87,19 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
             ++e.gesperrt;
             continue;
         }
+        const bool ea = z.value(DbEA).isValid() && !z.value(DbEA).isNull() && vb::CBool(z.value(DbEA));
+        // The accounts as stored now: one another workstation deleted since the preview was read
+        // fails the row, and its entry stays due.
+        if (!FehlenderBezug(datenbank, QStringLiteral("Journal"),
+                            {qMakePair(QStringLiteral("Ausgangskonto"), z.value(ea ? DbHabenKonto : DbSollKonto)),
+                             qMakePair(QStringLiteral("Gegenkonto"), z.value(ea ? DbSollKonto : DbHabenKonto)),
+                             qMakePair(QStringLiteral("UStKonto"), z.value(DbUStKonto))})
+                 .isEmpty()) {
+            ++e.fehlerhaft;
+            continue;
+        }
         // A level of its own per row: a refused open-item posting takes back this row alone.
         db::Transaktion zeile(posting::arbeitsbereich());
-        const bool ea = z.value(DbEA).isValid() && !z.value(DbEA).isNull() && vb::CBool(z.value(DbEA));
         journal.AddNew();
         journal.Fields(QStringLiteral("Belegdatum")).setValue(z.value(DbDatum));
         journal.Fields(QStringLiteral("Belegnummer")).setValue(z.value(DbBelegNr));

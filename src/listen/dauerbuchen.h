@@ -9,7 +9,7 @@ namespace listen {
 
 struct Dauerbuchungslauf {
     int erzeugt = 0;
-    int fehlerhaft = 0;    // the open-item posting refused the row
+    int fehlerhaft = 0;    // an account of the row is no longer stored, or the open-item posting refused it
     int gesperrt = 0;      // the row's month is closed
     QString hoechsteNr;    // the start number, raised to every greater document number posted
 };

@@ -286,9 +286,9 @@ QList<Optionsgruppe> optionsgruppen(int nr)
 {
     if (nr != 705) return {};
     return {{0, {QStringLiteral("Alle Konten"), QStringLiteral("nur Erlös"), QStringLiteral("nur Aufwand")},
-             QStringLiteral("\\2Kontoart|KontenlistenKontoart"), QStringLiteral("Kontoart")},
+             QStringLiteral("\\2&Auswertung nach welcher Kontoart:|KontenlistenKontoart"), QStringLiteral("Einstellung der Kontoart")},
             {1, {QStringLiteral("Zeitraumvergleich"), QStringLiteral("Prozentaufteilung")},
-             QStringLiteral("\\2Date&n auswerten als:|KontenlistenBWAArt"), QStringLiteral("Auswertungsart")}};
+             QStringLiteral("\\2Date&n auswerten als:|KontenlistenBWAArt"), QStringLiteral("Einstellung der Auswertungsart")}};
 }
 
 } // namespace listen

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/tabledef.h"
+#include "platform/db/transaktion.h"
 
 namespace brieftexte {
 
@@ -30,10 +31,16 @@ QStringList mahntextnamen()
     return namen;
 }
 
+void (*mahntexteHaken)() = nullptr;
+
 int mahntexteVervollstaendigen(db::Database& datenbank)
 {
     int neu = 0;
+    // Looked for and added under one write lock: two workstations opening the texts at once
+    // would otherwise each add the same missing text, and the dunning run read the empty one.
+    db::Transaktion t;
     db::Recordset rs = datenbank.OpenRecordset(listenSQL(1, QString(), QStringLiteral("Nr"), QStringLiteral("ASC")), db::dbOpenDynaset);
+    if (mahntexteHaken) mahntexteHaken();
     for (const QString& name : mahntextnamen()) {
         rs.FindFirst(QStringLiteral("Suchname = ") + db::sql::literal(name));
         if (!rs.NoMatch()) continue;
@@ -44,6 +51,7 @@ int mahntexteVervollstaendigen(db::Database& datenbank)
         ++neu;
     }
     rs.Close();
+    t.commit();
     return neu;
 }
 

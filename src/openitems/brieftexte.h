@@ -25,8 +25,12 @@ QString listenSQL(int art, const QString& filter, const QString& sortFeld, const
 QStringList mahntextnamen();
 
 // Adds, for each dunning text missing among the rows of category "Mahnung", an empty row of that
-// name. Returns the number added.
+// name, looking and adding in one transaction. Returns the number added; throws engine errors
+// (then nothing is added).
 int mahntexteVervollstaendigen(db::Database& datenbank);
+// Called once the texts have been read, before the first missing one is added (tests let another
+// workstation open them there).
+extern void (*mahntexteHaken)();
 
 // "[" + table + "." + field + "]" with "ü", "ä", "ö", "ß" of the field written "ue", "ae", "oe", "ss".
 QString platzhalter(const QString& tabelle, const QString& feld);

@@ -6,6 +6,7 @@
 
 #include "buchung/belegnummer.h"
 #include "core/belegkreislauf.h"
+#include "core/bezuege.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/monatssperren.h"
@@ -506,6 +507,15 @@ Laufergebnis OPAutomatik::Buchen()
                 continue;
             }
             if (!AbrechnungsModus && !nochWieVorgeschlagen(v, soll)) {
+                ++e.fehlerhaft;
+                continue;
+            }
+            // The accounts as stored now: one another workstation deleted since the proposal
+            // was read fails the row before it is saved; its person, the open-item posting below.
+            if (!FehlenderBezug(datenbank(), QStringLiteral("Journal"),
+                                {qMakePair(QStringLiteral("Ausgangskonto"), v[SpAusgangskonto]),
+                                 qMakePair(QStringLiteral("Gegenkonto"), v[SpGegenkonto])})
+                     .isEmpty()) {
                 ++e.fehlerhaft;
                 continue;
             }

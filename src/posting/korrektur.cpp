@@ -105,7 +105,9 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs, const Feldwerte& gezeigt)
         vollstaendig = false;
     }
 
-    if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true, &opMeldung)) return scheitern(kBuchungsfehler);
+    // The reversal names what the booking named, as it is stored: a person deleted since does not
+    // keep the booking from being reversed.
+    if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true, &opMeldung, false)) return scheitern(kBuchungsfehler);
 
     try {
         Rs.Update();

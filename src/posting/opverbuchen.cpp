@@ -1,5 +1,6 @@
 #include "posting/opverbuchen.h"
 
+#include "core/bezuege.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/db/fehler.h"
@@ -47,7 +48,7 @@ bool inListe(const QString& art, const QString& liste)
 
 } // namespace
 
-bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, bool MitMeldung, QString* Meldung)
+bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, bool MitMeldung, QString* Meldung, bool PersonPruefen)
 {
     std::optional<db::Transaktion> transaktion;
     // Its own cursor on the items, opened at the first seek: the client's shared one stays where it is.
@@ -67,6 +68,19 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
         transaktion.emplace(posting::arbeitsbereich());
     } catch (const db::Fehler& e) {
         return scheitern(vb::fehlerZeilen(e));
+    }
+
+    // The person as stored now, under this transaction: the booking names it from a list read
+    // before another workstation may have deleted it.
+    if (const BuchungsSatz& neu = Buchung[2]; PersonPruefen && neu.LfdNr >= 1) {
+        const auto text = [](const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v).trimmed(); };
+        if (!text(neu.OPKontoNr).isEmpty() && text(neu.OPKontoNr) != text(Buchung[1].OPKontoNr)) {
+            try {
+                BezuegePruefen(datenbank, QStringLiteral("Journal"), {qMakePair(QStringLiteral("OPKontoNr"), neu.OPKontoNr)});
+            } catch (const vb::NummerFehler& e) {
+                return scheitern(vb::fehlerZeilen(e));
+            }
+        }
     }
 
     Fehlerangabe fehler;

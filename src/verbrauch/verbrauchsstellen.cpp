@@ -1,5 +1,6 @@
 #include "verbrauch/verbrauchsstellen.h"
 
+#include "core/bezuege.h"
 #include "core/nummerntausch.h"
 #include "core/programm.h"
 #include "platform/db/dao.h"
@@ -85,6 +86,9 @@ QList<Stelle> StellenDerWohnung(db::Database& d, int wohnungNr)
 
 int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr)
 {
+    db::Transaktion t;
+    // A point for a flat another workstation has deleted meanwhile gets no flat.
+    if (!zeitschluessel && !BezugVorhanden(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("WohnungNr"), wohnungNr)) wohnungNr = 0;
     db::Recordset rs = d.OpenRecordset(QStringLiteral("Verbrauchsstellen"), db::dbOpenTable);
     rs.AddNew();
     rs.Fields(QStringLiteral("Bezeichnung"))
@@ -96,7 +100,10 @@ int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr)
     else if (wohnungNr != 0) rs.Fields(QStringLiteral("WohnungNr")).setValue(wohnungNr);
     rs.Update();
     rs.setBookmark(rs.LastModified());
-    return rs.Fields(QStringLiteral("Nr")).Value().toInt();
+    const int nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+    rs.Close();
+    t.commit();
+    return nr;
 }
 
 namespace {
@@ -130,7 +137,19 @@ Satzschreiben StelleAendern(db::Database& d, const Stelle& gezeigt, const Stelle
 Satzschreiben WohnungZuordnen(db::Database& d, const Stelle& gezeigt, int wohnungNr)
 {
     const Feldwerte werte{qMakePair(QStringLiteral("WohnungNr"), QVariant(wohnungNr))};
-    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt), werte);
+    try {
+        // The flat as stored now, under the write lock: the flat list was read before another
+        // workstation may have deleted it. A point is not given a flat that is gone.
+        db::Transaktion t;
+        if (!FehlenderBezug(d, QStringLiteral("Verbrauchsstellen"), werte).isEmpty()) return Satzschreiben::veraltet;
+        const Satzschreiben s =
+            FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt), werte);
+        if (s == Satzschreiben::geschrieben) t.commit();
+        return s;
+    } catch (const vb::NummerFehler& f) {
+        if (VonAnderemArbeitsplatz(f.nummer)) return Satzschreiben::gesperrt;
+        throw;
+    }
 }
 
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)

@@ -39,8 +39,9 @@ std::optional<Stelle> StelleLesen(db::Database& d, int nr);
 // The points that apply to a flat: not a key, and valid for all flats or for this one.
 QList<Stelle> StellenDerWohnung(db::Database& d, int wohnungNr);
 
-// Adds a point named "Neue Verbrauchsstelle" of kind H for the flat wohnungNr (0: none yet), or
-// a key "Neuer Umlageschlüssel" of kind B for all flats. Returns its Nr; throws engine errors.
+// Adds a point named "Neue Verbrauchsstelle" of kind H for the flat wohnungNr (0: none yet; a
+// flat no longer stored: none either), or a key "Neuer Umlageschlüssel" of kind B for all
+// flats. Returns its Nr; throws engine errors.
 int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr);
 // What the user changed of a point; a field not set is not written.
 struct StellenAenderung {
@@ -55,7 +56,8 @@ struct StellenAenderung {
 // (`veraltet`). A point deleted meanwhile or held by another workstation is not written either
 // (the result says which); other engine errors are thrown.
 Satzschreiben StelleAendern(db::Database& d, const Stelle& gezeigt, const StellenAenderung& a);
-// Gives the point shown the flat the user chose; refused as StelleAendern.
+// Gives the point shown the flat the user chose; refused as StelleAendern, and as `veraltet`
+// when another workstation has deleted the flat meanwhile (the window's list was older).
 Satzschreiben WohnungZuordnen(db::Database& d, const Stelle& gezeigt, int wohnungNr);
 
 // The question before a delete, in the windows' words.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/bezuege.h"
 #include "core/helfer.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
@@ -182,8 +183,10 @@ QString ChronologieFrage(const QDate& von, const QDate& letztesBis)
 }
 
 bool ZeitraumSpeichern(db::Database& d, int belegungNr, int wohnungNr, const QDate& von, const QDate& bis,
-                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen, const QList<Periodenzeile>& gelesen)
+                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen, const QList<Periodenzeile>& gelesen,
+                       QString* fehlenderBezug)
 {
+    if (fehlenderBezug) fehlenderBezug->clear();
     if (!von.isValid() || !bis.isValid() || bis < von) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie einen Zeitraum ein, dessen Bis-Datum nicht vor dem Von-Datum liegt."), ui::vbOKOnly);
         return false;
@@ -194,6 +197,18 @@ bool ZeitraumSpeichern(db::Database& d, int belegungNr, int wohnungNr, const QDa
     const QString* schritt = ersetztVon ? &loeschen : &erzeugen;
     try {
         db::Transaktion t;
+        // The occupancy and the points as stored now: another workstation may have deleted one
+        // since the entry was built. Then no reading is written, as when the first fails.
+        schritt = &erzeugen;
+        Feldwerte bezuege{qMakePair(QStringLiteral("BelegungNr"), QVariant(belegungNr))};
+        for (const Ablesung& a : zeilen)
+            if (zahlOderNull(a.Verbrauch).isValid()) bezuege << qMakePair(QStringLiteral("VerbrauchsstellenNr"), QVariant(a.StelleNr));
+        if (const QString feld = FehlenderBezug(d, QStringLiteral("Verbrauchswerte"), bezuege); !feld.isEmpty()) {
+            const QString tabelle = BezugTabelle(QStringLiteral("Verbrauchswerte"), feld);
+            if (fehlenderBezug) *fehlenderBezug = tabelle;
+            throw db::Fehler(db::errBezugFehlt, tabelle);
+        }
+        schritt = ersetztVon ? &loeschen : &erzeugen;
         // The period is replaced as a block: only as it was when the entry was built, never over
         // a reading another workstation stored meanwhile.
         if (Periodenzeilen(d, belegungNr, ersetztVon.value_or(von)) != gelesen) throw db::Fehler(db::errGleichzeitigGeaendert);

@@ -88,9 +88,13 @@ QString ChronologieFrage(const QDate& von, const QDate& letztesBis);
 // on a failure the message is shown and the stored readings stay as they were. Returns success.
 // gelesen: the stored rows the entry was built from (Eingabe). When the period (ersetztVon, or
 // von for a new one) no longer holds exactly these, another workstation has changed it since:
-// nothing is written, and the message names 3197.
+// nothing is written, and the message names 3197. An occupancy or a point of a reading that
+// another workstation has deleted meanwhile fails the writing of the new readings (the message
+// names 3201 and the table), nothing written either; fehlenderBezug, when given, then takes
+// that table ("Belegung", "Verbrauchsstellen").
 bool ZeitraumSpeichern(db::Database& d, int belegungNr, int wohnungNr, const QDate& von, const QDate& bis,
-                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen, const QList<Periodenzeile>& gelesen);
+                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen, const QList<Periodenzeile>& gelesen,
+                       QString* fehlenderBezug = nullptr);
 // Deletes the readings of the occupancy's period starting on von (time-key values stay).
 // A failure is reported; returns success.
 bool ZeitraumLoeschen(db::Database& d, int belegungNr, const QDate& von);

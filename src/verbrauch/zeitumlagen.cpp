@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "core/bezuege.h"
 #include "core/helfer.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
@@ -81,7 +82,8 @@ NeuerWert WertSpeichern(db::Database& d, int belegungNr, int wohnungNr, int schl
     try {
         db::Transaktion t;
         const auto fehlt = [&](const QString& sql) { return d.OpenRecordset(sql, db::dbOpenSnapshot).Eof(); };
-        if (fehlt(QStringLiteral("SELECT Nr FROM Belegung WHERE Nr = %1").arg(belegungNr))
+        // The occupancy and the key as stored now: another workstation may have deleted either.
+        if (!FehlenderBezug(d, QStringLiteral("Verbrauchswerte"), {qMakePair(QStringLiteral("BelegungNr"), QVariant(belegungNr))}).isEmpty()
             || fehlt(QStringLiteral("SELECT Nr FROM Verbrauchsstellen WHERE Nr = %1 AND Zeitschlüssel").arg(schluesselNr)))
             return NeuerWert::fehlt;
         // The newest value as stored now, not the window's copy: another workstation may have

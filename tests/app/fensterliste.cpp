@@ -24,6 +24,7 @@
 #include "platform/com/objektlader.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/tdbgrid.h"
+#include "support/verwaist.h"
 
 using namespace hauptfenster;
 
@@ -56,7 +57,7 @@ void knopfKlicken(QWidget* fenster, const char* name)
     for (QWidget* w = k->parentWidget(); w && w != fenster; w = w->parentWidget())
         if (auto* stapel = qobject_cast<QStackedWidget*>(w->parentWidget()); stapel && stapel->currentWidget() != w)
             if (auto* reiter = qobject_cast<QTabWidget*>(stapel->parentWidget())) reiter->setCurrentWidget(w);
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([k] { return k->isVisible() && k->isEnabled(); });
     if (k->isVisible() && k->isEnabled()) QTest::mouseClick(k, Qt::LeftButton);
     else ADD_FAILURE() << name << " ist nicht zu klicken";
 }
@@ -116,7 +117,6 @@ std::vector<Fenster> vonFenstern()
         // The open-item part of the first booking, opened by "OP?" while the booking is being changed.
         {QStringLiteral("BuchenBearbeiten.OPAngaben"), QStringLiteral("BuchenBearbeiten"), {}, [](QWidget* b) {
              if (QAction* a = b->findChild<QAction*>(QStringLiteral("Ändern"))) a->trigger();
-             QTest::qWait(30);
              knopfKlicken(b, "Command1");
          }},
         {QStringLiteral("StammdatenKonten.Drucken"), QStringLiteral("StammdatenKonten"), QStringLiteral("Drucken"), {}},
@@ -256,6 +256,8 @@ void Beispielmandant::TearDown()
 {
     umgebungZuruecksetzen();
     while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+    // Whatever the sweep opened and typed, no row is left naming a row that is not there.
+    if (mandant().Hauptdatenbank) EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
     mandantZuruecksetzen();
     setTorvalaIniPfad(QString());
 }

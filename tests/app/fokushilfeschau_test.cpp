@@ -14,16 +14,29 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/steuerelemente.h"
+#include "platform/ui/tdbgrid.h"
 #include "buchung/window/buchungsmaske.h"
+#include "clients/window/optionenallgemeines.h"
+#include "gridkit/datsuche.h"
+#include "gridkit/sortierung.h"
+#include "listen/window/stammtabellen.h"
+#include "posting/window/buchungsjahrwechsel.h"
 #include "kontoblatt/window/grafikfenster.h"
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "reports/druckparameter.h"
@@ -124,7 +137,7 @@ TEST_F(Fokushilfeschau, DerDruckdialogNenntDasFeldMitDemFokus)
             QWidget* feld = fall.feld(*d);
             if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
             else perMaus(feld);
-            QTest::qWait(20);
+            (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
             EXPECT_TRUE(imFeld(feld));
             EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
             EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
@@ -163,7 +176,7 @@ TEST_F(Fokushilfeschau, DasKontoblattNenntSchalterUndKontenart)
         SCOPED_TRACE(fall.name);
         if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(fall.feld)) << "per Tab nicht erreicht";
         else perMaus(fall.feld);
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
         EXPECT_TRUE(imFeld(fall.feld));
         EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
     }
@@ -187,7 +200,7 @@ TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
     QAction* aendern = b->findChild<QAction*>(QStringLiteral("Ändern"));
     ASSERT_NE(aendern, nullptr);
     aendern->trigger();
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([b] { return b->eingabemodus(); });
     ASSERT_TRUE(b->eingabemodus());
     const struct {
         const char* feld;
@@ -201,7 +214,7 @@ TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
         auto* feld = b->findChild<QWidget*>(QString::fromLatin1(fall.feld));
         ASSERT_NE(feld, nullptr);
         ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
         EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
         EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
     }
@@ -267,7 +280,7 @@ TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
         ASSERT_TRUE(sw);
         auto* g = qobject_cast<kontoblatt::GrafikFensterBasis*>(sw->widget());
         ASSERT_NE(g, nullptr);
-        QTest::qWait(60);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fe.nachDemZeigen); });
         EXPECT_EQ(band->text(), QString::fromUtf8(fe.nachDemZeigen));
         for (const Fall& fall : fe.faelle) {
             SCOPED_TRACE(fall.name);
@@ -275,10 +288,10 @@ TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
             ASSERT_NE(feld, nullptr);
             if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
             else if (qobject_cast<QComboBox*>(feld)) {
-                // The list drops down on the click; Esc folds it up again.
+                // The list drops down on the click; Esc folds it up again, once it is there as the
+                // user has it.
                 perMaus(feld);
-                QTest::qWait(20);
-                if (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, Qt::Key_Escape);
+                if (QApplication::activePopupWidget() && tastenhilfe::popupAbwarten()) QTest::keyClick(tastenhilfe::bereitesPopup(), Qt::Key_Escape);
             } else if (auto* c = feld->findChild<QGraphicsView*>()) QTest::mouseClick(c->viewport(), Qt::LeftButton);
             else perMaus(feld);
             QTest::qWait(20);
@@ -290,6 +303,361 @@ TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
         sw->close();
         QTest::qWait(30);
     }
+}
+
+
+// The band's text once the focus is in the control: the help is put there as the focus arrives.
+QString bandMitFokusIn(QLabel* band, QWidget* feld)
+{
+    (void)QTest::qWaitFor([&] { return imFeld(feld); }, 2000);
+    return band->text();
+}
+
+// The general options, every control the status-band table names reached by Tab, page by page
+// (a page chosen by a click on its tab).
+TEST_F(Fokushilfeschau, DieAllgemeinenEinstellungenNennenJedesFeldImBand)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    struct Fall {
+        const char* name;
+        int seite;   // the page it stands on; -1 below the pages
+        std::function<QWidget*(OptionenAllgemeines&)> feld;
+        const char* hilfe;
+    };
+    using O = OptionenAllgemeines;
+    const Fall faelle[] = {
+        {"Reiter", 0, [](O& d) { return d.VSIndexTab1->tabBar(); }, "Wählen der Einstell-Optionen"},
+        {"Statuszeile", 0, [](O& d) { return d.Vx3dCheck1[0]; }, "Statuszeile anzeigen ein/aus"},
+        {"Abrechnungen", 0, [](O& d) { return d.Vx3dCheck1[19]; }, "Abrechnungen mehrfach aufrufbar ein/aus"},
+        {"Belegorientiert", 0, [](O& d) { return d.Vx3dCheck1[7]; }, "Belegorientiert (GoS) ein/aus"},
+        {"OPVorgangEdit", 0, [](O& d) { return d.Vx3dCheck1[18]; }, "OP-Vorgänge in Stamm-Maske änderbar ein/aus"},
+        {"Fälligkeitstage", 0, [](O& d) { return d.TDBNumber1; }, "Bereit"},
+        {"Schrift", 0, [](O& d) { return d.Commask1[2]; }, "Auswahl der Bildschirmschrift"},
+        {"Symbolleistenschrift", 0, [](O& d) { return d.Commask1[3]; }, "Auswahl der Symbolleistenschrift"},
+        {"OK", -1, [](O& d) { return d.Commask1[1]; }, "Speichert die Einstellungen"},
+        {"Abbruch", -1, [](O& d) { return d.Commask1[0]; }, "Abbruch ohne Speicherung"},
+        {"Kleine Symbole", 1, [](O& d) { return d.Vx3dCheck1[13]; }, "Kleine Symbole als Voreinstellung ein/aus"},
+        {"Fixieren mit Tooltip", 1, [](O& d) { return d.Vx3dCheck1[16]; }, "Symbolleisten aktuell fixieren ein/aus"},
+        {"Textanzeige", 1, [](O& d) { return d.Combo3; }, "Voreinstellung Textanzeige in Arbeitsfenster-Symbolleisten"},
+        {"Symbolleisten", 1, [](O& d) { return d.List1[0]; }, "Gespeicherte Symbolleisten bearbeiten"},
+        {"Symbolleiste löschen", 1, [](O& d) { return d.Commask1[4]; }, "Löschen der oben gewählten Symbolleiste"},
+        {"Alle Symbolleisten", 1, [](O& d) { return d.Commask1[5]; }, "Alle Symbolleisten löschen"},
+        {"Layouts", 1, [](O& d) { return d.List1[1]; }, "Gespeicherte Tabellen-Layouts bearbeiten"},
+        {"Layout löschen", 1, [](O& d) { return d.Commask1[6]; }, "Löschen des oben gewählten Tabellen-Layouts"},
+        {"Alle Layouts", 1, [](O& d) { return d.Commask1[7]; }, "Alle Tabellen-Layouts löschen"},
+        {"Passwörter", 2, [](O& d) { return d.TDBGrid1[0]; }, "Passwörter bearbeiten"},
+        {"Info", 3, [](O& d) { return d.TDBGrid1[1]; }, "Statusinformationen der aktuellen Mandanten-Datenbank"},
+    };
+    bool gezeigt = false;
+    fensterliste::oeffnen(f, {QStringLiteral("OptionenAllgemeines"), QStringLiteral("OptionenAllgemeines"), {}, {}}, [&](QWidget* m) {
+        auto* d = qobject_cast<O*>(m);
+        ASSERT_NE(d, nullptr) << fensterliste::dialogName(m).toStdString();
+        gezeigt = true;
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            if (fall.seite >= 0 && d->VSIndexTab1->currentIndex() != fall.seite) {
+                QTabBar* reiter = d->VSIndexTab1->tabBar();
+                QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(fall.seite).center());
+                ASSERT_EQ(d->VSIndexTab1->currentIndex(), fall.seite);
+            }
+            QWidget* feld = fall.feld(*d);
+            ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+            EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+            EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
+        }
+        // A password being typed: its editor is the grid's.
+        QTest::mouseClick(d->VSIndexTab1->tabBar(), Qt::LeftButton, {}, d->VSIndexTab1->tabBar()->tabRect(2).center());
+        ASSERT_TRUE(perTab(d->TDBGrid1[0]));
+        d->TDBGrid1[0]->setCurrentCell(0, 1);
+        QTest::keyClick(d->TDBGrid1[0], Qt::Key_A);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != d->TDBGrid1[0] && imFeld(d->TDBGrid1[0]); }, 2000));
+        EXPECT_EQ(band->text(), QStringLiteral("Passwörter bearbeiten"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(gezeigt);
+}
+
+// The list windows' selection controls, each reached by Tab (Shift+Tab back from the last) in the
+// lists that show it: the ranges say what is to be typed, the switches what they switch, the
+// option groups what is chosen, the saved searches how one is dropped, the rest their tooltip.
+TEST_F(Fokushilfeschau, DieListenfensterNennenIhreAuswahlImBand)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    using listen::StammTabellen;
+    struct Fall {
+        const char* name;
+        std::function<QWidget*(StammTabellen&)> feld;
+        const char* hilfe;
+        bool rueckwaerts = false;
+    };
+    struct Liste {
+        const char* werkzeug;
+        std::vector<Fall> faelle;
+    };
+    const auto gruppe = [](int i) {
+        return [i](StammTabellen& t) -> QWidget* {
+            QWidget* g = t.findChild<QWidget*>(QStringLiteral("SSDBOptSet1_%1").arg(i));
+            return g ? g->findChild<QRadioButton*>() : nullptr;
+        };
+    };
+    const Liste listen[] = {
+        {"AuswertenJournal",
+         {
+             {"Von - Bis", [](StammTabellen& t) { return t.NrVonBis; }, "Von - Bis BelegNr eingeben"},
+             {"Gespeicherte Suche", [](StammTabellen& t) { return t.NrSuchvorlage; }, "Auswahl einer gespeicherten Suchanfrage, Löschen(ENTF)", true},
+             {"Rücklagenausgaben", [](StammTabellen& t) { return t.Vx3dCheck1[0]; }, "Rücklagenausgaben ein/aus", true},
+             {"Gebäude", [](StammTabellen& t) { return t.Combo1[1]; }, "Gebäude auswählen", true},
+             {"Zeitraum", [](StammTabellen& t) { return t.Combo1[0]; }, "Zeitraum auswählen (Monat / Quartal, Jahr oder <Von/Bis-Datum>", true},
+             {"Von-Datum", [](StammTabellen& t) { return t.VonBisDatum[0]; }, "Von-Datum eingeben"},
+             {"Bis-Datum", [](StammTabellen& t) { return t.VonBisDatum[1]; }, "Bis-Datum eingeben"},
+             {"Selektiv-Druck", [](StammTabellen& t) { return t.SelektivDruck; }, "Selektiv-Druck ein/aus"},
+         }},
+        {"AuswertenBWA",
+         {
+             {"Kontoart", gruppe(0), "Einstellung der Kontoart auswählen"},
+             {"Gespeicherte Suche", [](StammTabellen& t) { return t.NrSuchvorlage; }, "Auswahl einer gespeicherten Suchanfrage, Löschen(ENTF)", true},
+             {"Auswertungsart", gruppe(1), "Einstellung der Auswertungsart auswählen"},
+             {"Nullkonten", [](StammTabellen& t) { return t.Vx3dCheck1[0]; }, "Ohne Nullkonten ein/aus"},
+             {"USt-Konten", [](StammTabellen& t) { return t.Vx3dCheck1[1]; }, "Mit USt-Konten ein/aus"},
+         }},
+        {"BuchenDauerbuchungen",
+         {
+             {"Start-Belegnummer", [](StammTabellen& t) { return t.StartbelegNr; }, "Start-Belegnummer eingeben, die für das Hochzählen benutzt werden soll"},
+         }},
+        {"OPMahnwesen",
+         {
+             {"Zahlungsfrist", [](StammTabellen& t) { return t.Zahlungsfrist; }, "Zahlungsfrist in Tagen (für Einfügung in RTF-Mahnvorlagen)"},
+         }},
+    };
+    for (const Liste& liste : listen) {
+        SCOPED_TRACE(liste.werkzeug);
+        const QString name = QString::fromUtf8(liste.werkzeug);
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw);
+        auto* t = qobject_cast<StammTabellen*>(sw->widget());
+        ASSERT_NE(t, nullptr);
+        // Into the selections as the user goes: a click into the first one of the table, which may
+        // read the list anew; then back by Shift+Tab and on again by Tab, so that its help is the one
+        // its focus gives.
+        QWidget* erstes = liste.faelle.front().feld(*t);
+        ASSERT_NE(erstes, nullptr);
+        QTest::mouseClick(erstes->focusProxy() ? erstes->focusProxy() : erstes, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return imFeld(erstes); }, 2000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !imFeld(erstes); }, 2000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (const Fall& fall : liste.faelle) {
+            SCOPED_TRACE(fall.name);
+            QWidget* feld = fall.feld(*t);
+            ASSERT_NE(feld, nullptr);
+            ASSERT_TRUE(feld->isVisible());
+            if (fall.rueckwaerts) {
+                ASSERT_TRUE(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            } else {
+                ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+            }
+            EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+        }
+        sw->close();
+        (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+    }
+}
+
+
+// The search dialog of a list and the booking-year dialog, each control of their tables reached by
+// Tab (a page of the search chosen by a click on its tab; the year dialog's saldo box says its text
+// when it is clicked; on the sample client's first year "Vermindern" is disabled and takes no focus).
+TEST_F(Fokushilfeschau, SuchdialogUndBuchungsjahrNennenIhreFelderImBand)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    struct Fall {
+        const char* name;
+        int seite;   // the search's page, -1 below the pages
+        std::function<QWidget*(QWidget*)> feld;
+        const char* hilfe;
+        bool klick = false;
+    };
+    struct Dialog {
+        fensterliste::Fenster weg;
+        std::vector<Fall> faelle;
+    };
+    const auto suche = [](auto feld) { return [feld](QWidget* m) -> QWidget* { return feld(*qobject_cast<gridkit::datsuche*>(m)); }; };
+    const auto jahr = [](auto feld) { return [feld](QWidget* m) -> QWidget* { return feld(*qobject_cast<BuchungsjahrWechsel*>(m)); }; };
+    using S = gridkit::datsuche;
+    using J = BuchungsjahrWechsel;
+    const Dialog dialoge[] = {
+        {{QStringLiteral("AuswertenKontenplan.Suchen"), QStringLiteral("AuswertenKontenplan"), QStringLiteral("Suchen"), {}},
+         {
+             {"Reiter", 0, suche([](S& d) { return d.VSIndexTab1->tabBar(); }), "Suchart einstellen"},
+             {"Feldliste", 0, suche([](S& d) { return d.List1; }), "Datenfeld für eine Einzelfeldsuche auswählen"},
+             {"Suchtext", 0, suche([](S& d) { return d.Text1; }), "Suchangabe für das Suchfeld"},
+             {"Volltext", 0, suche([](S& d) { return d.Vx3dCheck1; }), "Volltextsuchform ein/ausschalten"},
+             {"OK", -1, suche([](S& d) { return d.OK; }), "Suche durchführen"},
+             {"Abbruch", -1, suche([](S& d) { return d.Abbruch; }), "Ohne Änderung zurück"},
+             {"Von/Bis", 1, suche([](S& d) { return d.TDBGrid1; }), "Suchangaben in Von/Bis-Form eingeben"},
+         }},
+        {{QStringLiteral("BuchenBuchungsjahr"), QStringLiteral("BuchenBuchungsjahr"), {}, {}},
+         {
+             {"Abbruch", -1, jahr([](J& d) { return d.Commask[0]; }), "Abbruch u. Rückkehr zum Hauptmenü"},
+             {"Erhöhen", -1, jahr([](J& d) { return d.Commask[1]; }), "Erhöht das Buchungsjahr um 1 Jahr"},
+             {"Januar", -1, jahr([](J& d) { return d.monat[0]; }), "Monatsperre für Januar ein/ausschalten"},
+             {"Dezember", -1, jahr([](J& d) { return d.monat[11]; }), "Monatsperre für Dezember ein/ausschalten"},
+             {"Saldierung", -1, jahr([](J& d) { return d.Vx3dCheck1; }), "Bei der Erhöhung eine Saldierung vornehmen ein/aus", true},
+         }},
+    };
+    for (const Dialog& dialog : dialoge) {
+        SCOPED_TRACE(dialog.weg.name.toStdString());
+        bool gezeigt = false;
+        fensterliste::oeffnen(f, dialog.weg, [&](QWidget* m) {
+            gezeigt = true;
+            for (const Fall& fall : dialog.faelle) {
+                SCOPED_TRACE(fall.name);
+                if (auto* s = qobject_cast<S*>(m); s && fall.seite >= 0 && s->VSIndexTab1->currentIndex() != fall.seite) {
+                    QTabBar* reiter = s->VSIndexTab1->tabBar();
+                    QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(fall.seite).center());
+                    ASSERT_EQ(s->VSIndexTab1->currentIndex(), fall.seite);
+                }
+                QWidget* feld = fall.feld(m);
+                ASSERT_NE(feld, nullptr);
+                if (fall.klick) {
+                    perMaus(feld);
+                } else {
+                    ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+                }
+                EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+            }
+        });
+        EXPECT_TRUE(gezeigt);
+    }
+}
+
+
+// The settlement window's period, choice, switches and result grid on its first tab, each reached
+// by Tab from the one before.
+TEST_F(Fokushilfeschau, DieAbrechnungNenntZeitraumAuswahlSchalterUndErgebnis)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("AuswertenAbrechnung"), QStringLiteral("AuswertenAbrechnung"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw);
+    QWidget* w = sw->widget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()); }, 3000));
+    const struct {
+        const char* feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"TDBDate1_0", "Abrechnungsdatum Von-Angabe"},
+        {"TDBDate1_1", "Abrechnungsdatum Bis-Angabe"},
+        {"TDBCombo1_0", "Welches Objekt soll abgerechnet werden"},
+        {"Vx3dCheck1_0", "Leerzeilen ohne Werte ausblenden"},
+        {"Vx3dCheck2_0", "Alle Abrechnungen nebeneinander anzeigen"},
+        {"Vx3dCheck3_0", "Für Mehrhaus-Anlage zusätzlich das Gesamtergebnis berechnen"},
+        {"TDBGrid1_0", "Ermittelte Abrechnungszeilen"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        auto* feld = w->findChild<QWidget*>(QString::fromLatin1(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+        EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+    }
+    sw->close();
+    (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+}
+
+
+// The building window's flat record: a text input names its field, a number input its tooltip, a
+// check box its switch, each reached by Tab (the page chosen by a click on its tab).
+TEST_F(Fokushilfeschau, DasGebaeudefensterNenntDieFelderDerWohnung)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QString haus = QStringLiteral("StammdatenGebäude");
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {haus, haus, {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw);
+    QWidget* w = sw->widget();
+    auto* reiter = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    ASSERT_NE(reiter, nullptr);
+    QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(2).center());
+    ASSERT_EQ(reiter->currentIndex(), 2);
+    const struct {
+        const char* feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"Wohnung.Suchname", "Eingabefeld Suchname"},
+        {"Wohnung.Wohnfläche", "Eingabe Wohnfläche in qm"},
+        {"Wohnung.Stockwerk", "Eingabe Stockwerk im Gebäude"},
+        {"Wohnung.Miteigentumsanteil", "Eingabe Miteigentumsanteil"},
+        {"Wohnung.Aufzug", "Aufzugsbenutzung möglich ein/aus"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        auto* feld = w->findChild<QWidget*>(QString::fromUtf8(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+        EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+    }
+    sw->close();
+    (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+}
+
+
+// The extended sort of a list, opened by a right click on its switch: each control says what it
+// does in the dialog's own status band as it gets the focus by Tab.
+TEST_F(Fokushilfeschau, DieErweiterteSortierungNenntIhreFelder)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    using gridkit::Sortierung;
+    const struct {
+        const char* name;
+        std::function<QWidget*(Sortierung&)> feld;
+        const char* hilfe;
+    } faelle[] = {
+        {"Felder", [](Sortierung& d) { return d.List1_0; }, "Datenfeld für die Sortierung auswählen <ENTER>"},
+        {"Hinzufügen", [](Sortierung& d) { return d.Command1_3; }, "Gewähltes Datenfeld der Sortierung hinzufügen"},
+        {"Aufsteigend", [](Sortierung& d) { return d.Option1_0->isChecked() ? d.Option1_0 : d.Option1_1; }, nullptr},
+        {"Sortierung", [](Sortierung& d) { return d.List1_1; }, "Momentane Sortierung, Zeile löschen<ENTF>"},
+        {"Löschen", [](Sortierung& d) { return d.Command1_2; }, "Aktuelle Sortierung löschen"},
+        {"OK", [](Sortierung& d) { return d.Command1_1; }, "Sortierung durchführen"},
+        {"Abbruch", [](Sortierung& d) { return d.Command1_0; }, "Abbruch ohne Sortierung zu ändern"},
+    };
+    const fensterliste::Fenster weg{QStringLiteral("AuswertenJournal.Sortierung"), QStringLiteral("AuswertenJournal"), {}, [](QWidget* t) {
+                                        auto* schalter = qobject_cast<listen::StammTabellen*>(t)->SortErweiterung;
+                                        QTest::mouseClick(schalter, Qt::RightButton);
+                                    }};
+    bool gezeigt = false;
+    fensterliste::oeffnen(f, weg, [&](QWidget* m) {
+        auto* d = qobject_cast<Sortierung*>(m);
+        ASSERT_NE(d, nullptr) << fensterliste::dialogName(m).toStdString();
+        gezeigt = true;
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            QWidget* feld = fall.feld(*d);
+            ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+            (void)QTest::qWaitFor([&] { return imFeld(feld); }, 2000);
+            // The option chosen says which way it sorts.
+            const QString hilfe = fall.hilfe ? QString::fromUtf8(fall.hilfe)
+                                  : feld == d->Option1_0 ? QStringLiteral("Aufsteigende Sortierung einstellen")
+                                                         : QStringLiteral("Absteigende Sortierung einstellen");
+            EXPECT_EQ(d->Hilfstext->text(), hilfe);
+        }
+    });
+    EXPECT_TRUE(gezeigt);
 }
 
 } // namespace fokushilfeschau

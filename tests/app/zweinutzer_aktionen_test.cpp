@@ -37,6 +37,7 @@
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
+#include "support/verwaist.h"
 
 // A namespace of its own: the test programs are built in unity batches beside the other
 // two-workstation tests.
@@ -225,8 +226,10 @@ QString statusText()
 }
 
 // Mode, kind and period row chosen as the user chooses them; "Buchen" clicked (the test answers). `betrag`,
-// when given, is typed over the first row's amount first. Shows the proposal read after the run.
-QString opBuchen(db::Database& d, const Handlung& andere, const char* modus, const char* art, int zeitraum, const char* betrag = nullptr)
+// when given, is typed over the first row's amount first; `gegenkonto`, when given, as the default
+// counter account before. Shows the proposal read after the run.
+QString opBuchen(db::Database& d, const Handlung& andere, const char* modus, const char* art, int zeitraum, const char* betrag = nullptr,
+                 const char* gegenkonto = nullptr)
 {
     openitems::OPAutomatikFenster f;
     f.Daten(QFont(), -1);
@@ -238,6 +241,7 @@ QString opBuchen(db::Database& d, const Handlung& andere, const char* modus, con
     combo->setFocus();
     while (combo->currentIndex() < zeitraum) QTest::keyClick(combo, Qt::Key_Down);
     auto* grid = f.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    if (gegenkonto) tippen(f.findChild<QLineEdit*>(QStringLiteral("TDBText1_1")), QString::fromUtf8(gegenkonto));
     if (betrag) {
         grid->setFocus();
         grid->setCurrentCell(0, 7);
@@ -380,6 +384,21 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
                                             "Es ist daher keine Löschung möglich.");
     const QString kontoBuchung = QStringLiteral("Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, Brutto, Netto, UStBetrag, UStProzent, "
                                                 "EA, Rechenart, Buchungsart");
+    const QStringList mieten{
+        QStringLiteral("SELECT OPKontoNr, Brutto FROM Journal WHERE OPHausVorgang = 'MI' AND Belegdatum >= #01-01-2027# ORDER BY OPKontoNr"),
+        QStringLiteral("SELECT OPKontoNr, Betrag FROM OPVorgang WHERE OPHausVorgang = 'MI' AND VorgangsDatum >= #01-01-2027# "
+                       "ORDER BY OPKontoNr")};
+    const QString mietFrage = QStringLiteral("Sollstellungen (neue OP's)\r\rMöchten Sie die automatische Verbuchung der\r%1 ermittelten "
+                                             "Buchungen jetzt vornehmen?");
+    const QString opFehler = QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\rNr: 3201\r"
+                                            "Beschreibung: Sie können keinen Datensatz hinzufügen oder ändern, da ein Datensatz in der "
+                                            "Tabelle '%1' mit diesem Datensatz in Beziehung stehen muss.");
+    // Nora Neu moves into flat 7 at the start of 2026, for a rent of 500.
+    const auto mieterinEinziehen = [] {
+        sql(mandant().Hauptdatenbank,
+            QStringLiteral("INSERT INTO Belegung (WohnungNr, Art, Von, AdressNr, Leerstand) VALUES (7, 'M', #01-01-2026#, 26, False)"));
+        sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Belegung (WohnungNr, Art, Von, Wert) VALUES (7, 'I', #01-01-2026#, 500)"));
+    };
     const Handlung opBeiPerson = [](db::Database& d) {
         sql(d, QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) "
                               "VALUES ('00026', 'R-1', 'K', 'R', 10, 10)"));
@@ -425,6 +444,32 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
          [&](db::Database& d) { return opBuchen(d, garageBelastet(2), "Sollstellungen (neue OP's)", "Garage", 2); },
          garage, QStringLiteral("GM-2027/01|55|55 / GM-2027/02|55|55 # GM-2027/02|55 / GM-2027/01|55"),
          {sollFrage, sollstellungen.arg(1).arg(0)}, QString()},
+        // A row naming a person or an account deleted there.
+        {"tenant taken out and person deleted there: the run fails her row and charges the others", 2027,
+         [&](db::Database& d) {
+             mieterinEinziehen();
+             return opBuchen(d, dort({"DELETE * FROM Belegung WHERE WohnungNr = 7 AND Art IN ('M', 'I')",
+                                      "DELETE * FROM Personenkonten WHERE AdressNr = 26"}),
+                             "Sollstellungen (neue OP's)", "Miete", 2);
+         },
+         mieten, QStringLiteral("00011|690 / 00013|655 / 00014|665 / 00015|780 # 00011|690 / 00013|655 / 00014|665 / 00015|780"),
+         {mietFrage.arg(5), opFehler.arg(QStringLiteral("Personenkonten")), sollstellungen.arg(4).arg(1)}, QString()},
+        {"counter account deleted there: no row is posted, each fails", 2027,
+         [&](db::Database& d) {
+             return opBuchen(d, dort({"DELETE * FROM Kontenwerte WHERE KontoNr = '4920'", "DELETE * FROM Konten WHERE KontoNr = '4920'"}),
+                             "Sollstellungen (neue OP's)", "Miete", 2, nullptr, "4920");
+         },
+         mieten, QStringLiteral(" # "), {mietFrage.arg(4), sollstellungen.arg(0).arg(4)},
+         QStringLiteral("Miete 2027/01 Wagner, Lisa|690,00 / Miete 2027/01 Fischer, Anna und Tim|655,00 / Miete 2027/01 Richter, Elke|665,00"
+                        " / Miete 2027/01 Wolf, Daniel|780,00")},
+        {"nothing there: the new tenant is charged with the others", 2027,
+         [&](db::Database& d) {
+             mieterinEinziehen();
+             return opBuchen(d, nichts, "Sollstellungen (neue OP's)", "Miete", 2);
+         },
+         mieten,
+         QStringLiteral("00011|690 / 00013|655 / 00014|665 / 00015|780 / 00026|500 # 00011|690 / 00013|655 / 00014|665 / 00015|780 / 00026|500"),
+         {mietFrage.arg(5), sollstellungen.arg(5).arg(0)}, QString()},
         // The increase assistant.
         {"rent raised there: the flat is left out", 2026,
          [&](db::Database& d) {
@@ -565,6 +610,7 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
             EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
             EXPECT_EQ(gespeichert(f.abfragen), f.gespeichert);
             EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
         }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "support/testfolder.h"
+#include "support/verwaist.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
 
 using abrechnung::AbrgPositionen;
@@ -261,7 +262,13 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
          stellen, "3|Kaltwasserzähler|K / 5|Stromzähler Keller|H",
          "Stromzähler Keller [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler,Stromzähler Keller]"},
         {"point deleted there: nothing written",
-         [](db::Database& dort) { return punktUmbenennen(dort, [](db::Database& d) { sql(d, "DELETE * FROM Verbrauchsstellen WHERE Nr = 5"); }); },
+         [](db::Database& dort) {
+             // As the program deletes a point: with its readings.
+             return punktUmbenennen(dort, [](db::Database& d) {
+                 sql(d, "DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 5");
+                 sql(d, "DELETE * FROM Verbrauchsstellen WHERE Nr = 5");
+             });
+         },
          stellen, "3|Kaltwasserzähler|K", "Kaltwasserzähler [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler]"},
         {"position moved down there: the key text is not written",
          [](db::Database& dort) {
@@ -330,5 +337,6 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
             EXPECT_EQ(f.ablauf(p.dort), QString::fromUtf8(f.gezeigt));
             EXPECT_EQ(gespeichert(f.abfrage), QString::fromUtf8(f.gespeichert));
             EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
         }
 }

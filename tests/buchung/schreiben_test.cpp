@@ -56,6 +56,20 @@ BuchungsPaar paarVon(OffeneBuchung& b, const QVariantMap& f)
 
 class SchreibenTest : public MandantTest {
 protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        stammAnlegen();
+    }
+    // The accounts and the person the bookings name.
+    void stammAnlegen()
+    {
+        for (const char* sql : {"INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1200', 'Bank')",
+                                "INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('8400', 'Erlöse')",
+                                "INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('4910', 'Zinsabschlagsteuer')",
+                                "INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('10001', 1, 'Kunde')"})
+            ausfuehren(QString::fromUtf8(sql));
+    }
     ui::ScriptedScope antworten;
 };
 
@@ -181,4 +195,85 @@ TEST_F(SchreibenTest, ZeileEinesAnderenArbeitsplatzesBleibt)
     }
     // Its process ended: its row is abandoned now.
     EXPECT_EQ(verwaisteNeubuchungenEntfernen(), 1);
+}
+
+// Another workstation (a second connection) deletes an account or the person after this one chose
+// them; the save reads them as stored inside its transaction. A new booking names all of them, a
+// change only what it changes: a booking stored before on an account gone since keeps it.
+TEST_F(SchreibenTest, AnAccountOrPersonDeletedThereRefusesTheSave)
+{
+    const QString korrigieren = QStringLiteral("\r\rBitte korrigieren Sie die Eingabe.");
+    const struct Fall {
+        const char* name;
+        bool aendern;                  // a change of booking 1 (1200 / 4910, stored before 4910 went) instead of a new one
+        QVariantMap geaendert;         // over felder("R1")
+        const char* dort;              // deleted there after the choice
+        bool ok;
+        const char* fehlendesKonto;
+        QStringList meldungen;
+    } faelle[] = {
+        {"new booking, counter account deleted", false, {}, "DELETE * FROM Konten WHERE KontoNr = '8400'", false, "Gegenkonto",
+         {QStringLiteral("Das Konto für das Gegenkonto fehlt!") + korrigieren}},
+        {"new booking, own account deleted", false, {}, "DELETE * FROM Konten WHERE KontoNr = '1200'", false, "Ausgangskonto",
+         {QStringLiteral("Das Konto für das Ausgangskonto fehlt!") + korrigieren}},
+        {"new booking, VAT account deleted", false,
+         {{QStringLiteral("UStKonto"), QStringLiteral("4910")}, {QStringLiteral("UStBetrag"), QVariant::fromValue(geld(19))}},
+         "DELETE * FROM Konten WHERE KontoNr = '4910'", false, "UStKonto",
+         {QStringLiteral("Für den USt-Betrag ist kein USt-Konto angegeben!") + korrigieren}},
+        {"new booking, empty VAT account", false, {{QStringLiteral("UStKonto"), QString()}}, "DELETE * FROM Konten WHERE KontoNr = '4910'",
+         true, "", {}},
+        {"new booking, person deleted", false, {}, "DELETE * FROM Personenkonten WHERE OPKontoNr = '10001'", false, "",
+         {QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\rNr: 3201\rBeschreibung: Sie können "
+                         "keinen Datensatz hinzufügen oder ändern, da ein Datensatz in der Tabelle 'Personenkonten' mit diesem Datensatz "
+                         "in Beziehung stehen muss.")}},
+        {"change of an amount, keeping an account gone before", true, {{QStringLiteral("Gegenkonto"), QStringLiteral("4910")}}, nullptr,
+         true, "", {}},
+        {"change onto an account deleted there", true, {{QStringLiteral("Gegenkonto"), QStringLiteral("8400")}},
+         "DELETE * FROM Konten WHERE KontoNr = '8400'", false, "Gegenkonto",
+         {QStringLiteral("Das Konto für das Gegenkonto fehlt!") + korrigieren}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        ausfuehren(QStringLiteral("DELETE FROM OPVorgang"));
+        ausfuehren(QStringLiteral("DELETE FROM Konten"));
+        ausfuehren(QStringLiteral("DELETE FROM Personenkonten"));
+        stammAnlegen();
+        std::optional<OffeneBuchung> b;
+        if (f.aendern) {
+            // Booked on 4910 when it was there; it was deleted since, past the program.
+            buchen({1, QDate(2020, 4, 2), "1200", "4910", "", 100, 100, 0, false, "", "", "", "B1"});
+            ausfuehren(QStringLiteral("DELETE FROM Konten WHERE KontoNr = '4910'"));
+            b = OffeneBuchung::aendern(1);
+        } else {
+            b = OffeneBuchung::neu(vorbelegung());
+        }
+        ASSERT_TRUE(b);
+        QVariantMap werte = felder(QStringLiteral("R1"));
+        if (f.aendern)
+            for (const char* op : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt", "OPVorgangsDatum", "OPFaelligDatum"})
+                werte.remove(QString::fromLatin1(op));
+        for (auto it = f.geaendert.cbegin(); it != f.geaendert.cend(); ++it) werte.insert(it.key(), it.value());
+        const BuchungsPaar paar = paarVon(*b, werte);
+        if (f.dort) {
+            db::Database dort = db::workspace().OpenDatabase(datenbank().Name());
+            dort.Execute(QString::fromUtf8(f.dort), db::dbFailOnError);
+            dort.Close();
+        }
+        antworten->clear();
+        EXPECT_EQ(b->schreiben(werte, paar), f.ok);
+        EXPECT_EQ(b->fehlendesKonto(), QString::fromUtf8(f.fehlendesKonto));
+        EXPECT_EQ(antworten->texte(), f.meldungen);
+        EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+        const QVariant brutto = wert(QStringLiteral("SELECT Brutto FROM Journal WHERE LfdNr = %1").arg(b->lfdNr()));
+        if (f.ok) {
+            EXPECT_EQ(alsGeld(brutto), geld(119));
+        } else {
+            // Nothing of the save remains: a new booking is still unfinished, a change as stored.
+            if (f.aendern) EXPECT_EQ(alsGeld(brutto), geld(100));
+            else EXPECT_TRUE(vb::IsNull(brutto));
+            EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")).toInt(), 0);
+        }
+        b->verwerfen();
+    }
 }

@@ -2,6 +2,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "mandant_umgebung.h"
+#include "platform/db/dao.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 
@@ -144,6 +145,23 @@ TEST_F(Archivierung, JahresarchivMitAbgeleitetenTabellen)
                   .toString(),
               QStringLiteral("5/124/1200,4000,1776"));
     EXPECT_EQ(zahl(kArchiv, QStringLiteral("SELECT Neusaldo FROM PersonenkontoblattBuchungen WHERE Beleg = 'B2'")), 74);
+}
+
+// A booking of the year stored while its accounts and person were there, all gone since: the year
+// archive takes it as it is stored.
+TEST_F(Archivierung, ABookingNamingRowsGoneSinceIsArchived)
+{
+    for (const char* sql : {"INSERT INTO Journal (LfdNr, Belegdatum, Belegnummer, Ausgangskonto, Gegenkonto, Brutto, Netto, EA, OPKontoNr, "
+                            "OPVorgangsNr, OPKontoArt, OPVorgangsArt, OPZahlungsArt) VALUES (5, #2019-09-01#, 'B4', '1200', '8000', 30, 30, "
+                            "False, '10003', 'V4', 'L', 'R', 'N')",
+                            "DELETE * FROM Kontenwerte WHERE KontoNr = '8000'", "DELETE * FROM Konten WHERE KontoNr = '8000'",
+                            "DELETE * FROM Personenkonten WHERE OPKontoNr = '10003'"})
+        mandant().Hauptdatenbank.Execute(QString::fromUtf8(sql), db::dbFailOnError);
+    ui::ScriptedScope s;
+    ASSERT_TRUE(ArchivErstellen(2019));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Die Archivierungsfunktion ist beendet!")));
+    EXPECT_EQ(wert(kArchiv, QStringLiteral("SELECT Gegenkonto & '/' & OPKontoNr FROM Journal WHERE LfdNr = 5")).toString(), QStringLiteral("8000/10003"));
 }
 
 TEST_F(Archivierung, BetriebspruefungHatGenauIhreTabellen)

@@ -110,6 +110,9 @@ TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
         EXPECT_EQ((*z)[size_t(k)].fehler, 0);
         EXPECT_EQ(hier(QString::fromUtf8(erwartet[k].zaehlen)).toInt(), erwartet[k].zeilen);
     }
+    // Rows are copied as they are stored: the sample's meter of flat 2 keeps it, though no flat
+    // comes along.
+    EXPECT_EQ(hier(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Bezeichnung = 'Stromzähler Keller'")).toInt(), 2);
     // Nothing present is overwritten.
     EXPECT_EQ(hier(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '0800'")).toString(), QStringLiteral("Schon da"));
     EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Art IN (%1)").arg(ohne)).toInt(), 0);

@@ -11,6 +11,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/meldung/modalschleife.h"
+#include "posting/korrektur.h"
 #include "support/zweiterarbeitsplatz.h"
 
 #include <QDir>
@@ -118,6 +119,27 @@ TEST_F(Reorganisation, BereinigungImLaufMeldetSichNachDessenTransaktion)
         EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
         EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 1);
     }
+}
+
+// A booking stored while its accounts and person were there, all gone since: the runs that take the
+// file as it is stored ask for none of them. The reorganisation re-posts its open item and removes
+// nothing, and the booking is reversed.
+TEST_F(Reorganisation, ABookingNamingRowsGoneSinceIsRepostedAndReversed)
+{
+    buchen(op(1, "V1"));   // 1200 / 10001 with person 10001: no such account or person is stored
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes, ui::vbYes};
+    BuchungsReorganisation(true);
+    EXPECT_FALSE(s->texte().join(u'|').contains(QStringLiteral("festgestellt"))) << s->texte().join(u'|').toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 1);
+    EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Rest FROM OPVorgang WHERE OPKontoNr = '10001' AND VorgangsNr = 'V1'"))), geld(100));
+
+    s->clear();
+    db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset);
+    EXPECT_TRUE(KorrekturbuchungErstellen(rs));
+    EXPECT_TRUE(s->meldungen.empty()) << s->texte().join(u'|').toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Korrekturbuchung")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")), 0);   // the item taken back to nothing
 }
 
 TEST_F(Reorganisation, LeeresJournalOhneMeldung)

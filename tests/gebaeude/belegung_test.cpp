@@ -10,6 +10,15 @@ namespace {
 
 class BelegungTest : public MandantTest {
 protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        // The flats and the person the time lines below belong to.
+        ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr) VALUES (1, '00001')"));
+        for (int nr : {5, 7, 17})
+            ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, WohnungNr, ObjektNr) VALUES (%1, '%2', 1)").arg(nr).arg(nr, 5, 10, QLatin1Char('0')));
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('00013', 13, 'Mieter')"));
+    }
     // Adds a row; bis and wert may be invalid for Null.
     void zeile(int nr, int wohnung, const char* art, QDate von, QDate bis = {}, QVariant adresse = {}, double wert = 0,
                bool leer = false)
@@ -170,6 +179,20 @@ TEST_F(BelegungTest, RowsOfOneStartDateHaveAStableOrder)
     ASSERT_TRUE(WechselSchreiben(datenbank(), 5, 7, tag(1, 7, 2026), {{}, false, geld(120)}));
     EXPECT_EQ(vb::CDate(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 9"))).date(), tag(30, 6, 2026));
     EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 4"))));
+}
+
+// A tenant's occupancy deleted takes its readings and time values along, and nothing of another.
+TEST_F(BelegungTest, ADeletedOccupancyTakesItsReadings)
+{
+    zeile(1, 5, "M", tag(1, 1, 2020), tag(31, 12, 2023), 13);
+    zeile(2, 5, "M", tag(1, 1, 2024), {}, 13);
+    for (const char* sql : {"INSERT INTO Verbrauchswerte (BelegungNr, WohnungNr, VerbrauchsstellenNr, Zeitschlüssel, Verbrauch) VALUES (1, 5, 1, False, 10)",
+                            "INSERT INTO Verbrauchswerte (BelegungNr, WohnungNr, VerbrauchsstellenNr, Zeitschlüssel, Verbrauch) VALUES (2, 5, 1, False, 20)",
+                            "INSERT INTO Verbrauchswerte (BelegungNr, WohnungNr, VerbrauchsstellenNr, Zeitschlüssel, Verbrauch) VALUES (2, 5, 4, True, 3)"})
+        ausfuehren(QString::fromUtf8(sql));
+    EXPECT_EQ(ZeileLoeschen(datenbank(), linie(5, 'M')[0]), Satzschreiben::geschrieben);
+    EXPECT_EQ(wert(QStringLiteral("SELECT BelegungNr & '/' & Verbrauch FROM Verbrauchswerte")).toString(), QStringLiteral("1/10"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte")).toInt(), 1);
 }
 
 TEST_F(BelegungTest, CorrectionsTouchOneRow)

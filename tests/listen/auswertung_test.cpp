@@ -9,6 +9,7 @@
 #include "listen/listenmodus.h"
 #include "mandantfixture.h"
 #include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/laufzeitfehler.h"
 #include "posting/kontensummen.h"
@@ -373,6 +374,8 @@ protected:
         vorlage(2, "Wartung", "1000", "4000", "1576", 119, 100, 19, true);
         vorlage(3, "Gutschrift", "1400", "8000", {}, -50, -50, 0, false);
         vorlage(4, "Ohne Betrag", "1400", "8000", {}, 0, 0, 0, false);
+        for (const char* konto : {"1000", "1400", "1576", "4000", "8000"})
+            ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', 'Konto')").arg(QString::fromLatin1(konto)));
     }
     void vorlage(int nr, const char* text, const char* aus, const char* gegen, const QString& ust, double brutto, double netto,
                  double ustBetrag, bool ea)
@@ -519,6 +522,40 @@ TEST_F(Dauerbuchungen, AFailureLeavesNothingOfTheRun)
     EXPECT_THROW(dauerbuchungenBuchen(a.zeilen, {}), vb::NummerFehler);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 0);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen WHERE Status")), 0);
+}
+
+// An account of a template deleted by another workstation after the preview was read: its row is
+// counted as failed and its entry stays due; the other rows are posted. No journal row names the
+// account.
+TEST_F(Dauerbuchungen, ARowWhoseAccountWasDeletedMeanwhileFailsAndStaysDue)
+{
+    for (const char* konto : {"4000", "1576"}) {
+        SCOPED_TRACE(konto);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        ausfuehren(QStringLiteral("DELETE FROM Dauerbuchungen"));
+        ausfuehren(QStringLiteral("DELETE FROM Konten WHERE KontoNr IN ('4000', '1576')"));
+        ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('4000', 'Konto')"));
+        ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1576', 'Konto')"));
+        plan(1, 1, 10);
+        plan(2, 1, 20);
+        plan(1, 2, 10);
+        const Auswertung a = vorschau({}, {}, QStringLiteral("A-100"));
+        ASSERT_EQ(a.zeilen.size(), 3);
+        db::Database dort = db::workspace().OpenDatabase(datenbank().Name());
+        dort.Execute(QStringLiteral("DELETE * FROM Konten WHERE KontoNr = '%1'").arg(QString::fromLatin1(konto)), db::dbFailOnError);
+        dort.Close();
+        ui::ScriptedScope user;
+        const Dauerbuchungslauf e = dauerbuchungenBuchen(a.zeilen, QStringLiteral("A-100"));
+        EXPECT_EQ(e.erzeugt, 2);
+        EXPECT_EQ(e.fehlerhaft, 1);
+        EXPECT_EQ(e.gesperrt, 0);
+        EXPECT_TRUE(user->meldungen.empty());
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Ausgangskonto = '%1' OR Gegenkonto = '%1' OR UStKonto = '%1'")
+                             .arg(QString::fromLatin1(konto))),
+                  0);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA'")), 2);
+        EXPECT_EQ(zeilen(vorschau(), {DbVorlage, DbMonat}), QStringList{"2|1"});
+    }
 }
 
 TEST(Belegnummern, DigitStringsCompareAsNumbers)

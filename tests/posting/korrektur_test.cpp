@@ -12,6 +12,11 @@ namespace {
 
 class KorrekturTest : public MandantTest {
 protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('10001', 1, 'Kunde')"));
+    }
     db::Recordset journalZeile(int lfd)
     {
         return datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenDynaset);
@@ -198,8 +203,7 @@ TEST_F(KorrekturTest, BuchenUndRechnenLassenDieCursorDesMandantenStehen)
 {
     for (const char* k : {"1000", "4400", "9000"})
         ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll) VALUES ('%1', 2020, 1)").arg(QLatin1String(k)));
-    for (const char* p : {"10001", "10002"})
-        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr) VALUES ('%1')").arg(QLatin1String(p)));
+    ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr) VALUES ('10002')"));
     ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('10002', 'X', 'K', 'R', 5, 5)"));
     buchen({1, QDate(2020, 6, 3), "1000", "4400", "", 119, 119, 0, false, "10001", "R1", "KRN", "R1"});
 

@@ -36,6 +36,11 @@ struct Stand {
 
 class OPVerbuchenTest : public MandantTest {
 protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('10001', 1, 'Mieter, Max')"));
+    }
     bool verbuchen(const Element& alt, const Element& neu, bool mitMeldung = true)
     {
         BuchungsPaar p;
@@ -182,4 +187,56 @@ TEST_F(OPVerbuchenTest, FehlerInUebersprungenemElementGibtFalse)
     ui::ScriptedScope user;
     EXPECT_FALSE(OPVerbuchen(p, nullptr, 1, false));
     EXPECT_EQ(zeilen(), 0);
+}
+
+// A booking names its person from a list read before another workstation may have deleted it: the
+// open-item posting then fails with its message and writes nothing. A booking that keeps the person
+// it named before, and the runs that re-post or reverse bookings as stored, are not refused.
+TEST_F(OPVerbuchenTest, APersonDeletedMeanwhileFailsTheNewItem)
+{
+    const QString fehlt = QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\rNr: 3201\rBeschreibung: "
+                                         "Sie können keinen Datensatz hinzufügen oder ändern, da ein Datensatz in der Tabelle "
+                                         "'Personenkonten' mit diesem Datensatz in Beziehung stehen muss.");
+    const Element leer{nullptr, 0};
+    const struct Fall {
+        const char* name;
+        Element alt, neu;
+        const char* altePerson;   // the person element 1 names (its item stored before)
+        bool pruefen;
+        bool ok;
+        QStringList meldungen;
+        Stand erwartet;
+    } faelle[] = {
+        {"new item", leer, {"KRN", 100}, nullptr, true, false, {fehlt}, {false, 0, 0}},
+        {"payment", leer, {"KRZ", 30}, nullptr, true, false, {fehlt}, {false, 0, 0}},
+        {"item moved from a person still stored", {"KRN", 100}, {"KRN", 100}, "10001", true, false, {fehlt}, {true, 100, 100}},
+        {"booking changed, keeping its person", {"KRN", 100}, {"KRN", 120}, "10002", true, true, {}, {true, 120, 120}},
+        {"re-posted as stored", leer, {"KRN", 100}, nullptr, false, true, {}, {true, 100, 100}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ausfuehren(QStringLiteral("DELETE FROM OPVorgang"));
+        BuchungsPaar vorher;
+        vorher[2] = satz(f.alt, 1);
+        if (f.altePerson) {
+            vorher[2].OPKontoNr = QString::fromUtf8(f.altePerson);
+            ASSERT_TRUE(OPVerbuchen(vorher, nullptr, 1, true, nullptr, false));
+        }
+        BuchungsPaar p;
+        p[1] = vorher[2];
+        p[2] = satz(f.neu, 1);
+        p[2].OPKontoNr = QStringLiteral("10002");   // no longer stored
+        ui::ScriptedScope user;
+        EXPECT_EQ(OPVerbuchen(p, nullptr, 1, true, nullptr, f.pruefen), f.ok);
+        EXPECT_EQ(user->texte(), f.meldungen);
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT Betrag, Rest FROM OPVorgang WHERE OPKontoNr = '%1'").arg(QString::fromUtf8(f.altePerson && !f.ok ? f.altePerson : "10002")),
+            db::dbOpenSnapshot);
+        EXPECT_EQ(!rs.Eof(), f.erwartet.da);
+        if (!rs.Eof()) {
+            EXPECT_DOUBLE_EQ(alsGeld(rs("Betrag").Value()).toDouble(), f.erwartet.betrag);
+            EXPECT_DOUBLE_EQ(alsGeld(rs("Rest").Value()).toDouble(), f.erwartet.rest);
+        }
+        EXPECT_EQ(zeilen(), f.erwartet.da ? 1 : 0);
+    }
 }

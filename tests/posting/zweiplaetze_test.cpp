@@ -73,6 +73,7 @@ protected:
     {
         db::setAblageart(GetParam().ablage);
         MandantTest::SetUp();
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('10001', 1, 'Kunde')"));
     }
     void TearDown() override
     {

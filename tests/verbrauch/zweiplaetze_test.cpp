@@ -27,6 +27,9 @@ constexpr int kStellen = 12;
 constexpr int kSchreiber = 3;
 constexpr int kSchieber = 2;
 constexpr int kSekunden = 3;
+// Each writer gives its points flats of its own block of the file's flats, one after the other.
+constexpr int kWohnungen = 60;
+int wohnungFuer(int schreiber, int versuch) { return (schreiber + 1) * 1000 + versuch % kWohnungen; }
 
 QString name(int i) { return QStringLiteral("Zähler %1").arg(i, 2, 10, QLatin1Char('0')); }
 int nummerIm(const QString& bezeichnung) { return bezeichnung.right(2).toInt(); }
@@ -66,7 +69,7 @@ TEST(VerbrauchsstellenZugleich, Helfer)
                     if (nummerIm(s.Bezeichnung) % kSchreiber == k) meine << s;
                 if (meine.isEmpty()) continue;
                 const Stelle s = meine[int(zufall.bounded(meine.size()))];
-                const int wohnung = (k + 1) * 100000 + versuche;
+                const int wohnung = wohnungFuer(k, versuche);
                 if (WohnungZuordnen(d, s, wohnung) == Satzschreiben::geschrieben) {
                     letzte[s.Bezeichnung] = wohnung;
                     ++erledigt;
@@ -101,6 +104,9 @@ class VerbrauchsstellenZugleichTest : public MandantTest, public ::testing::With
 TEST_P(VerbrauchsstellenZugleichTest, EveryWrittenFlatStaysWithItsPointAndNoPointIsLost)
 {
     const int modus = GetParam();
+    for (int k = 0; k < kSchreiber; ++k)
+        for (int v = 0; v < kWohnungen; ++v)
+            ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, WohnungNr) VALUES (%1, '%1')").arg(wohnungFuer(k, v)));
     for (int i = 1; i <= kStellen; ++i) {
         ausfuehren(QStringLiteral("INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, GültigfürAlleWohnungen, Zeitschlüssel, Kategorie)"
                                   " VALUES (%1, %2, 0, False, False, 'H')")

@@ -176,10 +176,10 @@ void AbrgPositionen::aufbauen()
         eingaben->addWidget(w, reihe, spalte * 2 + 1);
     };
     for (int i = 0; i < 5; ++i) {
-        TDBText1[std::size_t(i)] = new QLineEdit(this);
+        // The program's text input: Enter moves on as Tab does.
+        TDBText1[std::size_t(i)] = new ui::TDBText(this);
         TDBText1[std::size_t(i)]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
         TDBText1[std::size_t(i)]->setMaxLength(i == 0 ? 100 : 50);
-        ui::anfangZeigen(TDBText1[std::size_t(i)]);
         if (i > 0) TDBText1[std::size_t(i)]->setMinimumWidth(140);
         connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             feldGeaendert(f(kTextfelder[i]), t);
@@ -401,7 +401,7 @@ void AbrgPositionen::PositionenLaden(int tab)
 void AbrgPositionen::PositionsfelderFreigeben()
 {
     const bool zeilen = m_zeile >= 0;
-    for (QLineEdit* e : TDBText1) e->setEnabled(zeilen);
+    for (ui::TDBText* e : TDBText1) e->setEnabled(zeilen);
     for (int i = 0; i < 6; ++i) TDBNumber1[std::size_t(i)]->setEnabled(zeilen && (i >= 2 || m_tab == 0));
     for (ui::TDBCombo* c : TDBCombo1) c->setEnabled(zeilen);
     for (QCheckBox* b : Vx3dCheck1) b->setEnabled(zeilen);

@@ -24,6 +24,7 @@ class Database;
 namespace ui {
 class TDBCombo;
 class TDBNumber;
+class TDBText;
 class XArrayDB;
 }
 
@@ -44,7 +45,7 @@ public:
     QTabBar* C1Tab1 = nullptr;
     QTableWidget* TDBGrid1 = nullptr;            // position list
     QTableWidget* Texte = nullptr;               // the texts grid of tab 4
-    std::array<QLineEdit*, 5> TDBText1{};
+    std::array<ui::TDBText*, 5> TDBText1{};
     std::array<ui::TDBNumber*, 6> TDBNumber1{};
     std::array<ui::TDBCombo*, 4> TDBCombo1{};
     std::array<QCheckBox*, 3> Vx3dCheck1{};

@@ -376,6 +376,13 @@ void Buchungsmaske::aufbauen()
         m_beleghoch->HoldFields();
     }
     connect(m_beleghoch, &ui::TDBCombo::ItemChange, this, [this] { belegkreisGewechselt(); });
+    // A text that is no choice changes nothing: the box shows the counting in force again.
+    connect(m_beleghoch, &ui::TDBCombo::NotInList, this, [this](const QString&, int&) {
+        const auto& mo = mandant().MandantOptionen;
+        m_laedt = true;
+        m_beleghoch->setListIndex(mo.Beleghoch ? std::clamp(mo.AktuellerBelegkreislauf, 0, 9) + 1 : 0);
+        m_laedt = false;
+    });
     connect(m_beleghoch, &ui::TDBCombo::GotFocus, this, [this] { ui::StatusText(m_beleghoch->toolTip()); });
     m_panel[1]->layout()->addWidget(m_beleghoch);
     m_beleghoch->editFeld()->installEventFilter(this);
@@ -912,6 +919,27 @@ void Buchungsmaske::aktuelleZeileZeigen()
     const int seitlich = v->horizontalScrollBar()->value();
     v->scrollTo(i, QAbstractItemView::EnsureVisible);
     v->horizontalScrollBar()->setValue(seitlich);
+}
+
+void Buchungsmaske::kontenlistenNeuLesen()
+{
+    if (!m_suchlistenEingerichtet) return;
+    m_laedt = true;
+    for (clsTDBCombo* c : m_kontoCombos)
+        if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
+    // The VAT account's list has no wrapper.
+    vb::weiterBeiFehler([&] {
+        const QVariant gebunden = m_konto[2]->BoundText();
+        const QString t = m_konto[2]->Text();
+        m_kontoListe[2]->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
+            kKontenSQL + QStringLiteral(" WHERE ") + programm().KontoartFilter[2] + kNichtQX + QStringLiteral(" ORDER BY KontoNr"),
+            db::dbOpenDynaset, db::dbReadOnly));
+        m_konto[2]->setRowSource(m_kontoListe[2]);
+        if (ui::Column* c = m_konto[2]->Columns().Item(QStringLiteral("KontoNrBezeichnung"))) c->setVisible(false);
+        m_konto[2]->setBoundText(gebunden);
+        if (!t.isEmpty()) ui::vonAussenSetzen(m_konto[2]->editFeld(), t);
+    });
+    m_laedt = false;
 }
 
 void Buchungsmaske::spaeteraktivierung()
@@ -2481,6 +2509,14 @@ void Buchungsmaske::speichern()
         // saved; it ends, and the booking shows as stored, as after "Abbruch".
         if (m_offen->umgekehrt()) {
             schliessen();
+            return;
+        }
+        // An account another workstation deleted after the user chose it: refused as the checks
+        // refuse an account missing there, the entry stays as typed, the lists no longer offer it.
+        if (const QString feld = m_offen->fehlendesKonto(); !feld.isEmpty()) {
+            kontenlistenNeuLesen();
+            ui::TDBCombo* ziel = m_konto[feld == u"Ausgangskonto" ? 0 : feld == u"Gegenkonto" ? 1 : 2];
+            if (ziel->isEnabled()) ui::fokusGeben(ziel);
             return;
         }
         // Refused, most often since another workstation changed or deleted the booking

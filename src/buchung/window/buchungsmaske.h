@@ -111,6 +111,8 @@ private:
     void symbolleisteEinrichten();
     void ersteAktivierung();
     void spaeteraktivierung();
+    // The account lists read again, the entry keeping what it shows.
+    void kontenlistenNeuLesen();
     void aktuelleZeileZeigen();
     toolbar::Band* band() const;
     // The visible tool whose keys the key stroke is; empty for none.

@@ -5,6 +5,7 @@
 #include "core/passwort.h"
 #include "core/programm.h"
 #include "core/window/schrift.h"
+#include "gridkit/fokushilfe.h"
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fenstertasten.h"
@@ -356,6 +357,22 @@ void OptionenAllgemeines::aufbauen()
     leiste->addWidget(Commask1[0]);
     aussen->addLayout(leiste);
     for (QPushButton* b : Commask1) b->setAutoDefault(false);
+
+    // Each control says in the status band what it does: the boxes their caption, the buttons and
+    // lists their tooltip, the rest a text of its own; the days field has none (the band idles).
+    FokusHilfeEinrichten(this, [this](const QWidget* c) {
+        if (c == Commask1[1]) return QStringLiteral("Speichert die Einstellungen");
+        if (c == Commask1[0]) return QStringLiteral("Abbruch ohne Speicherung");
+        if (c == VSIndexTab1) return QStringLiteral("Wählen der Einstell-Optionen");
+        for (const QCheckBox* b : Vx3dCheck1)
+            if (c == b) return b->text() + QStringLiteral(" ein/aus");
+        for (size_t i = 0; i < List1.size(); ++i)
+            if (c == List1[i]) return static_cast<const QGroupBox*>(List1[i]->parentWidget())->title() + QStringLiteral(" bearbeiten");
+        // A password is typed in an editor inside its grid.
+        if (c == TDBGrid1[0] || TDBGrid1[0]->isAncestorOf(c)) return QStringLiteral("Passwörter bearbeiten");
+        if (c == TDBGrid1[1] || TDBGrid1[1]->isAncestorOf(c)) return QStringLiteral("Statusinformationen der aktuellen Mandanten-Datenbank");
+        return QString();
+    });
 
     connect(Commask1[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(Commask1[1], &QPushButton::clicked, this, &OptionenAllgemeines::ok);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/bezuege.h"
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -21,6 +22,7 @@
 #include "gridkit/clsgrid.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
+#include "platform/db/fehler.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
@@ -212,6 +214,14 @@ void BelegungsWechsel::adressenLaden()
 }
 
 // The person on the current row of the address list; false when the list has none.
+bool BelegungsWechsel::adressenDa() const
+{
+    db::Recordset rs = Data1->Recordset();
+    bool da = false;
+    vb::weiterBeiFehler([&] { da = !rs.isNothing() && !(rs.Bof() && rs.Eof()); });
+    return da;
+}
+
 bool BelegungsWechsel::gewaehltePerson(QVariant& adressNr, QString& text) const
 {
     db::Recordset rs = Data1->Recordset();
@@ -291,10 +301,19 @@ void BelegungsWechsel::speichern()
     const bool person = istPersonenart(m_datenart);
     QVariant adressNr;
     QString personText;
-    if (person && !gewaehltePerson(adressNr, personText)) {
+    const bool gewaehlt = person && gewaehltePerson(adressNr, personText);
+    if (person && !gewaehlt && !adressenDa()) {
         ui::MsgBox(QStringLiteral("Bitte erzeugen Sie zuerst einen Adress-Datensatz mit\rStammdaten/Personenkonten, damit eine "
                                   "Personen-Zuordnung erfolgen kann."),
                    ui::vbOKOnly);
+        return;
+    }
+    // The list has rows, but the chosen one can no longer be read: another workstation deleted
+    // that person since the list was read. The change fails as its new row fails for a person
+    // deleted meanwhile, and the list shows who is stored now; a vacancy needs no person.
+    if (person && !gewaehlt && !(m_datenart == 3 && Leerstand->isChecked())) {
+        ui::MsgBox(NeueBelegungFehler(db::Fehler(db::errBezugFehlt, QStringLiteral("Personenkonten"))), ui::vbOKOnly);
+        adressenLaden();
         return;
     }
     const QDate ab = TDBCalendar1->selectedDate();
@@ -326,7 +345,16 @@ void BelegungsWechsel::speichern()
         reject();
         return;
     }
-    if (WechselSchreiben(datenbank(), m_wohnungNr, m_datenart, ab, neu)) accept();
+    if (WechselSchreiben(datenbank(), m_wohnungNr, m_datenart, ab, neu)) {
+        accept();
+        return;
+    }
+    // Refused, the window stays open; a person another workstation deleted meanwhile is no
+    // longer offered (the question names whoever is chosen next).
+    bool gegangen = false;
+    if (person && !neu.Leerstand)
+        vb::weiterBeiFehler([&] { gegangen = !BezugVorhanden(datenbank(), QStringLiteral("Belegung"), QStringLiteral("AdressNr"), neu.AdressNr); });
+    if (gegangen) adressenLaden();
 }
 
 void BelegungsWechsel::zeileGeaendert(int zeile, int spalte)

@@ -41,6 +41,8 @@ protected:
 
 private:
     void adressenLaden();
+    // Whether the address list holds rows (a row deleted meanwhile counts: the list was read with it).
+    bool adressenDa() const;
     bool gewaehltePerson(QVariant& adressNr, QString& text) const;
     void zeilenLaden();
     void spaltenBreitenSetzen();

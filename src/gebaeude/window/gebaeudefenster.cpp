@@ -1807,7 +1807,13 @@ void Gebaeude::neu()
     // typed next goes into it.
     if (wahl == 2) {
         const int nr = WohnungNeu(datenbank(), m_objektNr);
-        if (nr <= 0) return;
+        if (nr <= 0) {
+            // The building another workstation deleted meanwhile, among others: the lists show
+            // what is stored.
+            GebaeudelisteLaden(m_objektNr);
+            EingabefelderFreigeben();
+            return;
+        }
         C1Tab1->setCurrentIndex(2);
         behalten(1, nr);
         WohnungslisteLaden(nr);

@@ -14,6 +14,7 @@
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "gridkit/filtervorlagen.h"
+#include "gridkit/fokushilfe.h"
 #include "gridkit/formhilfen.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
@@ -50,6 +51,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/tasten.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "reports/druckauswahl.h"
@@ -167,6 +169,7 @@ void StammTabellen::aufbauen()
     NrVonBis->setObjectName(QStringLiteral("NrVonBis"));
     NrVonBis->setToolTip(QStringLiteral("Von-Bis-Selektion"));
     StartbelegNr = new QLineEdit(C1Elastic2);
+    StartbelegNr->setToolTip(QStringLiteral("Start-Belegnummer eingeben, die für das Hochzählen benutzt werden soll"));
     SelektivDruck = new QCheckBox(QStringLiteral("&Selektiv-Druck"), C1Elastic2);
     SelektivDruck->setToolTip(QStringLiteral("Umschalten zwischen Einzel- u. Seriendruck"));
     SerienEmail = new QCheckBox(QStringLiteral("Serien-Email"), C1Elastic2);
@@ -263,6 +266,21 @@ void StammTabellen::aufbauen()
     labelSetzen(VonBisDatum[1], QStringLiteral("\\2Bis-Datu&m"));
     labelSetzen(StartbelegNr, QStringLiteral("\\2Start-Belegnummer"));
     labelSetzen(Zahlungsfrist, QStringLiteral("\\2Zahlungsfrist"));
+    // Each selection says in the status band what it is for as it gets the focus: the ranges what
+    // is to be typed, the switches what they switch, the rest its tooltip.
+    FokusHilfeEinrichten(C1Elastic2, [this](const QWidget* c) {
+        if (c == NrVonBis || c == VonBisDatum[0] || c == VonBisDatum[1]) {
+            const QLabel* l = m_label.value(c);
+            return l ? l->text().remove(QLatin1Char('&')) + QStringLiteral(" eingeben") : QString();
+        }
+        if (c == NrSuchvorlage) return QStringLiteral("Auswahl einer gespeicherten Suchanfrage, Löschen(ENTF)");
+        for (const QCheckBox* b : {static_cast<const QCheckBox*>(Vx3dCheck1[0]), static_cast<const QCheckBox*>(Vx3dCheck1[1]),
+                                   static_cast<const QCheckBox*>(SelektivDruck)})
+            if (c == b) return b->text() + QStringLiteral(" ein/aus");
+        for (const QWidget* g : m_optionen)
+            if (g->isAncestorOf(c)) return g->toolTip() + QStringLiteral(" auswählen");
+        return QString();
+    });
     for (QWidget* w : {static_cast<QWidget*>(Vx3dCheck1[0]), static_cast<QWidget*>(Vx3dCheck1[1]),
                        static_cast<QWidget*>(SelektivDruck), static_cast<QWidget*>(SerienEmail), static_cast<QWidget*>(Command1),
                        static_cast<QWidget*>(OPAufteilung), static_cast<QWidget*>(StartbelegNr), static_cast<QWidget*>(Zahlungsfrist),
@@ -349,12 +367,22 @@ void StammTabellen::aufbauen()
     connect(TDBGrid2, &ui::TDBGrid::GotFocus, this, [this] {
         ui::StatusText(m_auswertungErmittelt ? QStringLiteral("Diese Daten sind ermittelt worden") : QString());
     });
-    connect(TDBGrid1, &ui::TDBGrid::KeyPress, this, [this](int& KeyAscii) {
-        if (KeyAscii == 13) {
-            KeyAscii = 0;
-            Combo1[0]->setFocus();
-        }
+    // From the rows Enter goes to the first selection, and from the computed rows Tab too, either
+    // way round; in the table rows Tab stays the grid's own.
+    connect(TDBGrid1, &ui::TDBGrid::KeyDown, this, [this](int& KeyCode, int) {
+        if (KeyCode == ui::vbKeyReturn) zurErstenAuswahl(KeyCode);
     });
+    connect(TDBGrid2, &ui::TDBGrid::KeyDown, this, [this](int& KeyCode, int) {
+        if (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyTab) zurErstenAuswahl(KeyCode);
+    });
+}
+
+void StammTabellen::zurErstenAuswahl(int& KeyCode)
+{
+    // A list without that selection keeps the key in its rows.
+    if (!gezeigt(Combo1[0]) || !Combo1[0]->isEnabled()) return;
+    KeyCode = 0;
+    Combo1[0]->setFocus(Qt::TabFocusReason);
 }
 
 void StammTabellen::labelSetzen(QWidget* steuerelement, const QString& tag)
@@ -551,6 +579,19 @@ void StammTabellen::auswahlEinrichten()
         labelSetzen(w, g.tag.section(QLatin1Char('|'), 0, 0));
         w->setToolTip(g.tooltip);
         zeigen(w, true);
+    }
+    if (nr == 705) {
+        // The evaluation takes no number range; its kinds follow the saved searches, its switches
+        // come after them.
+        zeigen(NrVonBis, false);
+        QWidget* vorher = NrSuchvorlage;
+        for (QButtonGroup* g : SSDBOptSet1)
+            for (QAbstractButton* b : g->buttons()) {
+                setTabOrder(vorher, b);
+                vorher = b;
+            }
+        setTabOrder(vorher, Vx3dCheck1[0]);
+        setTabOrder(Vx3dCheck1[0], Vx3dCheck1[1]);
     }
     if (nr == 1103) zeigen(SerienEmail, true);
     if (nr == 1105) {
@@ -986,7 +1027,6 @@ bool StammTabellen::eventFilter(QObject* o, QEvent* e)
         if (o == NrVonBis || o == StartbelegNr) m_alterWert.merken(w, static_cast<QLineEdit*>(o)->text());
         for (int i = 0; i < 2; ++i)
             if (o == VonBisDatum[i]) m_alterWert.merken(w, VonBisDatum[i]->Text());
-        if (QLabel* l = m_label.value(w)) ui::StatusText(l->text().remove(QLatin1Char('&')) + QStringLiteral(" eingeben"));
     }
     if ((o == NrVonBis || o == StartbelegNr) && fokus == ui::Fokus::Verlassen) nummerVerlassen(static_cast<QLineEdit*>(o));
     if ((eingabe || o == NrSuchvorlage) && e->type() == QEvent::KeyPress) {

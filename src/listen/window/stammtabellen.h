@@ -128,6 +128,8 @@ private:
     void symbolleisteAktualisieren(bool alle);
     void suchvorlagenLaden();
     void zeigen(QWidget* steuerelement, bool an);
+    // Enter (and Tab in the computed rows) leaves the rows for the first selection.
+    void zurErstenAuswahl(int& KeyCode);
     void labelSetzen(QWidget* steuerelement, const QString& tag);
     void combo1Click(int index);
     void datumVerlassen(int index);

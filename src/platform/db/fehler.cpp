@@ -52,6 +52,7 @@ const QHash<int, QString>& texte()
         {3191, QStringLiteral("Ein Feld kann nicht mehrfach definiert werden.")},
         {3196, QStringLiteral("Die Datenbank '|' wird bereits von einer anderen Person oder einem anderen Vorgang benutzt. Bitte versuchen Sie es erneut, sobald sie wieder frei ist.")},
         {3197, QStringLiteral("Der Vorgang wurde abgebrochen, weil Sie und ein anderer Benutzer gleichzeitig dieselben Daten ändern.")},
+        {3201, QStringLiteral("Sie können keinen Datensatz hinzufügen oder ändern, da ein Datensatz in der Tabelle '|' mit diesem Datensatz in Beziehung stehen muss.")},
         {3219, QStringLiteral("Ungültige Operation.")},
         {3251, QStringLiteral("Diese Operation wird für diesen Objekttyp nicht unterstützt.")},
         {3259, QStringLiteral("Ungültiger Felddatentyp.")},

@@ -41,6 +41,7 @@ enum FehlerNummer : int {
     errGesperrtSpeichern = 3186,
     errDatenbankInBenutzung = 3196,  // needed alone, but another workstation has it open
     errGleichzeitigGeaendert = 3197,
+    errBezugFehlt = 3201,          // the row a written row names in another table is not there
     errUngueltigeOperation = 3219,
     errOperationNichtUnterstuetzt = 3251,
     errGesperrt = 3260,

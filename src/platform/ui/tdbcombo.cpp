@@ -347,7 +347,7 @@ void TDBCombo::aufNutzerEingabe(const QString& t)
     m_liste->setBookmark(bm);
 }
 
-bool TDBCombo::verlassen()
+void TDBCombo::verlassen()
 {
     const QString t = m_edit->text();
     if (t.isEmpty()) {
@@ -356,7 +356,7 @@ bool TDBCombo::verlassen()
             m_bookmark = QVariant();
             emit ItemChange();
         }
-        return true;
+        return;
     }
     const qint64 z = zeileMit(ListField, t, false);
     if (z >= 0) {
@@ -366,16 +366,26 @@ bool TDBCombo::verlassen()
             m_getippt = false;
             if (!m_setzt) emit ItemChange();
         }
-        return true;
+        return;
     }
     if (LimitToList) {
         int antwort = 1;
         emit NotInList(t, antwort);
-        return false;
+        // The window may have put a row of the list back (a selector shows its choice again).
+        if (m_edit->text() != t || zeileMit(ListField, m_edit->text(), false) >= 0) return;
+        // Limited to its list, the field keeps nothing it cannot store: it shows empty, as the
+        // value it holds, never a text that would be taken for a choice.
+        const bool hatteWert = m_bound.isValid() && !alsText(m_bound).isEmpty();
+        m_bound = QVariant();
+        m_bookmark = QVariant();
+        m_getippt = false;
+        vonAussenSetzen(m_edit, QString());
+        setDataChanged(true);
+        if (hatteWert && !m_setzt) emit ItemChange();
+        return;
     }
     m_bound = t;
     m_bookmark = QVariant();
-    return true;
 }
 
 bool TDBCombo::IsOpen() const { return m_liste->isVisible(); }
@@ -437,7 +447,10 @@ bool TDBCombo::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
             if (code == vbKeyReturn && EnterAlsTab) {
-                if (verlassen()) naechstesFeld(m_edit);
+                // Enter moves on as Tab does, also from a text the list does not hold: that text is
+                // given up on the way, as by Tab.
+                verlassen();
+                naechstesFeld(m_edit);
                 return true;
             }
             const QString t = k->text();

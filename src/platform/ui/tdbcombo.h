@@ -147,7 +147,7 @@ private:
     QString listenText(qint64 zeile) const;
     QVariant gebundenVon(qint64 zeile) const;
     void zeileWaehlen(qint64 zeile, bool durchNutzer);
-    bool verlassen();
+    void verlassen();
     void aufNutzerEingabe(const QString& t);
     QLineEdit* m_edit;
     QToolButton* m_knopf;

@@ -481,7 +481,7 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
             m_abWert[i]->Tag = i == 0 ? QStringLiteral("AB &Soll") : QStringLiteral("AB &Haben");
             zahlfeldEinrichten(m_abWert[i], QStringLiteral("ABWert"), Art::Betrag);
             m_abWert[i]->installEventFilter(this);
-            form->addRow(i == 0 ? QStringLiteral("AB Soll") : QStringLiteral("AB Haben"), m_abWert[i]);
+            form->addRow(m_abWert[i]->Tag, m_abWert[i]);
         }
         connect(m_abWert[i]->editFeld(), &QLineEdit::textEdited, this, [this] {
             m_abGeaendert = true;

@@ -132,13 +132,7 @@ void Verbrauchsstellen::aufbauen()
         // Without the flat list the inputs stay together at the top.
         rechts->addStretch(1);
     } else {
-        const auto wohnungen = AlleWohnungen(datenbank());
-        TDBGrid2->setRowCount(int(wohnungen.size()));
-        for (int z = 0; z < wohnungen.size(); ++z) {
-            TDBGrid2->setItem(z, 0, zelle(wohnungen[z].WohnungNr));
-            TDBGrid2->item(z, 0)->setData(Qt::UserRole, wohnungen[z].Nr);
-            TDBGrid2->setItem(z, 1, zelle(wohnungen[z].Suchname));
-        }
+        wohnungenLaden();
     }
 
     auto* knoepfe = new QHBoxLayout;
@@ -179,6 +173,20 @@ const Stelle* Verbrauchsstellen::aktuelle() const
 {
     const int z = TDBGrid1->currentRow();
     return z >= 0 && z < m_stellen.size() ? &m_stellen[z] : nullptr;
+}
+
+void Verbrauchsstellen::wohnungenLaden()
+{
+    const bool alt = m_programm;
+    m_programm = true;
+    const auto wohnungen = AlleWohnungen(datenbank());
+    TDBGrid2->setRowCount(int(wohnungen.size()));
+    for (int z = 0; z < wohnungen.size(); ++z) {
+        TDBGrid2->setItem(z, 0, zelle(wohnungen[z].WohnungNr));
+        TDBGrid2->item(z, 0)->setData(Qt::UserRole, wohnungen[z].Nr);
+        TDBGrid2->setItem(z, 1, zelle(wohnungen[z].Suchname));
+    }
+    m_programm = alt;
 }
 
 int Verbrauchsstellen::aktuelleWohnung() const
@@ -308,11 +316,14 @@ void Verbrauchsstellen::alleWohnungenGeklickt()
     // Unticked again, the point belongs to the flat the user sees marked in the flat list.
     s = aktuelle();
     if (s && s->Nr == nr && !Vx3dCheck1->isChecked() && aktuelleWohnung() > 0) {
+        Satzschreiben ergebnis = Satzschreiben::gesperrt;
         try {
-            WohnungZuordnen(datenbank(), *s, aktuelleWohnung());
+            ergebnis = WohnungZuordnen(datenbank(), *s, aktuelleWohnung());
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         }
+        // Refused, perhaps for a flat deleted there meanwhile: the flats too as stored.
+        if (ergebnis != Satzschreiben::geschrieben) wohnungenLaden();
         laden(nr);
     }
 }
@@ -324,16 +335,22 @@ void Verbrauchsstellen::wohnungGeklickt()
     const int wohnung = aktuelleWohnung();
     if (wohnung <= 0 || wohnung == s->WohnungNr) return;
     const int nr = s->Nr;
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        WohnungZuordnen(datenbank(), *s, wohnung);
+        ergebnis = WohnungZuordnen(datenbank(), *s, wohnung);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
     laden(nr);
     // A click writes from inside its mouse press, which selects the pressed flat once this has
     // returned: the flat the point has as stored (another when the write was refused) is marked
-    // again after it.
-    QTimer::singleShot(0, this, [this] { wohnungMarkieren(); });
+    // again after it. Refused, perhaps for a flat another workstation deleted meanwhile, the
+    // flats are read again then too, not under the press.
+    const bool neuLesen = ergebnis != Satzschreiben::geschrieben;
+    QTimer::singleShot(0, this, [this, neuLesen] {
+        if (neuLesen) wohnungenLaden();
+        wohnungMarkieren();
+    });
 }
 
 void Verbrauchsstellen::wohnungMarkieren()

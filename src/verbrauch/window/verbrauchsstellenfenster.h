@@ -47,6 +47,8 @@ private:
     void verschieben(bool hoch);
     void alleWohnungenGeklickt();
     void wohnungGeklickt();
+    // The flat list as stored.
+    void wohnungenLaden();
     int aktuelleWohnung() const;
     bool wohnungDa(int wohnungNr) const;
     const Stelle* aktuelle() const;

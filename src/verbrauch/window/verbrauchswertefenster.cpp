@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "core/bezuege.h"
 #include "core/einstellungsdatei.h"
 #include "core/window/eingabefelder.h"
 #include "core/mandant.h"
@@ -414,16 +416,34 @@ void Verbrauchswerte::speichern()
         }
     }
     const std::optional<QDate> ersetzt = aendern ? std::optional<QDate>(zeitraum()->Von) : std::nullopt;
+    const auto periodenLesen = [&] {
+        ZeitraeumeLaden();
+        if (aendern) {
+            m_programm = true;
+            for (int z = 0; z < m_zeitraeume.size(); ++z)
+                if (m_zeitraeume[z].Von == von) TDBGrid3->setCurrentCell(z, 0);
+            m_programm = false;
+        }
+    };
     // Refused (another workstation changed the period meanwhile, among others): the entry stays
-    // as typed; leaving the period shows what is stored.
-    if (!ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, von, bis, ersetzt, m_eingabe, m_gelesen)) return;
-    ZeitraeumeLaden();
-    if (aendern) {
-        m_programm = true;
-        for (int z = 0; z < m_zeitraeume.size(); ++z)
-            if (m_zeitraeume[z].Von == von) TDBGrid3->setCurrentCell(z, 0);
-        m_programm = false;
+    // as typed; leaving the period shows what is stored. An occupancy or point deleted there
+    // meanwhile: the periods are read again, and a point's row leaves the entry.
+    QString fehlt;
+    if (!ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, von, bis, ersetzt, m_eingabe, m_gelesen, &fehlt)) {
+        if (fehlt.isEmpty()) return;
+        periodenLesen();
+        if (fehlt == u"Verbrauchsstellen") {
+            QList<int> weg;
+            for (int z = 0; z < m_eingabe.size(); ++z)
+                vb::weiterBeiFehler([&] {
+                    if (!BezugVorhanden(datenbank(), QStringLiteral("Verbrauchswerte"), QStringLiteral("VerbrauchsstellenNr"), m_eingabe[z].StelleNr))
+                        weg << z;
+                });
+            if (!weg.isEmpty()) eingabeZeilenEntfernen(weg);
+        }
+        return;
     }
+    periodenLesen();
     EingabetabelleAufbauen(false);
 }
 
@@ -496,6 +516,14 @@ void Verbrauchswerte::keyPressEvent(QKeyEvent* e)
         return;
     }
     BelegungsDialog::keyPressEvent(e);
+}
+
+void Verbrauchswerte::showEvent(QShowEvent* e)
+{
+    BelegungsDialog::showEvent(e);
+    // The entry shows its cursor on the first reading's cell: the keys go there too, once the
+    // window opens on an occupancy with meters.
+    if (!std::exchange(m_gezeigt, true) && TDBGrid2->rowCount() > 0) TDBGrid2->setFocus(Qt::OtherFocusReason);
 }
 
 void Verbrauchswerte::done(int r)

@@ -29,6 +29,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void done(int r) override;
     void belegungGewechselt() override;
 
@@ -49,6 +50,7 @@ private:
 
     int m_wohnungNr = 0, m_belegungNr = 0;   // what the entry was built for
     bool m_geaendert = false;
+    bool m_gezeigt = false;
     QList<Zeitraum> m_zeitraeume;
     QList<Ablesung> m_eingabe;
     QList<Periodenzeile> m_gelesen;   // the stored rows the entry was built from

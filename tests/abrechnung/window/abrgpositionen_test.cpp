@@ -759,9 +759,10 @@ TEST_F(AbrgPositionenTest, TabGoesThroughTheInputsInTheFormsOrder)
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
 }
 
-// Enter moves on as Tab from the tab strip, the position list, a key list and the account lists,
-// each time it is pressed: from the tab strip to the list, on to the text; from a key list to its
-// text; from the last split to the account list and on to its button.
+// Enter moves on as Tab from the tab strip, the position list, a key list, the texts and the
+// account lists, each time it is pressed: from the tab strip to the list, on to the text; from a
+// key list to its text; from each text to the next input; from the last split to the account list
+// and on to its button.
 TEST_F(AbrgPositionenTest, EnterMovesOnAsTabFromTheTabStripTheListsAndTheKeys)
 {
     AbrgPositionen d(mandant().Hauptdatenbank, 0);
@@ -777,6 +778,11 @@ TEST_F(AbrgPositionenTest, EnterMovesOnAsTabFromTheTabStripTheListsAndTheKeys)
     } faelle[] = {
         {d.C1Tab1, {QStringLiteral("TDBGrid1"), QStringLiteral("TDBText1_0")}},
         {d.TDBCombo1[0]->editFeld(), {QStringLiteral("TDBText1_1")}},
+        {d.TDBText1[0], {QStringLiteral("TDBNumber1_0"), QStringLiteral("TDBCombo1_0")}},
+        {d.TDBText1[1], {QStringLiteral("TDBNumber1_2")}},
+        {d.TDBText1[2], {QStringLiteral("TDBNumber1_3")}},
+        {d.TDBText1[3], {QStringLiteral("TDBNumber1_4")}},
+        {d.TDBText1[4], {QStringLiteral("TDBNumber1_5")}},
         {d.TDBNumber1[5], {QStringLiteral("TDBGrid2_1"), QStringLiteral("Command1_5")}},
     };
     for (const auto& f : faelle) {
@@ -784,8 +790,10 @@ TEST_F(AbrgPositionenTest, EnterMovesOnAsTabFromTheTabStripTheListsAndTheKeys)
         const QString start = feld();
         QStringList gesehen;
         for (qsizetype i = 0; i < f.weiter.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::qWait(20);
+            QWidget* vorher = QApplication::focusWidget();
+            QTest::keyClick(vorher, Qt::Key_Return);
+            // A list moves on by a posted Tab: until the focus has gone, or plainly stays.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != vorher; }, 2000)) << feld().toStdString();
             gesehen << feld();
         }
         EXPECT_EQ(gesehen, f.weiter) << start.toStdString();

@@ -752,6 +752,7 @@ TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJourn
 // waits behind a box; nothing of it is stored.
 TEST_F(BuchungsmaskeTest, EinGehaltenerPostenMeldetSichErstNachDerTransaktion)
 {
+    ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('10001', 1, 'Kunde')"));
     buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 119, 119, 0, false, "10001", "R1", "KRN", "B-7"});
     {
         db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset);
@@ -2423,6 +2424,71 @@ TEST_F(BuchungsmaskeTest, BuchungMitOPAngabenWirdGebuchtUndAlsVorlageGespeichert
     });
     QTest::keyClick(ansicht(m), Qt::Key_F7);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")).toInt(), 1);
+}
+
+// A combo limited to its list shows what the booking stores: a building typed by its number (the
+// list shows search names; left by Enter, which goes on to the flat) and a flat typed by its
+// number are left empty and stored as none, an account number that is no account leaves the
+// account empty; the building typed by its search name is stored. The document number, not
+// limited, is stored as typed. The period and the number circle, which always hold a choice, show
+// the one in force again.
+TEST_F(BuchungsmaskeTest, EineBegrenzteListeZeigtNurWasGespeichertWird)
+{
+    mieterAnlegen(*this, datenbank());
+    Buchungsmaske m;
+    zeigen(m);
+    auto* gebaeude = m.findChild<ui::TDBCombo*>(QStringLiteral("Gebäude"));
+    auto* wohnung = m.findChild<ui::TDBCombo*>(QStringLiteral("Wohnung"));
+    const auto eintippen = [&](ui::TDBCombo* c, const QString& text, Qt::Key taste = Qt::Key_Tab) {
+        QTest::mouseClick(c->editFeld(), Qt::LeftButton);
+        QTest::keyClick(c->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c->editFeld(), text);
+        QTest::keyClick(c->editFeld(), taste);
+    };
+
+    // The selectors outside an entry.
+    const QString zeitraum = feldText(m, "Zeitraum"), kreis = feldText(m, "Beleghoch");
+    for (const char* name : {"Zeitraum", "Beleghoch"}) {
+        SCOPED_TRACE(name);
+        eintippen(m.findChild<ui::TDBCombo*>(QString::fromUtf8(name)), QStringLiteral("9x"));
+        EXPECT_FALSE(fokusIn(el(m, name)));
+    }
+    EXPECT_EQ(feldText(m, "Zeitraum"), zeitraum);
+    EXPECT_EQ(feldText(m, "Beleghoch"), kreis);
+    EXPECT_EQ(kreis, QStringLiteral("aus Kreislauf 0"));
+
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("4711"), QStringLiteral("35"));
+    // An account number no account has.
+    eintippen(m.findChild<ui::TDBCombo*>(QStringLiteral("KontoGegen")), QStringLiteral("4060"));
+    EXPECT_EQ(feldText(m, "KontoGegen"), QString());
+    eintippen(m.findChild<ui::TDBCombo*>(QStringLiteral("KontoGegen")), QStringLiteral("8400"));
+    EXPECT_EQ(feldText(m, "KontoGegen"), QStringLiteral("8400 Erlöse"));
+    // Left by Enter, which goes on as Tab does.
+    eintippen(gebaeude, QStringLiteral("00001"), Qt::Key_Return);
+    EXPECT_EQ(gebaeude->Text(), QString());
+    EXPECT_FALSE(gebaeude->BoundText().isValid());
+    EXPECT_TRUE(fokusIn(wohnung)) << fokusName();
+    eintippen(wohnung, QStringLiteral("1"));
+    EXPECT_EQ(wohnung->Text(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT IIF(ISNULL(ObjektNr), '-', ObjektNr) & '|' & IIF(ISNULL(WohnungNr), '-', WohnungNr) & '|' & "
+                                  "Belegnummer & '|' & Gegenkonto FROM Journal"))
+                  .toString(),
+              QStringLiteral("-|-|4711|8400"));
+    EXPECT_EQ(gebaeude->Text(), QString());
+
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("4712"), QStringLiteral("35"));
+    eintippen(gebaeude, QStringLiteral("haus e"));
+    EXPECT_EQ(gebaeude->Text(), QStringLiteral("Haus Eiche"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT ObjektNr FROM Journal WHERE Belegnummer = '4712'")).toInt(), 2);
+    EXPECT_EQ(gebaeude->Text(), QStringLiteral("Haus Eiche"));
 }
 
 // The number of a new open item takes no more than the booking's field, typed or pasted: what the

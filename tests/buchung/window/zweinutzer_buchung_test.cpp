@@ -5,6 +5,7 @@
 // item end as after one of the two actions alone, the user is told what the window's own
 // messages say, and the journal shows the bookings as stored afterwards.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "mainwindow/umgebung.h"
 #include "mandantfixture.h"
 #include "platform/db/dao.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/meldung/modalschleife.h"
 #include "platform/toolbar/activebar.h"
@@ -34,6 +36,7 @@
 #include "posting/korrektur.h"
 #include "posting/opverbuchen.h"
 #include "support/modalschleife.h"
+#include "support/verwaist.h"
 #include "support/zweiterarbeitsplatz.h"
 
 using buchung::Buchungsmaske;
@@ -236,7 +239,8 @@ protected:
     {
         for (const char* sql : {"DELETE FROM Journal", "DELETE FROM OPVorgang", "DELETE FROM Einstellungen WHERE Einstellung LIKE 'MonatSperre*'",
                                 "DELETE FROM Konten", "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1200', 'Bank', 'B')",
-                                "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('8400', 'Erlöse', 'E')"})
+                                "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('8400', 'Erlöse', 'E')",
+                                "DELETE FROM Personenkonten", "INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('10001', 1, 'Kunde')"})
             ausfuehren(QString::fromUtf8(sql));
         buchen({1, QDate(2020, 12, 2), "1200", "8400", "", 119, 119, 0, false, "10001", "R1", "KRN", "R1"});
         buchen({2, QDate(2020, 12, 3), "1200", "8400", "", 50, 50, 0, true, "10001", "R1", "KRZ", "Z1"});
@@ -395,6 +399,7 @@ TEST_F(ZweiArbeitsplaetzeTest, TheBookingWindowDecidesOnTheBookingAsStored)
             }
             EXPECT_EQ(offeneTransaktionen, 0);
             EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
             m.close();
             ui::modalSchleife() = echteBox;
         }
@@ -435,5 +440,119 @@ TEST_F(ZweiArbeitsplaetzeTest, TheCleanUpOfAbandonedBookingsLeavesOneSavedMeanwh
         EXPECT_EQ(journalGespeichert(), kStand + QStringLiteral(" | 6 05.12 A-6 20"));
         EXPECT_EQ(gridNummern(m), gespeicherteNummern());
         m.close();
+    }
+}
+
+namespace zweinutzer_buchung {
+
+// Types an account number into an account field and leaves it with Tab, as a user does.
+void kontoWaehlen(Buchungsmaske& m, const char* feld, const char* nr)
+{
+    auto* c = m.findChild<ui::TDBCombo*>(QString::fromLatin1(feld));
+    ASSERT_TRUE(c) << feld;
+    QTest::mouseClick(c->editFeld(), Qt::LeftButton);
+    c->editFeld()->selectAll();
+    QTest::keyClicks(c->editFeld(), QString::fromLatin1(nr));
+    QTest::keyClick(c->editFeld(), Qt::Key_Tab);
+}
+
+} // namespace zweinutzer_buchung
+
+// A new booking on accounts the user chose from the lists; its VAT account is one of input VAT on
+// an income, so the save asks first, and while that question is open the other workstation
+// deletes one of the accounts. The save is then refused as the checks refuse an account missing
+// there: nothing is written, the entry stays with the focus on that account, whose list no
+// longer offers it. Nothing deleted, the booking is saved after the question.
+TEST_F(ZweiArbeitsplaetzeTest, ABookingIsNotSavedOnAnAccountDeletedThere)
+{
+    const QString frage = QStringLiteral("Warnung! Es wird eine Einnahme mit einem Vorsteuerkonto\rbzw. Ausgabe mit einem "
+                                         "Mehrwertsteuerkonto bebucht!\r\rMöchten Sie die Eingabe korrigieren?");
+    const QString korrigieren = QStringLiteral("\r\rBitte korrigieren Sie die Eingabe.");
+    const struct Fall {
+        const char* konto;   // deleted there; none: nothing
+        const char* feld;    // the account's field, whose list no longer offers it
+        const char* fokus;   // where the focus goes: to the field, unless it is one the user never enters
+        QString meldung;
+    } faelle[] = {
+        {"0900", "KontoAusgang", "KontoAusgang", QStringLiteral("Das Konto für das Ausgangskonto fehlt!") + korrigieren},
+        {"4910", "KontoGegen", "KontoGegen", QStringLiteral("Das Konto für das Gegenkonto fehlt!") + korrigieren},
+        {"1576", "KontoUSt", "TDBNumber1_0", QStringLiteral("Für den USt-Betrag ist kein USt-Konto angegeben!") + korrigieren},
+        {nullptr, nullptr, nullptr, QString()},
+    };
+    programm().ProgrammOptionen.BuchungUStSeitePruefen = true;   // as a fresh installation has it
+    const auto schleife = echteModalschleife(*antworten);
+    const std::function<void(const ui::Meldung&)> echteBox = ui::modalSchleife();
+    for (const int modus : {int(db::dbPessimistic), int(db::dbOptimistic)}) {
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.konto ? fall.konto : "nichts") + (modus == db::dbPessimistic ? ", Satzsperre" : ", NOSATZSPERRE"));
+            programm().SatzsperreModus = modus;
+            buchungenAnlegen();
+            for (const char* sql : {"INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('0900', 'Gemeinschaftsvermögen', 'B')",
+                                    "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, AutomatikUSt) VALUES ('4910', 'Zinsabschlagsteuer', 'A', '1576')",
+                                    "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, UStProzent) VALUES ('1576', 'Vorsteuer 19%', 'V', 19)"})
+                ausfuehren(QString::fromUtf8(sql));
+            db::Database dort = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+            int offeneTransaktionen = 0;
+            ui::modalSchleife() = [&](const ui::Meldung& meldung) {
+                offeneTransaktionen += db::workspace().transaktionsTiefe();
+                if (meldung.text == frage && fall.konto)
+                    dort.Execute(QStringLiteral("DELETE * FROM Konten WHERE KontoNr = '%1'").arg(QString::fromLatin1(fall.konto)), db::dbFailOnError);
+                echteBox(meldung);
+            };
+            antworten->clear();
+            antworten->antworten = {ui::vbNo, ui::vbOK};
+
+            Buchungsmaske m;
+            zeigen(m);
+            zeileKlicken(m, 3);
+            QTest::keyClick(ansicht(m), Qt::Key_F9);
+            ASSERT_TRUE(m.eingabemodus());
+            eintippen(m, "TDBDate1", QStringLiteral("15.12.2020"));
+            kontoWaehlen(m, "KontoAusgang", "0900");
+            kontoWaehlen(m, "KontoGegen", "4910");   // brings its VAT account 1576 and rate
+            auto* brutto = m.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"));
+            QTest::mouseClick(brutto->editFeld(), Qt::LeftButton);
+            brutto->editFeld()->selectAll();
+            QTest::keyClicks(brutto->editFeld(), QStringLiteral("10"));
+            ui::TDBCombo* gewaehlt = fall.feld ? m.findChild<ui::TDBCombo*>(QString::fromLatin1(fall.feld)) : nullptr;
+            const int angeboten = gewaehlt ? gewaehlt->ListCount() : 0;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+
+            const QString gebucht = QStringLiteral("SELECT Ausgangskonto, Gegenkonto, UStKonto, Brutto, UStBetrag FROM Journal WHERE LfdNr > 3"
+                                                   " AND NOT Neubuchung");
+            if (fall.konto) {
+                EXPECT_EQ(antworten->texte(), (QStringList{frage, fall.meldung}));
+                EXPECT_FALSE(wert(gebucht).isValid());
+                EXPECT_TRUE(m.eingabemodus());
+                // The window has the focus back once the box is gone and it is active again: the
+                // second of two boxes in a row had no window under it to give the activation back
+                // to, which the desktop's window manager does.
+                if (!QApplication::activeWindow()) QApplication::setActiveWindow(&m);
+                QWidget* fokus = m.findChild<QWidget*>(QString::fromLatin1(fall.fokus));
+                const auto aufKonto = [&] {
+                    QWidget* f = QApplication::focusWidget();
+                    return f && (f == fokus || fokus->isAncestorOf(f));
+                };
+                QElapsedTimer uhr;
+                uhr.start();
+                while (!aufKonto() && uhr.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+                EXPECT_TRUE(aufKonto()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "kein Fokus");
+                EXPECT_EQ(gewaehlt->ListCount(), angeboten - 1);
+            } else {
+                EXPECT_EQ(antworten->texte(), QStringList{frage});
+                db::Recordset rs = datenbank().OpenRecordset(gebucht, db::dbOpenSnapshot);
+                ASSERT_FALSE(rs.Eof());
+                EXPECT_EQ(QStringList({rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString(),
+                                       vb::CCur(rs.Fields(3).Value()).toInvariantString(), vb::CCur(rs.Fields(4).Value()).toInvariantString()}),
+                          QStringList({"0900", "4910", "1576", "10", "1.6"}));
+                EXPECT_FALSE(m.eingabemodus());
+            }
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(offeneTransaktionen, 0);
+            EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+            m.close();
+            ui::modalSchleife() = echteBox;
+            dort.Close();
+        }
     }
 }

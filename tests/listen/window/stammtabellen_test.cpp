@@ -936,6 +936,62 @@ TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
     for (const auto& z : f->auswertung().zeilen) EXPECT_EQ(z[0].toString(), QStringLiteral("A"));
 }
 
+// From the rows Enter goes to the first selection, the period or the first month, each time; from
+// the computed rows Tab and Shift+Tab do too, while in the table rows Tab stays the grid's own.
+TEST_F(Auswertungsfenster, EnterLeavesTheRowsForTheFirstSelection)
+{
+    const struct {
+        int nr;
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+        bool zurAuswahl;
+    } faelle[] = {
+        {404, Qt::Key_Return, {}, true},  {404, Qt::Key_Enter, Qt::KeypadModifier, true},
+        {404, Qt::Key_Tab, {}, false},    {705, Qt::Key_Return, {}, true},
+        {705, Qt::Key_Tab, {}, true},     {706, Qt::Key_Backtab, Qt::ShiftModifier, true},
+        {802, Qt::Key_Return, {}, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.nr << " " << QKeySequence(fall.taste).toString().toStdString());
+        StammTabellen* f = oeffnen(fall.nr);
+        ui::TDBGrid* g = f->TDBGrid1->isVisible() ? f->TDBGrid1 : f->TDBGrid2;
+        QTableView* v = g->ansicht();
+        ASSERT_GT(v->model()->rowCount(), 1);
+        for (int mal = 0; mal < 2; ++mal) {
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 1)).center());
+            ASSERT_EQ(QApplication::focusWidget(), v);
+            QTest::keyClick(v, fall.taste, fall.mit);
+            EXPECT_EQ(QApplication::focusWidget() == f->Combo1[0], fall.zurAuswahl)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "kein Fokus");
+        }
+        f->close();
+    }
+}
+
+// The evaluation takes no number range: after the saved searches come its two kinds, then its
+// two switches, by Tab as by Shift+Tab back.
+TEST_F(Auswertungsfenster, TheEvaluationTabsFromItsSavedSearchesToItsKindsAndSwitches)
+{
+    StammTabellen* f = oeffnen(705);
+    EXPECT_FALSE(f->NrVonBis->isVisible());
+    EXPECT_TRUE(f->NrSuchvorlage->isVisible());
+    const auto gewaehlt = [](QButtonGroup* g) -> QWidget* { return g->checkedButton(); };
+    const QList<QWidget*> folge{f->NrSuchvorlage, gewaehlt(f->SSDBOptSet1[0]), gewaehlt(f->SSDBOptSet1[1]), f->Vx3dCheck1[0],
+                                f->Vx3dCheck1[1]};
+    for (QWidget* w : folge) ASSERT_TRUE(w && w->isVisible());
+    f->NrSuchvorlage->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f->NrSuchvorlage; }));
+    const auto name = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "kein Fokus"; };
+    for (qsizetype i = 1; i < folge.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), folge[i]) << i << " " << name();
+    }
+    for (qsizetype i = folge.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), folge[i]) << i << " " << name();
+    }
+}
+
 TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
 {
     ui::ScriptedScope antworten;

@@ -35,6 +35,9 @@ protected:
                  "INSERT INTO Objekt (Nr, Suchname) VALUES (1, 'Haus A')",
                  "INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (1, 1, '00001', 'A1')",
                  "INSERT INTO Personenkonten (AdressNr, OPKontoNr, Suchname) VALUES (1, '10003', 'Vogel')",
+                 "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1200', 'Bank', 'B')",
+                 "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1400', 'Forderungen', 'B')",
+                 "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('8000', 'Hausgeld', 'E')",
                  "INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, AdressNr, Leerstand) VALUES (1, 1, 'E', #01-01-2010#, Null, 1, False)",
                  "INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, Wert) VALUES (2, 1, 'A', #01-01-2010#, Null, 200)",
              })
@@ -224,8 +227,6 @@ struct Kontenliste {
 // F5 on an account field and F4 on an account cell pick from the account list of that side.
 TEST_F(OPAutomatikFensterTest, KontenAusDerSuchliste)
 {
-    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1400', 'Forderungen', 'B')"));
-    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('8000', 'Hausgeld', 'E')"));
     Kontenliste liste;
     f->Daten(QFont(), -1);
     f->show();

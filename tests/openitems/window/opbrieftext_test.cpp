@@ -27,6 +27,7 @@
 #include "platform/richtext/window/textdokument.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/zeilenquelle.h"
+#include "platform/vb/fehler.h"
 #include "core/einstellungsdatei.h"
 #include "gridkit/dienste.h"
 #include "support/hilfeaufzeichnung.h"
@@ -123,6 +124,40 @@ protected:
 };
 
 }  // namespace
+
+// Two workstations open the dunning texts at once: the other completes them after this one has
+// looked for them and before it adds the first. Each text is there once afterwards, whichever
+// workstation added it; the other, kept out while this one adds, adds its texts at its next opening.
+TEST_F(Brieftexte, TwoWorkstationsOpeningTheDunningTextsAddEachOnce)
+{
+    db().Execute(QStringLiteral("DELETE FROM Briefvorlagen WHERE Kategorie = 'Mahnung'"));
+    db::Database dort = db::workspace().OpenDatabase(db().Name());
+    static db::Database* andere = nullptr;
+    andere = &dort;
+    // Kept out, the other workstation does not wait for this one.
+    struct Wartezeit {
+        Wartezeit() { db::workspace().setWartezeit(0); }
+        ~Wartezeit()
+        {
+            db::workspace().setWartezeit(db::Workspace::kWartezeitVorgabe);
+            brieftexte::mahntexteHaken = nullptr;
+        }
+    } wartezeit;
+    brieftexte::mahntexteHaken = [] {
+        brieftexte::mahntexteHaken = nullptr;
+        try {
+            brieftexte::mahntexteVervollstaendigen(*andere);
+        } catch (const vb::NummerFehler&) {
+        }
+    };
+    {
+        auto f = oeffnen(1);
+        EXPECT_EQ(zeilen(grid(*f)), 8);
+        f->DruckenFlag();
+    }
+    dort.Close();
+    EXPECT_EQ(spalte("SELECT Suchname FROM Briefvorlagen WHERE Kategorie = 'Mahnung' ORDER BY Nr"), brieftexte::mahntextnamen());
+}
 
 TEST_F(Brieftexte, DunningModeCompletesTheTextsOnceAndShowsOnlyThem)
 {

@@ -645,7 +645,6 @@ TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
     tippen(combo, "Xyz");
     QTest::keyClick(combo->editFeld(), Qt::Key_Return);
     EXPECT_EQ(fehlt, QStringList{"Xyz"});
-    EXPECT_TRUE(combo->editFeld()->hasFocus());
 
     // Open and close by call; a click on a row chooses it.
     combo->OpenCombo();
@@ -668,6 +667,64 @@ TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
     ASSERT_TRUE(combo->IsOpen());
     EXPECT_TRUE(schirm.contains(combo->liste()->frameGeometry())) << combo->liste()->frameGeometry().x() << "," << combo->liste()->frameGeometry().y();
     combo->CloseCombo();
+}
+
+// Left with a text that names no entry, a combo limited to its list shows what it keeps: nothing,
+// by Tab or by Enter, which moves on as Tab does, and a chosen entry before it is given up
+// (ItemChange); a text a row completed and typed on past is no choice either. Without the limit
+// the text typed is the value.
+TEST(Eingaben, ComboLimitedToItsListShowsEmptyWhenLeftWithATextNotInIt)
+{
+    XArrayDB a;
+    a.ReDim(1, 2, 0, 1);
+    const char* werte[][2] = {{"1", "Birkenweg"}, {"2", "Eichenhof"}};
+    for (int i = 0; i < 2; ++i) {
+        a.setValue(i + 1, 0, QString::fromUtf8(werte[i][0]));
+        a.setValue(i + 1, 1, QString::fromUtf8(werte[i][1]));
+    }
+    struct Fall {
+        const char* name;
+        bool begrenzt;
+        const char* vorher;   // the bound value chosen before, or none
+        const char* getippt;
+        Qt::Key taste;
+        const char* text;     // shown afterwards
+        const char* wert;     // bound afterwards, "" for none
+        int itemChanges;      // -1: not looked at
+    };
+    const Fall faelle[] = {
+        {"Nummer statt Suchname, Tab", true, nullptr, "00001", Qt::Key_Tab, "", "", 0},
+        {"Nummer statt Suchname, Enter", true, nullptr, "00001", Qt::Key_Return, "", "", 0},
+        {"Über eine Wahl getippt", true, "2", "Xyz", Qt::Key_Tab, "", "", 1},
+        {"Ergänzt und weitergetippt", true, nullptr, "Birkx", Qt::Key_Tab, "", "", -1},
+        {"Suchname", true, nullptr, "birk", Qt::Key_Tab, "Birkenweg", "1", 1},
+        {"Ohne Grenze bleibt das Getippte", false, "2", "00001", Qt::Key_Tab, "00001", "00001", 0},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Fenster f;
+        auto* combo = f.add<TDBCombo>();
+        auto* danach = f.add<QLineEdit>();
+        combo->setArray(&a);
+        combo->BoundColumn = "0";
+        combo->ListField = "1";
+        combo->LimitToList = fall.begrenzt;
+        f.zeigen();
+        if (fall.vorher) combo->gebundenenWertSetzen(QString::fromUtf8(fall.vorher));
+        QStringList fehlt;
+        QObject::connect(combo, &TDBCombo::NotInList, [&](const QString& neu, int&) { fehlt << neu; });
+        QSignalSpy item(combo, &TDBCombo::ItemChange);
+        tippen(combo, QString::fromUtf8(fall.getippt));
+        QTest::keyClick(combo->editFeld(), fall.taste);
+        EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.text));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
+        if (fall.itemChanges >= 0) EXPECT_EQ(item.size(), fall.itemChanges);
+        const bool gemeldet = fall.begrenzt && QString::fromUtf8(fall.text).isEmpty();
+        EXPECT_EQ(fehlt, gemeldet ? QStringList{QString::fromUtf8(fall.getippt)} : QStringList{});
+        if (gemeldet) EXPECT_TRUE(combo->DataChanged());
+        // Enter goes on as Tab does, from a refused text too.
+        EXPECT_TRUE(danach->hasFocus());
+    }
 }
 
 TEST(Eingaben, AFieldFilledByTheProgramShowsTheStartOfItsText)

@@ -592,6 +592,34 @@ TEST_F(StammMaskeTest, StatusBandNamesTheOpeningBalanceInputsReachedByTab)
     }
 }
 
+// The opening balances are reached by their labels' access keys, Alt+S and Alt+H, for an account
+// as for a person account, once the record is being changed.
+TEST_F(StammMaskeTest, TheOpeningBalancesAreReachedByTheirAccessKeys)
+{
+    for (const auto art : {stamm::ArtKonten, stamm::ArtPersonenkonten}) {
+        SCOPED_TRACE(int(art));
+        StammMaske m(art);
+        zeigen(m);
+        m.zeileSetzen(0);
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        ASSERT_TRUE(m.eingabemodus());
+        m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+        const bool konten = art == stamm::ArtKonten;
+        const struct {
+            Qt::Key taste;
+            const char* feld;
+        } faelle[] = {{Qt::Key_S, konten ? "ABWert_0" : "ABSoll"}, {Qt::Key_H, konten ? "ABWert_1" : "ABHaben"}};
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(f.feld);
+            auto* w = m.findChild<QWidget*>(QString::fromUtf8(f.feld));
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(w->isVisible() && w->isEnabled());
+            QTest::keyClick(QApplication::focusWidget(), f.taste, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget()); }, 2000));
+        }
+    }
+}
+
 // The year page's buttons say their tooltips in the status band when they get the focus, by the
 // mouse or by Tab.
 TEST_F(StammMaskeTest, StatusBandNamesTheYearPagesButtons)

@@ -37,7 +37,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTest>
+#include <optional>
 #include <functional>
 
 #include "support/qtwarnungen.h"
@@ -698,6 +700,69 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     klicken(speichern);
     EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 3);
     EXPECT_EQ(fenster.zeitraeume()->rowCount(), 2);
+}
+
+// The readings take the keys where their cursor stands as the window opens; a slip in a reading,
+// a letter among the digits or the cell emptied, is refused and the cell keeps the reading it
+// had, the one that is stored.
+TEST_F(VerbrauchsfensterTest, ASlipInAReadingIsRefusedAndTheReadingKept)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* eingabe = fenster.eingabe();
+    ASSERT_EQ(eingabe->rowCount(), 2);
+    ASSERT_EQ(eingabe->currentRow(), 0);
+    ASSERT_EQ(eingabe->currentColumn(), 2);
+    // Typed at once, without a click: the factor of the first row.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && eingabe->isAncestorOf(editor)) << (editor ? editor->metaObject()->className() : "kein Fokus");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zelle(eingabe, 0, 2) == QStringLiteral("2"); }, 2000)) << zelle(eingabe, 0, 2).toStdString();
+
+    zelleTippen(eingabe, 0, 3, QStringLiteral("100"));
+    zelleTippen(eingabe, 0, 4, QStringLiteral("900"));
+    ASSERT_EQ(zelle(eingabe, 0, 5), QStringLiteral("1600"));   // (900 - 100) x 2
+    // Typed into the cell, which is left by the key given, or by a click on another cell.
+    QPointer<QWidget> zellEditor;
+    const auto tippenUndVerlassen = [&](const QString& text, std::optional<Qt::Key> taste) {
+        zelleKlicken(eingabe, 0, 4);
+        QTest::keyClick(eingabe, text.at(0).toLatin1());
+        zellEditor = QApplication::focusWidget();
+        ASSERT_NE(zellEditor, eingabe);
+        QTest::keyClicks(zellEditor, text.mid(1));
+        if (taste) QTest::keyClick(zellEditor, *taste);
+        else zelleKlicken(eingabe, 1, 2);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> tippen;
+    } faelle[] = {
+        {"Buchstabe, Enter", [&] { tippenUndVerlassen(QStringLiteral("9O0"), Qt::Key_Return); }},
+        {"Buchstabe, Tab", [&] { tippenUndVerlassen(QStringLiteral("9O0"), Qt::Key_Tab); }},
+        {"Buchstabe, Klick", [&] { tippenUndVerlassen(QStringLiteral("9O0"), std::nullopt); }},
+        {"Buchstabe vorn, Enter", [&] { tippenUndVerlassen(QStringLiteral("O90"), Qt::Key_Return); }},
+        {"Geleert", [&] {
+             zelleKlicken(eingabe, 0, 4);
+             QTest::keyClick(eingabe, Qt::Key_F2);
+             zellEditor = QApplication::focusWidget();
+             ASSERT_NE(zellEditor, eingabe);
+             QTest::keyClick(zellEditor, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(zellEditor, Qt::Key_Delete);
+             QTest::keyClick(zellEditor, Qt::Key_Return);
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.tippen();
+        // The grid hands the text over from the event loop: until the editor is gone.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !zellEditor || !zellEditor->isVisible(); }, 2000));
+        EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("900"));
+        EXPECT_EQ(zelle(eingabe, 0, 5), QStringLiteral("1600"));
+    }
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE BelegungNr = 101 AND VerbrauchsstellenNr = 1")).toDouble(), 900.0);
 }
 
 // Enter on the occupancy list asks for the end of the period while it is empty, and goes on to the

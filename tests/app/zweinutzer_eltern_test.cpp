@@ -1,0 +1,393 @@
+// Two workstations on one client (two connections to the sample client file): the other deletes a
+// building, a flat, a person, an occupancy or a consumption point after this window read its
+// lists, as the program's own deletes leave the file; this window then writes from what it read.
+// Nothing is written that names the row gone, the window says what its own failure says (or
+// nothing), and its lists show what is stored. Without the delete, the write is made.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gebaeude/window/belegungswechsel.h"
+#include "gebaeude/window/gebaeudefenster.h"
+#include "gridkit/dienste.h"
+#include "mainwindow/umgebung.h"
+#include "mandant_umgebung.h"
+#include "platform/db/dao.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/vb/konvertierung.h"
+#include "support/modalschleife.h"
+#include "support/testfolder.h"
+#include "support/verwaist.h"
+#include "verbrauch/window/verbrauchsstellenfenster.h"
+#include "verbrauch/window/verbrauchswertefenster.h"
+
+// A namespace of its own: the test programs are built in unity batches beside the other
+// two-workstation tests.
+namespace zweinutzer_eltern {
+
+struct Arbeitsplaetze {
+    TestFolder ordner;
+    db::Database dort;
+    bool offen = false;
+    explicit Arbeitsplaetze(int modus)
+    {
+        kernZuruecksetzen();
+        offen = beispielmandantOeffnen(ordner);
+        if (!offen) return;
+        buchungsjahrOeffnen(2026);
+        programm().SatzsperreModus = modus;
+        programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        // The windows' tool bands keep their layouts in the program folder.
+        auto& u = hauptfenster::umgebung();
+        u.programmVerzeichnis = ordner.path() + QStringLiteral("/");
+        u.grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        dort = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    }
+    ~Arbeitsplaetze()
+    {
+        gridkit::diensteZuruecksetzen();
+        if (dort) dort.Close();
+        while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+        hauptfenster::umgebungZuruecksetzen();
+        kernZuruecksetzen();
+    }
+};
+
+void sql(db::Database& d, const QString& s) { d.Execute(s, db::dbFailOnError); }
+using Handlung = std::function<void(db::Database&)>;
+Handlung dort(std::initializer_list<const char*> anweisungen)
+{
+    QStringList l;
+    for (const char* s : anweisungen) l << QString::fromUtf8(s);
+    return [l](db::Database& d) {
+        for (const QString& s : l) sql(d, s);
+    };
+}
+void nichts(db::Database&) {}
+// What the program's delete of a flat leaves: the flat gone with its time lines, extra values and readings.
+const Handlung wohnungZehnGeloescht = dort({"DELETE * FROM Belegung WHERE WohnungNr = 10", "DELETE * FROM ZusatzwerteWohnung WHERE WohnungNr = 10",
+                                            "DELETE * FROM Verbrauchswerte WHERE WohnungNr = 10", "DELETE * FROM Wohnung WHERE Nr = 10"});
+
+QString feldText(const QVariant& v)
+{
+    if (vb::IsNull(v)) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(Qt::ISODate);
+    return vb::CStr(v);
+}
+
+// The rows a statement reads, each as its fields joined by "|", the rows by " / ".
+QString gespeichert(const QString& abfrage)
+{
+    QStringList zeilen;
+    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(abfrage, db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList f;
+        for (int i = 0; i < rs.Fields().Count(); ++i) f << feldText(rs.Fields(i).Value());
+        zeilen << f.join(u'|');
+    }
+    return zeilen.join(QStringLiteral(" / "));
+}
+
+void zeigen(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+void klicken(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+void tippen(QLineEdit* e, const QString& text)
+{
+    QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// A bound list (TDBGrid): the rows of a field, and a click on the row holding `text` there.
+int spalte(ui::TDBGrid* g, const QString& feld)
+{
+    for (int i = 0; i < g->spaltenAnzahl(); ++i)
+        if (g->spalte(i)->DataField() == feld) return i;
+    return -1;
+}
+QStringList listenTexte(ui::TDBGrid* g, const QString& feld)
+{
+    QAbstractItemModel* m = g->ansicht()->model();
+    while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+    QStringList t;
+    for (int z = 0; z < m->rowCount(); ++z) t << m->index(z, spalte(g, feld)).data().toString();
+    return t;
+}
+void listenKlicken(ui::TDBGrid* g, const QString& feld, const QString& text)
+{
+    const int z = int(listenTexte(g, feld).indexOf(text));
+    ASSERT_GE(z, 0) << text.toStdString();
+    QTableView* v = g->ansicht();
+    const QModelIndex i = v->model()->index(z, spalte(g, feld));
+    v->scrollTo(i);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+}
+
+// A plain table: the texts of a column, and a click on the row holding `text` there.
+QStringList spaltenTexte(QTableWidget* t, int s)
+{
+    QStringList l;
+    for (int z = 0; z < t->rowCount(); ++z) l << (t->item(z, s) ? t->item(z, s)->text() : QString());
+    return l;
+}
+void zeileKlicken(QTableWidget* t, int s, const QString& text)
+{
+    const int z = int(spaltenTexte(t, s).indexOf(text));
+    ASSERT_GE(z, 0) << text.toStdString();
+    t->scrollToItem(t->item(z, s));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(z, s)).center());
+}
+void zelleTippen(QTableWidget* t, int z, int s, const QString& text)
+{
+    t->setFocus();
+    t->setCurrentCell(z, s);
+    QTest::keyClicks(t, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// ---- the building window: a new flat ------------------------------------------------------------
+
+// Building 00002, which the other workstation made, chosen in the list; the other acts; "Neu" as a
+// new flat. Shows the buildings the list then holds.
+QString wohnungNeu(db::Database& d, const Handlung& andere)
+{
+    sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Neues Gebäude')"));
+    gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return 2; };
+    gebaeude::Gebaeude f;
+    f.resize(1100, 750);
+    zeigen(f);
+    auto* haeuser = f.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    listenKlicken(haeuser, QStringLiteral("GebäudeNr"), QStringLiteral("00002"));
+    EXPECT_EQ(f.aktuelleObjektNr(), 2);
+    andere(d);
+    QTest::keyClick(&f, Qt::Key_F9);
+    QApplication::processEvents();
+    return listenTexte(haeuser, QStringLiteral("GebäudeNr")).join(u',');
+}
+
+// ---- the change of occupancy --------------------------------------------------------------------
+
+// A garage rent of 50 from 01.02.2027 for flat 10, which the other workstation made; the other
+// acts; "Speichern", Yes. Shows whether the dialog is still open.
+QString garageEintragen(db::Database& d, const Handlung& andere)
+{
+    sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Wohnung (Nr, WohnungNr, ObjektNr, Suchname) VALUES (10, '00010', 1, 'WE 10')"));
+    gebaeude::BelegungsWechsel w;
+    w.Daten(10, QApplication::font(), QStringLiteral("Garagenmiete"), 5);
+    zeigen(w);
+    tippen(w.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->editFeld(), QStringLiteral("01.02.2027"));
+    tippen(w.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld(), QStringLiteral("50"));
+    andere(d);
+    klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern")));
+    return w.isVisible() ? QStringLiteral("offen") : QStringLiteral("geschlossen");
+}
+
+// The other workstation acts while the first box (the window's question) is open.
+void beiDerFrage(db::Database& d, const Handlung& andere, const std::function<void()>& schritt)
+{
+    bool getan = false;
+    const std::function<void(const ui::Meldung&)> echt = ui::modalSchleife();
+    ui::modalSchleife() = [&](const ui::Meldung& m) {
+        if (!getan) {
+            getan = true;
+            andere(d);
+        }
+        echt(m);
+    };
+    schritt();
+    ui::modalSchleife() = echt;
+}
+
+// Nora Neu, a tenant of no flat yet, chosen as the new tenant of flat 2 from 01.02.2027 (or,
+// with `leerstand`, the vacancy box ticked after); "Speichern"; the other acts while the question
+// is open (or, `vorher`, before "Speichern"), then Yes. Shows whether the dialog is still open and
+// the tenants its list offers.
+QString mieterinEintragen(db::Database& d, const Handlung& andere, bool vorher = false, bool leerstand = false)
+{
+    sql(mandant().Hauptdatenbank,
+        QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname, Mieter) VALUES ('00026', 26, 'Neu, Nora', True)"));
+    gebaeude::BelegungsWechsel w;
+    w.Daten(2, QApplication::font(), QStringLiteral("Mieter-Belegung"), 3);
+    zeigen(w);
+    auto* adressen = w.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    listenKlicken(adressen, QStringLiteral("Suchname"), QStringLiteral("Neu, Nora"));
+    tippen(w.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->editFeld(), QStringLiteral("01.02.2027"));
+    if (leerstand) klicken(w.findChild<QCheckBox*>(QStringLiteral("Leerstand")));
+    if (vorher) {
+        andere(d);
+        klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern")));
+    } else {
+        beiDerFrage(d, andere, [&] { klicken(w.findChild<QPushButton*>(QStringLiteral("Speichern"))); });
+    }
+    return (w.isVisible() ? QStringLiteral("offen ") : QStringLiteral("geschlossen "))
+           + (w.isVisible() ? listenTexte(adressen, QStringLiteral("OPKontoNr")).join(u',') : QString());
+}
+
+// ---- the meter readings -------------------------------------------------------------------------
+
+// The readings window on an occupancy (its Nr and flat), a new reading of 100 to 200 typed for its
+// first meter; the other acts; "Speichern". Shows the periods and the meters of the entry.
+QString ablesen(db::Database& d, const Handlung& andere, int belegungNr, int wohnungNr)
+{
+    verbrauch::Verbrauchswerte f;
+    f.Daten(QApplication::font(), belegungNr, wohnungNr);
+    f.resize(1000, 700);
+    zeigen(f);
+    EXPECT_FALSE(f.aendernModus());
+    QTableWidget* eingabe = f.eingabe();
+    zelleTippen(eingabe, 0, 3, QStringLiteral("100"));
+    zelleTippen(eingabe, 0, 4, QStringLiteral("200"));
+    andere(d);
+    klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    return spaltenTexte(f.zeitraeume(), 0).join(u',') + QStringLiteral(" [") + spaltenTexte(eingabe, 0).join(u',') + u']';
+}
+
+// Nora Neu moves into flat 7 at the start of 2026: the Nr of her occupancy.
+int noraZiehtEin()
+{
+    db::Database& h = mandant().Hauptdatenbank;
+    sql(h, QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname, Mieter) VALUES ('00026', 26, 'Neu, Nora', True)"));
+    sql(h, QStringLiteral("INSERT INTO Belegung (WohnungNr, Art, Von, AdressNr, Leerstand) VALUES (7, 'M', #01-01-2026#, 26, False)"));
+    db::Recordset rs = h.OpenRecordset(QStringLiteral("SELECT Nr FROM Belegung WHERE AdressNr = 26"), db::dbOpenSnapshot);
+    return rs.Fields(0).Value().toInt();
+}
+
+// ---- the consumption points ---------------------------------------------------------------------
+
+// The points window on "Stromzähler Keller" (of flat 2); the other acts; the user clicks flat
+// 00010, which the other workstation made. Shows the flats the list then holds, and the one marked.
+QString punktZuordnen(db::Database& d, const Handlung& andere)
+{
+    sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Wohnung (Nr, WohnungNr, ObjektNr, Suchname) VALUES (10, '00010', 1, 'WE 10')"));
+    verbrauch::Verbrauchsstellen f;
+    f.Daten(QApplication::font(), false, 0);
+    f.resize(900, 600);
+    zeigen(f);
+    zeileKlicken(f.liste(), 0, QStringLiteral("Stromzähler Keller"));
+    andere(d);
+    zeileKlicken(f.wohnungen(), 0, QStringLiteral("00010"));
+    // The flat list is marked again once the click has ended.
+    QApplication::processEvents();
+    const QList<QTableWidgetItem*> markiert = f.wohnungen()->selectedItems();
+    return spaltenTexte(f.wohnungen(), 0).join(u',') + QStringLiteral(" [") + (markiert.isEmpty() ? QString() : markiert.first()->text())
+           + u']';
+}
+
+TEST(ZweiArbeitsplaetzeEltern, NoWriteNamesARowTheOtherWorkstationDeleted)
+{
+    const QString neueBelegung = QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\rNr: 3201\rBeschreibung: Sie können keinen Datensatz "
+                                                "hinzufügen oder ändern, da ein Datensatz in der Tabelle '%1' mit diesem Datensatz in "
+                                                "Beziehung stehen muss.");
+    const QString neueWerte = QStringLiteral("Fehler beim Erzeugen der neuen Verbrauchswerte!\rNr: 3201\rBeschreibung: Sie können keinen "
+                                             "Datensatz hinzufügen oder ändern, da ein Datensatz in der Tabelle '%1' mit diesem Datensatz "
+                                             "in Beziehung stehen muss.");
+    const QString garageFrage = QStringLiteral("Wechsel für folgende Daten durchführen:\r\n\r\nAb : 01.02.2027\r\nfür: 50,00  als: Garagenmiete");
+    const QString noraFrage = QStringLiteral("Wechsel für folgende Daten durchführen:\r\n\r\nAb : 01.02.2027\r\nfür: 00026 / Neu, Nora");
+    const QString wohnungen = QStringLiteral("SELECT WohnungNr, ObjektNr FROM Wohnung WHERE ObjektNr = 2");
+    const QString garagen = QStringLiteral("SELECT WohnungNr, Von, Wert FROM Belegung WHERE Art = 'G' AND Von = #02-01-2027#");
+    const QString mieter = QStringLiteral("SELECT Nr, Von, Bis, AdressNr FROM Belegung WHERE WohnungNr = 2 AND Art = 'M' ORDER BY Von");
+    // The sample's readings end at Nr 105.
+    const QString ablesungen = QStringLiteral("SELECT BelegungNr, VerbrauchsstellenNr, ZählerAlt, ZählerNeu FROM Verbrauchswerte WHERE Nr > 105 ORDER BY Nr");
+    const QString punkt = QStringLiteral("SELECT Nr, WohnungNr FROM Verbrauchsstellen WHERE Nr = 5");
+    int nora = 0;   // her occupancy, where a case makes one
+    const struct Fall {
+        const char* name;
+        std::function<QString(db::Database&)> ablauf;   // what the window shows at the end
+        QString abfrage;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"building deleted there: no flat is made in it, nothing is said, the list shows the buildings stored",
+         [](db::Database& d) { return wohnungNeu(d, dort({"DELETE * FROM Objekt WHERE Nr = 2"})); }, wohnungen, QString(), {},
+         QStringLiteral("00001")},
+        {"nothing there: the flat is made in the building", [](db::Database& d) { return wohnungNeu(d, nichts); }, wohnungen,
+         QStringLiteral("00010|2"), {}, QStringLiteral("00001,00002")},
+        {"flat deleted there: no garage rent is entered for it, the dialog stays open",
+         [](db::Database& d) { return garageEintragen(d, wohnungZehnGeloescht); }, garagen, QString(),
+         {garageFrage, neueBelegung.arg(QStringLiteral("Wohnung"))}, QStringLiteral("offen")},
+        {"nothing there: the garage rent is entered", [](db::Database& d) { return garageEintragen(d, nichts); }, garagen,
+         QStringLiteral("10|2027-02-01|50"), {garageFrage}, QStringLiteral("geschlossen")},
+        {"person deleted there: she is not entered as the tenant, the list no longer offers her",
+         [](db::Database& d) { return mieterinEintragen(d, dort({"DELETE * FROM Personenkonten WHERE AdressNr = 26"})); }, mieter,
+         QStringLiteral("11|2021-04-01||11"), {noraFrage, neueBelegung.arg(QStringLiteral("Personenkonten"))},
+         QStringLiteral("offen 00011,00012,00013,00014,00015")},
+        {"person deleted there before the save: no question, she is not entered, the list no longer offers her",
+         [](db::Database& d) { return mieterinEintragen(d, dort({"DELETE * FROM Personenkonten WHERE AdressNr = 26"}), true); }, mieter,
+         QStringLiteral("11|2021-04-01||11"), {neueBelegung.arg(QStringLiteral("Personenkonten"))},
+         QStringLiteral("offen 00011,00012,00013,00014,00015")},
+        {"person deleted there, the vacancy ticked: the vacancy is entered",
+         [](db::Database& d) { return mieterinEintragen(d, dort({"DELETE * FROM Personenkonten WHERE AdressNr = 26"}), true, true); },
+         QStringLiteral("SELECT Nr, Von, Bis, Leerstand FROM Belegung WHERE WohnungNr = 2 AND Art = 'M' ORDER BY Von"),
+         QStringLiteral("11|2021-04-01|2027-01-31|Falsch / %1|2027-02-01||Wahr"),
+         {QStringLiteral("Wechsel für folgende Daten durchführen:\r\n\r\nAb : 01.02.2027\r\nfür: Leerstand")},
+         QStringLiteral("geschlossen ")},
+        {"nothing there: she is entered as the tenant", [](db::Database& d) { return mieterinEintragen(d, nichts); }, mieter,
+         QStringLiteral("11|2021-04-01|2027-01-31|11 / %1|2027-02-01||26"), {noraFrage}, QStringLiteral("geschlossen ")},
+        {"occupancy deleted there: no reading is written for it",
+         [&](db::Database& d) {
+             nora = noraZiehtEin();
+             return ablesen(d, dort({"DELETE * FROM Belegung WHERE AdressNr = 26"}), nora, 7);
+         },
+         ablesungen, QString(), {neueWerte.arg(QStringLiteral("Belegung"))},
+         QStringLiteral(" [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler]")},
+        {"nothing there: the reading is written for the occupancy",
+         [&](db::Database& d) {
+             nora = noraZiehtEin();
+             return ablesen(d, nichts, nora, 7);
+         },
+         ablesungen, QStringLiteral("%2|1|100|200"), {}, QStringLiteral("01.01.2026 - 31.12.2026 [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler]")},
+        {"point deleted there: no reading of the period is written, its meter leaves the entry",
+         [](db::Database& d) {
+             return ablesen(d, dort({"DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 1", "DELETE * FROM Verbrauchsstellen WHERE Nr = 1"}),
+                            11, 2);
+         },
+         ablesungen, QString(), {neueWerte.arg(QStringLiteral("Verbrauchsstellen"))},
+         QStringLiteral("01.01.2026 - 31.12.2026,01.01.2025 - 31.12.2025 [Warmwasserzähler,Kaltwasserzähler,Stromzähler Keller]")},
+        {"flat deleted there: the point is not given it, nothing is said, the list shows the flats stored",
+         [](db::Database& d) { return punktZuordnen(d, wohnungZehnGeloescht); }, punkt, QStringLiteral("5|2"), {},
+         QStringLiteral("00001,00002,00003,00004,00005,00006,00007,00008,00009 [00002]")},
+        {"nothing there: the point is given the flat", [](db::Database& d) { return punktZuordnen(d, nichts); }, punkt,
+         QStringLiteral("5|10"), {}, QStringLiteral("00001,00002,00003,00004,00005,00006,00007,00008,00009,00010 [00010]")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbYes, ui::vbOK};
+            const auto boxen = echteModalschleife(*antworten);
+            nora = 0;
+            EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
+            EXPECT_EQ(gespeichert(f.abfrage), QString(f.gespeichert).replace(QStringLiteral("%1"), QString::number(
+                                                                                                     gespeichert(QStringLiteral("SELECT MAX(Nr) FROM Belegung")).toInt()))
+                                                  .replace(QStringLiteral("%2"), QString::number(nora)));
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+        }
+}
+
+} // namespace zweinutzer_eltern
