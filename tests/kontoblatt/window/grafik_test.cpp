@@ -1813,15 +1813,19 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
         m->Wertformat = "###,###,##0.00";
         m->Schriftgroesse = 10;
     }
+    const QList<chart::Modell> links = {erloese, aufwand, mitVorjahr(erloese, QList<double>(7, 0.0)),
+                                        mitVorjahr(aufwand, {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 5600, 3480.2, 144.1})};
+    const QList<chart::Modell> rechts = {ergebnis, monate, mitVorjahr(monate, QList<double>(12, 0.0)),
+                                         mitVorjahr(monate, {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3})};
     QList<std::pair<QSize, QList<chart::Modell>>> faelle;
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
         const QList<QSize> ansicht = ansichtsgroessen(fenster);
         ASSERT_EQ(ansicht.size(), 2);
-        faelle << std::pair{ansicht[0], QList<chart::Modell>{erloese, aufwand, mitVorjahr(erloese, QList<double>(7, 0.0)),
-                                                            mitVorjahr(aufwand, {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 5600, 3480.2, 144.1})}}
-               << std::pair{ansicht[1], QList<chart::Modell>{ergebnis, monate, mitVorjahr(monate, QList<double>(12, 0.0)),
-                                                            mitVorjahr(monate, {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3})}};
+        faelle << std::pair{ansicht[0], links} << std::pair{ansicht[1], rechts};
     }
+    // (And every one at the sizes the large screen's charts and a window of one chart take on a
+    // display, a few pixels taller than here.)
+    for (const QSize groesse : {QSize(958, 394), QSize(601, 394)}) faelle << std::pair{groesse, links + rechts};
     QStringList fehler;
     for (const auto& [groesse, modelle] : faelle)
         for (const chart::Modell& modell : modelle)
