@@ -693,6 +693,34 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// Horizontal bars in rows lower than a line, their names switched off with the labels: no row shows
+// a name, so none of them takes its value's label with it; each value, gains and losses by turns,
+// has its label at its bar's end.
+TEST(VtChart, HorizontalBarsWithoutNamesKeepEveryValuesLabel)
+{
+    chart::Modell m;
+    m.Typ = 11;
+    m.Reihen = {"2026"};
+    m.Kategorien = QStringList(12, QString());
+    QList<double> z;
+    for (int j = 0; j < 12; ++j) z << (j % 2 ? -1 : 1) * (1000.0 + 100 * j);
+    m.Werte = {z};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    chart::VtChart c;
+    c.resize(384, 243);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    c.setModell(m);
+    QApplication::processEvents();
+    QStringList gezeigt;
+    for (QGraphicsItem* i : c.diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+    EXPECT_EQ(gezeigt.size(), 12) << gezeigt.join(u'|').toStdString();
+    const QStringList fehler = wertmarken::fehler(&c, "ohne Namen", true);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // Bars too close for their labels side by side: a label moved aside still stands nearer its own
 // bar than any other, never over a neighbour, where it would give that bar its value. (The expense accounts of a year
 // and its previous year in the income and expense window at 1024 × 703.)

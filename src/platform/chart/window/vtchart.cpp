@@ -732,7 +732,10 @@ void VtChart::zeilennamenSetzen() const
     const double breite = c->size().width() / 3;
     const double hoehe = flaeche.height() / n;
     const int zeilen = hoehe >= 2 * fm.height() ? 2 : 1;
-    const int schritt = hoehe >= fm.height() ? 1 : std::min(n, int(std::ceil(fm.height() / std::max(hoehe, 0.1))));
+    const auto ohneText = [](const QString& name) { return name.trimmed().isEmpty() || name.at(0) == QChar(0x200B); };
+    // (Without names, labels off, no row shows one: every value keeps its label where it has room.)
+    const bool ohneNamen = std::all_of(m_zeilennamen.begin(), m_zeilennamen.end(), [&](const QGraphicsTextItem* t) { return ohneText(t->data(0).toString()); });
+    const int schritt = hoehe >= fm.height() || ohneNamen ? 1 : std::min(n, int(std::ceil(fm.height() / std::max(hoehe, 0.1))));
     int phase = 0;
     if (schritt > 1) {
         QList<double> groesste(n, 0.0);
@@ -745,9 +748,8 @@ void VtChart::zeilennamenSetzen() const
     for (int j = 0; j < n; ++j) {
         QGraphicsTextItem* t = m_zeilennamen[j];
         const QString name = t->data(0).toString();
-        const bool leer = name.trimmed().isEmpty() || name.at(0) == QChar(0x200B);
         m_zeilenBenannt << (j % schritt == phase);
-        t->setVisible(m_zeilenBenannt.last() && !leer);
+        t->setVisible(m_zeilenBenannt.last() && !ohneText(name));
         if (!t->isVisible()) {
             groessen << QSizeF();
             continue;
