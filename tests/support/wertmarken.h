@@ -139,7 +139,7 @@ inline QList<QList<QRectF>> balken(QChart* d, int spalten)
 }
 
 // A value without its label though there is room for one at its own bar or point. A bar's: a place
-// of the label's size (upright where the chart's labels do not fit between the bars), beyond the
+// of the label's size (upright where the chart's labels do not fit between the bars, or else across), beyond the
 // bar's end or back into the bar, not past its foot, no further than a line from its end, its middle
 // in its own bar's column (nearer its own bar than any other), on no other bar. A point's (a line's,
 // an area's, a step's, an XY chart's, a polar chart's): a place all round it, off its marker, no
@@ -269,82 +269,85 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         // (As large as the chart draws it.)
         QGraphicsSimpleTextItem muster(text);
         muster.setFont(marken.first()->font());
-        QSizeF g = muster.boundingRect().size();
-        if (aufrecht) g.transpose();
-        // Its column: to half the way to the next bar or point either side.
-        const double mitte = quer ? e.ende.y() : e.ende.x();
-        double links = -std::numeric_limits<double>::infinity(), rechts = std::numeric_limits<double>::infinity();
-        for (const double o : mitten)
-            if (o < mitte - 0.5) links = std::max(links, (o - mitte) / 2);
-            else if (o > mitte + 0.5) rechts = std::min(rechts, (o - mitte) / 2);
-        // (Only the texts and the other ends near where it may stand.)
-        const double laenge = quer ? g.width() : g.height();
-        const double seitlich = e.fuss ? std::min(std::max(-links, rechts), 2 * g.width() + 2 * g.height()) : g.width() + g.height();
-        QRectF raum(e.ende, e.ende);
-        raum = raum.adjusted(-laenge - zeilenraum, -laenge - zeilenraum, laenge + zeilenraum, laenge + zeilenraum)
-                   .adjusted(quer ? 0 : -seitlich, quer ? -seitlich : 0, quer ? 0 : seitlich, quer ? seitlich : 0);
-        QList<QRectF> nahe;
-        for (const QRectF& t : texte)
-            if (const QRectF h = t.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); h.intersects(raum)) nahe << h;
-        QList<QRectF> andereBalken;
-        for (const QRectF& b : balkenflaechen)
-            if (b.adjusted(0.5, 0.5, -0.5, -0.5).intersects(raum) && !(e.fuss && b.contains(e.ende) && std::abs((quer ? b.center().y() : b.center().x()) - mitte) < 0.5))
-                andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
-        // (A zero's bar draws nothing: its end is no place another value's label reads as.)
-        QList<QPointF> andere;
-        for (const Ende& o : enden)
-            if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && o.wert == 0)
-                && raum.adjusted(-zeilenraum - 2, -zeilenraum - 2, zeilenraum + 2, zeilenraum + 2).contains(o.ende))
-                andere << o.ende;
-        const auto frei = [&](const QRectF& q, double eigen) {
-            return plot.contains(q) && std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; })
-                   && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
-                   && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); });
-        };
+        // (An upright chart's label across as well, where upright it finds no place.)
         bool platz = false;
-        if (e.fuss) {
-            const double ende = quer ? e.ende.x() : e.ende.y(), vor = (e.wert >= 0) == quer ? 1 : -1;
-            for (double a = -seitlich; !platz && a <= seitlich; a += 0.5)
-                for (double w = -(laenge + zeilenraum); !platz && w <= zeilenraum; w += 0.5) {
-                    // `w`: how far the label's near edge stands beyond the bar's end.
-                    QRectF q(QPointF(), g);
-                    if (quer) {
-                        q.moveCenter(QPointF(0, mitte + a));
-                        if (vor > 0) q.moveLeft(ende + w);
-                        else q.moveRight(ende - w);
-                        if (vor > 0 ? q.left() < *e.fuss - 0.01 : q.right() > *e.fuss + 0.01) continue;
-                    } else {
-                        q.moveCenter(QPointF(mitte + a, 0));
-                        if (vor < 0) q.moveBottom(ende - w);
-                        else q.moveTop(ende + w);
-                        if (vor < 0 ? q.bottom() > *e.fuss + 0.01 : q.top() < *e.fuss - 0.01) continue;
-                    }
-                    if (a <= links + reserve || a >= rechts - reserve) continue;
-                    const double eigen = abstand(q, e.ende);
-                    platz = eigen <= zeilenraum && frei(q, eigen);
-                }
-        } else {
-            const double eigenerWinkel = polar ? speichen.value(e.spalte) : 0;
-            const auto zu = [](double s, double w) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
-            for (double dx = -(g.width() + zeilenraum); !platz && dx <= zeilenraum; dx += 1)
-                for (double dy = -(g.height() + zeilenraum); !platz && dy <= zeilenraum; dy += 1) {
-                    // (`dx`, `dy`: the label's top left from the point.)
-                    const QRectF q(e.ende + QPointF(dx, dy), g);
-                    const double eigen = abstand(q, e.ende);
-                    if (eigen < e.abseits || eigen > zeilenraum) continue;
-                    if (!polar) {
-                        const double a = (quer ? q.center().y() : q.center().x()) - mitte;
+        for (int lage = 0; !platz && lage < (aufrecht ? 2 : 1); ++lage) {
+            QSizeF g = muster.boundingRect().size();
+            if (aufrecht && lage == 0) g.transpose();
+            // Its column: to half the way to the next bar or point either side.
+            const double mitte = quer ? e.ende.y() : e.ende.x();
+            double links = -std::numeric_limits<double>::infinity(), rechts = std::numeric_limits<double>::infinity();
+            for (const double o : mitten)
+                if (o < mitte - 0.5) links = std::max(links, (o - mitte) / 2);
+                else if (o > mitte + 0.5) rechts = std::min(rechts, (o - mitte) / 2);
+            // (Only the texts and the other ends near where it may stand.)
+            const double laenge = quer ? g.width() : g.height();
+            const double seitlich = e.fuss ? std::min(std::max(-links, rechts), 2 * g.width() + 2 * g.height()) : g.width() + g.height();
+            QRectF raum(e.ende, e.ende);
+            raum = raum.adjusted(-laenge - zeilenraum, -laenge - zeilenraum, laenge + zeilenraum, laenge + zeilenraum)
+                       .adjusted(quer ? 0 : -seitlich, quer ? -seitlich : 0, quer ? 0 : seitlich, quer ? seitlich : 0);
+            QList<QRectF> nahe;
+            for (const QRectF& t : texte)
+                if (const QRectF h = t.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); h.intersects(raum)) nahe << h;
+            QList<QRectF> andereBalken;
+            for (const QRectF& b : balkenflaechen)
+                if (b.adjusted(0.5, 0.5, -0.5, -0.5).intersects(raum) && !(e.fuss && b.contains(e.ende) && std::abs((quer ? b.center().y() : b.center().x()) - mitte) < 0.5))
+                    andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
+            // (A zero's bar draws nothing: its end is no place another value's label reads as.)
+            QList<QPointF> andere;
+            for (const Ende& o : enden)
+                if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && o.wert == 0)
+                    && raum.adjusted(-zeilenraum - 2, -zeilenraum - 2, zeilenraum + 2, zeilenraum + 2).contains(o.ende))
+                    andere << o.ende;
+            const auto frei = [&](const QRectF& q, double eigen) {
+                return plot.contains(q) && std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; })
+                       && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
+                       && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); });
+            };
+            if (e.fuss) {
+                const double ende = quer ? e.ende.x() : e.ende.y(), vor = (e.wert >= 0) == quer ? 1 : -1;
+                for (double a = -seitlich; !platz && a <= seitlich; a += 0.5)
+                    for (double w = -(laenge + zeilenraum); !platz && w <= zeilenraum; w += 0.5) {
+                        // `w`: how far the label's near edge stands beyond the bar's end.
+                        QRectF q(QPointF(), g);
+                        if (quer) {
+                            q.moveCenter(QPointF(0, mitte + a));
+                            if (vor > 0) q.moveLeft(ende + w);
+                            else q.moveRight(ende - w);
+                            if (vor > 0 ? q.left() < *e.fuss - 0.01 : q.right() > *e.fuss + 0.01) continue;
+                        } else {
+                            q.moveCenter(QPointF(mitte + a, 0));
+                            if (vor < 0) q.moveBottom(ende - w);
+                            else q.moveTop(ende + w);
+                            if (vor < 0 ? q.bottom() > *e.fuss + 0.01 : q.top() < *e.fuss - 0.01) continue;
+                        }
                         if (a <= links + reserve || a >= rechts - reserve) continue;
-                    } else {
-                        const double w = winkel(q.center());
-                        const double seine = zu(eigenerWinkel, w);
-                        bool naeher = false;
-                        for (int j = 0; j < speichen.size() && !naeher; ++j)
-                            naeher = j != e.spalte && zu(speichen[j], w) < seine + 0.02;
-                        if (naeher) continue;
+                        const double eigen = abstand(q, e.ende);
+                        platz = eigen <= zeilenraum && frei(q, eigen);
                     }
-                    platz = frei(q, eigen);
-                }
+            } else {
+                const double eigenerWinkel = polar ? speichen.value(e.spalte) : 0;
+                const auto zu = [](double s, double w) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
+                for (double dx = -(g.width() + zeilenraum); !platz && dx <= zeilenraum; dx += 1)
+                    for (double dy = -(g.height() + zeilenraum); !platz && dy <= zeilenraum; dy += 1) {
+                        // (`dx`, `dy`: the label's top left from the point.)
+                        const QRectF q(e.ende + QPointF(dx, dy), g);
+                        const double eigen = abstand(q, e.ende);
+                        if (eigen < e.abseits || eigen > zeilenraum) continue;
+                        if (!polar) {
+                            const double a = (quer ? q.center().y() : q.center().x()) - mitte;
+                            if (a <= links + reserve || a >= rechts - reserve) continue;
+                        } else {
+                            const double w = winkel(q.center());
+                            const double seine = zu(eigenerWinkel, w);
+                            bool naeher = false;
+                            for (int j = 0; j < speichen.size() && !naeher; ++j)
+                                naeher = j != e.spalte && zu(speichen[j], w) < seine + 0.02;
+                            if (naeher) continue;
+                        }
+                        platz = frei(q, eigen);
+                    }
+            }
         }
         if (platz) r << QStringLiteral("%1: \"%2\" ohne Marke, obwohl an seinem %3 Platz ist").arg(wo, text, e.fuss ? "Balken" : "Punkt");
     }

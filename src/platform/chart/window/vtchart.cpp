@@ -1907,6 +1907,27 @@ void VtChart::wertmarkenSetzen() const
             }
         }
     }
+    // An upright label with no place (a long figure in a plot lower than it): across, where it
+    // fits at its own bar or point, rather than none.
+    QList<bool> quergelegt(lagen.size(), false);
+    for (qsizetype i = 0; aufrecht && i < echte; ++i) {
+        if (!plaetze[i].r.isEmpty()) continue;
+        // (In its place among the others, which tell their own bar from another by it.)
+        Lage& l = lagen[i];
+        const Lage aufrechte = l;
+        QRectF r(QPointF(), l.r.size().transposed());
+        r.moveCenter(l.punkt);
+        if (l.weg.y() < 0) r.moveBottom(l.punkt.y() - l.abseits);
+        else r.moveTop(l.punkt.y() + l.abseits);
+        l.r = r;
+        l.quer = l.punkt.x();
+        if (!(plaetze[i] = platz(l, true)).r.isEmpty()) {
+            belegt << plaetze[i].r;
+            quergelegt[i] = true;
+        } else {
+            l = aufrechte;
+        }
+    }
     mitRingen = true;
     for (qsizetype i = echte; i < lagen.size(); ++i)
         if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
@@ -1923,8 +1944,9 @@ void VtChart::wertmarkenSetzen() const
                 l.linie->setLine(QLineF(l.punkt, QPointF(std::clamp(l.punkt.x(), r.left(), r.right()), std::clamp(l.punkt.y(), r.top(), r.bottom()))));
         }
         if (r.isEmpty()) continue;
-        l.text->setRotation(aufrecht ? -90 : 0);
-        l.text->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
+        const bool hoch = aufrecht && !quergelegt[i];
+        l.text->setRotation(hoch ? -90 : 0);
+        l.text->setPos(hoch ? r.bottomLeft() : r.topLeft());
     }
 }
 
