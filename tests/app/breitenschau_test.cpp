@@ -308,10 +308,11 @@ QStringList gekuerzteEingaben(QWidget* fenster, const QString& wo)
 }
 
 // The charts of a window with their values switched on as the user switches them ("Werte",
-// "Werte anzeigen"): each label whole, in the amount format, and every bar's value that has room at
-// its bar's end shows its label. (In a crowded chart, such as the building's eight bars a flat, a
-// value without a place by its own bar's end goes without its label.)
-QStringList chartWerte(QWidget* fenster, const QString& wo)
+// "Werte anzeigen"): each label whole, in the amount format, and every bar's or point's value that
+// has room at its own bar or point shows its label. (In a crowded chart, such as the building's eight
+// bars a flat, a value without a place by its own bar's end goes without its label.) With
+// `alleStile` in every style of the window's style list, chosen with the keys.
+QStringList chartWerte(QWidget* fenster, const QString& wo, bool alleStile = false)
 {
     const QList<chart::VtChart*> charts = fenster->findChildren<chart::VtChart*>();
     if (charts.isEmpty()) return {};
@@ -320,18 +321,33 @@ QStringList chartWerte(QWidget* fenster, const QString& wo)
         QTest::qWait(40);
     }
     QStringList r;
+    QComboBox* stile = alleStile ? fenster->findChild<QComboBox*>(QStringLiteral("Combo1_1")) : nullptr;
+    if (alleStile && (!stile || !stile->isVisible())) return {wo + QStringLiteral(": keine Liste der Stile")};
     int gesehen = 0;
-    for (chart::VtChart* c : charts)
-        if (c->isVisible() && c->modell().Wertanzeige) {
-            r << wertmarken::fehler(c, wo, false) << wertmarken::ohneMarkeTrotzPlatz(c, wo);
-            ++gesehen;
+    for (int stil = 0; stil < (stile ? stile->count() : 1); ++stil) {
+        QString hier = wo;
+        if (stile) {
+            stile->setFocus();
+            QTest::keyClick(stile, stil == 0 ? Qt::Key_Home : Qt::Key_Down);
+            QApplication::processEvents();
+            if (stile->currentIndex() != stil) {
+                r << QStringLiteral("%1: Stil %2 nicht gewählt").arg(wo).arg(stil);
+                break;
+            }
+            hier += u' ' + stile->currentText();
         }
+        for (chart::VtChart* c : charts)
+            if (c->isVisible() && c->modell().Wertanzeige) {
+                r << wertmarken::fehler(c, hier, false) << wertmarken::ohneMarkeTrotzPlatz(c, hier);
+                ++gesehen;
+            }
+    }
     if (gesehen == 0) r << wo + QStringLiteral(": die Werte der Grafik lassen sich nicht einschalten");
     return r;
 }
 
 // Every window the sweep opens, looked at for cut texts; fenster limits it to those named.
-void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStringList& nur = {})
+void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStringList& nur = {}, bool alleStile = false)
 {
     QMdiArea* mdi = f.mdiArea();
     for (const fensterliste::Fenster& e : fensterliste::alle()) {
@@ -345,7 +361,7 @@ void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStri
         if (QPointer<QMdiSubWindow> sw = g.fenster; sw && sw->widget()) {
             fehler << abgeschnitteneTexte(sw->widget(), lauf + e.name, e.name);
             fehler << gekuerzteEingaben(sw->widget(), lauf + e.name);
-            fehler << chartWerte(sw->widget(), lauf + e.name);
+            fehler << chartWerte(sw->widget(), lauf + e.name, alleStile);
             foto(sw->widget(), lauf + e.name);
         }
         for (QMdiSubWindow* sw : mdi->subWindowList()) sw->close();
@@ -745,6 +761,17 @@ void suchlistenBeiGroesse(const QSize& groesse)
 
 TEST_F(Breitenschau, SuchlistenUndJournalBei1280x800) { suchlistenBeiGroesse(QSize(1280, 800)); }
 TEST_F(Breitenschau, SuchlistenUndJournalBei1024x703) { suchlistenBeiGroesse(QSize(1024, 703)); }
+
+// The chart windows as they first open in a main window of 1024 x 703, their values switched on, in
+// every style: no value goes without its label where its own bar or point has room for one.
+TEST_F(Breitenschau, GrafikenBei1024x703InJedemStil)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    QStringList fehler;
+    rundgang(f, QStringLiteral("1024x703 "), fehler, {QStringLiteral("AuswertenEA"), QStringLiteral("StammdatenGebäude.Grafik")}, true);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
 
 namespace {
 

@@ -169,8 +169,8 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 
 // Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
 // end, which it stands at: no further from it than a line), or the one a line leads back to from it (a pie's slice, a polar chart's
-// point), a polar chart's also on the spoke its direction from the middle is nearest; no label
-// covers a point's marker.
+// point), a polar chart's without such a line also on the spoke its direction from the middle is
+// nearest; no label covers a point's marker.
 QStringList zuordnung(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -213,16 +213,21 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             const QPointF& p = punkte[k].first;
             return von ? QLineF(*von, p).length() : abstand(rt, p);
         };
-        qsizetype eigen = 0;
-        for (qsizetype k = 1; k < punkte.size(); ++k)
-            if (naehe(k) < naehe(eigen)) eigen = k;
+        // (A zero's bar draws nothing: its end is no place another value's label reads as.)
+        const auto unsichtbar = [&](qsizetype k) { return k < enden && punkte[k].second == 0 && text != betrag(0); };
+        qsizetype eigen = -1;
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (!unsichtbar(k) && (eigen < 0 || naehe(k) < naehe(eigen))) eigen = k;
+        if (eigen < 0) eigen = 0;
         // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
-        // (Two points in one place no label can tell apart: either one's.)
-        for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1)
-                eigen = k;
+        // (Two points in one place no label can tell apart: either one's, one not yet taken first.)
+        for (const bool frei : {true, false})
+            for (qsizetype k = 0; k < punkte.size(); ++k)
+                if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && (!frei || vergeben[k] == 0)
+                    && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1)
+                    eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
             r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
@@ -246,10 +251,11 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
                 r << QStringLiteral("%1: \"%2\" über dem Balken von %3").arg(wo, text, betrag(punkte[naechster].second));
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+            if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
                 && naehe(k) < naehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
-        if (polar) {
+        // (One led back to its point by a line reads as the line's.)
+        if (polar && !von) {
             const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
             const double seine = zu(speichen.value(int(eigen % spalten)));
             for (int j = 0; j < spalten; ++j)
@@ -315,7 +321,8 @@ QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
 }
 
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
-// holds them, or its start shortened with "…"; no row that has room for a line goes without its name.
+// holds them, or its start shortened with "…"; no row that has room for a line goes without its
+// name, nor any row whose value has its label.
 QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -327,8 +334,12 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
     const QStringList namen = c.modell().Kategorien;
     const double zeile = plot.height() / namen.size(), linie = QFontMetricsF(achse->labelsFont()).height();
+    QList<QRectF> marken;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken << t->sceneBoundingRect().translated(-null);
     for (qsizetype j = 0; j < namen.size(); ++j) {
         const double unten = plot.bottom() - j * zeile;
+        const bool mitWert = std::any_of(marken.begin(), marken.end(), [&](const QRectF& m) { return m.center().y() > unten - zeile && m.center().y() <= unten; });
         QList<textbild::Text> hier;
         for (const textbild::Text& t : texte)
             if (!t.text.trimmed().isEmpty() && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() > unten - zeile && t.rechteck.center().y() <= unten) hier << t;
@@ -337,9 +348,64 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
         for (const textbild::Text& t : hier) zeilen << t.text.trimmed();
         const QString gezeigt = zeilen.join(u' ');
         const bool gekuerzt = gezeigt.endsWith(QChar(0x2026)) && gezeigt.size() > 1 && namen[j].startsWith(gezeigt.chopped(1).trimmed());
-        if (zeile >= linie && gezeigt != namen[j] && !gekuerzt)
-            r << QStringLiteral("%1: Zeile %2 zeigt \"%3\" statt \"%4\"").arg(wo).arg(j).arg(gezeigt, namen[j]);
+        if ((zeile >= linie || mitWert) && gezeigt != namen[j] && !gekuerzt)
+            r << QStringLiteral("%1: Zeile %2 zeigt \"%3\" statt \"%4\"%5").arg(wo).arg(j).arg(gezeigt, namen[j], mitWert ? " neben ihrem Wert" : "");
     }
+    return r;
+}
+
+// A polar chart names each spoke beyond its circle: whole, on one line or two, or its start shortened
+// with "…"; a long name takes no other's with it.
+QStringList speichenBenannt(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    if (!qobject_cast<QPolarChart*>(d)) return r;
+    QStringList texte;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible()) texte << t->toPlainText().simplified();
+    for (const QString& name : c.modell().Kategorien) {
+        const QString k = name.simplified();
+        if (k.isEmpty()) continue;
+        const auto i = std::find_if(texte.begin(), texte.end(), [&](const QString& t) {
+            return t == k || (t.endsWith(QChar(0x2026)) && t.size() > 1 && k.startsWith(t.chopped(1).trimmed()));
+        });
+        if (i == texte.end()) r << QStringLiteral("%1: Speiche \"%2\" ohne Namen").arg(wo, name);
+        else texte.erase(i);
+    }
+    return r;
+}
+
+// A bar's value label never lies across another bar (a pixel of its edge aside), where it would read
+// as that bar's.
+QStringList markenUeberAnderenBalken(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const chart::Modell& m = c.modell();
+    const QList<QList<QRectF>> saetze = wertmarken::balken(d, m.spalten());
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    QStringList werte;   // the bars' (a combination's line is no bar)
+    for (qsizetype k = 0; k < saetze.size(); ++k)
+        for (const double w : m.Werte[k]) werte << betrag(w);
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && werte.contains(t->text())) {
+            const QRectF q = t->sceneBoundingRect().translated(-null);
+            for (qsizetype k = 0; k < saetze.size(); ++k)
+                for (qsizetype j = 0; j < saetze[k].size(); ++j)
+                    if (const QRectF b = saetze[k][j].adjusted(1.5, 1.5, -1.5, -1.5);
+                        b.width() > 0 && b.height() > 0 && betrag(m.Werte[k][j]) != t->text() && b.intersects(q))
+                        r << QStringLiteral("%1: \"%2\" über dem Balken von %3").arg(wo, t->text(), betrag(m.Werte[k][j]));
+        }
+    return r;
+}
+
+// The amounts along the axes whole, never cut to "…".
+QStringList gekuerzteBetraege(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
+        if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) r << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
     return r;
 }
 
@@ -506,9 +572,11 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
         if (!torte && betraege < marken + 2) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
         // (Around the crowded middle of a polar chart a value without room near its point goes without
         // its label rather than stand by another point; so does a zero whose bar ends where the other
-        // year's bar beside it ends, or whose only room lies on another bar.)
-        const bool polar = typ == 17 || typ == 18;
-        fehler << wertmarken::fehler(&c, art, !polar, typ == 8 || typ == 9 || typ == 10 || typ == 11);
+        // year's bar beside it ends, or whose only room lies on another bar, and a horizontal bar's
+        // value whose label would lie across the other year's bar in its row: none where its own bar
+        // has room.)
+        const bool polar = typ == 17 || typ == 18, quer = typ == 10 || typ == 11;
+        fehler << wertmarken::fehler(&c, art, !polar && !quer, typ == 8 || typ == 9 || quer) << wertmarken::ohneMarkeTrotzPlatz(&c, art);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
@@ -618,9 +686,38 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
         for (QGraphicsItem* i : c.diagramm()->scene()->items())
             gezeigt += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible();
         // (Horizontal bars of a hair's breadth, forty columns in rows lower than a label: a label
-        // stands among its own column's bars, so only those with room there.)
-        if (gezeigt < 20 && typ != 11) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
+        // stands among its own column's bars, so only those with room there. Bars of a few pixels
+        // side by side: a label across a taller neighbour gives way.)
+        if (gezeigt < 15 && typ != 11) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Horizontal bars in rows lower than a line, their names switched off with the labels: no row shows
+// a name, so none of them takes its value's label with it; each value, gains and losses by turns,
+// has its label at its bar's end.
+TEST(VtChart, HorizontalBarsWithoutNamesKeepEveryValuesLabel)
+{
+    chart::Modell m;
+    m.Typ = 11;
+    m.Reihen = {"2026"};
+    m.Kategorien = QStringList(12, QString());
+    QList<double> z;
+    for (int j = 0; j < 12; ++j) z << (j % 2 ? -1 : 1) * (1000.0 + 100 * j);
+    m.Werte = {z};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    chart::VtChart c;
+    c.resize(384, 243);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    c.setModell(m);
+    QApplication::processEvents();
+    QStringList gezeigt;
+    for (QGraphicsItem* i : c.diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+    EXPECT_EQ(gezeigt.size(), 12) << gezeigt.join(u'|').toStdString();
+    const QStringList fehler = wertmarken::fehler(&c, "ohne Namen", true);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -1686,7 +1783,8 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // beside the previous year, a label may give way.)
                 const bool torte = typ == 14 || typ == 15;
                 fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem)) << zuordnung(c, wo) << namenInZeilen(c, wo)
-                       << nullenNebenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
+                       << nullenNebenBalken(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo)
+                       << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
                 if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
                 // The amounts along the axes whole also in the small chart, however its names take room.
                 for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
@@ -1702,10 +1800,148 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// The month chart of the four-chart view with the previous year, which has no figures: at 1024 × 703
-// not every label finds room, and the zeros give way before any figure (none stands where a figure
-// is missing); at 1600 × 1000 every figure of the year has its label, the loss of December among
-// them.
+// The four charts of the income and expense window over a year with a one-word account name of 50
+// characters, seven-digit amounts and a loss, with and without the previous year, in every style
+// at their sizes in a main window of 1024 × 703 and of 1600 × 1000: each spoke of a polar chart is
+// named, whole or shortened with "…"; each horizontal bar whose value has its label is named; no
+// value goes without its label where a place at its own bar or point is free; each label shown reads
+// its own point's value.
+TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
+{
+    const QString wort = QStringLiteral("Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
+    chart::Modell erloese;
+    erloese.Titel = "Erlös Jahr 2026";
+    erloese.Reihen = {"Jahr 2026"};
+    erloese.Kategorien = {"Hausgeldeinnahmen", "Zuführung Erhaltungsrücklage", "Mieteinnahmen Wohnungen", "Mieteinnahmen Garagen",
+                          "Nebenkostenvorauszahlungen", "Heizkostenvorauszahlungen", wort};
+    erloese.Werte = {{29376, 5400, 31835, 660, 7885, 4425, 1234631.29}};
+    chart::Modell aufwand = erloese;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ",
+                          "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 2351390.91, 3598.56, 150}};
+    chart::Modell ergebnis = erloese;
+    ergebnis.Titel = "Ergebnis Jahr 2026";
+    ergebnis.Kategorien = {"Erlös", "Aufwand", "Ergebnis"};
+    ergebnis.Werte = {{1234631.29, 2351390.91, 1234631.29 - 2351390.91}};
+    chart::Modell monate = erloese;
+    monate.Titel = "Jahresaufteilung 2026";
+    monate.Reihen = {"2026"};
+    monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
+    // The previous year: the sample's figures without the large bookings, or none at all.
+    const auto mitVorjahr = [](chart::Modell m, const QList<double>& werte) {
+        m.Reihen << (m.Reihen.first() == "2026" ? "2025" : "Jahr 2025");
+        m.Werte << werte;
+        return m;
+    };
+    for (chart::Modell* m : {&erloese, &aufwand, &ergebnis, &monate}) {
+        m->Wertanzeige = true;
+        m->Wertformat = "###,###,##0.00";
+        m->Schriftgroesse = 10;
+    }
+    const QList<chart::Modell> links = {erloese, aufwand, mitVorjahr(erloese, QList<double>(7, 0.0)),
+                                        mitVorjahr(aufwand, {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 5600, 3480.2, 144.1})};
+    const QList<chart::Modell> rechts = {ergebnis, monate, mitVorjahr(monate, QList<double>(12, 0.0)),
+                                         mitVorjahr(monate, {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3})};
+    QList<std::pair<QSize, QList<chart::Modell>>> faelle;
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        const QList<QSize> ansicht = ansichtsgroessen(fenster);
+        ASSERT_EQ(ansicht.size(), 2);
+        faelle << std::pair{ansicht[0], links} << std::pair{ansicht[1], rechts};
+    }
+    // (And every one at the sizes the large screen's charts and a window of one chart take on a
+    // display, a few pixels taller than here.)
+    for (const QSize groesse : {QSize(958, 394), QSize(601, 394)}) faelle << std::pair{groesse, links + rechts};
+    QStringList fehler;
+    for (const auto& [groesse, modelle] : faelle)
+        for (const chart::Modell& modell : modelle)
+            for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+                chart::Modell n = modell;
+                n.Typ = typ;
+                chart::VtChart c;
+                c.resize(groesse);
+                c.show();
+                if (!QTest::qWaitForWindowExposed(&c)) continue;
+                c.setModell(n);
+                QApplication::processEvents();
+                const QString wo = QStringLiteral("%1 %2 %3×%4%5")
+                                       .arg(n.Titel, chart::Diagrammtypen()[typ])
+                                       .arg(groesse.width())
+                                       .arg(groesse.height())
+                                       .arg(n.zeilen() > 1 ? " mit Vorjahr" : "");
+                fehler << speichenBenannt(c, wo) << namenInZeilen(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo)
+                       << markenUeberAnderenBalken(c, wo) << wertmarken::fehler(&c, wo, false) << ganzGezeichnet(c, wo) << gekuerzteBetraege(c, wo);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5.png")
+                                                            .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
+                                                            .arg(typ, 2, 10, QLatin1Char('0'))
+                                                            .arg(groesse.width())
+                                                            .arg(groesse.height())
+                                                            .arg(n.zeilen() > 1 ? "_vorjahr" : "")));
+            }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The income and expense window over the sample's year with an income account renamed to a
+// one-word name of 50 characters, an expense account to a long name of many words, and bookings of
+// seven digits that make the year a loss, in a main window of 1024 × 703 and of 1600 × 1000, with
+// and without the previous year, in every style chosen with the keys: each of its four charts names
+// every spoke and every row whose value has its label, leaves out no label where its own bar or
+// point has room, lays no label across another bar and cuts no amount of its axes.
+TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
+{
+    ZahlenformateSetzen();
+    datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'");
+    datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ' WHERE KontoNr = '4200'");
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9102, 'R2', #06-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
+    QStringList fehler;
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        // (Values and labels on, without the previous year: as the last window left it is kept.)
+        INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+        auto* ea = new GrafikEA;
+        ea->resize(fenster - QSize(0, 116));
+        ea->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+        ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
+        for (const bool vorjahr : {false, true}) {
+            if (vorjahr) {
+                ea->SchalterVorjahr->setFocus();
+                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+                QApplication::processEvents();
+                ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+                ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
+            }
+            // (One style after the other, as the key runs down the list.)
+            ea->Combo1[1]->setFocus();
+            for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+                QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+                QApplication::processEvents();
+                ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+                for (chart::VtChart* c : ea->VtChart1) {
+                    const QString wo = QStringLiteral("%1 %2 %3%4").arg(fenster.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                    fehler << speichenBenannt(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo)
+                           << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo) << gekuerzteBetraege(*c, wo);
+                }
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_lang_%1_%2%3.png").arg(fenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
+            }
+        }
+        ea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The month chart of the four-chart view with the previous year, which has no figures, as bars,
+// lines and horizontal bars: at 1024 × 703 not every label finds room, and the zeros give way before
+// any figure (none stands where a figure is missing); at 1600 × 1000 every figure of the year has its
+// label, the loss of December among them, and January's beside the previous year's empty bar in the
+// lowest row.
 TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
 {
     chart::Modell m;
@@ -1720,7 +1956,7 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
         const QList<QSize> groessen = ansichtsgroessen(fenster);
         ASSERT_EQ(groessen.size(), 2);
-        for (const int typ : {1, 3}) {
+        for (const int typ : {1, 3, 11}) {
             m.Typ = typ;
             chart::VtChart c;
             c.resize(groessen[1]);
@@ -1839,3 +2075,5 @@ TEST_F(GrafikFenster, ThePrintOfALossKeepsItsSign)
     }
     ea->close();
 }
+
+

@@ -69,6 +69,14 @@ constexpr double kLegendenZeile = 2;   // between the rows of the legend
 constexpr double kSpeichenLuft = 6;    // between a polar chart's circle and its names
 constexpr double kLuft = 4;            // kept between a value's label and any other text
 
+// A line that runs across a rectangle or into it.
+bool kreuzt(const QLineF& s, const QRectF& r)
+{
+    if (r.contains(s.p1()) || r.contains(s.p2())) return true;
+    const QLineF kanten[] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()}, {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    return std::any_of(std::begin(kanten), std::end(kanten), [&](const QLineF& k) { return s.intersects(k) == QLineF::BoundedIntersection; });
+}
+
 // Along its line a label keeps a word's room more from any other text, so that two figures in a
 // row never read as one.
 QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
@@ -110,6 +118,7 @@ QStringList kategorienamen(const Modell& m)
 }
 
 const char* const kWerte = "torvalaWerte";   // the least and the greatest value an amount axis shows
+const char* const kNamen = "torvalaKategorien";   // the names an axis was made with, where it shows others
 
 // Figures on the value axis as the program writes amounts: 1.234.631,30. The axis runs from zero
 // (or the least value below it) to the greatest value, in round steps.
@@ -200,46 +209,6 @@ QStringList umbrochen(const QString& t, const QFontMetricsF& fm, double breite)
     return zeilen;
 }
 
-const char* const kNamen = "torvalaKategorien";
-
-// The axis takes each text once: two names shown alike differ by an invisible mark.
-QStringList einmalig(QStringList namen)
-{
-    for (int i = 1; i < namen.size(); ++i)
-        while (namen.indexOf(namen[i]) < i) namen[i] += QChar(0x200B);
-    return namen;
-}
-
-void kategorienAusrichten(QChart* c)
-{
-    // Horizontal bars name their categories at the left: a name takes up to a third of the chart's
-    // width; a longer one is broken at its blanks into two lines where its row holds two, else it
-    // keeps one line ending in "…". (The axis leaves out a name taller than its row, and its own
-    // shortening would cut every name to "…" and leave the room empty.)
-    for (QAbstractAxis* a : c->axes(Qt::Vertical)) {
-        auto* k = qobject_cast<QBarCategoryAxis*>(a);
-        if (!k || k->count() == 0 || c->size().width() <= 0) continue;
-        if (!k->property(kNamen).isValid()) k->setProperty(kNamen, k->categories());
-        const QFontMetricsF fm(k->labelsFont());
-        const double breite = c->size().width() / 3;
-        // (The axis writes a name in a text with half a point round it.)
-        const int zeilen = c->plotArea().height() / k->count() >= 2 * fm.height() + 1 ? 2 : 1;
-        QStringList gezeigt;
-        for (const QString& t : k->property(kNamen).toStringList()) {
-            if (fm.horizontalAdvance(t) <= breite) {
-                gezeigt << t;
-                continue;
-            }
-            QStringList z = umbrochen(t, fm, breite);
-            if (z.size() > zeilen) z = z.mid(0, zeilen - 1) << fm.elidedText(z.mid(zeilen - 1).join(u' '), Qt::ElideRight, breite);
-            gezeigt << z.join(QStringLiteral("<br>"));
-        }
-        gezeigt = einmalig(gezeigt);
-        if (k->truncateLabels()) k->setTruncateLabels(false);
-        if (k->categories() != gezeigt) k->setCategories(gezeigt);
-    }
-}
-
 // An amount axis across the chart whose figures would run into each other takes fewer steps, each
 // a 1, 2 or 5 times a power of ten, rather than let the chart cut them ("80.00…").
 void wertachseEinpassen(QChart* c)
@@ -252,9 +221,16 @@ void wertachseEinpassen(QChart* c)
         const QFontMetricsF fm(w->labelsFont());
         const QLocale deutsch(QLocale::German, QLocale::Germany);
         const auto figur = [&](double v) { return fm.horizontalAdvance(deutsch.toString(v, 'f', 2)); };
-        double von = 0, bis = 0;
-        int schritte = 0;
-        for (int n = 5; n >= 1; --n) {
+        // The most steps whose figures each take no more than their share of the width among all of
+        // them (the axis cuts a wider one, whatever room its neighbours leave); else the most whose
+        // neighbours keep apart; else one.
+        struct Teilung {
+            double von = 0, bis = 0;
+            int schritte = 0;
+        };
+        std::optional<Teilung> geteilt, getrennt;
+        Teilung t;
+        for (int n = 5; n >= 1 && !geteilt; --n) {
             const double roh = (werte.y() - werte.x()) / n;
             const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
             double schritt = 10 * zehn;
@@ -263,17 +239,20 @@ void wertachseEinpassen(QChart* c)
                     schritt = f * zehn;
                     break;
                 }
-            von = std::floor(werte.x() / schritt + 1e-9) * schritt;
-            bis = std::ceil(werte.y() / schritt - 1e-9) * schritt;
-            schritte = int(std::lround((bis - von) / schritt));
-            if (schritte > 5) continue;
-            bool passt = true;
-            for (int i = 0; i < schritte && passt; ++i)
-                passt = (figur(von + i * schritt) + figur(von + (i + 1) * schritt)) / 2 + fm.averageCharWidth() <= breite / schritte;
-            if (passt) break;
+            t.von = std::floor(werte.x() / schritt + 1e-9) * schritt;
+            t.bis = std::ceil(werte.y() / schritt - 1e-9) * schritt;
+            t.schritte = int(std::lround((t.bis - t.von) / schritt));
+            if (t.schritte > 5) continue;
+            bool apart = true, anteil = true;
+            for (int i = 0; i < t.schritte && apart; ++i)
+                apart = (figur(t.von + i * schritt) + figur(t.von + (i + 1) * schritt)) / 2 + fm.averageCharWidth() <= breite / t.schritte;
+            for (int i = 0; i <= t.schritte && anteil; ++i) anteil = figur(t.von + i * schritt) <= breite / (t.schritte + 1);
+            if (apart && !getrennt) getrennt = t;
+            if (apart && anteil) geteilt = t;
         }
-        if (w->min() != von || w->max() != bis) w->setRange(von, bis);
-        if (w->tickCount() != schritte + 1) w->setTickCount(schritte + 1);
+        t = geteilt ? *geteilt : getrennt ? *getrennt : t;
+        if (w->min() != t.von || w->max() != t.bis) w->setRange(t.von, t.bis);
+        if (w->tickCount() != t.schritte + 1) w->setTickCount(t.schritte + 1);
     }
 }
 
@@ -395,6 +374,8 @@ void VtChart::setModell(const Modell& m)
     m_marken.clear();
     m_legende.clear();
     m_namen.clear();
+    m_zeilennamen.clear();
+    m_zeilenBenannt.clear();
     m_speichen.clear();
     m_radien.clear();
     m_polarFuer = QSizeF();
@@ -433,37 +414,44 @@ void VtChart::auslegen() const
     fertig();
     speichenSetzen();
     namenSetzen();
-    kategorienAusrichten(c);
+    zeilennamenSetzen();
     fertig();
     wertachseEinpassen(c);
     fertig();
     legendeSetzen();   // its entries where its band now stands
     fertig();
-    // The values' labels first, the rings' amounts in the room the figures leave (a zero gives way
-    // to them), the labels again round them; where that leaves less than two amounts, which make no
-    // scale, the amounts first.
-    if (!m_radien.isEmpty()) {
+    // The values' labels first, the rings' amounts in the room the figures leave, the labels again
+    // round them; where that leaves less than two amounts, which make no scale, the amounts first.
+    // A value's own figure comes before the rings' scale: the labels of all values but zeros (which
+    // give way to the amounts) stand where they would without them, and an amount in the way of one,
+    // or of its line back to its point, gives way; all of them where less than two are left.
+    if (m_radien.isEmpty()) {
+        wertmarkenSetzen();
+    } else {
         for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
         wertmarkenSetzen();
         if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
-    }
-    wertmarkenSetzen();
-    // A value's own figure comes before the rings' scale: where the scale took a value's room, it
-    // gives way, unless that shows no more of the values.
-    const auto fehlend = [this] {
-        return std::count_if(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); });
-    };
-    if (const auto vorher = fehlend(); vorher > 0 && std::any_of(m_radien.begin(), m_radien.end(), [](QGraphicsTextItem* t) { return t->isVisible(); })) {
-        QList<std::pair<QGraphicsTextItem*, QPointF>> ringe;
-        for (QGraphicsTextItem* t : m_radien) {
-            if (t->isVisible()) ringe << std::pair{t, t->pos()};
-            t->setVisible(false);
-        }
         wertmarkenSetzen();
-        if (fehlend() >= vorher) {
-            for (const auto& [t, lage] : ringe) t->setPos(lage), t->setVisible(true);
-            wertmarkenSetzen();
+        QList<QRectF> werte;
+        QList<QLineF> linien;
+        for (const Wertmarke& w : m_marken)
+            if (w.text->isVisible() && w.wert != 0) {
+                werte << c->mapRectFromScene(w.text->sceneBoundingRect());
+                if (w.linie && w.linie->isVisible()) linien << QLineF(c->mapFromScene(w.linie->mapToScene(w.linie->line().p1())), c->mapFromScene(w.linie->mapToScene(w.linie->line().p2())));
+            }
+        const QSizeF luft = luftUm(false, QFontMetricsF(m_radien.first()->font()));
+        int bleiben = 0;
+        for (QGraphicsTextItem* t : m_radien) {
+            if (!t->isVisible()) continue;
+            const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
+            const QRectF um = r.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            if (std::any_of(werte.begin(), werte.end(), [&](const QRectF& w) { return w.intersects(um); })
+                || std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, r.adjusted(-2, -2, 2, 2)); }))
+                t->setVisible(false);
+            else ++bleiben;
         }
+        if (bleiben < 2)
+            for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
     }
     m_ausgelegt = QRectF(QPointF(), c->size());
     m_ausgelegtePlotflaeche = c->plotArea();
@@ -709,18 +697,101 @@ void VtChart::bandSetzen(double hoehe) const
 // axis' own.
 void VtChart::namenAnlegen(QChart* c)
 {
-    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+    for (QAbstractAxis* a : c->axes()) {
         auto* k = qobject_cast<QBarCategoryAxis*>(a);
         if (!k) continue;
-        k->setLabelsVisible(false);
+        // (Horizontal bars' axis keeps its labels, blank, for their room: see there.)
+        if (k->orientation() == Qt::Horizontal) k->setLabelsVisible(false);
         for (const QString& name : k->categories()) {
             auto* t = new QGraphicsTextItem(c);
             t->document()->setDocumentMargin(0);
             t->setFont(k->labelsFont());
             t->setDefaultTextColor(k->labelsColor());
             t->setData(0, name);
-            m_namen << t;
+            (k->orientation() == Qt::Horizontal ? m_namen : m_zeilennamen) << t;
         }
+    }
+}
+
+// Horizontal bars name their rows at the left of the plot, each at the middle of its row: a name
+// takes up to a third of the chart's width; a longer one is broken at its blanks into two lines
+// where its row holds two, else it keeps one line ending in "…". (The axis would leave out a name
+// taller than its row, or one reaching past the plot's top or bottom.) Rows lower than a line cannot
+// all show their names: every second (third …) row shows its own, those among them of the greatest
+// figure; the others show none, nor their values a label (see the value labels), so that no figure
+// stands without its name.
+void VtChart::zeilennamenSetzen() const
+{
+    QChart* c = diagramm();
+    m_zeilenBenannt.clear();
+    if (m_zeilennamen.isEmpty()) return;
+    QRectF flaeche = c->plotArea();
+    const int n = int(m_zeilennamen.size());
+    if (flaeche.height() <= 0 || c->size().width() <= 0) return;
+    const QFontMetricsF fm(m_zeilennamen.first()->font());
+    const double breite = c->size().width() / 3;
+    const double hoehe = flaeche.height() / n;
+    const int zeilen = hoehe >= 2 * fm.height() ? 2 : 1;
+    const auto ohneText = [](const QString& name) { return name.trimmed().isEmpty() || name.at(0) == QChar(0x200B); };
+    // (Without names, labels off, no row shows one: every value keeps its label where it has room.)
+    const bool ohneNamen = std::all_of(m_zeilennamen.begin(), m_zeilennamen.end(), [&](const QGraphicsTextItem* t) { return ohneText(t->data(0).toString()); });
+    const int schritt = hoehe >= fm.height() || ohneNamen ? 1 : std::min(n, int(std::ceil(fm.height() / std::max(hoehe, 0.1))));
+    int phase = 0;
+    if (schritt > 1) {
+        QList<double> groesste(n, 0.0);
+        for (const QList<double>& reihe : m_modell.Werte)
+            for (int j = 0; j < n && j < reihe.size(); ++j) groesste[j] = std::max(groesste[j], std::abs(reihe[j]));
+        phase = int(std::max_element(groesste.begin(), groesste.end()) - groesste.begin()) % schritt;
+    }
+    double weiteste = 0;
+    QList<QSizeF> groessen;
+    for (int j = 0; j < n; ++j) {
+        QGraphicsTextItem* t = m_zeilennamen[j];
+        const QString name = t->data(0).toString();
+        m_zeilenBenannt << (j % schritt == phase);
+        t->setVisible(m_zeilenBenannt.last() && !ohneText(name));
+        if (!t->isVisible()) {
+            groessen << QSizeF();
+            continue;
+        }
+        QStringList z{name};
+        if (fm.horizontalAdvance(name) > breite) {
+            z = umbrochen(name, fm, breite);
+            if (z.size() > zeilen) z = z.mid(0, zeilen - 1) << fm.elidedText(z.mid(zeilen - 1).join(u' '), Qt::ElideRight, breite);
+        }
+        for (QString& zeile : z) zeile = zeile.toHtmlEscaped();
+        const QString html = QStringLiteral("<div align=\"right\">%1</div>").arg(z.join(QStringLiteral("<br>")));
+        // (Each name measured once for each way it is written.)
+        if (t->data(1).toString() != html) {
+            t->setTextWidth(-1);
+            t->setHtml(html);
+            t->setData(1, html);
+            t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
+            t->setTextWidth(t->data(2).toSizeF().width());
+        }
+        groessen << t->data(2).toSizeF();
+        weiteste = std::max(weiteste, groessen.last().width());
+    }
+    // The axis keeps the names' room beside the plot as it would for its own names: each blank, as
+    // wide as the widest name. (Without names of its own it would leave the amounts along the bottom
+    // less room and cut them.) It takes each name once: each blank has one figure space among its
+    // blanks, in a place of its own.
+    QStringList leer;
+    const int zeichen = std::max(n, int(std::ceil(weiteste / std::max(1.0, fm.horizontalAdvance(QChar(0xA0))))));
+    for (int j = 0; j < n; ++j) leer << QString(zeichen, QChar(0xA0)).replace(j, 1, QChar(0x2007));
+    for (QAbstractAxis* a : c->axes(Qt::Vertical))
+        if (auto* k = qobject_cast<QBarCategoryAxis*>(a); k && k->categories() != leer) {
+            if (!k->property(kNamen).isValid()) k->setProperty(kNamen, k->categories());
+            if (k->truncateLabels()) k->setTruncateLabels(false);
+            k->setCategories(leer);
+            if (c->layout()) c->layout()->activate();
+            flaeche = c->plotArea();
+        }
+    // Row 0 at the bottom, as the bars stand.
+    for (int j = 0; j < n; ++j) {
+        if (groessen[j].isEmpty()) continue;
+        const double mitte = flaeche.bottom() - (j + 0.5) * flaeche.height() / n;
+        m_zeilennamen[j]->setPos(flaeche.left() - kSpeichenLuft - groessen[j].width(), mitte - groessen[j].height() / 2);
     }
 }
 
@@ -943,24 +1014,71 @@ void VtChart::speichenSetzen() const
     messen(eine);
     messen(zwei);
     Fassung f = eine.radius >= zwei.radius ? eine : zwei;
-    // Names that would leave the circle less than a third of its room: the circle alone.
+    // Names that would leave the circle less than a third of its room: those too long for that
+    // shortened with "…", on one line or, where a blank lets them, on two, no more than it takes,
+    // the others whole; one long name takes no other's with it. Only where not even the names'
+    // first letters leave the circle its third, the circle alone.
     if (const double ganz = std::min(raum.width(), raum.height()) / 2; f.radius < ganz / 3) {
-        f.radius = ganz;
-        for (QSizeF& g : f.groessen) g = QSizeF();
+        const auto gekuerzt = [&](double breite) {
+            Fassung eineZeile, zweiZeilen;
+            for (int j = 0; j < n; ++j) {
+                const QString t = kategorie(m_modell, j);
+                if (fm.horizontalAdvance(t) <= breite) {
+                    eineZeile.texte << t;
+                    zweiZeilen.texte << t;
+                    continue;
+                }
+                eineZeile.texte << fm.elidedText(t, Qt::ElideRight, breite);
+                QStringList z = umbrochen(t, fm, breite);
+                if (z.size() > 2) z = QStringList{z.first(), fm.elidedText(z.mid(1).join(u' '), Qt::ElideRight, breite)};
+                zweiZeilen.texte << z.join(QStringLiteral("<br>"));
+            }
+            messen(eineZeile);
+            messen(zweiZeilen);
+            return eineZeile.radius >= zweiZeilen.radius ? eineZeile : zweiZeilen;
+        };
+        double laengste = 0;
+        for (int j = 0; j < n; ++j) laengste = std::max(laengste, fm.horizontalAdvance(kategorie(m_modell, j)));
+        // The widest the names may be: found between a few letters and the longest name.
+        double kurz = fm.horizontalAdvance(QStringLiteral("Abc\u2026")), lang = laengste;
+        Fassung g = gekuerzt(kurz);
+        if (g.radius >= ganz / 3) {
+            while (lang - kurz > 2) {
+                const double mitte = (kurz + lang) / 2;
+                Fassung h = gekuerzt(mitte);
+                if (h.radius >= ganz / 3) kurz = mitte, g = std::move(h);
+                else lang = mitte;
+            }
+            f = std::move(g);
+        } else {
+            f.radius = ganz;
+            for (QSizeF& s : f.groessen) s = QSizeF();
+        }
     }
     // (The circle reaches across the narrower side of its room: narrowed from above and below, it
     // leaves the title its width.)
+    const auto verengen = [&](int hoehe) {
+        const QMargins rand = m_rand + QMargins(0, 0, 0, hoehe);
+        m_polarOben = hoehe;
+        bandSetzen(m_legendenRaum + hoehe);
+        if (c->margins() != rand) c->setMargins(rand);
+        fertig();
+        return c->plotArea();
+    };
     const int hoehe = std::max(0, int(std::floor((raum.height() - 2 * f.radius) / 2)));
-    const QMargins rand = m_rand + QMargins(0, 0, 0, hoehe);
-    m_polarOben = hoehe;
-    bandSetzen(m_legendenRaum + hoehe);
-    if (c->margins() != rand) c->setMargins(rand);
-    fertig();
-    // The names round the circle as drawn (the chart's room may take it a little larger).
-    const QRectF kreis = c->plotArea();
-    const double radius = std::min(kreis.width(), kreis.height()) / 2;
-    const QRectF alles = QRectF(QPointF(0, 0), c->size());
-    const std::optional<QList<QRectF>> lagen = anordnen(f.groessen, kreis.center(), radius, alles);
+    QRectF kreis = verengen(hoehe);
+    // The names round the circle as drawn (the chart's room may take it a little larger), below the
+    // legend.
+    QRectF alles = QRectF(QPointF(0, 0), c->size());
+    if (c->legend()->isVisible()) alles.setTop(c->legend()->geometry().top() + m_legendenRaum);
+    const auto legen = [&] { return anordnen(f.groessen, kreis.center(), std::min(kreis.width(), kreis.height()) / 2, alles); };
+    std::optional<QList<QRectF>> lagen = legen();
+    // (The chart keeps a little room round its circle, which may leave it too small for the names
+    // laid round it: narrowed by that much less, it is as large as they were laid round.)
+    if (const double weniger = f.radius - std::min(kreis.width(), kreis.height()) / 2; !lagen && weniger > 0.5 && hoehe > 0) {
+        kreis = verengen(std::max(0, hoehe - int(std::ceil(weniger))));
+        lagen = legen();
+    }
     for (int j = 0; j < n; ++j) {
         QGraphicsTextItem* t = m_speichen[j];
         t->setTextWidth(-1);
@@ -985,9 +1103,12 @@ int VtChart::ringeSetzen(bool marken) const
         if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect()).adjusted(-2, -2, 2, 2);
     const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
+    QList<QLineF> linien;   // and the lines that lead labels back to their points
     for (const Wertmarke& w : m_marken)
-        if (marken && w.text->isVisible() && w.wert != 0)
+        if (marken && w.text->isVisible() && w.wert != 0) {
             namen << c->mapRectFromScene(w.text->sceneBoundingRect()).adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            if (w.linie && w.linie->isVisible()) linien << QLineF(c->mapFromScene(w.linie->mapToScene(w.linie->line().p1())), c->mapFromScene(w.linie->mapToScene(w.linie->line().p2())));
+        }
     QList<QPointF> punkte;
     for (int i = 0; i < m_modell.zeilen() && i < c->series().size(); ++i)
         for (int j = 0; j < m_modell.Werte[i].size(); ++j) punkte << c->mapToPosition(QPointF(j, m_modell.Werte[i][j]), c->series()[i]);
@@ -1005,7 +1126,8 @@ int VtChart::ringeSetzen(bool marken) const
         for (QGraphicsTextItem* t : m_radien) {
             QRectF q(QPointF(), t->boundingRect().size());
             q.moveCenter(c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), erste));
-            const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); });
+            const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); })
+                              && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, q.adjusted(-2, -2, 2, 2)); });
             plaetze << (frei ? std::optional<QRectF>(q) : std::nullopt);
             if (!frei) continue;
             hier << q.adjusted(-2, -2, 2, 2);
@@ -1303,6 +1425,7 @@ void VtChart::wertmarkenSetzen() const
         QRectF balken;   // and the bar itself
         std::pair<double, double> spalte;   // across, its bar's column: to half the way to the next bar either side
         std::pair<double, double> gruppe;   // and its category's, among the others'
+        double betrag;   // its value's size
     };
     QList<Lage> lagen;
     QList<double> spalten;    // where the labels of an upright chart stand side by side
@@ -1345,7 +1468,7 @@ void VtChart::wertmarkenSetzen() const
             r.moveCenter(anker);
             if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe, std::abs(w.wert)};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -1389,10 +1512,11 @@ void VtChart::wertmarkenSetzen() const
         }
     }
     // Every other value before the zeros; neighbours one after the other, so that those too close
-    // stand staggered.
+    // stand staggered; round a polar chart the greatest figures first (a year's loss before a
+    // month's few hundreds), where they crowd.
     std::stable_sort(lagen.begin(), lagen.end(), [&](const Lage& a, const Lage& b) {
         if (a.null != b.null) return b.null;
-        return !polar && a.quer < b.quer;
+        return polar ? a.betrag > b.betrag : a.quer < b.quer;
     });
 
     // The texts the chart draws itself (the axes' names and figures, a polar chart's names) and the
@@ -1400,11 +1524,15 @@ void VtChart::wertmarkenSetzen() const
     // its circle as well, as far as the names around it go, and beside them.
     QRectF innen = flaeche;
     QList<QRectF> belegt;
+    // (A polar chart's amounts of its rings give way to every value but a zero: see auslegen.)
+    QList<QRectF> ringe;
+    bool mitRingen = false;
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
-            if (polar || r.intersects(flaeche)) belegt << r;
+            if (m_radien.contains(t)) ringe << r;
+            else if (polar || r.intersects(flaeche)) belegt << r;
             if (polar && m_speichen.contains(t)) innen |= r;
         }
         for (QGraphicsItem* k : i->childItems()) texte(k);
@@ -1454,8 +1582,8 @@ void VtChart::wertmarkenSetzen() const
         // point): nearer its own bar's end than any other bar's end (or a combination's point), even
         // one that says the same, unless the two lie in one place; and it stands at its bar's end,
         // no further from it than a line, not somewhere along its row. Rather none than one a reader
-        // takes for another bar's. (Round a polar chart's crowded middle a label may stand as near a
-        // point of the same value.)
+        // takes for another bar's. (Round a polar chart's crowded middle, where points of one value
+        // lie in one place, a label is either one's.)
         if (polar || !linien) {
             const double eigen = abstand(q, l.punkt);
             if (l.fuss && eigen > l.abseits + zeilenhoehe + 0.01) return false;
@@ -1464,13 +1592,18 @@ void VtChart::wertmarkenSetzen() const
                 const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
                 if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
             }
-            // (A zero's bar draws nothing, a zero's point lies on the axis: its label on another
-            // bar would read as that bar's.)
-            if (l.null && std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return o.balken.intersects(q); })) return false;
-            // (A point further aside or along than that cannot be as near.)
+            // Nor a bar's label across another bar, where it reads as that one's (a pixel of its edge
+            // aside). A zero's bar draws nothing, a zero's point lies on the axis: its label on
+            // another bar at all would read as that bar's.
+            if ((l.fuss || l.null) && std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                    return &o != &l && !o.balken.isEmpty() && (l.null ? o.balken : o.balken.adjusted(1, 1, -1, -1)).intersects(q);
+                }))
+                return false;
+            // (A point further aside or along than that cannot be as near. A zero's bar draws
+            // nothing: its end is no place another value's label reads as.)
             const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
             return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                return nah.contains(o.punkt) && (!polar || o.text->text() != l.text->text()) && QLineF(o.punkt, l.punkt).length() > 1
+                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(o.null && o.fuss && !l.null)
                        && abstand(q, o.punkt) <= eigen + 0.5;
             });
         }
@@ -1481,10 +1614,10 @@ void VtChart::wertmarkenSetzen() const
             if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
         // The points of lines stand apart up and down as well: nearer its own than any other, the
         // other lines' in its column too, unless the two points lie in one place, where either
-        // label reads as both. (Upright labels stand side by side, each at its line's place: there
-        // only a zero gives way to the other line's point.)
+        // label reads as both (upright labels side by side too, where one above the other point
+        // would read as that one's).
         return !linien || std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                   return (o.punktNr != l.punktNr || ((!aufrecht || l.null) && QLineF(o.punkt, l.punkt).length() > 1))
+                   return (o.punktNr != l.punktNr || QLineF(o.punkt, l.punkt).length() > 1)
                           && o.text->text() != l.text->text()
                           && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
                });
@@ -1496,19 +1629,67 @@ void VtChart::wertmarkenSetzen() const
         return mitte > l.spalte.first + 0.01 && mitte < l.spalte.second - 0.01;
     };
     const auto frei = [&](const QRectF& q) {
-        return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
-                   return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
-               });
+        const auto weg = [&](const QRectF& b) { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q); };
+        return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), weg)
+               && (!mitRingen || std::none_of(ringe.begin(), ringe.end(), weg));
     };
     const QPointF mitte = flaeche.center();
     struct Platz {
         QRectF r;
         bool gefuehrt = false;   // led back to its point by a line
     };
-    // Where a label stands; `gruendlich`: a bar's label tries every place in its column.
+    // Horizontal bars whose rows are too low for every name: a value whose row shows none has no
+    // label, which would stand there unnamed.
+    const QList<bool> benannt = quer ? m_zeilenBenannt : QList<bool>();
+    // A point's label (not a bar's) tried all round it: nearer its own point than any other, across
+    // nearer its own column (a polar chart's: in the direction of its own spoke rather than any
+    // other's).
+    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
+    const auto amPunkt = [&](const QRectF& q, const Lage& l) {
+        const double eigen = abstand(q, l.punkt);
+        if (polar) {
+            const double w = winkel(q.center());
+            const auto zu = [&](double s) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
+            const double seine = zu(2 * std::numbers::pi * l.punktNr / kategorien);
+            for (int j = 0; j < kategorien; ++j)
+                if (j != l.punktNr && zu(2 * std::numbers::pi * j / kategorien) <= seine) return false;
+        } else {
+            const double x = q.center().x(), eigenX = std::abs(x - l.punkt.x());
+            for (const Lage& o : lagen)
+                if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) return false;
+        }
+        return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+            return QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+        });
+    };
+    // Where a label stands; `gruendlich`: a bar's label tries every place in its column, a point's
+    // every place within a line of it.
+    // The labels placed so far (set below), whose lines back to their points another's line
+    // does not cross.
+    const QList<Platz>* gesetzt = nullptr;
+    const auto leitung = [](const QPointF& p, const QRectF& r) { return QLineF(p, QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()))); };
     const auto platz = [&](const Lage& l, bool gruendlich) -> Platz {
         QRectF r;
         bool gefuehrt = false;
+        if (!benannt.isEmpty() && !benannt.value(l.punktNr, true)) return {};
+        // Every place no further from its point than a line, the nearest first.
+        if (gruendlich && !l.fuss && !l.null) {
+            const QSizeF g = l.r.size();
+            const double weit = l.abseits + zeilenhoehe;
+            QList<std::pair<double, QRectF>> orte;
+            for (double dx = -(g.width() + weit); dx <= weit; dx += 1)
+                for (double dy = -(g.height() + weit); dy <= weit; dy += 1) {
+                    const QRectF q(l.punkt + QPointF(dx, dy), g);
+                    const double d = abstand(q, l.punkt);
+                    if (d >= l.abseits - 0.01 && d <= weit) orte.push_back({d, q});
+                }
+            std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [d, q] : orte)
+                if (frei(q) && amPunkt(q, l)
+                    && std::none_of(markierungen.begin(), markierungen.end(), [&](const QRectF& m) { return m.adjusted(-kLuft, -kLuft, kLuft, kLuft).intersects(q); }))
+                    return {q, false};
+            return {};
+        }
         if (polar) {
             // Out along its spoke from its point first, then in towards the middle, ever a little
             // further from the point, and turned a little to either side of the spoke, never so far
@@ -1563,6 +1744,40 @@ void VtChart::wertmarkenSetzen() const
                         }
                     }
                 }
+            // Still none, where names and labels crowd all round its spoke: anywhere beside the
+            // circle on its spoke's side, the nearest to its point first, led back to it by a line
+            // that crosses no other figure and no other such line (between the names round the
+            // circle, or across one).
+            if (r.isEmpty() && l.linie && gesetzt) {
+                const double kreis = std::min(flaeche.width(), flaeche.height()) / 2;
+                QList<QLineF> andere;
+                for (qsizetype j = 0; j < gesetzt->size(); ++j)
+                    if ((*gesetzt)[j].gefuehrt) andere << leitung(lagen[j].punkt, (*gesetzt)[j].r);
+                QList<QRectF> namen, zahlen;
+                for (QGraphicsTextItem* t : m_speichen)
+                    if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect());
+                for (const QRectF& b : belegt)
+                    if (std::none_of(namen.begin(), namen.end(), [&](const QRectF& n) { return QLineF(n.center(), b.center()).length() < 0.5; })) zahlen << b;
+                QList<std::pair<double, QRectF>> orte;
+                for (double x = innen.left(); x + g.width() <= innen.right() + 0.01; x += 2)
+                    for (double y = innen.top(); y + g.height() <= innen.bottom() + 0.01; y += 2)
+                        if (const QRectF q(QPointF(x, y), g); abstand(q, mitte) >= kreis + kLuft) orte.push_back({abstand(q, l.punkt), q});
+                std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& [d, q] : orte) {
+                    if (std::abs(std::remainder(winkel(q.center()) - speiche, 2 * std::numbers::pi)) > std::numbers::pi / 4) continue;
+                    if (!frei(q) || std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                            return o.text->text() != l.text->text() && abstand(q, o.punkt) < 2 * kLuft;
+                        }))
+                        continue;
+                    const QLineF s = leitung(l.punkt, q);
+                    if (std::any_of(zahlen.begin(), zahlen.end(), [&](const QRectF& b) { return kreuzt(s, b); })
+                        || std::any_of(andere.begin(), andere.end(), [&](const QLineF& a) { return s.intersects(a) == QLineF::BoundedIntersection; }))
+                        continue;
+                    r = q;
+                    gefuehrt = true;
+                    break;
+                }
+            }
         } else {
             const QRectF start = hinein(l.r);
             // Back along its way (where its bar's end leaves no room beyond it) a bar's label goes
@@ -1611,8 +1826,9 @@ void VtChart::wertmarkenSetzen() const
                 for (double w = 1; w < hin; ++w) wege.push_back({1.5 * w, -w});
                 if (hin > 0) wege.push_back({1.5 * hin, -hin});
                 std::stable_sort(wege.begin(), wege.end());
-                // (Aside in finer steps where its column is narrow: bars of a few pixels side by side.)
-                const double fein = std::min(schritt, std::max(0.5, (l.spalte.second - l.spalte.first) / 8));
+                // (Aside a pixel at a time, finer where its column is narrow: bars of a few pixels side
+                // by side.)
+                const double fein = std::min({schritt, 1.0, std::max(0.5, (l.spalte.second - l.spalte.first) / 8)});
                 for (int k = 0; r.isEmpty() && k * fein <= 12 * schritt; ++k)
                     for (const int vorzeichen : {1, -1}) {
                         if (k == 0 && vorzeichen < 0) break;
@@ -1633,6 +1849,7 @@ void VtChart::wertmarkenSetzen() const
     // Every other value first, one after the other, each where it reads as its own.
     const qsizetype fest = belegt.size();   // the chart's own texts
     QList<Platz> plaetze(lagen.size());
+    gesetzt = &plaetze;
     const auto belegen = [&] {
         belegt.resize(fest);
         for (const Platz& p : plaetze)
@@ -1645,6 +1862,9 @@ void VtChart::wertmarkenSetzen() const
     // did not reach (further into its bar, say, off a neighbour's end), or, where its neighbours'
     // labels took the room at its end, it takes its place first and they theirs again round it,
     // where every one of them still finds one. Each such step shows one more value and none fewer.
+    // A point's value left without a place: every place within a line of it.
+    for (qsizetype i = 0; i < echte; ++i)
+        if (plaetze[i].r.isEmpty() && !lagen[i].fuss && !(plaetze[i] = platz(lagen[i], true)).r.isEmpty()) belegt << plaetze[i].r;
     for (int runde = 0, weiter = 1; weiter && runde < 2 && !polar; ++runde) {
         weiter = 0;
         for (qsizetype i = 0; i < echte; ++i) {
@@ -1687,6 +1907,28 @@ void VtChart::wertmarkenSetzen() const
             }
         }
     }
+    // An upright label with no place (a long figure in a plot lower than it): across, where it
+    // fits at its own bar or point, rather than none.
+    QList<bool> quergelegt(lagen.size(), false);
+    for (qsizetype i = 0; aufrecht && i < echte; ++i) {
+        if (!plaetze[i].r.isEmpty()) continue;
+        // (In its place among the others, which tell their own bar from another by it.)
+        Lage& l = lagen[i];
+        const Lage aufrechte = l;
+        QRectF r(QPointF(), l.r.size().transposed());
+        r.moveCenter(l.punkt);
+        if (l.weg.y() < 0) r.moveBottom(l.punkt.y() - l.abseits);
+        else r.moveTop(l.punkt.y() + l.abseits);
+        l.r = r;
+        l.quer = l.punkt.x();
+        if (!(plaetze[i] = platz(l, true)).r.isEmpty()) {
+            belegt << plaetze[i].r;
+            quergelegt[i] = true;
+        } else {
+            l = aufrechte;
+        }
+    }
+    mitRingen = true;
     for (qsizetype i = echte; i < lagen.size(); ++i)
         if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
 
@@ -1702,8 +1944,9 @@ void VtChart::wertmarkenSetzen() const
                 l.linie->setLine(QLineF(l.punkt, QPointF(std::clamp(l.punkt.x(), r.left(), r.right()), std::clamp(l.punkt.y(), r.top(), r.bottom()))));
         }
         if (r.isEmpty()) continue;
-        l.text->setRotation(aufrecht ? -90 : 0);
-        l.text->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
+        const bool hoch = aufrecht && !quergelegt[i];
+        l.text->setRotation(hoch ? -90 : 0);
+        l.text->setPos(hoch ? r.bottomLeft() : r.topLeft());
     }
 }
 

@@ -68,9 +68,10 @@ private:
     // names) between the title and the plot.
     void bandSetzen(double hoehe) const;
     // The columns' names below the plot (the axis would cut them, or leave them out where they run
-    // into each other), and around a polar chart.
+    // into each other), horizontal bars' at its left, and around a polar chart.
     void namenAnlegen(QChart* c);
     void namenSetzen() const;
+    void zeilennamenSetzen() const;
     void speichenAnlegen(QChart* c);
     void speichenSetzen() const;
     int ringeSetzen(bool marken) const;
@@ -95,6 +96,8 @@ private:
     };
     QList<Legendeneintrag> m_legende;
     QList<QGraphicsTextItem*> m_namen;      // the columns' names below the plot
+    QList<QGraphicsTextItem*> m_zeilennamen;   // horizontal bars' names at the left of the plot
+    mutable QList<bool> m_zeilenBenannt;      // and the rows that show theirs
     QList<QGraphicsTextItem*> m_speichen;   // a polar chart's names, one at each spoke
     QList<QGraphicsTextItem*> m_radien;     // and the amounts of its rings
     QMargins m_rand;                         // the chart's own margins
