@@ -257,7 +257,9 @@ void Beispielmandant::TearDown()
     umgebungZuruecksetzen();
     while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
     // Whatever the sweep opened and typed, no row is left naming a row that is not there.
-    if (mandant().Hauptdatenbank) EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+    if (mandant().Hauptdatenbank) {
+        EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+    }
     mandantZuruecksetzen();
     setTorvalaIniPfad(QString());
 }
