@@ -1,10 +1,10 @@
 #include "platform/db/dateirechte.h"
 
+#include "platform/datei/arbeitsordner.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,19 +23,11 @@ void gemeinsamMachen(int fd, const QString& ordner)
     if ((f.st_mode & 07777) != modus) (void)::fchmod(fd, modus);
 }
 
-int eigeneDateiOeffnen(const QString& datei)
+int eigeneDateiOeffnen(const QString& pfad)
 {
     // Never waiting on a pipe laid under the name since the file was made, whose writer may never
     // come; what is opened is looked at on its descriptor.
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = ENXIO;
-        return -1;
-    }
-    return fd;
+    return ::datei::ohneWartenOeffnen(pfad, true);
 }
 
 void rechteUebernehmen(const QString& von, const QString& auf)

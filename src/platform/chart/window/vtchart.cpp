@@ -280,6 +280,18 @@ void farbenVerteilen(QChart* c)
     }
 }
 
+// A name's text and its measure: each name is measured once for each way it is written, not at
+// every pass of the layout.
+void htmlSetzen(QGraphicsTextItem* t, const QString& html)
+{
+    if (t->data(1).toString() == html) return;
+    t->setTextWidth(-1);
+    t->setHtml(html);
+    t->setData(1, html);
+    t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
+    t->setTextWidth(t->data(2).toSizeF().width());
+}
+
 } // namespace
 
 QColor farbe(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -761,14 +773,7 @@ void VtChart::zeilennamenSetzen() const
         }
         for (QString& zeile : z) zeile = zeile.toHtmlEscaped();
         const QString html = QStringLiteral("<div align=\"right\">%1</div>").arg(z.join(QStringLiteral("<br>")));
-        // (Each name measured once for each way it is written.)
-        if (t->data(1).toString() != html) {
-            t->setTextWidth(-1);
-            t->setHtml(html);
-            t->setData(1, html);
-            t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
-            t->setTextWidth(t->data(2).toSizeF().width());
-        }
+        htmlSetzen(t, html);
         groessen << t->data(2).toSizeF();
         weiteste = std::max(weiteste, groessen.last().width());
     }
@@ -854,14 +859,7 @@ void VtChart::namenSetzen() const
         QStringList teile = gezeigt[i].split(QStringLiteral("<br>"));
         for (QString& z : teile) z = z.toHtmlEscaped();
         const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>")));
-        // (Each name measured once for each way it is written.)
-        if (t->data(1).toString() != html) {
-            t->setTextWidth(-1);
-            t->setHtml(html);
-            t->setData(1, html);
-            t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
-            t->setTextWidth(t->data(2).toSizeF().width());
-        }
+        htmlSetzen(t, html);
         const QSizeF g = t->data(2).toSizeF();
         groessen << g;
         ausdehnung = std::max(ausdehnung, winkel == 0 ? g.height() : winkel == -90 ? g.width() : (g.width() + g.height()) * schraeg);
