@@ -556,10 +556,20 @@ protected:
 
 private:
     // The close event may still be refused; what counts is whether the window is gone or hidden after it.
+    // The window's close handler runs once: a frame closed already (closing it closed the window)
+    // is left alone, and the frame of a window that closed itself goes without closing the window
+    // again, as closing the frame would.
     void spaeterPruefen()
     {
         QTimer::singleShot(0, this, [this] {
-            if (m_rahmen && (!m_inhalt || (m_inhalt->isHidden() && !m_rahmen->isMinimized()))) m_rahmen->close();
+            if (!m_rahmen || m_rahmen->isHidden()) return;
+            if (!m_inhalt) m_rahmen->close();
+            else if (m_inhalt->isHidden() && !m_rahmen->isMinimized()) {
+                const QPointer<QWidget> inhalt = m_inhalt;
+                m_rahmen->setWidget(nullptr);
+                m_rahmen->close();
+                if (inhalt) inhalt->deleteLater();
+            }
         });
     }
     QPointer<QMdiSubWindow> m_rahmen;
@@ -717,15 +727,23 @@ bool MDIForm1::AlleFensterSchliessen()
         != ui::vbYes)
         return false;
     while (!m_mdi->subWindowList().isEmpty()) {
-        QMdiSubWindow* sw = m_mdi->subWindowList(QMdiArea::CreationOrder).first();
         // A window that refuses to close ends the loop.
-        if (!sw->close()) return false;
-        if (m_mdi->subWindowList().contains(sw)) {
-            m_mdi->removeSubWindow(sw);
-            sw->deleteLater();
-        }
+        if (!rahmenSchliessen(m_mdi->subWindowList(QMdiArea::CreationOrder).first())) return false;
     }
     QCoreApplication::processEvents();
+    return true;
+}
+
+bool MDIForm1::rahmenSchliessen(QMdiSubWindow* rahmen)
+{
+    const QPointer<QMdiSubWindow> sw(rahmen);
+    if (!sw->close()) return false;
+    if (!sw) return true;
+    if (m_mdi->subWindowList().contains(sw)) m_mdi->removeSubWindow(sw);
+    // Gone at once, with its window: the dialog that such a command opens next runs an event
+    // loop of its own, in which a deferred delete would wait until it closes, and the closed
+    // window would go on hearing of the client meanwhile.
+    delete sw.data();
     return true;
 }
 
@@ -811,13 +829,10 @@ void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
         for (QMdiSubWindow* w : m_mdi->subWindowList())
             if (w->isMinimized()) w->showMinimized();
     } else if (name == u"miAlleschließen") {
-        for (QMdiSubWindow* sw : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-            if (!sw->close()) break;
-            if (m_mdi->subWindowList().contains(sw)) {
-                m_mdi->removeSubWindow(sw);
-                sw->deleteLater();
-            }
-        }
+        QList<QPointer<QMdiSubWindow>> rahmen;
+        for (QMdiSubWindow* sw : m_mdi->subWindowList(QMdiArea::CreationOrder)) rahmen << sw;
+        for (const QPointer<QMdiSubWindow>& sw : std::as_const(rahmen))
+            if (sw && !rahmenSchliessen(sw)) break;
         QCoreApplication::processEvents();
     } else if (name == u"Hilfethemen") HtmlHilfe(1, 0);
     else if (name == u"SucheninderHilfe") HtmlHilfe(2, 0);

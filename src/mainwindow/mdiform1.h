@@ -73,6 +73,8 @@ private:
     void ActiveBar21_WhatsThisHelp(toolbar::Band* band, toolbar::Tool* tool, int helpId);
     void ActiveBar22_ToolClick(toolbar::Tool* tool);
 
+    // Closes a work window's frame and with it the window; false when the window refuses.
+    bool rahmenSchliessen(QMdiSubWindow* rahmen);
     void StammTabellenLaden(int nummer, const QString& teil);
     void AbrechnungLaden(int modus, const QString& teil);
     void SchriftartWaehlen();

@@ -52,7 +52,7 @@ TEST_F(Anzeigeformate, DerUStSatzVonKontenUndVorlagenMitDemDezimalkomma)
             for (int z = 0; z < m->zeilenAnzahl(); ++z)
                 if (m->zeilenSchluessel(z) == QString::fromUtf8(schluessel)) m->zeileSetzen(z);
             ASSERT_EQ(m->zeilenSchluessel(m->aktuelleZeile()), QString::fromUtf8(schluessel));
-            QTest::qWait(20);
+            (void)QTest::qWaitFor([&] { return ust->Text() == QString::fromUtf8(gezeigt); });
             EXPECT_EQ(ust->Text(), QString::fromUtf8(gezeigt)) << schluessel;
         }
         sw->close();

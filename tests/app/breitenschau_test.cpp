@@ -954,10 +954,10 @@ TEST_F(Breitenschau, DieOPAngabenZeigenIhreListenMitKoepfen)
         const int zeile = flats->findData(wohnung);
         flats->setCurrentIndex(zeile - 1);
         QTest::keyClick(flats, Qt::Key_Down);   // chosen as the user does, so the tenant is offered
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([d] { return d->TDBCombo1[2]->isEnabled() && d->TDBCombo1[2]->count() > 0; });
         d->TDBCombo1[2]->setFocus();
         QTest::keyClick(d->TDBCombo1[2], Qt::Key_Down);
-        QTest::qWait(30);
+        (void)QTest::qWaitFor([d] { return d->TDBCombo1[3]->count() > 0; });
         EXPECT_GT(d->TDBCombo1[3]->count(), 0);
         foto(d, QStringLiteral("OP-Angaben"));
         fehler << spaltenlisteFehlt(flats, {QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});

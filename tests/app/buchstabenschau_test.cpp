@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/tdbgrid.h"
 
@@ -83,7 +84,8 @@ QStringList druckdialog(QWidget* fenster)
     waechter.setInterval(40);
     QObject::connect(&waechter, &QTimer::timeout, [&] {
         if (QWidget* p = QApplication::activePopupWidget()) {
-            QTest::keyClick(p, Qt::Key_Escape);
+            // Closed once it is there as the user has it.
+            if (p == tastenhilfe::bereitesPopup()) QTest::keyClick(p, Qt::Key_Escape);
             return;
         }
         QWidget* m = QApplication::activeModalWidget();

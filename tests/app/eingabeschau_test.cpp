@@ -40,6 +40,7 @@
 
 #include "core/mandant.h"
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
@@ -1135,18 +1136,19 @@ TEST_F(Eingabeschau, EinVorschlagAufDemDerFokusStehtWirdUeberschrieben)
              QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {haus, haus, {}, {}}, {}).fenster;
              if (!sw) return void(befunde << fall + QStringLiteral(": öffnet nicht"));
              auto* g = als<gebaeude::Gebaeude>(sw->widget());
-             // "Neu" asks by the main window's pop-up; its access key chooses the new flat.
+             // "Neu" asks by the main window's pop-up; its access key chooses the new flat, once the
+             // pop-up is there as the user has it.
              QTimer waehlen;
              QObject::connect(&waehlen, &QTimer::timeout, [] {
-                 if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(m, Qt::Key_W);
+                 if (auto* m = qobject_cast<QMenu*>(tastenhilfe::bereitesPopup())) QTest::keyClick(m, Qt::Key_W);
              });
-             waehlen.start(20);
+             waehlen.start(10);
              QWidget* fokus = QApplication::focusWidget();
              QTest::keyClick(fokus && g->isAncestorOf(fokus) ? fokus : g, Qt::Key_F9);
              waehlen.stop();
              // The new flat's page is built after the pop-up has closed; on a slow machine the
              // focus reaches its number a moment later.
-             QTest::qWaitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == u"Wohnung.WohnungNr"; }, 3000);
+             (void)QTest::qWaitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == u"Wohnung.WohnungNr"; });
              QWidget* nummer = QApplication::focusWidget();
              if (!nummer || nummer->objectName() != u"Wohnung.WohnungNr")
                  return void(befunde << fall + QStringLiteral(": der Fokus steht nicht auf der Wohnungsnummer"));
@@ -1329,7 +1331,7 @@ TEST_F(Eingabeschau, NachDemSpeichernZeigtDieStammmaskeDenGespeichertenWert)
     QTest::mouseClick(ust->editFeld(), Qt::LeftButton);
     tippen(ust->editFeld(), QStringLiteral("7"));
     QTest::keyClick(ust->editFeld(), Qt::Key_F9);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([m] { return !m->eingabemodus(); });
     EXPECT_FALSE(m->eingabemodus());
     EXPECT_EQ(abfrage(QStringLiteral("SELECT UStProzent FROM Konten WHERE KontoNr = '%1'").arg(schluessel)).toDouble(), 7.0);
     EXPECT_EQ(m->zeilenSchluessel(m->aktuelleZeile()), schluessel);
@@ -1587,8 +1589,7 @@ TEST_F(Eingabeschau, EinVonDenLetztenWertenErsetzterAbgelehnterProzentsatzWirdUm
         ASSERT_NE(prozent, nullptr);
         ASSERT_TRUE(ablehnenUndWarten(prozent, *boxen));
         knopfKlicken(d, "Command1_3");
-        (void)QTest::qWaitFor([&] { return boxen->offen == 0; }, 3000);
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return boxen->offen == 0 && prozent->Value().toDouble() == 3.0; }, 3000);
         EXPECT_DOUBLE_EQ(prozent->Value().toDouble(), 3.0);
         antworten->clear();
         knopfKlicken(d, "Command1_1");

@@ -57,7 +57,7 @@ void knopfKlicken(QWidget* fenster, const char* name)
     for (QWidget* w = k->parentWidget(); w && w != fenster; w = w->parentWidget())
         if (auto* stapel = qobject_cast<QStackedWidget*>(w->parentWidget()); stapel && stapel->currentWidget() != w)
             if (auto* reiter = qobject_cast<QTabWidget*>(stapel->parentWidget())) reiter->setCurrentWidget(w);
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([k] { return k->isVisible() && k->isEnabled(); });
     if (k->isVisible() && k->isEnabled()) QTest::mouseClick(k, Qt::LeftButton);
     else ADD_FAILURE() << name << " ist nicht zu klicken";
 }
@@ -117,7 +117,6 @@ std::vector<Fenster> vonFenstern()
         // The open-item part of the first booking, opened by "OP?" while the booking is being changed.
         {QStringLiteral("BuchenBearbeiten.OPAngaben"), QStringLiteral("BuchenBearbeiten"), {}, [](QWidget* b) {
              if (QAction* a = b->findChild<QAction*>(QStringLiteral("Ändern"))) a->trigger();
-             QTest::qWait(30);
              knopfKlicken(b, "Command1");
          }},
         {QStringLiteral("StammdatenKonten.Drucken"), QStringLiteral("StammdatenKonten"), QStringLiteral("Drucken"), {}},

@@ -75,18 +75,21 @@ TEST_F(Fensterwechsel, F11AusDerZeitraumlisteDerBuchungsmaske)
     ASSERT_TRUE(buchen && journal);
     for (int runde = 0; runde < 2; ++runde) {
         mdi->setActiveSubWindow(buchen);
-        QTest::qWait(30);
+        (void)QTest::qWaitFor([&] { return mdi->activeSubWindow() == buchen.data(); });
         auto* zeitraum = buchen->widget()->findChild<QWidget*>(QStringLiteral("Zeitraum"));
         ASSERT_NE(zeitraum, nullptr);
         QWidget* feld = zeitraum->focusProxy() ? zeitraum->focusProxy() : zeitraum;
         QTest::mouseClick(feld, Qt::LeftButton);
-        QTest::qWait(30);
+        (void)QTest::qWaitFor([feld] { return QApplication::focusWidget() == feld; });
         ASSERT_EQ(QApplication::focusWidget(), feld);
         QTest::keyPress(feld, Qt::Key_F11);
         QTest::qWait(30);
         QWidget* fokus = QApplication::focusWidget();
         QTest::keyRelease(fokus ? fokus : feld, Qt::Key_F11);
-        QTest::qWait(30);
+        (void)QTest::qWaitFor([&] {
+            QWidget* jetzt = QApplication::focusWidget();
+            return mdi->activeSubWindow() == journal.data() && jetzt && journal->isAncestorOf(jetzt);
+        });
         EXPECT_EQ(mdi->activeSubWindow(), journal.data()) << runde;
         fokus = QApplication::focusWidget();
         EXPECT_TRUE(fokus && journal->isAncestorOf(fokus)) << runde;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -136,7 +137,7 @@ TEST_F(Fokushilfeschau, DerDruckdialogNenntDasFeldMitDemFokus)
             QWidget* feld = fall.feld(*d);
             if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
             else perMaus(feld);
-            QTest::qWait(20);
+            (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
             EXPECT_TRUE(imFeld(feld));
             EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
             EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
@@ -175,7 +176,7 @@ TEST_F(Fokushilfeschau, DasKontoblattNenntSchalterUndKontenart)
         SCOPED_TRACE(fall.name);
         if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(fall.feld)) << "per Tab nicht erreicht";
         else perMaus(fall.feld);
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
         EXPECT_TRUE(imFeld(fall.feld));
         EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
     }
@@ -199,7 +200,7 @@ TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
     QAction* aendern = b->findChild<QAction*>(QStringLiteral("Ändern"));
     ASSERT_NE(aendern, nullptr);
     aendern->trigger();
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([b] { return b->eingabemodus(); });
     ASSERT_TRUE(b->eingabemodus());
     const struct {
         const char* feld;
@@ -213,7 +214,7 @@ TEST_F(Fokushilfeschau, DieBuchungsmaskeNenntOPKnopfBeimTab)
         auto* feld = b->findChild<QWidget*>(QString::fromLatin1(fall.feld));
         ASSERT_NE(feld, nullptr);
         ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fall.hilfe); });
         EXPECT_EQ(band->text(), QString::fromUtf8(fall.hilfe));
         EXPECT_EQ(f.Hilfe(), QString::fromUtf8(fall.hilfe));
     }
@@ -279,7 +280,7 @@ TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
         ASSERT_TRUE(sw);
         auto* g = qobject_cast<kontoblatt::GrafikFensterBasis*>(sw->widget());
         ASSERT_NE(g, nullptr);
-        QTest::qWait(60);
+        (void)QTest::qWaitFor([&] { return band->text() == QString::fromUtf8(fe.nachDemZeigen); });
         EXPECT_EQ(band->text(), QString::fromUtf8(fe.nachDemZeigen));
         for (const Fall& fall : fe.faelle) {
             SCOPED_TRACE(fall.name);
@@ -287,10 +288,10 @@ TEST_F(Fokushilfeschau, DieGrafikfensterNennenListenUndSchalter)
             ASSERT_NE(feld, nullptr);
             if (fall.weg == Weg::Tab) ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
             else if (qobject_cast<QComboBox*>(feld)) {
-                // The list drops down on the click; Esc folds it up again.
+                // The list drops down on the click; Esc folds it up again, once it is there as the
+                // user has it.
                 perMaus(feld);
-                QTest::qWait(20);
-                if (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, Qt::Key_Escape);
+                if (QApplication::activePopupWidget() && tastenhilfe::popupAbwarten()) QTest::keyClick(tastenhilfe::bereitesPopup(), Qt::Key_Escape);
             } else if (auto* c = feld->findChild<QGraphicsView*>()) QTest::mouseClick(c->viewport(), Qt::LeftButton);
             else perMaus(feld);
             QTest::qWait(20);

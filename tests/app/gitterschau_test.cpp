@@ -35,6 +35,7 @@
 
 #include "core/mandant.h"
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "gebaeude/window/mietassistent.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
@@ -510,8 +511,7 @@ QStringList planZellen(QWidget* d, ui::ScriptedResponder&)
     if (QLineEdit* e = oeffnen(v, 0, 3); e && gebaeude && gebaeude->count() > 1) {
         QTest::keyClicks(e, QStringLiteral("77"));
         QTest::mouseClick(gebaeude, Qt::LeftButton);
-        QTest::qWait(50);
-        if (QWidget* liste = QApplication::activePopupWidget()) QTest::keyClick(liste, Qt::Key_Escape);
+        if (QApplication::activePopupWidget() && tastenhilfe::popupAbwarten()) QTest::keyClick(tastenhilfe::bereitesPopup(), Qt::Key_Escape);
         QTest::keyClick(gebaeude, gebaeude->currentIndex() + 1 < gebaeude->count() ? Qt::Key_Down : Qt::Key_Up);
         QTest::qWait(50);
         if (!z.haelt(QStringLiteral("77"))) fehler << QStringLiteral("der Gebäudewechsel nimmt den getippten Planwert nicht: \"") + z.planzahl() + u'"';

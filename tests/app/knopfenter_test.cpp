@@ -295,7 +295,7 @@ TEST_F(Knopfenter, WechselDoppelklickAufDenTagDannEnterSpeichert)
         ASSERT_TRUE(tage);
         ab = kalender->selectedDate();
         QTest::mouseDClick(tage->viewport(), Qt::LeftButton, {}, tage->visualRect(tage->currentIndex()).center());
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([] { return fokusName() == QStringLiteral("QPushButton Speichern \"Speichern\""); });
         ASSERT_EQ(fokusName(), QStringLiteral("QPushButton Speichern \"Speichern\""));
         antworten->antworten = {ui::vbYes};
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -356,7 +356,7 @@ TEST_F(Knopfenter, ZeitwerteEnterVomDatumZumWertZuSpeichernSpeichert)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(fokusName(), QStringLiteral("QPushButton Command1_1 \"Speichern\""));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([m] { return m->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text() == QStringLiteral("Schließen"); });
         EXPECT_EQ(m->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), QStringLiteral("Schließen"));
     }));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte WHERE Zeitschlüssel AND Verbrauch = 3.25")).toInt(), 1);

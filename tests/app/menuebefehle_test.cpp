@@ -8,6 +8,7 @@
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "mandant_umgebung.h"
+#include "platform/com/objektlader.h"
 #include "platform/ui/dialogantwort.h"
 #include "platform/toolbar/activebar.h"
 
@@ -15,15 +16,19 @@
 #include "clients/window/mandantwechselform.h"
 #include "clients/window/optionenallgemeines.h"
 #include "clients/window/sicherheitskonzept.h"
+#include "posting/window/buchungsjahrwechsel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -98,10 +103,17 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || w == m_zuletzt) return;
         if (m_naechster < m_schritte.size() && m_schritte[m_naechster].passt(w)) {
+            // Acted on once it is the active window, as the user finds it; the test platform
+            // gives a dialog its activation a moment after it shows, or not at all.
+            if (QApplication::activeWindow() != w && ++m_unaktiv < 10) {
+                w->activateWindow();
+                return;
+            }
+            m_unaktiv = 0;
             m_zuletzt = w;
             QPointer<QWidget> pw(w);
             auto tun = m_schritte[m_naechster++].tun;
-            QTimer::singleShot(30, &m_uhr, [this, pw, tun] {
+            QTimer::singleShot(0, &m_uhr, [this, pw, tun] {
                 if (!m_herkunft) m_verloren = true;
                 m_zuletzt = nullptr;
                 if (pw) tun(pw);
@@ -123,6 +135,7 @@ private:
     QPointer<QWidget> m_zuletzt;
     bool m_verloren = false;
     int m_warten = 0;
+    int m_unaktiv = 0;
     QStringList m_fremde;
     QTimer m_uhr;
 };
@@ -329,4 +342,52 @@ TEST_F(Menuebefehle, WechselAusFunktionsleisteUndStatusband)
     // The main window with its bars rebuilt, for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
     danachOptionen();
+}
+
+// "Buchungsjahr einstellen" with the building window and the accounts open: "close all windows"
+// closes each of them once, and while the year dialog is open neither runs its close handler
+// again nor writes its layout file anew; the band names the dialog's button that has the focus.
+TEST_F(Menuebefehle, NachAlleFensterSchliessenBleibenDieFensterZu)
+{
+    struct Schliessungen : QObject {
+        int anzahl = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close) ++anzahl;
+            return QObject::eventFilter(o, e);
+        }
+    };
+    Schliessungen haus, konten;
+    for (const auto& [name, zaehler] : {std::pair{QStringLiteral("StammdatenGebäude"), &haus}, std::pair{QStringLiteral("StammdatenKonten"), &konten}}) {
+        toolbar::Tool t(0, name);
+        f->ActiveBar21_ToolClick(&t);
+        QMdiSubWindow* sw = f->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sw && sw->widget()) << name.toStdString();
+        sw->widget()->installEventFilter(zaehler);
+    }
+    ASSERT_EQ(f->mdiArea()->subWindowList().size(), 2);
+    // The year dialog's labels.
+    com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG"));
+    const QString layout = u.programmPfad() + QStringLiteral("MenuGebäudeMaske.cb2");
+    const QString einstellungen = u.programmPfad() + QStringLiteral("TORVALA.INI");
+    bool gesehen = false;
+    imMenue(QStringLiteral("&Buchen"), QString(), QStringLiteral("Buchungs&jahr einstellen"),
+            {meldung(QStringLiteral("Für diese Aktion müssen alle offenen Fenster zuerst geschlossen werden!"), QStringLiteral("Ja")),
+             bei<BuchungsjahrWechsel>([&](BuchungsjahrWechsel* d) {
+                 gesehen = true;
+                 EXPECT_TRUE(f->mdiArea()->subWindowList().isEmpty());
+                 EXPECT_EQ(haus.anzahl, 1);
+                 EXPECT_EQ(konten.anzahl, 1);
+                 const QDateTime geschrieben = QFileInfo(layout).lastModified();
+                 const QDateTime eingestellt = QFileInfo(einstellungen).lastModified();
+                 // The dialog's own event loop, turned a good many times.
+                 for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+                 EXPECT_EQ(haus.anzahl, 1);
+                 EXPECT_EQ(konten.anzahl, 1);
+                 EXPECT_EQ(QFileInfo(layout).lastModified(), geschrieben);
+                 EXPECT_EQ(QFileInfo(einstellungen).lastModified(), eingestellt);
+                 EXPECT_EQ(f->Hilfe(), QStringLiteral("Abbruch u. Rückkehr zum Hauptmenü"));
+                 QTest::mouseClick(d->Commask[0], Qt::LeftButton);
+             })});
+    EXPECT_TRUE(gesehen);
 }

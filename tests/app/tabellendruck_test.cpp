@@ -48,6 +48,7 @@
 #include "support/golden.h"
 #include "support/modalfenster.h"
 #include "support/tabellenseiten.h"
+#include "tastenhilfe.h"
 
 using namespace hauptfenster;
 
@@ -154,9 +155,13 @@ void listenTool(QWidget* fenster, const QString& tool)
 // "Tabelle ausdrucken" clicked.
 void ausPopupDrucken(QTableView* v)
 {
-    QTimer::singleShot(100, [] {
-        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menue);
+    // The entry is clicked once the pop-up is there as the user has it.
+    QTimer waechter;
+    waechter.setInterval(10);
+    QObject::connect(&waechter, &QTimer::timeout, [&waechter] {
+        auto* menue = qobject_cast<QMenu*>(tastenhilfe::bereitesPopup());
+        if (!menue) return;
+        waechter.stop();
         for (QAction* a : menue->actions())
             if (a->text().remove(u'&') == u"Tabelle ausdrucken") {
                 QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(a).center());
@@ -165,9 +170,11 @@ void ausPopupDrucken(QTableView* v)
         menue->close();
         ADD_FAILURE() << "kein Eintrag \"Tabelle ausdrucken\"";
     });
+    waechter.start();
     int spalte = 0;
     while (spalte < v->model()->columnCount() && v->isColumnHidden(spalte)) ++spalte;
     QTest::mouseClick(v->viewport(), Qt::RightButton, {}, v->visualRect(v->model()->index(0, spalte)).center());
+    EXPECT_FALSE(waechter.isActive()) << "kein Popup";
 }
 
 // A page of the settlement window chosen by its tab, its statements side by side where asked for,
@@ -357,35 +364,45 @@ QTimer* vorschauAbwarten(const std::function<void(ui::TDBGrid*)>& lesen)
 // is clicked and the preview read. False where the list offers no print.
 bool ausPopupGedruckt(QTableView* v, const std::function<void(ui::TDBGrid*)>& lesen)
 {
-    struct Zustand {
-        bool angeboten = false;
-        QPointer<QTimer> waechter;
-    };
-    auto zustand = std::make_shared<Zustand>();
+    bool angeboten = false;
+    bool gelesen = false;
+    QPointer<QTimer> vorschau;
     QPointer<QWidget> vorher = QApplication::activeModalWidget();
-    QTimer::singleShot(150, [zustand, vorher, lesen] {
-        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menue) {
-            // A list whose right click opens a window of its own: closed again.
-            if (QWidget* m = QApplication::activeModalWidget(); m && m != vorher) m->close();
+    // What the click brings, once it is there: the pop-up as the user has it, or a window of
+    // the list's own, which is closed again.
+    QTimer waechter;
+    waechter.setInterval(10);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != vorher && m->isVisible() && !QApplication::activePopupWidget()) {
+            waechter.stop();
+            m->close();
             return;
         }
+        auto* menue = qobject_cast<QMenu*>(tastenhilfe::bereitesPopup());
+        if (!menue) return;
+        waechter.stop();
         for (QAction* a : menue->actions())
             if (a->text().remove(u'&') == u"Tabelle ausdrucken" && a->isEnabled()) {
-                zustand->angeboten = true;
-                zustand->waechter = vorschauAbwarten(lesen);
+                angeboten = true;
+                vorschau = vorschauAbwarten([&](ui::TDBGrid* g) {
+                    lesen(g);
+                    gelesen = true;
+                });
                 QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(a).center());
                 return;
             }
         menue->close();
     });
+    waechter.start();
     int spalte = 0;
     while (spalte < v->model()->columnCount() && v->isColumnHidden(spalte)) ++spalte;
     v->scrollTo(v->model()->index(0, spalte));
     QTest::mouseClick(v->viewport(), Qt::RightButton, {}, v->visualRect(v->model()->index(0, spalte)).center());
-    QTest::qWait(250);
-    delete zustand->waechter.data();
-    return zustand->angeboten;
+    // A click that opened nothing has nothing to wait for.
+    if (waechter.isActive() && !QApplication::activePopupWidget()) waechter.stop();
+    (void)QTest::qWaitFor([&] { return !waechter.isActive() && (!angeboten || gelesen); });
+    delete vorschau.data();
+    return angeboten;
 }
 
 // Every list of a window in view that has rows, printed from its pop-up and checked, each once for

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -9,6 +11,19 @@
 #include "mainwindow/mdiform1.h"
 
 namespace tastenhilfe {
+
+// The pop-up open now as the user has it: shown, and with the keyboard. The test platform hands a
+// pop-up the keyboard a moment after it shows; a key pressed before then leaves the keyboard with
+// the pop-up after it has gone, and the window under it with no focus. None until then.
+inline QWidget* bereitesPopup()
+{
+    QWidget* p = QApplication::activePopupWidget();
+    if (!p || !p->isVisible() || !p->windowHandle() || QGuiApplication::focusWindow() != p->windowHandle()) return nullptr;
+    return p;
+}
+
+// Waits for the pop-up to become ready (above); true when it did.
+inline bool popupAbwarten() { return QTest::qWaitFor([] { return bereitesPopup() != nullptr; }); }
 
 // A menu of the main window open: a pop-up of it, or a title of the menu bar taken.
 inline bool menueOffen(hauptfenster::MDIForm1& f)
@@ -19,6 +34,7 @@ inline bool menueOffen(hauptfenster::MDIForm1& f)
 
 inline void menueSchliessen(hauptfenster::MDIForm1& f)
 {
+    if (QApplication::activePopupWidget()) (void)popupAbwarten();
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTest::qWait(20);

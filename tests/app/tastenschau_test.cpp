@@ -1,7 +1,11 @@
 // The key sweep: in every work window of the sweep's list, in browse mode and with an entry open,
 // every tool's key and every field label's access key is pressed twice from the window's own
 // focus. A tool that is enabled and shown runs; otherwise a label's key puts the focus in its
-// field (only an enabled one); no menu of the main window opens either time.
+// field (only an enabled one); no menu of the main window opens either time, unless the key's
+// field or tool is disabled: then the menu title with its letter opens, each time.
+// And the tool key sweep: every tool's key pressed from a text field of the window and from a
+// list's filter cell, in the work windows and in the dialogs that have tools. Wherever a dialog
+// opens, an Alt letter that none of its controls has leaves its text field as it was.
 // And the room sweep: at the main window sizes a user's screen has, every input on every page of
 // every work window lies within the part of the window that is seen, and the booking window's
 // journal takes its upper half.
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QLabel>
 #include <QGroupBox>
@@ -27,8 +32,11 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -40,6 +48,8 @@
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
+#include "core/programm.h"
+#include "reports/window/druckll.h"
 
 using namespace hauptfenster;
 using fensterliste::Beispielmandant;
@@ -136,15 +146,70 @@ struct Wirkung {
     bool menue = false;
 };
 
+// The keys a dialog's controls have: its labels', buttons', frames', tabs' and tools' keys.
+QList<QKeySequence> dialogTasten(QWidget* dialog)
+{
+    QList<QKeySequence> r;
+    for (QLabel* l : dialog->findChildren<QLabel*>()) r << QKeySequence::mnemonic(l->text());
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) r << QKeySequence::mnemonic(b->text()) << b->shortcut();
+    for (QGroupBox* g : dialog->findChildren<QGroupBox*>()) r << QKeySequence::mnemonic(g->title());
+    for (QTabBar* t : dialog->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i) r << QKeySequence::mnemonic(t->tabText(i));
+    for (QAction* a : dialog->findChildren<QAction*>()) r << a->shortcuts() << QKeySequence::mnemonic(a->text());
+    return r;
+}
+
+// In a dialog that came up: an Alt letter none of its controls has, pressed in its first text
+// field, is no typing, however the dialog was opened. Empty when it holds, else what was typed.
+QString altBuchstabeImDialog(QWidget* dialog)
+{
+    QLineEdit* feld = nullptr;
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
+        // A field that takes a letter: a number or date input, one with a validator or one that is
+        // full would refuse it anyway. An editable box's line is typing.
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || e->window() != dialog || qobject_cast<QAbstractSpinBox*>(e->parentWidget())
+            || e->validator() || e->text().size() >= e->maxLength())
+            continue;
+        feld = e;
+        break;
+    }
+    if (!feld) return {};
+    const QList<QKeySequence> belegt = dialogTasten(dialog);
+    Qt::Key frei = Qt::Key_unknown;
+    for (const Qt::Key k : {Qt::Key_Q, Qt::Key_J, Qt::Key_Y, Qt::Key_X, Qt::Key_W, Qt::Key_V, Qt::Key_K})
+        if (!belegt.contains(QKeySequence(Qt::AltModifier | k))) {
+            frei = k;
+            break;
+        }
+    if (frei == Qt::Key_unknown) return {};
+    QWidget* ziel = qobject_cast<QComboBox*>(feld->parentWidget()) ? feld->parentWidget() : feld;
+    ziel->setFocus(Qt::MouseFocusReason);
+    if (!ziel->hasFocus() && !feld->hasFocus()) return {};
+    const QString vorher = feld->text();
+    QTest::keyClick(QApplication::focusWidget(), frei, Qt::AltModifier);
+    if (feld->text() == vorher) return {};
+    const QString getippt = feld->text();
+    feld->setText(vorher);
+    return QKeySequence(Qt::AltModifier | frei).toString(QKeySequence::PortableText) + QStringLiteral(" im Dialog ") + fensterliste::dialogName(dialog)
+           + QStringLiteral(": das Feld ") + feld->objectName() + QStringLiteral(" bekommt \"") + getippt + u'"';
+}
+
 // Runs tun while every modal window and pop-up menu that comes up is closed by Esc; true when
-// one came up. menue: a menu of the main window's menu bar was among them.
-bool mitWaechter(const std::function<void()>& tun, bool* menue = nullptr)
+// one came up. menue: a menu of the main window's menu bar was among them. dialogFehler: each
+// dialog is first looked at by altBuchstabeImDialog.
+bool mitWaechter(const std::function<void()>& tun, bool* menue = nullptr, QStringList* dialogFehler = nullptr)
 {
     bool dialog = false;
+    QList<QPointer<QWidget>> gesehen;
+    // A dialog open already (the one whose keys are pressed) is none that came up.
+    const QPointer<QWidget> schonOffen = QApplication::activeModalWidget();
+    int unaktiv = 0;
     QTimer waechter;
     waechter.setInterval(40);
     QObject::connect(&waechter, &QTimer::timeout, [&] {
         if (QWidget* p = QApplication::activePopupWidget()) {
+            // Closed once it is there as the user has it.
+            if (p != tastenhilfe::bereitesPopup()) return;
             if (menue && qobject_cast<QMenuBar*>(p->parentWidget())) *menue = true;
             dialog = true;
             QPointer<QWidget> pp(p);
@@ -154,9 +219,20 @@ bool mitWaechter(const std::function<void()>& tun, bool* menue = nullptr)
             return;
         }
         QWidget* m = QApplication::activeModalWidget();
-        if (!m || !m->isVisible()) return;
+        if (!m || !m->isVisible() || m == schonOffen) return;
         dialog = true;
         QPointer<QWidget> pm(m);
+        if (dialogFehler && !gesehen.contains(pm)) {
+            // Looked at once it is the active window, as a user sees it; the test platform gives a
+            // dialog its activation a moment after it shows, or not at all.
+            if (QApplication::activeWindow() != m && ++unaktiv < 10) {
+                m->activateWindow();
+                return;
+            }
+            gesehen << pm;
+            if (const QString f = altBuchstabeImDialog(m); !f.isEmpty()) *dialogFehler << f;
+        }
+        if (!pm || !pm->isVisible()) return;
         QTest::keyClick(m, Qt::Key_Escape);
         QTest::qWait(30);
         if (pm && pm->isVisible())
@@ -170,8 +246,8 @@ bool mitWaechter(const std::function<void()>& tun, bool* menue = nullptr)
     return dialog;
 }
 
-// Presses taste from the window's own focus.
-Wirkung druecken(MDIForm1& f, QWidget* fenster, const QKeySequence& taste, QAction* werkzeug)
+// Presses taste from the window's own focus. dialogFehler: see mitWaechter.
+Wirkung druecken(MDIForm1& f, QWidget* fenster, const QKeySequence& taste, QAction* werkzeug, QStringList* dialogFehler = nullptr)
 {
     Wirkung r;
     QMetaObject::Connection c;
@@ -195,35 +271,64 @@ Wirkung druecken(MDIForm1& f, QWidget* fenster, const QKeySequence& taste, QActi
             r.menue = true;
             menueSchliessen(f);
         }
-    }, &r.menue);
+    }, &r.menue, dialogFehler);
     QObject::disconnect(c);
     return r;
+}
+
+// A key of the window whose field or tool is disabled now.
+bool gesperrteTaste(QWidget* fenster, const QKeySequence& taste)
+{
+    if (eigeneTaste(fenster, taste)) return true;
+    if (!(taste[0].keyboardModifiers() & Qt::AltModifier)) return false;
+    for (QAction* a : fenster->findChildren<QAction*>())
+        if (a->shortcuts().contains(taste)) return true;
+    return false;
+}
+
+// The main window's menu title with the key as its access key.
+bool menuetitelMit(MDIForm1& f, const QKeySequence& taste)
+{
+    if (!f.menuBar()) return false;
+    for (QAction* a : f.menuBar()->actions())
+        if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == taste) return true;
+    return false;
 }
 
 QString tastenText(const QKeySequence& s) { return s.toString(QKeySequence::PortableText); }
 
 // The window's keys pressed in its present mode; false when a tool changed what the window shows
 // (an entry opened, another window came up), so that the rest is pressed in a fresh window.
-// filter: the cell of a list's filter row each key is pressed from; it must not take the key as text.
+// feld: the text field or the cell of a list's filter row each key is pressed from; it must not
+// take the key as text. male: how often each key is pressed.
 bool tastenPruefen(MDIForm1& f, ui::ScriptedResponder& antworten, QWidget* fenster, const QString& wo,
-                   const QList<QKeySequence>& tasten, int& weiter, QStringList& fehler, QLineEdit* filter = nullptr)
+                   const QList<QKeySequence>& tasten, int& weiter, QStringList& fehler, QLineEdit* feld = nullptr, int male = 2)
 {
     QMdiArea* mdi = f.mdiArea();
     for (; weiter < tasten.size(); ++weiter) {
         const QKeySequence& taste = tasten[weiter];
-        for (int mal = 1; mal <= 2; ++mal) {
-            if (filter) {
-                if (!filter->isVisible()) return true;
-                filter->setFocus(Qt::MouseFocusReason);
+        for (int mal = 1; mal <= male; ++mal) {
+            if (feld) {
+                if (!feld->isVisible()) return true;
+                feld->setFocus(Qt::MouseFocusReason);
                 QTest::qWait(10);
             }
+            const QString feldVorher = feld ? feld->text() : QString();
             QAction* werkzeug = bereitesWerkzeug(fenster, taste);
             const QList<QWidget*> felder = werkzeug ? QList<QWidget*>() : felderZurTaste(fenster, taste);
             if (!werkzeug && felder.isEmpty()) {
-                // The window's own key whose field is disabled now: nothing happens, no menu opens.
-                if (eigeneTaste(fenster, taste) && druecken(f, fenster, taste, nullptr).menue)
-                    fehler << wo + u' ' + tastenText(taste) + QStringLiteral(" (Feld gesperrt): ein Menü des Hauptfensters geht auf");
-                break;
+                // The window's own key whose field or tool is disabled now: the menu title with its
+                // letter opens, each time; without one nothing happens.
+                if (!gesperrteTaste(fenster, taste)) break;
+                const bool titel = menuetitelMit(f, taste);
+                if (druecken(f, fenster, taste, nullptr).menue != titel)
+                    fehler << wo + u' ' + tastenText(taste) + QStringLiteral(" (gesperrt, ") + QString::number(mal) + QStringLiteral(". Mal): ")
+                                  + (titel ? QStringLiteral("das Menü geht nicht auf") : QStringLiteral("ein Menü des Hauptfensters geht auf"));
+                if (feld && feld->text() != feldVorher) {
+                    fehler << wo + u' ' + tastenText(taste) + QStringLiteral(" (gesperrt): das Feld bekommt \"") + feld->text() + u'"';
+                    feld->setText(feldVorher);
+                }
+                continue;
             }
             const QString was = wo + QStringLiteral(" ") + tastenText(taste) + QStringLiteral(" (") + QString::number(mal)
                                 + QStringLiteral(". Mal, ")
@@ -234,21 +339,25 @@ bool tastenPruefen(MDIForm1& f, ui::ScriptedResponder& antworten, QWidget* fenst
             QWidget* fokusVorher = QApplication::focusWidget();
             const qsizetype meldungen = antworten.texte().size();
             const QList<QRect> teile = anordnung(fenster);
-            const Wirkung w = druecken(f, fenster, taste, werkzeug);
+            QStringList dialogFehler;
+            const Wirkung w = druecken(f, fenster, taste, werkzeug, &dialogFehler);
+            for (const QString& d : std::as_const(dialogFehler)) fehler << was + QStringLiteral(": ") + d;
             if (w.menue) fehler << was + QStringLiteral(": ein Menü des Hauptfensters geht auf");
-            if (filter && !filter->text().isEmpty()) {
-                fehler << was + QStringLiteral(": die Filterzeile bekommt \"") + filter->text() + u'"';
-                filter->clear();
-            }
             const auto imFeld = [&felder](QWidget* fokus) {
-                for (QWidget* feld : felder)
-                    if (fokus && (feld == fokus || feld->isAncestorOf(fokus))) return true;
+                for (QWidget* z : felder)
+                    if (fokus && (z == fokus || z->isAncestorOf(fokus))) return true;
                 return false;
             };
             if (!werkzeug && !imFeld(QApplication::focusWidget()))
                 fehler << was + QStringLiteral(": das Feld bekommt den Fokus nicht");
             const bool anders = int(mdi->subWindowList().size()) != fensterVorher || mdi->activeSubWindow() != aktivVorher
                                 || werkzeugZustand(fenster) != zustand;
+            // A tool that opens an entry or another record may change a text field's text, never
+            // a filter cell's.
+            if (feld && feld->text() != feldVorher && (!anders || feldVorher.isEmpty())) {
+                fehler << was + QStringLiteral(": das Feld ") + feld->objectName() + QStringLiteral(" bekommt \"") + feld->text() + u'"';
+                feld->setText(feldVorher);
+            }
             // Whatever the tool does, the user sees it: its action ran, a dialog or a message came,
             // the window changed its tools or the focus, or another window opened.
             const bool gelaufen = w.ausgeloest || w.dialog || anders || antworten.texte().size() != meldungen
@@ -272,26 +381,67 @@ void allesSchliessen(MDIForm1& f)
 
 } // namespace
 
-TEST_F(Tastenschau, WerkzeugeUndFelderBekommenIhreTastenNichtDasMenue)
+namespace {
+
+// Where the keys of a window are pressed from.
+enum class Von {
+    Fokus,         // browse mode, the window's own focus: every key, twice
+    Eingabe,       // an entry opened by "Ändern" or "Neu": every key, twice
+    Filterzeile,   // browse mode, the first cell of a list's filter row: every key, twice
+    Textfeld,      // browse mode, a text field of the window: the tools' keys, once
+};
+
+// A text field of the window that takes typing, filter cells and number inputs left aside: on
+// the page shown, else on another page of its tabs (which then stays chosen).
+QLineEdit* textfeldIn(QWidget* fenster)
 {
-    MDIForm1 f;
-    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
-    QStringList fehler;
+    const auto suchen = [fenster]() -> QLineEdit* {
+        for (QLineEdit* e : fenster->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !e->objectName().startsWith(QStringLiteral("Filter"))
+                && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && !qobject_cast<QComboBox*>(e->parentWidget())
+                && !qobject_cast<QAbstractItemView*>(e->parentWidget() ? e->parentWidget()->parentWidget() : nullptr))
+                return e;
+        return nullptr;
+    };
+    if (QLineEdit* e = suchen()) return e;
+    for (QTabWidget* t : fenster->findChildren<QTabWidget*>()) {
+        if (!t->isVisible()) continue;
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabEnabled(i)) continue;
+            t->setCurrentIndex(i);
+            QTest::qWait(20);
+            if (QLineEdit* e = suchen()) return e;
+        }
+    }
+    return nullptr;
+}
+
+// The tools' keys of the window.
+QList<QKeySequence> werkzeugtastenDes(QWidget* fenster)
+{
+    QList<QKeySequence> r;
+    for (QAction* a : fenster->findChildren<QAction*>())
+        if (!kNichtGedrueckt.contains(a->objectName()))
+            for (const QKeySequence& s : a->shortcuts())
+                if (!r.contains(s)) r << s;
+    return r;
+}
+
+// Every work window of the sweep's list, its keys pressed from each of the places wege.
+int tastenschau(MDIForm1& f, ui::ScriptedResponder& antworten, const QList<Von>& wege, QStringList& fehler)
+{
     int fenster = 0;
     for (const fensterliste::Fenster& e : fensterliste::alle()) {
         SCOPED_TRACE(e.name.toStdString());
-        // Browse mode, then an entry opened by "Neu" (else "Ändern") where the window has it, then
-        // browse mode again from the first cell of a list's filter row.
-        for (const int modus : {0, 1, 2}) {
-            const bool eingabe = modus == 1;
+        for (const Von von : wege) {
             int weiter = 0;
             QList<QKeySequence> tasten;
             for (int runde = 0; runde < 40; ++runde) {
                 const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
                 if (!sw || !sw->widget()) break;
                 QWidget* w = sw->widget();
-                if (runde == 0 && !eingabe) ++fenster;
-                if (eingabe) {
+                if (runde == 0 && von == wege.first()) ++fenster;
+                if (von == Von::Eingabe) {
                     QAction* neu = nullptr;
                     for (const QString& name : {QStringLiteral("Ändern"), QStringLiteral("Neu")})
                         for (QAction* a : w->findChildren<QAction*>(name))
@@ -300,23 +450,39 @@ TEST_F(Tastenschau, WerkzeugeUndFelderBekommenIhreTastenNichtDasMenue)
                     // "Neu" that opens a dialog opens no entry in the window itself.
                     if (mitWaechter([neu] { neu->trigger(); })) break;
                 }
-                QLineEdit* filter = nullptr;
-                if (modus == 2) {
+                QLineEdit* feld = nullptr;
+                if (von == Von::Filterzeile) {
                     for (QLineEdit* z : w->findChildren<QLineEdit*>())
-                        if (z->isVisible() && z->isEnabled() && z->objectName().startsWith(QStringLiteral("Filter")) && !filter) filter = z;
-                    if (!filter) break;
+                        if (z->isVisible() && z->isEnabled() && z->objectName().startsWith(QStringLiteral("Filter")) && !feld) feld = z;
+                    if (!feld) break;
                 }
-                if (runde == 0) tasten = tastenDes(w);
-                const QString wo = e.name + (modus == 1 ? QStringLiteral(" [Eingabe]") : modus == 2 ? QStringLiteral(" [Filterzeile]") : QStringLiteral(" [Blättern]"));
-                const bool fertig = tastenPruefen(f, *antworten, w, wo, tasten, weiter, fehler, filter);
+                if (von == Von::Textfeld && !(feld = textfeldIn(w))) break;
+                if (runde == 0) tasten = von == Von::Textfeld ? werkzeugtastenDes(w) : tastenDes(w);
+                const QString wo = e.name + (von == Von::Eingabe       ? QStringLiteral(" [Eingabe]")
+                                             : von == Von::Filterzeile ? QStringLiteral(" [Filterzeile]")
+                                             : von == Von::Textfeld    ? QStringLiteral(" [Textfeld ") + feld->objectName() + u']'
+                                                                       : QStringLiteral(" [Blättern]"));
+                const bool fertig = tastenPruefen(f, antworten, w, wo, tasten, weiter, fehler, feld, von == Von::Textfeld ? 1 : 2);
                 allesSchliessen(f);
-                antworten->clear();
+                antworten.clear();
                 if (fertig || weiter >= tasten.size()) break;
             }
             allesSchliessen(f);
         }
     }
-    EXPECT_GT(fenster, 10);
+    return fenster;
+}
+
+} // namespace
+
+TEST_F(Tastenschau, WerkzeugeUndFelderBekommenIhreTastenNichtDasMenue)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList fehler;
+    // Browse mode, then an entry opened by "Neu" (else "Ändern") where the window has it, then
+    // browse mode again from the first cell of a list's filter row.
+    EXPECT_GT(tastenschau(f, *antworten, {Von::Fokus, Von::Eingabe, Von::Filterzeile}, fehler), 10);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -520,7 +686,7 @@ TEST_F(Tastenschau, EinVervollstaendigtesKontoZeigtNachTabSeineNummer)
     ASSERT_EQ(QApplication::focusWidget(), e);
     QTest::keyClicks(e, QStringLiteral("1600"));
     QTest::keyClick(e, Qt::Key_Tab);
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([e] { return QApplication::focusWidget() != e && e->text().startsWith(QStringLiteral("1600 Verbindlichkeiten")); });
     ASSERT_NE(QApplication::focusWidget(), e);
     ASSERT_TRUE(e->text().startsWith(QStringLiteral("1600 Verbindlichkeiten"))) << e->text().toStdString();
     ASSERT_GT(e->fontMetrics().horizontalAdvance(e->text()), e->width());   // the name is longer than the field
@@ -534,7 +700,7 @@ TEST_F(Tastenschau, EinVervollstaendigtesKontoZeigtNachTabSeineNummer)
     EXPECT_EQ(e->selectedText(), e->text());
     QTest::keyClicks(e, QStringLiteral("1200"));
     QTest::keyClick(e, Qt::Key_Tab);
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([e] { return e->text().startsWith(QStringLiteral("1200 Bank")); });
     EXPECT_TRUE(e->text().startsWith(QStringLiteral("1200 Bank"))) << e->text().toStdString();
     EXPECT_EQ(e->cursorPosition(), 0);
     e->setFocus();
@@ -565,7 +731,7 @@ TEST_F(Tastenschau, DieTasteEinerOptionWaehltSieWennDasWerkzeugGesperrtIst)
     QTest::mouseClick(seiten->tabBar(), Qt::LeftButton, {}, seiten->tabBar()->tabRect(1).center());
     for (int i = 0; i < gebaeude->count(); ++i)
         if (gebaeude->tabText(i) == u"Heizung") QTest::mouseClick(gebaeude->tabBar(), Qt::LeftButton, {}, gebaeude->tabBar()->tabRect(i).center());
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([option] { return option->isVisible(); });
     ASSERT_TRUE(option->isVisible());
     QAction* verbrauch = w->findChild<QAction*>(QStringLiteral("Verbrauch"));
     ASSERT_TRUE(verbrauch);
@@ -638,4 +804,266 @@ TEST_F(Tastenschau, DieOPAutomatikLaesstDasStatusbandFrei)
         QTest::qWait(30);
         wiederStarten();
     }
+}
+
+namespace {
+
+using Werkzeugtastenschau = Beispielmandant;
+
+// Closes every modal window that comes up while it lives, by Esc: what a tool opens after the
+// dialog the sweep looked at has gone (the print dialog after a letter template was chosen).
+class Aufraeumer {
+public:
+    Aufraeumer()
+    {
+        m_uhr.setInterval(40);
+        QObject::connect(&m_uhr, &QTimer::timeout, [this] {
+            if (!aktiv) return;
+            if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) {
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                else m->close();
+            }
+        });
+        m_uhr.start();
+    }
+    bool aktiv = false;
+
+private:
+    QTimer m_uhr;
+};
+
+// The cell of a list's filter row in w, or none.
+QLineEdit* filterzelleIn(QWidget* w)
+{
+    for (QLineEdit* z : w->findChildren<QLineEdit*>())
+        if (z->isVisible() && z->isEnabled() && z->objectName().startsWith(QStringLiteral("Filter"))) return z;
+    return nullptr;
+}
+
+} // namespace
+
+// Every work window's tools by their keys from one of its text fields: each runs, the field types
+// nothing, and a dialog it opens takes its keys by the dialog's rule. From a list's filter row
+// the key sweep above presses them.
+TEST_F(Werkzeugtastenschau, WerkzeugtastenAusEinemTextfeld)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList fehler;
+    EXPECT_GT(tastenschau(f, *antworten, {Von::Textfeld}, fehler), 10);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The dialogs of the sweep's list that have tools of their own (the letter templates): each
+// tool's key pressed from a text field and from a cell of the list's filter row runs the tool,
+// the cell types nothing, and a dialog the tool opens takes no Alt letter as text.
+TEST_F(Werkzeugtastenschau, DieWerkzeugeDerDialogeAusTextfeldUndFilterzeile)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList fehler;
+    int dialoge = 0;
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        if (e.werkzeug.isEmpty() && !e.weg) continue;   // the menus' dialogs have no tools
+        SCOPED_TRACE(e.name.toStdString());
+        QList<QKeySequence> tasten;
+        fensterliste::oeffnen(f, e, [&](QWidget* d) { tasten = werkzeugtastenDes(d); });
+        allesSchliessen(f);
+        antworten->clear();
+        if (tasten.isEmpty()) continue;
+        ++dialoge;
+        for (const QKeySequence& taste : std::as_const(tasten))
+            for (const bool vonFilter : {false, true}) {
+                const QString was = e.name + (vonFilter ? QStringLiteral(" [Filterzeile] ") : QStringLiteral(" [Textfeld] ")) + tastenText(taste);
+                Aufraeumer aufraeumer;
+                fensterliste::oeffnen(f, e, [&](QWidget* d) {
+                    QLineEdit* feld = vonFilter ? filterzelleIn(d) : textfeldIn(d);
+                    QAction* werkzeug = bereitesWerkzeug(d, taste);
+                    if (!feld || !werkzeug) return;
+                    feld->setFocus(Qt::MouseFocusReason);
+                    QTest::qWait(10);
+                    const QString vorher = feld->text();
+                    const QPointer<QWidget> dialog(d);
+                    const QPointer<QLineEdit> zelle(feld);
+                    const qsizetype meldungen = antworten->texte().size();
+                    const QStringList zustand = werkzeugZustand(d);
+                    QStringList dialogFehler;
+                    bool menue = false;
+                    const bool weiterer = mitWaechter([&] { QTest::keyClick(feld, taste[0].key(), taste[0].keyboardModifiers()); }, &menue,
+                                                      &dialogFehler);
+                    aufraeumer.aktiv = true;
+                    for (const QString& t : std::as_const(dialogFehler)) fehler << was + QStringLiteral(": ") + t;
+                    if (menue) fehler << was + QStringLiteral(": ein Menü des Hauptfensters geht auf");
+                    if (zelle && zelle->text() != vorher) fehler << was + QStringLiteral(": das Feld bekommt \"") + zelle->text() + u'"';
+                    const bool gelaufen = weiterer || !dialog || !dialog->isVisible() || antworten->texte().size() != meldungen
+                                          || werkzeugZustand(dialog) != zustand || !zelle || !zelle->hasFocus();
+                    if (!gelaufen) fehler << was + QStringLiteral(": das Werkzeug ") + werkzeug->objectName() + QStringLiteral(" läuft nicht");
+                });
+                allesSchliessen(f);
+                antworten->clear();
+            }
+    }
+    EXPECT_GT(dialoge, 0);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The building's page "2-Gebäude", the cursor in "Ort", Alt+D: the print dialog opens; there the
+// file output chosen by its key, and in the file name Alt letters that no control has: the name is
+// the one typed, and so is the file the print writes.
+TEST_F(Werkzeugtastenschau, DerDruckdialogAusDemOrtNimmtDenGetipptenDateinamen)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("StammdatenGebäude"), QStringLiteral("StammdatenGebäude"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw && sw->widget());
+    QWidget* haus = sw->widget();
+    auto* seiten = haus->findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    ASSERT_NE(seiten, nullptr);
+    QTest::mouseClick(seiten->tabBar(), Qt::LeftButton, {}, seiten->tabBar()->tabRect(1).center());
+    auto* ort = haus->findChild<QLineEdit*>(QStringLiteral("Objekt.Ort"));
+    ASSERT_TRUE(ort && QTest::qWaitFor([ort] { return ort->isVisible(); }));
+    QTest::mouseClick(ort, Qt::LeftButton, {}, QPoint(ort->width() / 2, ort->height() / 2));
+    ASSERT_TRUE(ort->hasFocus());
+    const QString ortVorher = ort->text();
+    bool gezeigt = false;
+    QString name;
+    QTimer waechter;
+    waechter.setInterval(20);
+    int unaktiv = 0;
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<berichte::DruckLL*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        if (QApplication::activeWindow() != d && ++unaktiv < 10) {
+            d->activateWindow();
+            return;
+        }
+        waechter.stop();
+        gezeigt = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(d->Art[3]->isChecked());
+        QTest::mouseClick(d->Exportdatei, Qt::LeftButton);
+        d->Exportdatei->selectAll();
+        QTest::keyClicks(d->Exportdatei, QStringLiteral("geb"));
+        for (const Qt::Key k : {Qt::Key_Q, Qt::Key_J, Qt::Key_Y}) QTest::keyClick(d->Exportdatei, k, Qt::AltModifier);
+        name = d->Exportdatei->text();
+        QTest::mouseClick(d->commask[1], Qt::LeftButton);
+    });
+    waechter.start();
+    QTest::keyClick(ort, Qt::Key_D, Qt::AltModifier);
+    waechter.stop();
+    ASSERT_TRUE(gezeigt);
+    EXPECT_EQ(name, QStringLiteral("geb"));
+    // The print went to the program folder, under the name typed.
+    EXPECT_EQ(QDir(programm().ProgrammVerzeichnis).entryList({QStringLiteral("geb*")}, QDir::Files | QDir::CaseSensitive), QStringList{QStringLiteral("geb.PDF")});
+    EXPECT_EQ(ort->text(), ortVorher);
+    allesSchliessen(f);
+}
+
+// In the master data's browse mode a field is disabled: its label's key is the main menu's,
+// every press (the addresses' "Stammdaten", the templates' "Buchen").
+TEST_F(Werkzeugtastenschau, DieTasteEinesGesperrtenFeldesOeffnetDasMenue)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    for (const auto& [fenster, taste, titel] : {std::tuple{"OPPersonenkonten", Qt::Key_S, "&Stammdaten"}, std::tuple{"StammdatenVorlagen", Qt::Key_B, "&Buchen"}}) {
+        const QString name = QString::fromUtf8(fenster);
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        ASSERT_TRUE(gesperrteTaste(sw->widget(), QKeySequence(Qt::AltModifier | taste)));
+        for (int mal = 0; mal < 2; ++mal) {
+            QWidget* fokus = QApplication::focusWidget();
+            QTest::keyClick(fokus && sw->widget()->isAncestorOf(fokus) ? fokus : sw->widget(), taste, Qt::AltModifier);
+            QAction* offen = f.menuBar()->activeAction();
+            EXPECT_TRUE(offen && offen->text() == QString::fromUtf8(titel)) << mal;
+            menueSchliessen(f);
+        }
+        allesSchliessen(f);
+    }
+}
+
+namespace {
+
+// Shows the pages of the tabs that hold w.
+void seitenZeigen(QWidget* fenster, QWidget* w)
+{
+    for (QWidget* k = w; k && k != fenster; k = k->parentWidget())
+        if (auto* stapel = qobject_cast<QStackedWidget*>(k->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stapel->parentWidget())) tabs->setCurrentWidget(k);
+}
+
+// The keys shown in the window and the main window's menu bar, each as often as it is there.
+QList<QKeySequence> alleTastenIn(MDIForm1& f, QWidget* fenster)
+{
+    QList<QKeySequence> r = tastenDes(fenster);
+    for (QAbstractButton* b : fenster->findChildren<QAbstractButton*>())
+        if (b->isVisible()) r << b->shortcut();
+    for (QTabBar* t : fenster->findChildren<QTabBar*>())
+        if (t->isVisible())
+            for (int i = 0; i < t->count(); ++i) r << QKeySequence::mnemonic(t->tabText(i));
+    for (QAction* a : f.menuBar()->actions()) r << QKeySequence::mnemonic(a->text());
+    return r;
+}
+
+using Reitertastenschau = Beispielmandant;
+
+} // namespace
+
+// The keys of every work window's tabs, each pressed twice from a text field of the window and
+// from a cell of a list's filter row: the tab comes up each time, the field types nothing and no
+// menu of the main window opens. Keys that a tab shares with another control are left out.
+TEST_F(Reitertastenschau, DieReiterKommenAusTextfeldUndFilterzeile)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList fehler;
+    int gedrueckt = 0;
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        SCOPED_TRACE(e.name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
+        if (sw && sw->widget()) {
+            QWidget* w = sw->widget();
+            for (QLineEdit* feld : {textfeldIn(w), filterzelleIn(w)}) {
+                if (!feld) continue;
+                seitenZeigen(w, feld);
+                const QList<QKeySequence> belegt = alleTastenIn(f, w);
+                for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+                    if (!tabs->isVisible()) continue;
+                    for (int i = 0; i < tabs->count(); ++i) {
+                        const QKeySequence taste = QKeySequence::mnemonic(tabs->tabText(i));
+                        if (taste.isEmpty() || !tabs->isTabEnabled(i) || belegt.count(taste) != 1) continue;
+                        const QString was = e.name + u' ' + feld->objectName() + u' ' + tastenText(taste);
+                        for (int mal = 1; mal <= 2; ++mal) {
+                            seitenZeigen(w, feld);
+                            // Another tab than the one the key names, where the field leaves the choice.
+                            if (tabs->currentIndex() == i && !tabs->currentWidget()->isAncestorOf(feld))
+                                for (int k = 0; k < tabs->count(); ++k)
+                                    if (k != i && tabs->isTabEnabled(k)) {
+                                        tabs->setCurrentIndex(k);
+                                        break;
+                                    }
+                            if (tabs->currentIndex() == i) break;
+                            feld->setFocus(Qt::MouseFocusReason);
+                            if (!QTest::qWaitFor([feld] { return feld->hasFocus(); })) break;
+                            const QString vorher = feld->text();
+                            bool menue = false;
+                            mitWaechter([&] { QTest::keyClick(feld, taste[0].key(), taste[0].keyboardModifiers()); }, &menue);
+                            ++gedrueckt;
+                            if (tabs->currentIndex() != i)
+                                fehler << was + QStringLiteral(" (") + QString::number(mal) + QStringLiteral(". Mal): der Reiter kommt nicht");
+                            if (menue) fehler << was + QStringLiteral(": ein Menü des Hauptfensters geht auf");
+                            if (feld->text() != vorher) {
+                                fehler << was + QStringLiteral(": das Feld bekommt \"") + feld->text() + u'"';
+                                feld->setText(vorher);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        allesSchliessen(f);
+        antworten->clear();
+    }
+    EXPECT_GT(gedrueckt, 10);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

@@ -102,6 +102,8 @@ bool mitWaechter(QWidget* bleibt, const std::function<void()>& tun)
     QObject::connect(&waechter, &QTimer::timeout, [&] {
         if (QWidget* p = QApplication::activePopupWidget()) {
             gekommen = true;
+            // Closed once it is there as the user has it.
+            if (p != tastenhilfe::bereitesPopup()) return;
             QPointer<QWidget> pp(p);
             QTest::keyClick(p, Qt::Key_Escape);
             if (pp && pp->isVisible()) pp->close();

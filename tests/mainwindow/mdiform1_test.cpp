@@ -9,6 +9,7 @@
 #include "platform/vb/konvertierung.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -435,6 +436,51 @@ TEST_F(Hauptfenster, FensterWerdenWiederverwendetUndGeschlossen)
     s->clear();
     EXPECT_TRUE(f.AlleFensterSchliessen());
     EXPECT_TRUE(s->meldungen.empty());
+}
+
+// "Close all windows", as a command runs it before its dialog: each window's close handler runs
+// once, its frame is gone at once, and while the dialog's own event loop turns nothing closes a
+// window again.
+TEST_F(Hauptfenster, JedesFensterWirdNurEinmalGeschlossen)
+{
+    MDIForm1& f = neu();
+    f.show();
+    struct Zaehlend : QWidget {
+        int* zu;
+        explicit Zaehlend(int* z) : zu(z) {}
+        void closeEvent(QCloseEvent* e) override
+        {
+            ++*zu;
+            e->accept();
+        }
+    };
+    int eins = 0, zwei = 0;
+    const QPointer<QMdiSubWindow> a = f.FensterZeigen(new Zaehlend(&eins), QStringLiteral("A"));
+    const QPointer<QMdiSubWindow> b = f.FensterZeigen(new Zaehlend(&zwei), QStringLiteral("B"));
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    ASSERT_TRUE(f.AlleFensterSchliessen());
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+    QDialog dialog(&f);
+    int runden = 0;
+    QTimer uhr;
+    uhr.setInterval(0);
+    QObject::connect(&uhr, &QTimer::timeout, &dialog, [&] {
+        if (++runden == 50) dialog.reject();
+    });
+    uhr.start();
+    dialog.exec();
+    EXPECT_EQ(eins, 1);
+    EXPECT_EQ(zwei, 1);
+
+    // A window that closes itself ("Schließen", Esc) takes its frame along, and closes once too.
+    int selbst = 0;
+    auto* fenster = new Zaehlend(&selbst);
+    const QPointer<QMdiSubWindow> c = f.FensterZeigen(fenster, QStringLiteral("C"));
+    fenster->close();
+    QTRY_VERIFY(c.isNull());
+    EXPECT_EQ(selbst, 1);
 }
 
 TEST_F(Hauptfenster, SystemmenueDesArbeitsfensters)

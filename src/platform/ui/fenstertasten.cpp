@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -69,13 +70,14 @@ bool inArbeitsfenster(const QObject* o)
 
 } // namespace
 
-std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste)
+std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, bool* gesperrtAus)
 {
+    bool gesperrt = false;
+    if (gesperrtAus) *gesperrtAus = false;
     if (!fenster || !fenster->isVisible()) return {};
     const QKeySequence gedrueckt(taste);
-    // A tool that is disabled or hidden now leaves its key to the fields, and else keeps it: an
-    // Alt key of the window then does nothing rather than open the menu with the same letter.
-    bool gesperrt = false;
+    // A tool that is disabled or hidden now leaves its key to the fields; with none it is a key
+    // the window has but cannot use now.
     for (QAction* a : fenster->findChildren<QAction*>()) {
         if (!a->shortcuts().contains(gedrueckt)) continue;
         if (werkzeugBereit(fenster, a)) return [a = QPointer<QAction>(a)] {
@@ -119,9 +121,7 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste)
         if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) continue;   // a tool: above
         return [b = QPointer<QAbstractButton>(b)] { zugriffstasteDruecken(b); };
     }
-    // The window's own key whose field or tool is disabled now does nothing: the menu title with
-    // the same letter would open on one press and not on the next.
-    if (gesperrt) return [] {};
+    if (gesperrtAus) *gesperrtAus = gesperrt;
     return {};
 }
 
@@ -223,6 +223,15 @@ void eigeneZugriffstasten(QWidget* dialog)
     }
 }
 
+QAction* Fenstertasten::menuetitel(QKeyCombination taste) const
+{
+    const QKeySequence gedrueckt(taste);
+    if (auto* leiste = qobject_cast<QMenuBar*>(m_haupt->menuWidget()); leiste && leiste->isVisible())
+        for (QAction* a : leiste->actions())
+            if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == gedrueckt) return a;
+    return nullptr;
+}
+
 bool Fenstertasten::unbelegtesAltZeichen(QWidget* fenster, const QKeyEvent* k, QKeyCombination taste) const
 {
     // Ctrl+Alt is AltGr elsewhere: its characters are typing.
@@ -232,9 +241,7 @@ bool Fenstertasten::unbelegtesAltZeichen(QWidget* fenster, const QKeyEvent* k, Q
     QWidget* fokus = QApplication::focusWidget();
     if (!fokus || !fenster->isAncestorOf(fokus)) return false;
     const QKeySequence gedrueckt(taste);
-    if (auto* leiste = qobject_cast<QMenuBar*>(m_haupt->menuWidget()))
-        for (QAction* a : leiste->actions())
-            if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == gedrueckt) return false;
+    if (menuetitel(taste)) return false;
     // The main window's own keys; those of work windows were asked above.
     for (QAction* a : m_haupt->findChildren<QAction*>())
         if (a->isEnabled() && a->shortcuts().contains(gedrueckt) && !inArbeitsfenster(a)) return false;
@@ -249,9 +256,33 @@ Fenstertasten::Fenstertasten(QMainWindow* hauptfenster, std::function<QWidget*()
     qApp->installEventFilter(this);
 }
 
+void Fenstertasten::weitergeben(QWidget* fenster, const QKeyEvent& k)
+{
+    QKeyEvent kopie(QEvent::KeyPress, k.key(), k.modifiers(), k.text());
+    // Only this copy, and what the window itself hands on of it to its own fields, passes
+    // untouched; a dialog the window opens meanwhile takes its keys by the rules.
+    const QEvent* vorher = std::exchange(m_weitergegeben, &kopie);
+    const QPointer<QWidget> vorherFenster = std::exchange(m_empfaenger, fenster);
+    QCoreApplication::sendEvent(fenster, &kopie);
+    m_weitergegeben = vorher;
+    m_empfaenger = vorherFenster;
+}
+
 bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
 {
-    if (m_umleitend) return false;
+    if (m_weitergegeben) {
+        if (e == m_weitergegeben) return false;
+        // Before it delivers a key sent to a widget, Qt asks the shortcuts for it: the copy's
+        // round is left to the window's own shortcuts (a tab's key), as the key itself would be.
+        if (e->type() == QEvent::ShortcutOverride && o == m_haupt
+            && static_cast<QKeyEvent*>(e)->keyCombination() == static_cast<const QKeyEvent*>(m_weitergegeben)->keyCombination())
+            return false;
+        // The window handing the key on to one of its own fields.
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!e->spontaneous() && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) && m_empfaenger && w
+            && m_empfaenger->isAncestorOf(w))
+            return false;
+    }
     if (e->type() == QEvent::ShortcutOverride && o == m_haupt) {
         // Here only when nothing inside the window took the key on its way up.
         auto* k = static_cast<QKeyEvent*>(e);
@@ -263,15 +294,31 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
         const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const QKeyCombination taste(mod, Qt::Key(t));
         QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
-        m_tun = fensterTaste(fenster, taste);
+        bool gesperrt = false;
+        m_tun = fensterTaste(fenster, taste, &gesperrt);
+        if (!m_tun && gesperrt) {
+            // The window's key whose field or tool is disabled now belongs to the menu title with
+            // that letter; left to the shortcuts, the label would share it with the title, and
+            // the title open on every other press only.
+            if (QAction* titel = menuetitel(taste))
+                m_tun = [leiste = QPointer<QMenuBar>(qobject_cast<QMenuBar*>(m_haupt->menuWidget())), titel = QPointer<QAction>(titel)] {
+                    if (!leiste || !titel) return;
+                    leiste->setActiveAction(titel);
+                    if (QMenu* m = titel->menu(); m && m->isVisible())
+                        for (QAction* a : m->actions())
+                            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                                m->setActiveAction(a);
+                                break;
+                            }
+                };
+            else
+                m_tun = [] {};
+        }
         if (!m_tun && unbelegtesAltZeichen(fenster, k, taste)) {
             // Alt with a letter nobody has is no typing: the field would take it as text. The
             // window itself still sees it, as with any key it previews.
             m_tun = [this, fenster = QPointer<QWidget>(fenster), kopie = std::make_shared<QKeyEvent>(QEvent::KeyPress, t, k->modifiers(), k->text())] {
-                if (!fenster) return;
-                m_umleitend = true;
-                QCoreApplication::sendEvent(fenster, kopie.get());
-                m_umleitend = false;
+                if (fenster) weitergeben(fenster, *kopie);
             };
         }
         if (!m_tun) return false;
@@ -296,14 +343,16 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
         auto* w = qobject_cast<QWidget*>(o);
         if (!(mod & Qt::AltModifier) || (mod & (Qt::ControlModifier | Qt::MetaModifier)) || text.isEmpty() || !text.at(0).isPrint() || !nimmtText(w))
             return false;
-        // In a dialog an Alt key that no control took (its button disabled) is no typing either.
-        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isAncestorOf(w)) return true;
+        // In a dialog an Alt key that no control took (its button disabled) is no typing either;
+        // it goes on up past the field, to the dialog's own keys (its tools, from a list's filter
+        // row too).
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isAncestorOf(w)) {
+            k->ignore();
+            return true;
+        }
         QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
         if (!fenster || fenster == w || !fenster->isAncestorOf(w)) return false;
-        QKeyEvent kopie(QEvent::KeyPress, k->key(), k->modifiers(), text);
-        m_umleitend = true;
-        QCoreApplication::sendEvent(fenster, &kopie);
-        m_umleitend = false;
+        weitergeben(fenster, *k);
         return true;
     }
     return false;

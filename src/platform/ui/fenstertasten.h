@@ -5,14 +5,15 @@
 // turn. A key the work window does not take itself on its way up goes here last: a tool of the
 // window with that key runs while it is enabled and shown, else a label's access key moves the
 // focus to its field (a frame's key to its first field), else a button's key clicks it; an Alt key
-// of the window whose tool or field is disabled does nothing, rather than open the menu on every
-// other press.
+// of the window whose tool or field is disabled is left to the menu title with that letter, which
+// then opens on every press (and else does nothing).
 #include <QKeyCombination>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QKeyEvent;
 class QMainWindow;
 class QWidget;
@@ -30,19 +31,26 @@ protected:
 private:
     // Alt with a character that neither the window nor the main window takes.
     bool unbelegtesAltZeichen(QWidget* fenster, const QKeyEvent* k, QKeyCombination taste) const;
+    // The menu bar's title with the access key taste, enabled and shown; none when there is none.
+    QAction* menuetitel(QKeyCombination taste) const;
+    // Hands a copy of a key to the work window: the window's own handling of it, a dialog it
+    // opens included, goes its way through this filter like any other key.
+    void weitergeben(QWidget* fenster, const QKeyEvent& k);
 
     QMainWindow* m_haupt;
     std::function<QWidget*()> m_aktiv;
     // The key claimed before the shortcuts were looked at, and what it does when it comes.
     QKeyCombination m_taste;
     std::function<void()> m_tun;
-    bool m_umleitend = false;   // a key handed on to the window is on its way
+    // The copy handed on to the window while it is on its way, and that window.
+    const QEvent* m_weitergegeben = nullptr;
+    QPointer<QWidget> m_empfaenger;
 };
 
-// What the key does in the work window fenster; empty when the window has no use for it. The
-// Alt key of a disabled tool, and the key of a label or frame whose field is disabled, now do
-// nothing.
-std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste);
+// What the key does in the work window fenster; empty when the window has no use for it now.
+// gesperrt: set when the window has the key but its tool is disabled or the field of its label or
+// frame is (an Alt key only for a tool).
+std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, bool* gesperrt = nullptr);
 
 // A button reached by its access key: the focus goes to it and it takes its new state and runs its
 // action at once, as a click does, so that a key pressed right after it (the save key, Enter on

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -66,7 +68,38 @@ struct Aufbau {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&haupt));
         text->setFocus();
     }
+
+    // The menu bar's title with that caption open, its menu shown.
+    bool menueOffen(const QString& titel) const
+    {
+        QAction* a = haupt.menuBar()->activeAction();
+        return a && a->text() == titel && a->menu() && a->menu()->isVisible();
+    }
+    void menueZu()
+    {
+        if (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, Qt::Key_Escape);
+        haupt.menuBar()->setActiveAction(nullptr);
+    }
 };
+
+// Runs tun while a watcher, once a modal dialog shows, hands it to imDialog and closes it.
+bool mitDialog(const std::function<void()>& tun, const std::function<void(QDialog*)>& imDialog)
+{
+    bool gesehen = false;
+    QTimer waechter;
+    waechter.setInterval(5);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || QApplication::activeWindow() != d) return;
+        waechter.stop();
+        gesehen = true;
+        imDialog(d);
+        d->reject();
+    });
+    waechter.start();
+    tun();
+    return gesehen;
+}
 
 } // namespace
 
@@ -194,8 +227,7 @@ TEST(Fenstertasten, EigeneTasteDesFenstersWirdInKeinFeldGeschrieben)
 }
 
 // A tool that is disabled leaves its key to an option of the window, which it selects, each
-// time; with no option shown the key does nothing, and the menu title with its letter stays
-// shut. Enabled, the tool runs.
+// time; with no option shown the menu title with its letter opens. Enabled, the tool runs.
 TEST(Fenstertasten, GesperrtesWerkzeugLaesstSeineTasteDerOption)
 {
     Aufbau a;
@@ -221,16 +253,164 @@ TEST(Fenstertasten, GesperrtesWerkzeugLaesstSeineTasteDerOption)
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(a.haupt.menuBar()->activeAction(), nullptr);
     }
+    // With no option shown the key is the menu title's with that letter, on every press.
     option->hide();
-    a.text->setFocus();
     for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        a.text->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(a.haupt.menuBar()->activeAction(), nullptr);
+        EXPECT_TRUE(a.menueOffen(QStringLiteral("&Auswerten")));
+        a.menueZu();
         EXPECT_EQ(a.text->text(), QString());
     }
     EXPECT_EQ(gelaufen, 0);
     werkzeug->setEnabled(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(gelaufen, 1);
+}
+
+// A window's key that opens a dialog, pressed in one of its text fields: the dialog takes its
+// keys by the dialog's rule, as one opened by a click does. An Alt letter no control of the
+// dialog has types nothing in its field; plain letters and AltGr type. Both ways the key reaches
+// the window: claimed as a tool's key, and as a key nobody has that the window looks at itself.
+TEST(Fenstertasten, EinDialogDenEineTasteAusEinemTextfeldOeffnetNimmtKeineAltBuchstaben)
+{
+    struct Oeffner : Arbeitsfenster {
+        QKeyCombination oeffnet;
+        QString getippt;
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            Arbeitsfenster::keyPressEvent(e);
+            if (e->keyCombination() != oeffnet) return;
+            QDialog dialog(this);
+            auto* datei = new QLineEdit(&dialog);
+            datei->setObjectName(QStringLiteral("Datei"));
+            new QVBoxLayout(&dialog);
+            dialog.layout()->addWidget(datei);
+            dialog.layout()->addWidget(new QPushButton(QStringLiteral("&OK"), &dialog));
+            dialog.exec();
+            getippt = datei->text();
+        }
+    };
+    for (const QKeyCombination taste : {QKeyCombination(Qt::AltModifier, Qt::Key_O), QKeyCombination(Qt::AltModifier, Qt::Key_Y)}) {
+        SCOPED_TRACE(QKeySequence(taste).toString().toStdString());
+        QMainWindow haupt;
+        haupt.menuBar()->addMenu(QStringLiteral("&Buchen"))->addAction(QStringLiteral("Bearbeiten"));
+        auto* fenster = new Oeffner;
+        fenster->oeffnet = taste;
+        auto* ort = new QLineEdit(fenster);
+        new QVBoxLayout(fenster);
+        fenster->layout()->addWidget(ort);
+        haupt.setCentralWidget(fenster);
+        new ui::Fenstertasten(&haupt, [fenster]() -> QWidget* { return fenster; });
+        haupt.show();
+        haupt.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+        ort->setFocus();
+        const bool gesehen = mitDialog([&] { QTest::keyClick(ort, taste.key(), taste.keyboardModifiers()); }, [](QDialog* d) {
+            auto* datei = d->findChild<QLineEdit*>(QStringLiteral("Datei"));
+            datei->setFocus();
+            QTest::keyClicks(datei, QStringLiteral("geb"));
+            for (const Qt::Key k : {Qt::Key_Q, Qt::Key_J, Qt::Key_Y}) QTest::keyClick(datei, k, Qt::AltModifier);
+            QTest::keyClick(datei, '@', Qt::ControlModifier | Qt::AltModifier);
+            QTest::keyClicks(datei, QStringLiteral("x"));
+        });
+        EXPECT_TRUE(gesehen);
+        EXPECT_EQ(fenster->getippt, QStringLiteral("geb@x"));
+        EXPECT_EQ(ort->text(), QString());
+        // And the window's keys work as before once the dialog has gone.
+        ort->setFocus();
+        QTest::keyClick(ort, Qt::Key_Q, Qt::AltModifier);
+        EXPECT_EQ(ort->text(), QString());
+    }
+}
+
+// A dialog that claims its tools' keys before its controls gets them from any text field, a
+// list's filter cell included, and the field types nothing.
+TEST(Fenstertasten, DieWerkzeugtasteEinesDialogsKommtAusJedemTextfeld)
+{
+    struct Werkzeugdialog : QDialog {
+        QList<QKeyCombination> werkzeuge;
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::AltModifier, Qt::Key_E)) {
+                e->accept();
+                return true;
+            }
+            return QDialog::event(e);
+        }
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->keyCombination() == QKeyCombination(Qt::AltModifier, Qt::Key_E)) werkzeuge << e->keyCombination();
+            else QDialog::keyPressEvent(e);
+        }
+    };
+    Aufbau a;
+    Werkzeugdialog dialog;
+    auto* kopf = new QWidget(&dialog);   // as a list's header holds its filter cells
+    auto* filter = new QLineEdit(kopf);
+    auto* zeitraum = new QComboBox(&dialog);
+    zeitraum->setEditable(true);
+    auto* l = new QVBoxLayout(&dialog);
+    l->addWidget(kopf);
+    l->addWidget(zeitraum);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (QWidget* feld : {static_cast<QWidget*>(filter), static_cast<QWidget*>(zeitraum)}) {
+        feld->setFocus();
+        dialog.werkzeuge.clear();
+        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(dialog.werkzeuge.size(), 2);
+    }
+    EXPECT_EQ(filter->text(), QString());
+    EXPECT_EQ(zeitraum->currentText(), QString());
+}
+
+// A label's key whose field is disabled is the menu title's with that letter: it opens on every
+// press, and nothing is typed.
+TEST(Fenstertasten, DieTasteEinesGesperrtenFeldesOeffnetDasMenue)
+{
+    Aufbau a;
+    a.brutto->setEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        a.text->setFocus();
+        QTest::keyClick(a.text, Qt::Key_B, Qt::AltModifier);
+        EXPECT_TRUE(a.menueOffen(QStringLiteral("&Buchen")));
+        a.menueZu();
+    }
+    EXPECT_EQ(a.text->text(), QString());
+    // Enabled again, the label's key is the field's.
+    a.brutto->setEnabled(true);
+    a.text->setFocus();
+    QTest::keyClick(a.text, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), a.brutto);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The keys of a window's tabs, pressed in a text field of the window: the tab comes up on every
+// press, the field types nothing, and a plain letter still types.
+TEST(Fenstertasten, DieTasteEinesReitersAusEinemTextfeld)
+{
+    Aufbau a;
+    auto* reiter = new QTabWidget;
+    reiter->addTab(new QWidget, QStringLiteral("&1-Übersicht"));
+    reiter->addTab(new QWidget, QStringLiteral("&3-Wohnung"));
+    a.fenster->layout()->addWidget(reiter);
+    ASSERT_TRUE(QTest::qWaitFor([reiter] { return reiter->isVisible(); }));
+    for (const auto& [taste, seite] : {std::pair{Qt::Key_3, 1}, std::pair{Qt::Key_1, 0}})
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(QKeySequence(taste).toString().toStdString() + ' ' + std::to_string(i));
+            a.text->setFocus();
+            reiter->setCurrentIndex(1 - seite);
+            QTest::keyClick(a.text, taste, Qt::AltModifier);
+            EXPECT_EQ(reiter->currentIndex(), seite);
+            EXPECT_EQ(a.haupt.menuBar()->activeAction(), nullptr);
+        }
+    EXPECT_EQ(a.text->text(), QString());
+    a.text->setFocus();
+    QTest::keyClicks(a.text, QStringLiteral("3"));
+    EXPECT_EQ(a.text->text(), QStringLiteral("3"));
 }
