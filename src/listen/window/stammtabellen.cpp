@@ -64,6 +64,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -1398,12 +1399,14 @@ void StammTabellen::suchen()
 
 void StammTabellen::exportieren()
 {
+    // Left without an export, the user goes on where he was; after one, in the list.
+    const QPointer<QWidget> vorher = QApplication::focusWidget();
     berichte::DateiExport fenster(this);
     if (m_modus.Art == Gridart::Array) fenster.setGridDaten(TDBGrid2);
     db::Recordset rs = Data1->Recordset();
     if (!rs.isNothing()) fenster.setRsDaten(m_sql, false, rs.Clone());
-    fenster.exec();
-    (TDBGrid1->isVisible() ? TDBGrid1 : TDBGrid2)->setFocus();
+    if (fenster.exec() != QDialog::Accepted && vorher && isAncestorOf(vorher) && vorher->isVisible() && vorher->isEnabled()) vorher->setFocus();
+    else (TDBGrid1->isVisible() ? TDBGrid1 : TDBGrid2)->setFocus();
 }
 
 void StammTabellen::f5Suche()
