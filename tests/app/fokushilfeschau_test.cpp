@@ -682,6 +682,13 @@ void wiederAktiv(QWidget* w)
     (void)QTest::qWaitForWindowActive(w);
 }
 
+// A click into the first row of a grid, where the user clicks to work in it.
+void inDieTabelle(ui::TDBGrid* g)
+{
+    QWidget* v = g->ansicht()->viewport();
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 3, 4));
+}
+
 // A control whose window gives it no text of its own leaves the band idle, never with the text of
 // the control before it; Tab leaves every grid of the general options on to the next control; a
 // dialog closed hands the band back to the control the focus returns to. Each case is reached by
@@ -790,47 +797,70 @@ TEST_F(Fokushilfeschau, KeinFeldBehaeltDenTextSeinesVorgaengers)
         wiederAktiv(&f);
     }
 
-    // The data export of the account list: its controls say nothing; cancelled, the focus is back
-    // in the control that had it, which names itself again.
+    // The data export by its key, from the list window's selection and from the account sheet's
+    // account list: its controls say nothing; closed, the focus is in the window's grid (the
+    // list, the bookings), which names itself again, not with the dialog's or a field's text.
     {
-        SCOPED_TRACE("Datenexport");
-        const QString name = QStringLiteral("AuswertenKontenplan");
-        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
-        ASSERT_TRUE(sw);
-        auto* t = qobject_cast<listen::StammTabellen*>(sw->widget());
-        ASSERT_NE(t, nullptr);
-        ASSERT_TRUE(perTab(t->TDBGrid1));
-        // A control of the selection above the list, clicked.
-        QWidget* wahl = nullptr;
-        for (QWidget* w : t->findChildren<QWidget*>())
-            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) && !w->focusProxy() && !t->TDBGrid1->isAncestorOf(w)
-                && qobject_cast<QLineEdit*>(w)) {
-                wahl = w;
-                break;
-            }
-        ASSERT_NE(wahl, nullptr);
-        perMaus(wahl);
-        QPointer<QWidget> vorher = QApplication::focusWidget();
-        ASSERT_TRUE(vorher && t->isAncestorOf(vorher) && !t->TDBGrid1->isAncestorOf(vorher)) << fokusName();
-        const QString vorherText = band->text();
-        bool gezeigt = false;
-        QTimer::singleShot(0, t, [&] {
-            QWidget* d = naechsterDialog(nullptr);
-            if (!d) return;
-            gezeigt = true;
-            EXPECT_EQ(band->text(), bereit) << fokusName();
-            auto* abbruch = d->findChild<QPushButton*>(QStringLiteral("Abbruch"));
-            if (!abbruch || !perTab(abbruch)) return ADD_FAILURE() << "Abbruch per Tab nicht erreicht";
-            EXPECT_EQ(band->text(), bereit);
-            QTest::keyClick(abbruch, Qt::Key_Space);
-        });
-        QTest::keyClick(vorher, Qt::Key_E, Qt::AltModifier);
-        EXPECT_TRUE(gezeigt) << "kein Datenexport";
-        wiederAktiv(&f);
-        EXPECT_EQ(QApplication::focusWidget(), vorher.data()) << fokusName();
-        EXPECT_EQ(band->text(), vorherText);
-        sw->close();
-        (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+        const struct {
+            const char* name;
+            std::function<QWidget*(QWidget*)> start;
+            std::function<QWidget*(QWidget*)> ziel;
+        } faelle[] = {
+            {"AuswertenKontenplan",
+             [](QWidget* w) -> QWidget* {
+                 auto* t = qobject_cast<listen::StammTabellen*>(w);
+                 if (!t) return nullptr;
+                 for (QWidget* e : t->findChildren<QLineEdit*>())
+                     if (e->isVisible() && e->isEnabled() && !t->TDBGrid1->isAncestorOf(e)) return e;
+                 return nullptr;
+             },
+             [](QWidget* w) -> QWidget* { return qobject_cast<listen::StammTabellen*>(w)->TDBGrid1; }},
+            // Down the account list to the first account with bookings: only then is there an export.
+            {"AuswertenKontoblatt",
+             [](QWidget* w) -> QWidget* {
+                 auto* k = qobject_cast<kontoblatt::Kontoblatt*>(w);
+                 if (!k) return nullptr;
+                 inDieTabelle(k->TDBGrid1);
+                 for (int i = 0; i < 30 && k->zeilen().isEmpty(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                 return k->zeilen().isEmpty() ? nullptr : k->TDBGrid1;
+             },
+             [](QWidget* w) -> QWidget* { return qobject_cast<kontoblatt::Kontoblatt*>(w)->TDBGrid2; }},
+        };
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            const QString name = QString::fromLatin1(fall.name);
+            const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+            ASSERT_TRUE(sw);
+            // The grid's own text, as it names itself when the focus comes to it.
+            auto* ziel = qobject_cast<ui::TDBGrid*>(fall.ziel(sw->widget()));
+            ASSERT_NE(ziel, nullptr);
+            inDieTabelle(ziel);
+            ASSERT_TRUE(imFeld(ziel)) << fokusName();
+            const QString zielText = band->text();
+            QWidget* start = fall.start(sw->widget());
+            ASSERT_NE(start, nullptr);
+            if (qobject_cast<QLineEdit*>(start)) perMaus(start);
+            else ASSERT_TRUE(perTab(start)) << fokusName();
+            ASSERT_TRUE(imFeld(start)) << fokusName();
+            bool gezeigt = false;
+            QTimer::singleShot(0, sw->widget(), [&] {
+                QWidget* d = naechsterDialog(nullptr);
+                if (!d) return;
+                gezeigt = true;
+                EXPECT_EQ(band->text(), bereit) << fokusName();
+                auto* abbruch = d->findChild<QPushButton*>(QStringLiteral("Abbruch"));
+                if (!abbruch || !perTab(abbruch)) return ADD_FAILURE() << "Abbruch per Tab nicht erreicht";
+                EXPECT_EQ(band->text(), bereit);
+                QTest::keyClick(abbruch, Qt::Key_Space);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(gezeigt) << "kein Datenexport";
+            wiederAktiv(&f);
+            EXPECT_TRUE(imFeld(ziel)) << fokusName();
+            EXPECT_EQ(band->text(), zielText);
+            sw->close();
+            (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+        }
     }
 
     // The general options: the last box of the first group follows the box above it; Tab leaves

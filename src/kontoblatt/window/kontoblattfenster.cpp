@@ -44,7 +44,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -918,16 +917,12 @@ void Kontoblatt::suchen()
 
 void Kontoblatt::exportieren()
 {
-    // Left without an export, the user goes on where he was; after one, in the bookings.
-    const QPointer<QWidget> vorher = QApplication::focusWidget();
-    bool exportiert = true;
     vb::weiterBeiFehler([&] {
         berichte::DateiExport fenster(this);
         fenster.setRsDaten(mAbfrage.sql, mAbfrage.quelle != 0, buchungenRecordset());
-        exportiert = fenster.exec() == QDialog::Accepted;
+        fenster.exec();
     });
-    if (!exportiert && vorher && isAncestorOf(vorher) && vorher->isVisible() && vorher->isEnabled()) vorher->setFocus();
-    else TDBGrid2->setFocus();
+    TDBGrid2->setFocus();
 }
 
 void Kontoblatt::belegdruck()

@@ -64,7 +64,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -1399,14 +1398,12 @@ void StammTabellen::suchen()
 
 void StammTabellen::exportieren()
 {
-    // Left without an export, the user goes on where he was; after one, in the list.
-    const QPointer<QWidget> vorher = QApplication::focusWidget();
     berichte::DateiExport fenster(this);
     if (m_modus.Art == Gridart::Array) fenster.setGridDaten(TDBGrid2);
     db::Recordset rs = Data1->Recordset();
     if (!rs.isNothing()) fenster.setRsDaten(m_sql, false, rs.Clone());
-    if (fenster.exec() != QDialog::Accepted && vorher && isAncestorOf(vorher) && vorher->isVisible() && vorher->isEnabled()) vorher->setFocus();
-    else (TDBGrid1->isVisible() ? TDBGrid1 : TDBGrid2)->setFocus();
+    fenster.exec();
+    (TDBGrid1->isVisible() ? TDBGrid1 : TDBGrid2)->setFocus();
 }
 
 void StammTabellen::f5Suche()
