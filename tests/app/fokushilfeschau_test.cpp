@@ -28,6 +28,7 @@
 
 #include "fensterliste.h"
 #include "tastenhilfe.h"
+#include "support/modalschleife.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -737,6 +738,14 @@ TEST_F(Fokushilfeschau, KeinFeldBehaeltDenTextSeinesVorgaengers)
             SCOPED_TRACE(fall.name);
             ASSERT_TRUE(perTab(datum));
             ASSERT_EQ(bandMitFokusIn(band, datum), QStringLiteral("Belegdatum eingeben"));
+            // A message over the field: back in it, the band names it again.
+            {
+                const auto schleife = echteModalschleife(*antworten);
+                ui::MsgBox(QStringLiteral("Hinweis"));
+                EXPECT_EQ(schleife->gezeigt, 1);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return imFeld(datum) && QApplication::activeWindow() == &f; }, 3000)) << fokusName();
+            EXPECT_EQ(band->text(), QStringLiteral("Belegdatum eingeben"));
             fall.hin();
             EXPECT_EQ(bandMitFokusIn(band, fall.feld), bereit) << fokusName();
             EXPECT_TRUE(imFeld(fall.feld)) << fokusName();

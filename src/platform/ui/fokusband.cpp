@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <vector>
 
@@ -38,14 +39,21 @@ protected:
         // What the handlers put into the band is counted from the moment the focus leaves the
         // control before, ahead of a window's filter of the whole application that may see the
         // new control's focus first; without a control before, from its focus.
-        if (e->type() == QEvent::FocusOut && o->isWidgetType() && !m_abgegeben) {
-            m_abgegeben = true;
-            m_stand = StatusStand();
+        if (e->type() == QEvent::FocusOut && o->isWidgetType()) {
+            // Only away in another window (a message, a dialog, another program): the control's
+            // handlers will not name it again when it comes back, so the band's text is kept.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) o->setProperty(kWeg, StatusTextLesen());
+            if (!m_abgegeben) {
+                m_abgegeben = true;
+                m_stand = StatusStand();
+            }
         } else if (e->type() == QEvent::FocusIn && o->isWidgetType()) {
             m_ziel = static_cast<QWidget*>(o);
             if (!m_abgegeben) m_stand = StatusStand();
             m_abgegeben = false;
-            m_vomPopup = static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason;
+            const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+            m_vomPopup = grund == Qt::PopupFocusReason;
+            m_zurueck = grund == Qt::ActiveWindowFocusReason;
         }
         return false;
     }
@@ -76,11 +84,14 @@ private:
         std::erase_if(ruhetexte, [](const Ruhetext& r) { return !r.control; });
         for (const Ruhetext& r : ruhetexte)
             if (r.control == jetzt || r.control->isAncestorOf(jetzt)) return StatusText(r.text());
-        StatusText(QString());
+        const QVariant weg = jetzt->property(kWeg);
+        StatusText(m_zurueck && weg.isValid() ? weg.toString() : QString());
     }
 
+    static constexpr const char* kWeg = "fokusband.textBeimWeggehen";
     QPointer<QWidget> m_ziel;
     quint64 m_stand = 0;
+    bool m_zurueck = false;
     bool m_vomPopup = false;
     bool m_abgegeben = false;
 };

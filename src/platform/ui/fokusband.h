@@ -14,7 +14,9 @@ namespace ui {
 
 // From now on until besitzer goes (the window that shows the band): a control that takes the focus
 // and puts no text of its own into the band empties it. The focus moving within one control (into a
-// cell's editor and back, into a combo's edit) or into a pop-up of its own leaves the band alone.
+// cell's editor and back, into a combo's edit) or into a pop-up of its own leaves the band alone;
+// a control the focus comes back to from another window (a message, a dialog, another program)
+// gets back the text the band had when it went.
 void FokusBandEinrichten(QObject* besitzer);
 
 // The texts of Form's controls: each control of Form that gets the focus puts text(focused widget)
