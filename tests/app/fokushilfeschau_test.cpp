@@ -706,17 +706,16 @@ TEST_F(Fokushilfeschau, KeinFeldBehaeltDenTextSeinesVorgaengers)
         return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()).toStdString() : std::string("-");
     };
 
-    // A booking being changed: building and flat after the date, which names itself.
+    // A new booking: building and flat after the date, which names itself.
     {
         SCOPED_TRACE("Buchen");
         const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
         ASSERT_TRUE(sw);
         auto* b = qobject_cast<buchung::Buchungsmaske*>(sw->widget());
         ASSERT_NE(b, nullptr);
-        QAction* aendern = b->findChild<QAction*>(QStringLiteral("Neu"));
-        ASSERT_NE(aendern, nullptr);
-        aendern->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([b] { return b->eingabemodus(); }));
+        QAction* neu = b->findChild<QAction*>(QStringLiteral("Neu"));
+        ASSERT_NE(neu, nullptr);
+        neu->trigger();
         ASSERT_TRUE(QTest::qWaitFor([b] { return b->eingabemodus(); }));
         // The panel's key reaches the building, Tab from there the flat, each from the date.
         auto* datum = b->findChild<QWidget*>(QStringLiteral("TDBDate1"));
@@ -738,14 +737,21 @@ TEST_F(Fokushilfeschau, KeinFeldBehaeltDenTextSeinesVorgaengers)
             SCOPED_TRACE(fall.name);
             ASSERT_TRUE(perTab(datum));
             ASSERT_EQ(bandMitFokusIn(band, datum), QStringLiteral("Belegdatum eingeben"));
-            // A message over the field: back in it, the band names it again.
-            {
-                const auto schleife = echteModalschleife(*antworten);
-                ui::MsgBox(QStringLiteral("Hinweis"));
-                EXPECT_EQ(schleife->gezeigt, 1);
+            // A message over the field: back in it, the band names it again; a run that wrote its
+            // progress and cleared it meanwhile leaves the band idle, never with a stale progress.
+            for (const bool lauf : {false, true}) {
+                SCOPED_TRACE(lauf ? "Meldung in einem Lauf" : "Meldung");
+                {
+                    const auto schleife = echteModalschleife(*antworten);
+                    if (lauf) ui::StatusText(QStringLiteral("Bitte warten! Export wird erzeugt..."));
+                    ui::MsgBox(QStringLiteral("Hinweis"));
+                    if (lauf) ui::StatusText(QString());
+                    EXPECT_EQ(schleife->gezeigt, 1);
+                }
+                ASSERT_TRUE(QTest::qWaitFor([&] { return imFeld(datum) && QApplication::activeWindow() == &f; }, 3000)) << fokusName();
+                EXPECT_EQ(band->text(), lauf ? bereit : QStringLiteral("Belegdatum eingeben"));
             }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return imFeld(datum) && QApplication::activeWindow() == &f; }, 3000)) << fokusName();
-            EXPECT_EQ(band->text(), QStringLiteral("Belegdatum eingeben"));
+            ASSERT_TRUE(perTab(datum));
             fall.hin();
             EXPECT_EQ(bandMitFokusIn(band, fall.feld), bereit) << fokusName();
             EXPECT_TRUE(imFeld(fall.feld)) << fokusName();

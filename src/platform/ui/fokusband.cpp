@@ -42,7 +42,10 @@ protected:
         if (e->type() == QEvent::FocusOut && o->isWidgetType()) {
             // Only away in another window (a message, a dialog, another program): the control's
             // handlers will not name it again when it comes back, so the band's text is kept.
-            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) o->setProperty(kWeg, StatusTextLesen());
+            // Kept with the count of the others' texts: one written meanwhile (a run's progress,
+            // cleared or not) is not brought back.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason)
+                o->setProperty(kWeg, QVariantList{StatusTextLesen(), fremde()});
             if (!m_abgegeben) {
                 m_abgegeben = true;
                 m_stand = StatusStand();
@@ -70,7 +73,7 @@ private:
         for (const Form& f : formen)
             if ((f.form == jetzt || f.form->isAncestorOf(jetzt)) && (!innerste || innerste->form->isAncestorOf(f.form))) innerste = &f;
         if (innerste) {
-            StatusText(innerste->text(jetzt));
+            schreiben(innerste->text(jetzt));
             return;
         }
         std::erase_if(besitzer, [](const QPointer<QObject>& b) { return !b; });
@@ -83,12 +86,21 @@ private:
         if (alt && alt->window() == jetzt->window() && (alt->isAncestorOf(jetzt) || jetzt->isAncestorOf(alt))) return;
         std::erase_if(ruhetexte, [](const Ruhetext& r) { return !r.control; });
         for (const Ruhetext& r : ruhetexte)
-            if (r.control == jetzt || r.control->isAncestorOf(jetzt)) return StatusText(r.text());
-        const QVariant weg = jetzt->property(kWeg);
-        StatusText(m_zurueck && weg.isValid() ? weg.toString() : QString());
+            if (r.control == jetzt || r.control->isAncestorOf(jetzt)) return schreiben(r.text());
+        const QVariantList weg = jetzt->property(kWeg).toList();
+        schreiben(m_zurueck && weg.size() == 2 && weg[1].toULongLong() == fremde() ? weg[0].toString() : QString());
     }
 
+    void schreiben(const QString& text)
+    {
+        StatusText(text);
+        ++m_eigene;
+    }
+    // The texts others than this watcher put into the band.
+    quint64 fremde() const { return StatusStand() - m_eigene; }
+
     static constexpr const char* kWeg = "fokusband.textBeimWeggehen";
+    quint64 m_eigene = 0;
     QPointer<QWidget> m_ziel;
     quint64 m_stand = 0;
     bool m_zurueck = false;
