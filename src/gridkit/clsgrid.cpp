@@ -7,6 +7,7 @@
 #include "gridkit/nachschlagen.h"
 #include "gridkit/tabellendruck.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fokusband.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"
@@ -70,6 +71,11 @@ void clsGrid::theGrid(ui::TDBGrid* grid, const db::Recordset& mRS, const QString
     connect(grid, &ui::TDBGrid::FetchCellTips, this, &clsGrid::Grid_FetchCellTips);
     connect(grid, &ui::TDBGrid::FetchScrollTips, this, &clsGrid::Grid_FetchScrollTips);
     connect(grid, &ui::TDBGrid::MouseUp, this, &clsGrid::Grid_MouseUp);
+    // Focused by Tab or again after a dialog, the grid says in the band what its cursor would say.
+    ui::FokusRuhetextAnmelden(grid, [ich = QPointer<clsGrid>(this)]() -> QString {
+        if (!ich || !ich->m_grid || ich->m_panel || !ich->m_grid->isEnabled()) return QString();
+        return ich->m_grid->FilterActive() || ich->m_grid->AllowUpdate() ? ich->feldText() : ich->m_hilfe;
+    });
 }
 
 void clsGrid::theGridRs(const db::Recordset& rs, const QString& DruckTitel)
@@ -281,14 +287,19 @@ void clsGrid::hilfeSchreiben(const QString& text, bool ruhe)
     else ui::StatusText(ruhe ? m_hilfe : text);
 }
 
+QString clsGrid::feldText() const
+{
+    const ui::Column* c = m_grid->spalte(m_grid->Col());
+    QString caption = c ? c->Caption() : QString();
+    caption.remove(kCrLf);
+    return (m_grid->FilterActive() ? QStringLiteral("Sucheingabe für: ") : QStringLiteral("Dateneingabe: ")) + caption;
+}
+
 void clsGrid::Grid_RowColChange()
 {
     if (!m_grid || !m_grid->isEnabled()) return;
     const bool filter = m_grid->FilterActive();
-    const ui::Column* c = m_grid->spalte(m_grid->Col());
-    QString caption = c ? c->Caption() : QString();
-    caption.remove(kCrLf);
-    const QString feld = (filter ? QStringLiteral("Sucheingabe für: ") : QStringLiteral("Dateneingabe: ")) + caption;
+    const QString feld = feldText();
     hilfeSchreiben(feld, !(filter || m_grid->AllowUpdate()));
     if (m_grid->AllowUpdate()) return;
     if (filter) {

@@ -60,6 +60,8 @@ private:
     void markenRaumGeben(int spalte);
     int feldTyp(const QString& feld) const;
     void hilfeSchreiben(const QString& text, bool ruhe);
+    // "Sucheingabe für: " or "Dateneingabe: " and the current column's caption.
+    QString feldText() const;
     void alleMarkieren();
 
     QPointer<ui::TDBGrid> m_grid;

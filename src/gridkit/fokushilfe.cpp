@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QWidget>
 
-#include "platform/meldung/meldung.h"
+#include "platform/ui/fokusband.h"
 
 namespace {
 
@@ -23,12 +23,9 @@ const QWidget* hilfeSteuerelement(const QWidget* w, const QWidget* Form)
 void FokusHilfeEinrichten(QWidget* Form, std::function<QString(const QWidget* Control)> feste)
 {
     if (!Form) return;
-    QObject::connect(qApp, &QApplication::focusChanged, Form, [Form, feste = std::move(feste)](QWidget*, QWidget* jetzt) {
-        // A calendar or list that drops down is a window of its own: the input keeps its help.
-        if (!jetzt || (jetzt != Form && !Form->isAncestorOf(jetzt))) return;
+    ui::FokusTexteAnmelden(Form, [Form, feste = std::move(feste)](const QWidget* jetzt) {
         const QWidget* c = hilfeSteuerelement(jetzt, Form);
         QString text = feste ? feste(c) : QString();
-        if (text.isEmpty()) text = c->toolTip();
-        ui::StatusText(text);
+        return text.isEmpty() ? c->toolTip() : text;
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/toolbar/dateien.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fenstertasten.h"
+#include "platform/ui/fokusband.h"
 #include "platform/vb/fehler.h"
 
 #include <QApplication>
@@ -130,6 +131,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
 
     ui::setStatusSink([this](const QString& t) { setHilfe(t); });
     ui::setStatusQuelle([this] { return Hilfe(); });
+    ui::FokusBandEinrichten(this);
     MDIForm_Load();
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,11 +22,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
 #include "tastenhilfe.h"
+#include "support/modalschleife.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -658,6 +661,267 @@ TEST_F(Fokushilfeschau, DieErweiterteSortierungNenntIhreFelder)
         }
     });
     EXPECT_TRUE(gezeigt);
+}
+
+// The next modal window that is shown and has the keyboard, other than the one open now.
+QWidget* naechsterDialog(QWidget* offen)
+{
+    QWidget* m = nullptr;
+    (void)QTest::qWaitFor([&] {
+        m = QApplication::activeModalWidget();
+        QWidget* fokus = QApplication::focusWidget();
+        return m && m != offen && m->isVisible() && fokus && m->isAncestorOf(fokus);
+    }, 3000);
+    return m != offen ? m : nullptr;
+}
+
+// The test platform has no window manager to give a window its activation back when a dialog
+// in front of it has closed: the sweep does what the manager does.
+void wiederAktiv(QWidget* w)
+{
+    w->activateWindow();
+    (void)QTest::qWaitForWindowActive(w);
+}
+
+// A click into the first row of a grid, where the user clicks to work in it.
+void inDieTabelle(ui::TDBGrid* g)
+{
+    QWidget* v = g->ansicht()->viewport();
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 3, 4));
+}
+
+// A control whose window gives it no text of its own leaves the band idle, never with the text of
+// the control before it; Tab leaves every grid of the general options on to the next control; a
+// dialog closed hands the band back to the control the focus returns to. Each case is reached by
+// real Tab and keys in the window as the user opens it.
+TEST_F(Fokushilfeschau, KeinFeldBehaeltDenTextSeinesVorgaengers)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    auto* band = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(band, nullptr);
+    const QString bereit = QStringLiteral("Bereit");
+    const auto fokusName = [] {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()).toStdString() : std::string("-");
+    };
+
+    // A new booking: building and flat after the date, which names itself.
+    {
+        SCOPED_TRACE("Buchen");
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw);
+        auto* b = qobject_cast<buchung::Buchungsmaske*>(sw->widget());
+        ASSERT_NE(b, nullptr);
+        QAction* neu = b->findChild<QAction*>(QStringLiteral("Neu"));
+        ASSERT_NE(neu, nullptr);
+        neu->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([b] { return b->eingabemodus(); }));
+        // The panel's key reaches the building, Tab from there the flat, each from the date.
+        auto* datum = b->findChild<QWidget*>(QStringLiteral("TDBDate1"));
+        auto* gebaeude = b->findChild<QWidget*>(QStringLiteral("Gebäude"));
+        auto* wohnung = b->findChild<QWidget*>(QStringLiteral("Wohnung"));
+        ASSERT_TRUE(datum && gebaeude && wohnung);
+        const struct {
+            const char* name;
+            QWidget* feld;
+            std::function<void()> hin;
+        } faelle[] = {
+            {"Gebäude per Alt+W", gebaeude, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier); }},
+            {"Wohnung per Alt+W und Tab", wohnung, [] {
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             }},
+        };
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            ASSERT_TRUE(perTab(datum));
+            ASSERT_EQ(bandMitFokusIn(band, datum), QStringLiteral("Belegdatum eingeben"));
+            // A message over the field: back in it, the band names it again; a run that wrote its
+            // progress and cleared it meanwhile leaves the band idle, never with a stale progress.
+            for (const bool lauf : {false, true}) {
+                SCOPED_TRACE(lauf ? "Meldung in einem Lauf" : "Meldung");
+                {
+                    const auto schleife = echteModalschleife(*antworten);
+                    if (lauf) ui::StatusText(QStringLiteral("Bitte warten! Export wird erzeugt..."));
+                    ui::MsgBox(QStringLiteral("Hinweis"));
+                    if (lauf) ui::StatusText(QString());
+                    EXPECT_EQ(schleife->gezeigt, 1);
+                }
+                ASSERT_TRUE(QTest::qWaitFor([&] { return imFeld(datum) && QApplication::activeWindow() == &f; }, 3000)) << fokusName();
+                EXPECT_EQ(band->text(), lauf ? bereit : QStringLiteral("Belegdatum eingeben"));
+            }
+            ASSERT_TRUE(perTab(datum));
+            fall.hin();
+            EXPECT_EQ(bandMitFokusIn(band, fall.feld), bereit) << fokusName();
+            EXPECT_TRUE(imFeld(fall.feld)) << fokusName();
+        }
+        b->befehl(QStringLiteral("Schließen"));
+        sw->close();
+        (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+    }
+
+    // The readings of a flat: the dialog's grid says nothing of its own, the building's list stays behind.
+    {
+        SCOPED_TRACE("Verbrauchswerte");
+        const QString haus = QStringLiteral("StammdatenGebäude");
+        bool gezeigt = false;
+        fensterliste::oeffnen(f, {haus + QStringLiteral(".Verbrauchswerte"), haus, {}, fensterliste::aufWohnung("Command1_17")}, [&](QWidget* m) {
+            gezeigt = true;
+            QWidget* fokus = QApplication::focusWidget();
+            ASSERT_TRUE(fokus && m->isAncestorOf(fokus));
+            EXPECT_EQ(band->text(), bereit) << fokusName();
+            QTest::keyClick(fokus, Qt::Key_Tab);
+            EXPECT_EQ(band->text(), bereit) << fokusName();
+        });
+        EXPECT_TRUE(gezeigt);
+        f.mdiArea()->closeAllSubWindows();
+        wiederAktiv(&f);
+    }
+
+    // The letter templates' text editor: its controls say nothing; closed, the band names the
+    // template list again, where the focus returns.
+    {
+        SCOPED_TRACE("Brieftexte");
+        const QString haus = QStringLiteral("StammdatenGebäude");
+        bool gezeigt = false;
+        fensterliste::oeffnen(f, {haus + QStringLiteral(".Briefvorlagen"), haus, {}, [](QWidget* h) {
+                                      auto* k = h->findChild<QPushButton*>(QStringLiteral("Command1_0"));
+                                      ASSERT_NE(k, nullptr);
+                                      QTest::mouseClick(k, Qt::LeftButton);
+                                  }},
+                              [&](QWidget* m) {
+                                  QWidget* liste = QApplication::focusWidget();
+                                  ASSERT_TRUE(liste && m->isAncestorOf(liste));
+                                  const QString listentext = band->text();
+                                  EXPECT_EQ(listentext, QStringLiteral("Vorhandene Vorlagen"));
+                                  QTimer::singleShot(0, m, [&] {
+                                      QWidget* editor = naechsterDialog(m);
+                                      if (!editor) return;
+                                      gezeigt = true;
+                                      EXPECT_EQ(band->text(), bereit) << fokusName();
+                                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                                  });
+                                  QTest::keyClick(liste, Qt::Key_E, Qt::AltModifier);
+                                  wiederAktiv(m);
+                                  EXPECT_EQ(QApplication::focusWidget(), liste);
+                                  EXPECT_EQ(band->text(), listentext);
+                              });
+        EXPECT_TRUE(gezeigt) << "kein Editor";
+        f.mdiArea()->closeAllSubWindows();
+        wiederAktiv(&f);
+    }
+
+    // The data export by its key, from the list window's selection and from the account sheet's
+    // account list: its controls say nothing; closed, the focus is in the window's grid (the
+    // list, the bookings), which names itself again, not with the dialog's or a field's text.
+    {
+        const struct {
+            const char* name;
+            std::function<QWidget*(QWidget*)> start;
+            std::function<QWidget*(QWidget*)> ziel;
+        } faelle[] = {
+            {"AuswertenKontenplan",
+             [](QWidget* w) -> QWidget* {
+                 auto* t = qobject_cast<listen::StammTabellen*>(w);
+                 if (!t) return nullptr;
+                 for (QWidget* e : t->findChildren<QLineEdit*>())
+                     if (e->isVisible() && e->isEnabled() && !t->TDBGrid1->isAncestorOf(e)) return e;
+                 return nullptr;
+             },
+             [](QWidget* w) -> QWidget* { return qobject_cast<listen::StammTabellen*>(w)->TDBGrid1; }},
+            // Down the account list to the first account with bookings: only then is there an export.
+            {"AuswertenKontoblatt",
+             [](QWidget* w) -> QWidget* {
+                 auto* k = qobject_cast<kontoblatt::Kontoblatt*>(w);
+                 if (!k) return nullptr;
+                 inDieTabelle(k->TDBGrid1);
+                 for (int i = 0; i < 30 && k->zeilen().isEmpty(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                 return k->zeilen().isEmpty() ? nullptr : k->TDBGrid1;
+             },
+             [](QWidget* w) -> QWidget* { return qobject_cast<kontoblatt::Kontoblatt*>(w)->TDBGrid2; }},
+        };
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            const QString name = QString::fromLatin1(fall.name);
+            const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+            ASSERT_TRUE(sw);
+            // The grid's own text, as it names itself when the focus comes to it.
+            auto* ziel = qobject_cast<ui::TDBGrid*>(fall.ziel(sw->widget()));
+            ASSERT_NE(ziel, nullptr);
+            inDieTabelle(ziel);
+            ASSERT_TRUE(imFeld(ziel)) << fokusName();
+            const QString zielText = band->text();
+            QWidget* start = fall.start(sw->widget());
+            ASSERT_NE(start, nullptr);
+            if (qobject_cast<QLineEdit*>(start)) perMaus(start);
+            else ASSERT_TRUE(perTab(start)) << fokusName();
+            ASSERT_TRUE(imFeld(start)) << fokusName();
+            bool gezeigt = false;
+            QTimer::singleShot(0, sw->widget(), [&] {
+                QWidget* d = naechsterDialog(nullptr);
+                if (!d) return;
+                gezeigt = true;
+                EXPECT_EQ(band->text(), bereit) << fokusName();
+                auto* abbruch = d->findChild<QPushButton*>(QStringLiteral("Abbruch"));
+                if (!abbruch || !perTab(abbruch)) return ADD_FAILURE() << "Abbruch per Tab nicht erreicht";
+                EXPECT_EQ(band->text(), bereit);
+                QTest::keyClick(abbruch, Qt::Key_Space);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(gezeigt) << "kein Datenexport";
+            wiederAktiv(&f);
+            EXPECT_TRUE(imFeld(ziel)) << fokusName();
+            EXPECT_EQ(band->text(), zielText);
+            sw->close();
+            (void)QTest::qWaitFor([&] { return !sw; }, 2000);
+        }
+    }
+
+    // The general options: the last box of the first group follows the box above it; Tab leaves
+    // each grid, the password grid from a password being typed too.
+    {
+        SCOPED_TRACE("Allgemeines");
+        using O = OptionenAllgemeines;
+        bool gezeigt = false;
+        fensterliste::oeffnen(f, {QStringLiteral("OptionenAllgemeines"), QStringLiteral("OptionenAllgemeines"), {}, {}}, [&](QWidget* m) {
+            auto* d = qobject_cast<O*>(m);
+            ASSERT_NE(d, nullptr);
+            gezeigt = true;
+            ASSERT_TRUE(perTab(d->Vx3dCheck1[4]));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), d->Vx3dCheck1[19]) << fokusName();
+            EXPECT_EQ(band->text(), QStringLiteral("Abrechnungen mehrfach aufrufbar ein/aus"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), d->Vx3dCheck1[5]) << fokusName();
+
+            const struct {
+                const char* name;
+                int seite;
+                QTableWidget* grid;
+                bool tippen;
+            } faelle[] = {{"Passwörter", 2, d->TDBGrid1[0], false}, {"Passwort getippt", 2, d->TDBGrid1[0], true}, {"Info", 3, d->TDBGrid1[1], false}};
+            for (const auto& fall : faelle) {
+                SCOPED_TRACE(fall.name);
+                QTabBar* reiter = d->VSIndexTab1->tabBar();
+                QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(fall.seite).center());
+                ASSERT_EQ(d->VSIndexTab1->currentIndex(), fall.seite);
+                ASSERT_TRUE(perTab(fall.grid));
+                if (fall.tippen) {
+                    fall.grid->setCurrentCell(0, 1);
+                    QTest::keyClick(fall.grid, Qt::Key_A);
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != fall.grid && imFeld(fall.grid); }, 2000));
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), d->Commask1[1]) << fokusName();
+                EXPECT_EQ(band->text(), QStringLiteral("Speichert die Einstellungen"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_TRUE(imFeld(fall.grid)) << fokusName();
+            }
+        });
+        EXPECT_TRUE(gezeigt);
+        wiederAktiv(&f);
+    }
 }
 
 } // namespace fokushilfeschau

@@ -197,6 +197,25 @@ public:
         model->setData(index, text.isEmpty() ? QString() : kVerdeckt);
     }
 
+protected:
+    // Tab keeps the password typed and goes on to the next control, as it does from the grid.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                auto* editor = static_cast<QWidget*>(o);
+                QWidget* grid = m_dialog->TDBGrid1[0];
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QKeyEvent weiter(QEvent::KeyPress, k->key(), k->modifiers());
+                QCoreApplication::sendEvent(grid, &weiter);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
 private:
     OptionenAllgemeines* m_dialog;
 };
@@ -342,6 +361,8 @@ void OptionenAllgemeines::aufbauen()
     VSIndexTab1->addTab(info, GrafikSymbol(QStringLiteral("Info32.ico")), QStringLiteral("Info"));
     for (QTableWidget* g : TDBGrid1) {
         g->setItemDelegate(new ui::ZahlZelle(g));   // the passwords keep their own column
+        // One column to type in at most: Tab goes on to the next control, the arrows go from cell to cell.
+        g->setTabKeyNavigation(false);
         g->verticalHeader()->hide();
         g->horizontalHeader()->setStretchLastSection(true);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -357,6 +378,8 @@ void OptionenAllgemeines::aufbauen()
     leiste->addWidget(Commask1[0]);
     aussen->addLayout(leiste);
     for (QPushButton* b : Commask1) b->setAutoDefault(false);
+    // The boxes were made in the order of their numbers; the last one stands in the first group.
+    QWidget::setTabOrder(Vx3dCheck1[4], Vx3dCheck1[19]);
 
     // Each control says in the status band what it does: the boxes their caption, the buttons and
     // lists their tooltip, the rest a text of its own; the days field has none (the band idles).

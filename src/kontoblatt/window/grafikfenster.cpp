@@ -638,12 +638,12 @@ void GrafikEA::showEvent(QShowEvent* e)
     tastenAbfangen();
     grafikenAnordnen();
     if (mGrafikAufgebaut) return;
-    VtChart1_Click(mAktuelleGrafik);
     GrafikAufbauen();
     mGrafikAufgebaut = true;
     // The window opens on the current chart, where every later build puts the focus, so that
     // "Aktuelle Grafik 1" stays in the band rather than a list's help.
     VtChart1[mAktuelleGrafik]->setFocus();
+    VtChart1_Click(mAktuelleGrafik);
 }
 
 // A chart says nothing of its own on focus: the band keeps "Aktuelle Grafik n" or what a build
@@ -679,8 +679,9 @@ void GrafikEA::GrafikAufbauen()
         if (!mGrafikAufgebaut) VtChart1[i]->setStil(mStil);
         else VtChart1[i]->setStil(VtChart1[i]->stil());
     }
-    ui::StatusText(vorher);
+    // The focus first: the chart names nothing of its own, so what the band said stays after it.
     if (mGrafikAufgebaut) VtChart1[mAktuelleGrafik]->setFocus();
+    ui::StatusText(vorher);
 }
 
 void GrafikEA::VtChart1_Click(int n)

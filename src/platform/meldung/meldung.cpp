@@ -109,8 +109,15 @@ QString InputBox(const QString& prompt, const QString& titel, const QString& vor
     return InputBoxOptional(prompt, titel, vorgabe, hoechstens).value_or(QString());
 }
 
+namespace {
+quint64 g_statusStand = 0;
+} // namespace
+
+quint64 StatusStand() { return g_statusStand; }
+
 void StatusText(const QString& text)
 {
+    ++g_statusStand;
     letzterStatusText() = text;
     responder().status(text);
 }

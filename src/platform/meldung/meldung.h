@@ -70,6 +70,8 @@ QString InputBox(const QString& prompt, const QString& titel = QString(), const 
 std::optional<QString> InputBoxOptional(const QString& prompt, const QString& titel = QString(),
                                         const QString& vorgabe = QString(), int hoechstens = 0);
 void StatusText(const QString& text);
+// Counts the texts put into the status band: a watcher tells by it whether a handler said anything.
+quint64 StatusStand();
 // The status band's text as it stands: what the band that shows it reports (set by the main
 // window), else the last text set. Kept by a caller that puts it back after a text of its own.
 QString StatusTextLesen();
