@@ -34,6 +34,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QToolBar>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -853,6 +854,7 @@ void seitenzaehlerAnbringen(QPrintPreviewDialog& dlg, const QString& muster)
     if (auto* ansicht = vorschau->findChild<QGraphicsView*>())
         QObject::connect(ansicht->verticalScrollBar(), &QScrollBar::valueChanged, zaehler, neu);
 }
+
 // A preview saved before and read back into the preview: its pages take the place of the grid's.
 class EingeleseneVorschau {
 public:
