@@ -949,14 +949,15 @@ void dateiAktionenAnbringen(QPrintPreviewDialog& dlg, const PrintInfo& pi, const
     const struct {
         int nummer;
         const char* name;
+        const char* vorgabe;   // the text where the grid has none
         QStyle::StandardPixmap bild;
         const std::function<void()>& tun;
     } aktionen[] = {
-        {28, "Einlesen", QStyle::SP_DialogOpenButton, einlesen},
-        {29, "SpeichernUnter", QStyle::SP_DialogSaveButton, speichern},
+        {28, "Einlesen", "Einlesen", QStyle::SP_DialogOpenButton, einlesen},
+        {29, "SpeichernUnter", "Speichern unter", QStyle::SP_DialogSaveButton, speichern},
     };
     for (const auto& a : aktionen) {
-        const QString text = pi.MenuText(a.nummer).isEmpty() ? QString::fromLatin1(a.name) : pi.MenuText(a.nummer);
+        const QString text = pi.MenuText(a.nummer).isEmpty() ? QString::fromUtf8(a.vorgabe) : pi.MenuText(a.nummer);
         auto* aktion = new QAction(dlg.style()->standardIcon(a.bild), text, leiste);
         leiste->insertAction(davor, aktion);
         aktion->setObjectName(QLatin1String(a.name));
