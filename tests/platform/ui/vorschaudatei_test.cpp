@@ -9,6 +9,7 @@
 #include "platform/ui/xarraydb.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
+#include "support/qtdruckdialog.h"
 #include "support/testfolder.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ struct Tabelle {
         pi.PageHeader = QStringLiteral("Kontenliste\\t\\tSeite:\\p");
         pi.setMenuText(28, QStringLiteral("Einlesen"));
         pi.setMenuText(29, QStringLiteral("Speichern unter"));
+        pi.setMenuText(1, QStringLiteral("Drucken"));
     }
 };
 
@@ -240,7 +242,27 @@ TEST(GridVorschauDatei, EinlesenZeigtDieGespeichertenSeitenUndWartetAufNichts)
         }
     }
     const QByteArray gespeichertInhalt = ordner.read("Gespeichert.pdf");
+    // Pages of three sizes, none the printer's: an A4 page, an A3 page across, a label.
+    const QString formate = ordner.file("Formate.pdf");
+    {
+        QPdfWriter w(formate);
+        w.setResolution(72);
+        QPainter p(&w);
+        const QPageSize groessen[] = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A3), QPageSize(QSizeF(100, 50), QPageSize::Point)};
+        for (int i = 0; i < 3; ++i) {
+            w.setPageSize(groessen[i]);
+            w.setPageOrientation(i == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            w.setPageMargins(QMarginsF());
+            if (i > 0) w.newPage();
+            const QRect r = w.pageLayout().paintRectPixels(w.resolution());
+            p.fillRect(r.adjusted(r.width() / 8, r.height() / 8, -r.width() / 8, -r.height() / 8), Qt::black);
+        }
+    }
     ordner.write("kein.pdf", "kein PDF");
+    ordner.write("leer.pdf", "");
+    ordner.write("ohneSeiten.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                                   "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
+                                   "trailer << /Root 1 0 R >>\n%%EOF\n");
     const QString pipe = ordner.file("pipe.pdf"), geraet = ordner.file("geraet.pdf"), zuGross = ordner.file("gross.pdf");
     ASSERT_EQ(::mkfifo(pfadBytes(pipe).constData(), 0640), 0);
     ASSERT_EQ(::symlink("/dev/zero", pfadBytes(geraet).constData()), 0);
@@ -259,6 +281,8 @@ TEST(GridVorschauDatei, EinlesenZeigtDieGespeichertenSeitenUndWartetAufNichts)
         {geraet, "sondern ein Verweis auf ein Gerät", {}},
         {zuGross, "ist größer als 256 MB", {}},
         {ordner.file("kein.pdf"), "keine lesbare Vorschau", {}},
+        {ordner.file("leer.pdf"), "keine lesbare Vorschau", {}},
+        {ordner.file("ohneSeiten.pdf"), "keine lesbare Vorschau", {}},
         // A file when it was chosen, a folder when it is read.
         {weg, "sondern ein Ordner", [&weg] {
              QFile::remove(weg);
@@ -324,7 +348,32 @@ TEST(GridVorschauDatei, EinlesenZeigtDieGespeichertenSeitenUndWartetAufNichts)
         QTest::mouseClick(speichern, Qt::LeftButton);
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
         EXPECT_EQ(ordner.read("Kopie.pdf"), gespeichertInhalt);
+
+        // Pages of any size each drawn on the printer's paper.
+        dateiWaehlen(formate);
+        QTest::mouseClick(einlesen, Qt::LeftButton);
+        ASSERT_EQ(seiten->pageCount(), 3);
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            seiten->setCurrentPage(i);
+            seiten->fitInView();
+            QApplication::processEvents();
+            EXPECT_GT(dunkel(seiten), tabelle + 0.05);
+        }
+
+        // What was read is printed as the table is: to a printer, never into a file.
+        QToolButton* drucken = knopf(vorschau, QStringLiteral("Drucken"));
+        ASSERT_TRUE(drucken);
+        qtdruck::Angebot angebot;
+        qtdruck::beantworten(angebot);
+        QTest::mouseClick(drucken, Qt::LeftButton);
+        EXPECT_TRUE(angebot.gezeigt);
+        EXPECT_FALSE(angebot.datei()) << angebot.drucker.join(QStringLiteral(" | ")).toStdString();
         vorschau->reject();
     });
-    t.g.PrintInfo().PrintPreview();
+    // The page set-up kept for the next preview is the printer's, whatever shape the pages read had.
+    ui::PrintInfo& pi = t.g.PrintInfo();
+    const std::vector<int> vorher{pi.PageSetting[0], pi.PageSetting[1], pi.PageSetting[2], pi.PageSetting[3], pi.Orientation};
+    pi.PrintPreview();
+    EXPECT_EQ((std::vector<int>{pi.PageSetting[0], pi.PageSetting[1], pi.PageSetting[2], pi.PageSetting[3], pi.Orientation}), vorher);
 }
