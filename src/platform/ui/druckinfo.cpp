@@ -1,6 +1,9 @@
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/druckerwahl.h"
 
+#include "platform/datei/ausgabedatei.h"
+#include "platform/meldung/meldung.h"
+
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
@@ -8,6 +11,11 @@
 #include "platform/vb/fehler.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QGuiApplication>
@@ -16,19 +24,26 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QToolBar>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
+
+#include <cerrno>
+#include <poppler-qt6.h>
+#include <sys/stat.h>
 
 namespace ui {
 
@@ -768,14 +783,14 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     return seiten;
 }
 
-int PrintInfo::seitenZeichnen(QPrinter& drucker)
+int PrintInfo::seitenZeichnen(QPagedPaintDevice& geraet, int aufloesung)
 {
-    const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
-    const std::vector<DruckSeite> seiten = Seiten(&drucker, flaeche);
+    const QRectF flaeche(QPointF(0, 0), geraet.pageLayout().paintRectPixels(aufloesung).size());
+    const std::vector<DruckSeite> seiten = Seiten(&geraet, flaeche);
     QPainter p;
-    if (!p.begin(&drucker)) return 0;
+    if (!p.begin(&geraet)) return 0;
     for (size_t i = 0; i < seiten.size(); ++i) {
-        if (i > 0) drucker.newPage();
+        if (i > 0) geraet.newPage();
         for (const DruckText& t : seiten[i].texte) {
             if (t.text.isEmpty()) continue;
             p.setFont(t.schrift);
@@ -839,12 +854,140 @@ void seitenzaehlerAnbringen(QPrintPreviewDialog& dlg, const QString& muster)
     if (auto* ansicht = vorschau->findChild<QGraphicsView*>())
         QObject::connect(ansicht->verticalScrollBar(), &QScrollBar::valueChanged, zaehler, neu);
 }
+
+// A preview saved before and read back into the preview: its pages take the place of the grid's.
+class EingeleseneVorschau {
+public:
+    bool geladen() const { return m_dok != nullptr; }
+    const QByteArray& inhalt() const { return m_inhalt; }
+    QString name() const { return m_name; }
+
+    // The file `pfad` the user chose, read without waiting on whatever lies under its name; false
+    // with why in `grund` (naming the file), the pages shown before then stay.
+    bool einlesen(const QString& pfad, QString& grund)
+    {
+        const QString gezeigt = QDir::toNativeSeparators(pfad);
+        const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(pfad);
+        if (!inhalt) {
+            grund = warumNichtLesbar(pfad, errno);
+            return false;
+        }
+        std::unique_ptr<Poppler::Document> dok = Poppler::Document::loadFromData(*inhalt);
+        if (!dok || dok->isLocked() || dok->numPages() < 1) {
+            grund = QStringLiteral("Die Datei %1 ist keine lesbare Vorschau (PDF-Datei).").arg(gezeigt);
+            return false;
+        }
+        // Drawn into the preview and the printer as they are, not as a picture of a resolution.
+        dok->setRenderBackend(Poppler::Document::QPainterBackend);
+        dok->setRenderHint(Poppler::Document::Antialiasing);
+        dok->setRenderHint(Poppler::Document::TextAntialiasing);
+        m_dok = std::move(dok);
+        m_inhalt = *inhalt;
+        m_name = QFileInfo(pfad).fileName();
+        return true;
+    }
+
+    // Each page of the file on a page of `drucker`, filling its paper as far as the page's shape
+    // allows: the file's pages carry their margins.
+    void zeichnen(QPrinter& drucker) const
+    {
+        QPainter p;
+        if (!p.begin(&drucker)) return;
+        const QRectF papier = drucker.paperRect(QPrinter::DevicePixel), flaeche = drucker.pageRect(QPrinter::DevicePixel);
+        for (int i = 0; i < m_dok->numPages(); ++i) {
+            if (i > 0) drucker.newPage();
+            const std::unique_ptr<Poppler::Page> seite(m_dok->page(i));
+            if (!seite) continue;
+            const QSizeF punkte = seite->pageSizeF();
+            if (punkte.isEmpty()) continue;
+            const double f = std::min(papier.width() / punkte.width(), papier.height() / punkte.height());
+            // Poppler sets the painter's whole transformation for what it draws: where the page
+            // goes is the part of it drawn, counted from the painter's origin, the paper's margin.
+            const int x = qRound(flaeche.left() - papier.left() - (papier.width() - punkte.width() * f) / 2);
+            const int y = qRound(flaeche.top() - papier.top() - (papier.height() - punkte.height() * f) / 2);
+            seite->renderToPainter(&p, 72 * f, 72 * f, x, y, qCeil(papier.width()), qCeil(papier.height()));
+        }
+        p.end();
+    }
+
+private:
+    static QString warumNichtLesbar(const QString& pfad, int fehler)
+    {
+        const QString gezeigt = QDir::toNativeSeparators(pfad);
+        if (fehler == EFBIG)
+            return QStringLiteral("Die Datei %1 ist größer als %2 MB und wird nicht eingelesen.").arg(gezeigt).arg(datei::kDateiGrenze >> 20);
+        const QByteArray n = QFile::encodeName(pfad);
+        struct stat st {};
+        struct stat ziel {};
+        if (fehler == ENXIO && ::lstat(n.constData(), &st) == 0) {
+            const bool verweis = S_ISLNK(st.st_mode);
+            if (verweis && ::stat(n.constData(), &ziel) == 0) st = ziel;
+            const QString art = S_ISDIR(st.st_mode)    ? (verweis ? QStringLiteral("einen Ordner") : QStringLiteral("ein Ordner"))
+                                : S_ISFIFO(st.st_mode) ? QStringLiteral("eine benannte Pipe")
+                                : S_ISSOCK(st.st_mode) ? (verweis ? QStringLiteral("einen Socket") : QStringLiteral("ein Socket"))
+                                                       : QStringLiteral("ein Gerät");
+            return QStringLiteral("Unter dem Namen %1 liegt keine gewöhnliche Datei, sondern %2%3. Es wird nichts daraus gelesen.")
+                .arg(gezeigt, verweis ? QStringLiteral("ein Verweis auf ") : QString(), art);
+        }
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(gezeigt, qt_error_string(fehler));
+    }
+
+    std::unique_ptr<Poppler::Document> m_dok;
+    QByteArray m_inhalt;
+    QString m_name;
+};
+
+// "Einlesen" and "Speichern unter" in the preview's tool bar, with the grid's menu texts.
+void dateiAktionenAnbringen(QPrintPreviewDialog& dlg, const PrintInfo& pi, const std::function<void()>& einlesen,
+                            const std::function<void()>& speichern)
+{
+    auto* leiste = dlg.findChild<QToolBar*>();
+    if (!leiste) return;
+    // Beside the page set-up and the print, which close the tool bar.
+    const QList<QAction*> bisher = leiste->actions();
+    QAction* davor = bisher.size() >= 2 ? bisher[bisher.size() - 2] : nullptr;
+    const struct {
+        int nummer;
+        const char* name;
+        const char* vorgabe;   // the text where the grid has none
+        QStyle::StandardPixmap bild;
+        const std::function<void()>& tun;
+    } aktionen[] = {
+        {28, "Einlesen", "Einlesen", QStyle::SP_DialogOpenButton, einlesen},
+        {29, "SpeichernUnter", "Speichern unter", QStyle::SP_DialogSaveButton, speichern},
+    };
+    for (const auto& a : aktionen) {
+        const QString text = pi.MenuText(a.nummer).isEmpty() ? QString::fromUtf8(a.vorgabe) : pi.MenuText(a.nummer);
+        auto* aktion = new QAction(dlg.style()->standardIcon(a.bild), text, leiste);
+        leiste->insertAction(davor, aktion);
+        aktion->setObjectName(QLatin1String(a.name));
+        aktion->setToolTip(text);
+        QObject::connect(aktion, &QAction::triggered, &dlg, a.tun);
+    }
+}
 } // namespace
+
+QByteArray PrintInfo::alsPdf(const QPrinter& drucker)
+{
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    {
+        // The preview's page set-up and resolution: the same lines on the same pages.
+        QPdfWriter pdf(&puffer);
+        pdf.setResolution(drucker.resolution());
+        pdf.setPageLayout(drucker.pageLayout());
+        pdf.setTitle(PreviewCaption);
+        vb::weiterBeiFehler([&] {
+            seitenZeichnen(pdf, drucker.resolution());
+        });
+    }
+    return puffer.data();
+}
 
 int PrintInfo::PrintData(QPrinter& drucker)
 {
     seiteEinrichten(drucker, *this);
-    return seitenZeichnen(drucker);
+    return seitenZeichnen(drucker, drucker.resolution());
 }
 
 void PrintInfo::PrintPreview()
@@ -860,12 +1003,38 @@ void PrintInfo::PrintPreview()
         dlg.resize(g);
         dlg.move(r.center() - QPoint(g.width() / 2, g.height() / 2));
     }
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* d) {
+    EingeleseneVorschau eingelesen;
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this, &eingelesen](QPrinter* d) {
         // A row that cannot be read ends the pages here and not the program.
         vb::weiterBeiFehler([&] {
-            seitenZeichnen(*d);
+            if (eingelesen.geladen()) eingelesen.zeichnen(*d);
+            else seitenZeichnen(*d, d->resolution());
         });
     });
+    if (PreviewAllowFileOps) {
+        auto einlesen = [&] {
+            const QString pfad = QFileDialog::getOpenFileName(&dlg, QStringLiteral("Vorschau einlesen"), QString(),
+                                                              QStringLiteral("PDF-Dateien (*.pdf)"));
+            if (pfad.isEmpty()) return;
+            QString grund;
+            if (!eingelesen.einlesen(pfad, grund)) {
+                MsgBox(QStringLiteral("Die Vorschau wurde nicht eingelesen.\r\r") + grund, vbExclamation, dlg.windowTitle());
+                return;
+            }
+            dlg.setWindowTitle(PreviewCaption + QStringLiteral(" - ") + eingelesen.name());
+            if (auto* seiten = dlg.findChild<QPrintPreviewWidget*>()) seiten->updatePreview();
+        };
+        auto speichern = [&] {
+            const QString ziel = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Vorschau speichern"), QString(),
+                                                              QStringLiteral("PDF-Dateien (*.pdf)"));
+            if (ziel.isEmpty()) return;
+            // Where the user saves may be a folder others write: the file is made by the shared rule.
+            QString grund;
+            if (!datei::ausgabeSchreiben(ziel, eingelesen.geladen() ? eingelesen.inhalt() : alsPdf(drucker), &grund))
+                MsgBox(QStringLiteral("Die Vorschau wurde nicht gespeichert.\r\r") + grund, vbExclamation, dlg.windowTitle());
+        };
+        dateiAktionenAnbringen(dlg, *this, einlesen, speichern);
+    }
     seitenzaehlerAnbringen(dlg, PreviewPageOf);
     vorschauDruckenUeberDrucker(dlg, drucker);
     dlg.exec();

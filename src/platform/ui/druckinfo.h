@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QPainter;
 class QPaintDevice;
@@ -48,7 +49,7 @@ public:
     QString PreviewCaption;
     QString PreviewPageOf = QStringLiteral("Seite \\p von \\P");
     bool RepeatColumnHeaders = true;
-    bool PreviewAllowFileOps = true;
+    bool PreviewAllowFileOps = true;   // the preview offers to save its pages and to read saved ones
     int PreviewProzent = 100;          // share of the screen the preview window takes
 
     // The page settings: four whole numbers (margins in millimetres: left, top, right, bottom),
@@ -94,7 +95,9 @@ public:
     static QStringList teile(const QString& text, int seite, int seiten);
 
 private:
-    int seitenZeichnen(QPrinter& drucker);
+    int seitenZeichnen(QPagedPaintDevice& geraet, int aufloesung);
+    // The pages as the preview shows them, as a PDF file's content.
+    QByteArray alsPdf(const QPrinter& drucker);
     TDBGrid* m_g;
     QMap<int, QString> m_menuTexte;
 };
