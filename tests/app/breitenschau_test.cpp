@@ -7,7 +7,8 @@
 // shows its values whole. Every number input of the windows it opens shows a figure of seven digits
 // below zero, and the longest of its format, whole or as the cut mark, never in part; every chart
 // it opens, its values switched on, draws each value's label whole in the amount format. The
-// booking window's balances show a booking of seven digits on the bank whole at each size.
+// booking window's balances show a booking of seven digits on the bank whole at each size. At
+// 1024 x 703 every button of the building window and of a new booking lies where a click reaches it.
 //
 // Pictures on request:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/breiten build/tests/app/test_app --gtest_filter='Breitenschau.*'
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -1317,5 +1320,122 @@ TEST_F(Breitenschau, EigeneTabellenZeigenSchmaleZahlenGanzOderMitMarke)
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     }
     if (!fotoOrdner().isEmpty()) std::cout << "Angesehen: " << gesehen.join(QStringLiteral(", ")).toStdString() << std::endl;
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+namespace {
+
+// Buttons of a window that a click does not reach: outside the work area or a list or page that
+// holds them, or under something else (the status band, another control) at their middle.
+// Inputs of limited length (numbers, dates, codes) whose text their field cuts, and group titles
+// wider than their box.
+QStringList ausserReichweite(MDIForm1& f, QWidget* fenster, const QString& wo)
+{
+    QStringList r;
+    QWidget* raum = f.mdiArea()->viewport();
+    for (QAbstractButton* k : fenster->findChildren<QAbstractButton*>()) {
+        if (!k->isVisible() || k->width() <= 0 || k->height() <= 0) continue;
+        const QString name = k->objectName().isEmpty() ? (k->text().isEmpty() ? QString::fromLatin1(k->metaObject()->className()) : k->text())
+                                                        : k->objectName();
+        for (QWidget* p = k->parentWidget(); p; p = p->parentWidget()) {
+            const QRect in(k->mapTo(p, QPoint()), k->size());
+            if (!p->rect().contains(in)) {
+                r << QStringLiteral("%1: Knopf \"%2\" (%3, %4, %5 × %6) ragt aus %7 (%8 × %9)")
+                         .arg(wo, name).arg(in.x()).arg(in.y()).arg(k->width()).arg(k->height())
+                         .arg(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName())
+                         .arg(p->width()).arg(p->height());
+                break;
+            }
+            if (p == raum) break;
+        }
+        const QWidget* oben = f.childAt(f.mapFromGlobal(k->mapToGlobal(k->rect().center())));
+        if (oben != k && !k->isAncestorOf(oben))
+            r << QStringLiteral("%1: Knopf \"%2\" liegt unter %3").arg(wo, name, oben ? QString::fromLatin1(oben->metaObject()->className()) + u' ' + oben->objectName() : QStringLiteral("nichts"));
+    }
+    for (QLineEdit* e : fenster->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || e->maxLength() > 20 || e->echoMode() != QLineEdit::Normal) continue;
+        // A number field shows the longest number it takes; others what they hold.
+        static const QRegularExpression ziffern(QStringLiteral("^\\d*$"));
+        const QString text = ziffern.match(e->text()).hasMatch() ? QString(e->maxLength(), u'0') : e->text();
+        // The room a line edit draws its text in: inside its frame and its margins of two pixels.
+        const int frei = e->width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) - 4
+                         - e->textMargins().left() - e->textMargins().right();
+        if (e->fontMetrics().horizontalAdvance(text) > frei)
+            r << QStringLiteral("%1: Eingabe %2 schneidet \"%3\" (%4 von %5 Pixeln)")
+                     .arg(wo, e->objectName().isEmpty() ? e->parentWidget()->objectName() : e->objectName(), text).arg(e->fontMetrics().horizontalAdvance(text)).arg(frei);
+    }
+    for (QGroupBox* g : fenster->findChildren<QGroupBox*>()) {
+        if (!g->isVisible() || g->title().isEmpty()) continue;
+        const int titel = g->fontMetrics().horizontalAdvance(QString(g->title()).remove(u'&'));
+        if (titel > g->width() - 8)
+            r << QStringLiteral("%1: Rahmen \"%2\" schneidet seinen Titel (%3 von %4 Pixeln)").arg(wo, g->title()).arg(titel).arg(g->width() - 8);
+    }
+    return r;
+}
+
+// Every page of a window, each in turn, and the pages of the tab strips a page shows.
+void jedeSeiteTief(QWidget* fenster, const QString& wo, const std::function<void(const QString&)>& ansehen)
+{
+    ansehen(wo);
+    auto sichtbar = [&] {
+        QList<QTabWidget*> r;
+        for (QTabWidget* t : fenster->findChildren<QTabWidget*>())
+            if (t->isVisible()) r << t;
+        return r;
+    };
+    const QList<QTabWidget*> aussen = sichtbar();
+    for (QTabWidget* reiter : aussen) {
+        const int vorher = reiter->currentIndex();
+        for (int k = 0; k < reiter->count(); ++k) {
+            if (!reiter->isTabEnabled(k)) continue;
+            reiter->setCurrentIndex(k);
+            QTest::qWait(40);
+            const QString seite = wo + QLatin1Char('[') + reiter->tabText(k).remove(u'&') + QLatin1Char(']');
+            ansehen(seite);
+            for (QTabWidget* innen : sichtbar()) {
+                if (aussen.contains(innen)) continue;
+                const int davor = innen->currentIndex();
+                for (int j = 0; j < innen->count(); ++j) {
+                    if (j == davor || !innen->isTabEnabled(j)) continue;
+                    innen->setCurrentIndex(j);
+                    QTest::qWait(40);
+                    ansehen(seite + QLatin1Char('[') + innen->tabText(j).remove(u'&') + QLatin1Char(']'));
+                }
+                innen->setCurrentIndex(davor);
+            }
+        }
+        reiter->setCurrentIndex(vorher);
+        QTest::qWait(20);
+    }
+}
+
+} // namespace
+
+// In a main window of 1024 x 703 every button of the building window, on each of its pages, and of
+// the booking window with a new booking begun lies in the work area where a click reaches it, and
+// their short inputs and group titles show whole.
+TEST_F(Breitenschau, KnoepfeUndKurzeEingabenBei1024x703Erreichbar)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    QStringList fehler;
+    {
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("StammdatenGebäude"), QStringLiteral("StammdatenGebäude"), {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QTest::qWait(50);
+        QWidget* w = sw->widget();
+        jedeSeiteTief(w, QStringLiteral("Gebäude"), [&](const QString& wo) {
+            QTest::qWait(20);
+            fehler << ausserReichweite(f, w, wo);
+            foto(&f, QStringLiteral("Knöpfe ") + wo);
+        });
+        sw->close();
+        QTest::qWait(20);
+    }
+    const QPointer<QMdiSubWindow> sw = neueBuchung(f);
+    ASSERT_TRUE(sw && sw->widget());
+    fehler << ausserReichweite(f, sw->widget(), QStringLiteral("Buchung F9"));
+    foto(&f, QStringLiteral("Knöpfe Buchung F9"));
+    fehler.removeDuplicates();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
