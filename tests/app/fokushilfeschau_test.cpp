@@ -316,6 +316,22 @@ QString bandMitFokusIn(QLabel* band, QWidget* feld)
     return band->text();
 }
 
+// Each named control of `w`, reached by Tab in the order given, puts its text in the band.
+struct FeldHilfe {
+    const char* feld;
+    const char* hilfe;
+};
+void perTabImBand(QWidget* w, QLabel* band, std::initializer_list<FeldHilfe> faelle)
+{
+    for (const FeldHilfe& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        auto* feld = w->findChild<QWidget*>(QString::fromUtf8(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
+        EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
+    }
+}
+
 // The general options, every control the status-band table names reached by Tab, page by page
 // (a page chosen by a click on its tab).
 TEST_F(Fokushilfeschau, DieAllgemeinenEinstellungenNennenJedesFeldImBand)
@@ -557,10 +573,7 @@ TEST_F(Fokushilfeschau, DieAbrechnungNenntZeitraumAuswahlSchalterUndErgebnis)
     ASSERT_TRUE(sw);
     QWidget* w = sw->widget();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()); }, 3000));
-    const struct {
-        const char* feld;
-        const char* hilfe;
-    } faelle[] = {
+    perTabImBand(w, band, {
         {"TDBDate1_0", "Abrechnungsdatum Von-Angabe"},
         {"TDBDate1_1", "Abrechnungsdatum Bis-Angabe"},
         {"TDBCombo1_0", "Welches Objekt soll abgerechnet werden"},
@@ -568,14 +581,7 @@ TEST_F(Fokushilfeschau, DieAbrechnungNenntZeitraumAuswahlSchalterUndErgebnis)
         {"Vx3dCheck2_0", "Alle Abrechnungen nebeneinander anzeigen"},
         {"Vx3dCheck3_0", "Für Mehrhaus-Anlage zusätzlich das Gesamtergebnis berechnen"},
         {"TDBGrid1_0", "Ermittelte Abrechnungszeilen"},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.feld);
-        auto* feld = w->findChild<QWidget*>(QString::fromLatin1(fall.feld));
-        ASSERT_NE(feld, nullptr);
-        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
-        EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
-    }
+    });
     sw->close();
     (void)QTest::qWaitFor([&] { return !sw; }, 2000);
 }
@@ -597,23 +603,13 @@ TEST_F(Fokushilfeschau, DasGebaeudefensterNenntDieFelderDerWohnung)
     ASSERT_NE(reiter, nullptr);
     QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(2).center());
     ASSERT_EQ(reiter->currentIndex(), 2);
-    const struct {
-        const char* feld;
-        const char* hilfe;
-    } faelle[] = {
+    perTabImBand(w, band, {
         {"Wohnung.Suchname", "Eingabefeld Suchname"},
         {"Wohnung.Wohnfläche", "Eingabe Wohnfläche in qm"},
         {"Wohnung.Stockwerk", "Eingabe Stockwerk im Gebäude"},
         {"Wohnung.Miteigentumsanteil", "Eingabe Miteigentumsanteil"},
         {"Wohnung.Aufzug", "Aufzugsbenutzung möglich ein/aus"},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.feld);
-        auto* feld = w->findChild<QWidget*>(QString::fromUtf8(fall.feld));
-        ASSERT_NE(feld, nullptr);
-        ASSERT_TRUE(perTab(feld)) << "per Tab nicht erreicht";
-        EXPECT_EQ(bandMitFokusIn(band, feld), QString::fromUtf8(fall.hilfe));
-    }
+    });
     sw->close();
     (void)QTest::qWaitFor([&] { return !sw; }, 2000);
 }
