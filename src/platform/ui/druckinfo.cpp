@@ -20,6 +20,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPageLayout>
@@ -270,19 +271,24 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
         a.baender.back().push_back(i);
         x += b;
     }
-    for (size_t i : schluessel) spalten[i].breite = breiteBei(spalten[i], t);
-    const double daneben = raum - vorn;
+    // On one page across the naming columns give way as the others do: the figures first, the
+    // texts keeping what they can.
+    const bool einzig = a.baender.size() == 1;
+    const size_t vorne = einzig ? 0 : schluessel.size();
+    if (!einzig)
+        for (size_t i : schluessel) spalten[i].breite = breiteBei(spalten[i], t);
+    const double daneben = einzig ? raum : raum - vorn;
     // A set's name repeated on several pages keeps one width: the narrowest its pages give it.
     std::map<size_t, double> namen;
     for (const auto& band : a.baender) {
         std::vector<DruckSpalte> eigene;
-        for (size_t k = schluessel.size(); k < band.size(); ++k) eigene.push_back(spalten[band[k]]);
+        for (size_t k = vorne; k < band.size(); ++k) eigene.push_back(spalten[band[k]]);
         std::vector<DruckSpalte*> zeiger;
         for (DruckSpalte& s : eigene) zeiger.push_back(&s);
         einpassen(zeiger, daneben);
         double belegt = 0;
-        for (size_t k = schluessel.size(); k < band.size(); ++k) {
-            DruckSpalte& s = eigene[k - schluessel.size()];
+        for (size_t k = vorne; k < band.size(); ++k) {
+            DruckSpalte& s = eigene[k - vorne];
             // A column wider than the room beside the naming columns gets that room.
             s.breite = std::min(s.breite, daneben);
             a.ganz = a.ganz && s.breite >= s.mindest - 0.5;
@@ -432,7 +438,46 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             }
             if (fertig) break;
         }
-        for (size_t k = 0; k < gezeigt.size(); ++k) benennt[k] = k == 0 || genommen[k];
+        if (!gezeigt.empty()) genommen[0] = true;
+        // A number alone (an account's, a booking's, a flat's) does not tell the reader which account,
+        // booking or flat a figure is of: where the columns taken name a row in no words while a
+        // column of names does, the column of names in words that tells most of those rows apart
+        // names them too (the account's name beside its number, the booking's text beside its date).
+        // A heading the grid repeats names a set of columns, not the rows.
+        {
+            QHash<QString, int> koepfe;
+            for (const int l : gezeigt) ++koepfe[kopfText(l)];
+            auto ohneWorte = [&] {
+                std::vector<int> offen;
+                for (int r = 0; r < zeilen; ++r) {
+                    bool irgendwo = false, genannt = false;
+                    for (size_t k = 0; k < gezeigt.size() && !genannt; ++k)
+                        if (inWorten(r, k)) {
+                            irgendwo = true;
+                            genannt = genommen[k];
+                        }
+                    if (irgendwo && !genannt) offen.push_back(r);
+                }
+                return offen;
+            };
+            for (std::vector<int> offen = ohneWorte(); !offen.empty(); offen = ohneWorte()) {
+                size_t beste = gezeigt.size();
+                qsizetype meiste = 0;
+                for (size_t k = 0; k < gezeigt.size(); ++k) {
+                    if (genommen[k] || !namen[k] || koepfe.value(kopfText(gezeigt[k])) > 1) continue;
+                    QSet<QString> texte;
+                    for (const int r : offen)
+                        if (inWorten(r, k)) texte.insert(zellText(r, gezeigt[k]).trimmed());
+                    if (texte.size() > meiste) {
+                        meiste = texte.size();
+                        beste = k;
+                    }
+                }
+                if (beste == gezeigt.size()) break;
+                genommen[beste] = true;
+            }
+        }
+        for (size_t k = 0; k < gezeigt.size(); ++k) benennt[k] = genommen[k];
     }
 
     // Columns in display order at their widths in the grid. A column of figures (amounts, dates,
@@ -646,6 +691,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 double breite;
                 bool gewoehnlich;   // each naming column no narrower than its longest word short of over-long
                 bool alle = false;  // so each other text too
+                bool eineSeite = false;   // every text no wider than `breite`
             };
             std::vector<Kappe> kappen{{namenKappe, false}};
             // Each tried only where it breaks a word the first does not.
@@ -664,6 +710,16 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             if (drittel) kappen.push_back({flaeche.width() / 3, false});
             if (gewoehnlich) kappen.push_back({namenKappe, true});
             if (andere) kappen.push_back({namenKappe, true, true});
+            // Where the figures whole and the texts at their narrowest fit one page across, the texts
+            // share the room the figures leave, the widest words giving way first, each down to the
+            // same width: a name breaks inside rather than stand on a page of its own, its figures on
+            // the next beside a number, where that prints on fewer pages.
+            auto nebeneinander = [&](double c) {
+                double b = 0;
+                for (const DruckSpalte& s : spalten) b += s.zahlen ? s.mindest : std::min(s.mindest, std::max(s.hart, c));
+                return b;
+            };
+            if (nebeneinander(0) <= seite) kappen.push_back({weitesteDie([&](double c) { return nebeneinander(c) <= seite; }), false, false, true});
             auto seitenZahl = [&](const Aufteilung& a) {
                 std::vector<qsizetype> n(size_t(posten), 1);
                 qsizetype kopfZeilen = 1;
@@ -683,7 +739,8 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 for (size_t i = 0; i < gekappt.size(); ++i) {
                     DruckSpalte& s = gekappt[i];
                     if (s.zahlen) continue;
-                    const double k = !nennt(i) ? (kappe.alle ? std::min(andereKappe, s.gewoehnlich) : andereKappe)
+                    const double k = kappe.eineSeite ? kappe.breite
+                                     : !nennt(i)     ? (kappe.alle ? std::min(andereKappe, s.gewoehnlich) : andereKappe)
                                      : kappe.gewoehnlich ? std::min(kappe.breite, s.gewoehnlich)
                                                          : kappe.breite;
                     s.mindest = std::min(s.mindest, std::max(s.hart, k));
