@@ -7,6 +7,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/vorschauziel.h"
 #include "platform/ui/zahlenraum.h"
 #include "platform/vb/fehler.h"
 
@@ -1082,8 +1083,7 @@ void PrintInfo::PrintPreview()
             if (auto* seiten = dlg.findChild<QPrintPreviewWidget*>()) seiten->updatePreview();
         };
         auto speichern = [&] {
-            const QString ziel = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Vorschau speichern"), QString(),
-                                                              QStringLiteral("PDF-Dateien (*.pdf)"));
+            const QString ziel = vorschauZielWaehlen(&dlg);
             if (ziel.isEmpty()) return;
             // Where the user saves may be a folder others write: the file is made by the shared rule.
             QString grund;

@@ -165,6 +165,36 @@ TEST(Vorschaufenster, DruckenBietetKeineDateiUndSpeichernFolgtKeinemVerweis)
               (QStringList{"eigene.pdf", "pipe.pdf", "privat.txt", "verweis.pdf"}));
 }
 
+// A copy saved under a name typed without an extension is a PDF file of that name with ".pdf".
+TEST(Vorschaufenster, SpeichernGibtEinemNamenOhneEndungPdf)
+{
+    TestFolder ordner, draussen;
+    Flaeche<Druckflaeche> flaeche;
+    Job j;
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
+    j.Print();
+    j.DefineFieldExt("Nr", QStringLiteral("1"), LL_NUMERIC);
+    zeileDrucken(j);
+    tabelleBeenden(j);
+    ASSERT_EQ(j.PrintEnd(0), 0);
+    Vorschaufenster f(ordner.file("Liste1.LL"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ui::ScriptedScope antworten;
+    const QString ziel = draussen.file("Kopie");
+    imFenster<QFileDialog>([&ziel](QFileDialog* dlg) {
+        auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return dlg->reject();
+        name->setFocus();
+        QTest::keyClicks(name, ziel);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(f.Speichern, Qt::LeftButton);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{"Kopie.pdf"});
+    EXPECT_EQ(draussen.read("Kopie.pdf"), ordner.read("Liste1.LL"));
+}
+
 TEST(Designer, LivePreviewFollowsTheTextAndNamesAreInserted)
 {
     TestFolder ordner;
