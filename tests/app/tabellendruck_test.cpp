@@ -1,15 +1,17 @@
 // "Tabelle ausdrucken" as a user prints it. Every grid of the windows of the sweep's list
 // (fensterliste.cpp), on every page of a window with tabs, in each special list of the flat list
 // and the invoice book and with the settlement's statements side by side, printed from its pop-up,
-// portrait and landscape, on the sample client and with long data (long names and texts, positions
+// portrait and landscape, on the sample client, with long data (long names and texts, positions
 // named by one word of 40 and of 46 characters, an account and a flat by one of 48, figures of
-// seven digits): on every page each row begins with the columns that name it and is told apart from
-// the other rows by the cells repeated from the first page of its rows, stands as high and at the
+// seven digits) and with two bookings of seven digits and names of one word of 45 to 50 characters:
+// on every page each row begins with the columns that name it, each figure's row is named in words
+// where the row has a name in words, and is told apart from the other rows by the cells repeated
+// from the first page of its rows, stands as high and at the
 // same place as on every other page of its rows, each of its cells beginning on its first line; no
 // figure stands in a row that has no name on its page; a page with a column of a statement holds
 // the statement's name; nothing is cut or past the margin, no word is broken where its pages have
 // room for it, and the headings repeat on every page. Some of the lists' pages as text are golden
-// files.
+// files (those with the seven-digit bookings show the lists that fit on one page across so printed).
 //
 // The pages as PDF for looking at them:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck*'
