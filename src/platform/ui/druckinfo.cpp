@@ -242,7 +242,7 @@ double breiteBei(const DruckSpalte& s, double t) { return s.mindest + t * (s.bre
 // all statements side by side) holds the set's first column, its name, beside them. The others
 // follow in their order, each page taking as many as fit, and give way together where a page is too
 // narrow for their widths in the grid.
-Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
+Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t, bool namenFest = false)
 {
     Aufteilung a;
     std::vector<size_t> schluessel;
@@ -272,9 +272,9 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
         a.baender.back().push_back(i);
         x += b;
     }
-    // On one page across the naming columns give way as the others do: the figures first, the
-    // texts keeping what they can.
-    const bool einzig = a.baender.size() == 1;
+    // On one page across the naming columns give way as the others do (unless `namenFest`): the
+    // figures first, the texts keeping what they can.
+    const bool einzig = a.baender.size() == 1 && !namenFest;
     const size_t vorne = einzig ? 0 : schluessel.size();
     if (!einzig)
         for (size_t i : schluessel) spalten[i].breite = breiteBei(spalten[i], t);
@@ -731,8 +731,12 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                     for (size_t r = 0; r < n.size(); ++r) n[r] = std::max(n[r], z[r].size());
                 }
                 std::vector<double> hoehen;
-                for (qsizetype k : n) hoehen.push_back(hoeheAus(k));
-                return bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size();
+                qsizetype summe = 0;
+                for (qsizetype k : n) {
+                    hoehen.push_back(hoeheAus(k));
+                    summe += k;
+                }
+                return std::make_pair(bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size(), summe);
             };
             size_t beste = 0;
             for (const Kappe& kappe : kappen) {
@@ -752,9 +756,19 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                     if (aufteilen(gekappt, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
                 for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
                     Aufteilung a = aufteilen(gekappt, flaeche.width(), t);
+                    auto [n, zeilenZahl] = seitenZahl(a);
+                    // On one page across, the naming columns kept at their width while the others give
+                    // way may wrap less than all giving way together: the fewer pages, then the fewer lines.
+                    if (a.baender.size() == 1) {
+                        Aufteilung fest = aufteilen(gekappt, flaeche.width(), t, true);
+                        const auto [nFest, zeilenFest] = seitenZahl(fest);
+                        if ((fest.ganz || t == 0) && (!(a.ganz || t == 0) || nFest < n || (nFest == n && zeilenFest < zeilenZahl))) {
+                            a = std::move(fest);
+                            n = nFest;
+                        }
+                    }
                     // Naming columns so wide that a column beside them gives way below its least width: not so.
                     if (!a.ganz && t > 0) continue;
-                    const size_t n = seitenZahl(a);
                     if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
                         beste = n;
                         plan = std::move(a);
