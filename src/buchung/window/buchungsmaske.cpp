@@ -1064,6 +1064,14 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
             m_laedt = false;
             return true;
         }
+        // Enter saves in the field that saves, as in every other field; elsewhere it moves on
+        // as the combo's own Enter does.
+        const auto* c = w == m_gebaeude->editFeld() ? m_gebaeude : m_wohnung;
+        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && mod == Qt::NoModifier && !c->IsOpen() && m_eingabemodus
+            && !m_speicherfeld.isEmpty() && c->DataField().compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
+            befehl(QStringLiteral("Neu"));
+            return true;
+        }
         return QWidget::eventFilter(o, e);
     }
     if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
@@ -2200,6 +2208,15 @@ bool Buchungsmaske::eingabeUebernehmen()
             return true;
         }
         if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
+        if (auto* c = qobject_cast<ui::TDBCombo*>(w)) {
+            // What an account, building or flat shows is what the booking takes, as if the field
+            // were left: its value already follows the text (none for a text naming nothing), and
+            // the row typed there is announced, so that what follows a change of it (the VAT of
+            // an account, the building of a flat) is in place. The templates keep their own way.
+            for (ui::TDBCombo* k : {m_konto[0], m_konto[1], m_konto[2], m_gebaeude, m_wohnung})
+                if (c == k) c->uebernehmen();
+            return true;
+        }
     }
     return true;
 }
@@ -2411,9 +2428,6 @@ void Buchungsmaske::speichern()
         m_vorlageEinsetzen = true;
         vorlageEinsetzen();
     }
-    // An account typed but not yet left counts as chosen.
-    for (ui::TDBCombo* k : m_konto)
-        if (QApplication::focusWidget() == k->editFeld() && !k->Text().isEmpty()) k->setText(k->Text());
     Pruefeingabe e;
     const auto d = datumVon(m_datum);
     if (d) e.Belegdatum = *d;
