@@ -569,9 +569,10 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     });
     connect(m_vorlage[1], &ui::TDBCombo::KeyUp, this, [this](int& KeyCode, int) {
         if (!m_eingabemodus) return;
-        // Text typed away from the template's text breaks the link to it.
-        if (!m_vorlage[1]->Text().trimmed().isEmpty() && m_vorlage[1]->Bookmark().isValid()
-            && m_vorlage[1]->Text() != text(m_vorlage[1]->BoundText()))
+        // Text typed away from the template's text breaks the link to it: a text that names no
+        // template (the field's row follows the typing) or differs from the one it names.
+        const QString t = m_vorlage[1]->Text();
+        if (!t.trimmed().isEmpty() && (!m_vorlage[1]->Bookmark().isValid() || t != text(m_vorlage[1]->BoundText())))
             kontenfelderFreigeben();
         Q_UNUSED(KeyCode);
     });

@@ -399,9 +399,12 @@ void TDBCombo::uebernehmen()
 
 void TDBCombo::verlassen()
 {
-    // Nothing typed since the value was set: it stays, also where another row shows its text.
-    if (!std::exchange(m_getippt, false)) return;
     const QString t = m_edit->text();
+    // Nothing typed since the value was set: it stays, also where another row shows its text.
+    // Only a text that names nothing in a field limited to its list (a typed text the program put
+    // back) is settled as a typed one is.
+    const bool ohneWert = LimitToList && !m_edit->isReadOnly() && !t.isEmpty() && !m_bookmark.isValid() && alsText(m_bound).isEmpty();
+    if (!std::exchange(m_getippt, false) && !ohneWert) return;
     auto q = m_liste->datenquelle();
     qint64 z = -1;
     if (!t.isEmpty() && q) {

@@ -2156,6 +2156,12 @@ TEST_F(BuchungsmaskeTest, VorlagenoptionenBestimmenWannEingesetztWird)
     EXPECT_EQ(gegen->Text(), QStringLiteral("1200 Bank"));
     EXPECT_EQ(text->Text(), QStringLiteral("Kaution"));
     EXPECT_EQ(m.findChild<ui::SSDBOptSet*>(QStringLiteral("SSDBOptSet1_1"))->Index(), 2);   // Netto
+    // The template's account stays locked until its text is typed away, and is free at once.
+    EXPECT_FALSE(gegen->isEnabled());
+    QTest::mouseClick(text->editFeld(), Qt::LeftButton);
+    QTest::keyClick(text->editFeld(), Qt::Key_End);
+    tippen(QStringLiteral("x"));
+    EXPECT_TRUE(gegen->isEnabled());
 
     // The booking text completes from the templates; the completed text alone brings nothing.
     neu();

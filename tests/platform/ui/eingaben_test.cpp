@@ -1492,21 +1492,22 @@ TEST(Eingaben, AComboHoldsWhatItsTextNamesBeforeItIsLeft)
         const char* wert;         // the value then, "" for none
         int itemChangesSofort;    // at once (typing: none)
         int itemChangesUebernommen;   // after the take-over, in all
+        const char* verlassen;    // shown once left
     };
     auto getippt = [](const char* t) { return [t](TDBCombo* c) { tippen(c, QString::fromUtf8(t)); }; };
     const Fall faelle[] = {
-        {"getippt, nennt keine Zeile", true, getippt("Xyz"), "Xyz", "", 0, 1},
+        {"getippt, nennt keine Zeile", true, getippt("Xyz"), "Xyz", "", 0, 1, ""},
         {"mit Rücktaste geleert", true,
          [](TDBCombo* c) {
              c->editFeld()->setFocus();
              QTest::keyClick(c->editFeld(), Qt::Key_A, Qt::ControlModifier);
              QTest::keyClick(c->editFeld(), Qt::Key_Backspace);
          },
-         "", "", 0, 1},
-        {"eingefügt, nennt keine Zeile", true, [](TDBCombo* c) { einfuegen(c, QStringLiteral("Ahornweg")); }, "Ahornweg", "", 0, 1},
-        {"eingefügt, nennt eine Zeile", true, [](TDBCombo* c) { einfuegen(c, QStringLiteral("Eichenhof")); }, "Eichenhof", "2", 0, 1},
-        {"aus dem Anfang ergänzt", true, getippt("eic"), "Eichenhof", "2", 0, 1},
-        {"dieselbe Zeile wieder getippt", true, getippt("Birk"), "Birkenweg", "1", 0, 0},
+         "", "", 0, 1, ""},
+        {"eingefügt, nennt keine Zeile", true, [](TDBCombo* c) { einfuegen(c, QStringLiteral("Ahornweg")); }, "Ahornweg", "", 0, 1, ""},
+        {"eingefügt, nennt eine Zeile", true, [](TDBCombo* c) { einfuegen(c, QStringLiteral("Eichenhof")); }, "Eichenhof", "2", 0, 1, "Eichenhof"},
+        {"aus dem Anfang ergänzt", true, getippt("eic"), "Eichenhof", "2", 0, 1, "Eichenhof"},
+        {"dieselbe Zeile wieder getippt", true, getippt("Birk"), "Birkenweg", "1", 0, 0, "Birkenweg"},
         {"rückgängig gemacht", true,
          [](TDBCombo* c) {
              tippen(c, QStringLiteral("Xyz"));
@@ -1514,11 +1515,11 @@ TEST(Eingaben, AComboHoldsWhatItsTextNamesBeforeItIsLeft)
              for (int i = 0; i < 4 && c->Text() != u"Birkenweg"; ++i)
                  QTest::keyClick(c->editFeld(), Qt::Key_Z, Qt::ControlModifier);
          },
-         "Birkenweg", "1", 0, 0},
-        {"vom Programm, keine Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Ahornweg")); }, "Ahornweg", "", 1, 1},
-        {"vom Programm, eine andere Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Eichenhof")); }, "Eichenhof", "2", 1, 1},
-        {"vom Programm, dieselbe Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Birkenweg")); }, "Birkenweg", "1", 0, 0},
-        {"ohne Grenze bleibt das Getippte", false, getippt("Xyz"), "Xyz", "Xyz", 0, 0},
+         "Birkenweg", "1", 0, 0, "Birkenweg"},
+        {"vom Programm, keine Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Ahornweg")); }, "Ahornweg", "", 1, 1, ""},
+        {"vom Programm, eine andere Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Eichenhof")); }, "Eichenhof", "2", 1, 1, "Eichenhof"},
+        {"vom Programm, dieselbe Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Birkenweg")); }, "Birkenweg", "1", 0, 0, "Birkenweg"},
+        {"ohne Grenze bleibt das Getippte", false, getippt("Xyz"), "Xyz", "Xyz", 0, 0, "Xyz"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -1540,9 +1541,12 @@ TEST(Eingaben, AComboHoldsWhatItsTextNamesBeforeItIsLeft)
         EXPECT_EQ(item.size(), fall.itemChangesUebernommen);
         EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.text));
         EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
-        // Leaving afterwards announces nothing twice.
+        // Leaving afterwards announces nothing twice; limited to its list, the field keeps no
+        // text that names nothing.
         QTest::keyClick(combo->editFeld(), Qt::Key_Tab);
         EXPECT_EQ(item.size(), fall.itemChangesUebernommen);
+        EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.verlassen));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
     }
 }
 
