@@ -264,13 +264,17 @@ qint64 TDBCombo::zeileMit(const QString& feld, const QVariant& wert, bool anfang
         const QString t = alsText(q->wert(z, f));
         return anfang ? t.startsWith(such, Qt::CaseInsensitive) : t.compare(such, Qt::CaseInsensitive) == 0;
     };
-    if (bevorzugt.isValid()) {
+    qint64 erste = -1;
+    for (qint64 z = 0; z < q->zeilenAnzahl() && erste < 0; ++z)
+        if (passt(z)) erste = z;
+    // The preferred row only in place of a row of its own text: a text completed from its start
+    // is still the first of the list's order that begins so ("WE 1" before "WE 10").
+    if (erste >= 0 && bevorzugt.isValid()) {
         const qint64 z = q->zeileVon(bevorzugt);
-        if (z >= 0 && z < q->zeilenAnzahl() && passt(z)) return z;
+        if (z >= 0 && z < q->zeilenAnzahl() && alsText(q->wert(z, f)).compare(alsText(q->wert(erste, f)), Qt::CaseInsensitive) == 0)
+            return z;
     }
-    for (qint64 z = 0; z < q->zeilenAnzahl(); ++z)
-        if (passt(z)) return z;
-    return -1;
+    return erste;
 }
 
 QString TDBCombo::listenText(qint64 zeile) const

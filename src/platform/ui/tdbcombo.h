@@ -151,7 +151,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // The first row whose field holds the value (or begins with it); `bevorzugt`'s row first.
+    // The first row whose field holds the value (or begins with it); `bevorzugt`'s row in its place
+    // where both show one text.
     qint64 zeileMit(const QString& feld, const QVariant& wert, bool anfang, const QVariant& bevorzugt = QVariant()) const;
     QString listenText(qint64 zeile) const;
     QVariant gebundenVon(qint64 zeile) const;

@@ -1610,3 +1610,45 @@ TEST(Eingaben, AComboKeepsTheChosenOfTwoRowsThatShareItsText)
         EXPECT_EQ(combo->Text(), QStringLiteral("Lindenstraße 12"));
     }
 }
+
+// Typing completes to the first row of the list that begins with the text, as before a row was
+// chosen: the chosen row stands only for the rows of its own text. "WE 1" is no prefix of the
+// chosen "WE 10" to be completed into.
+TEST(Eingaben, ATypedTextCompletesToTheFirstRowThatBeginsSo)
+{
+    struct Fall {
+        const char* getippt;
+        const char* text;   // shown once left
+        const char* wert;
+    };
+    const Fall faelle[] = {
+        {"WE 1", "WE 1", "1"},
+        {"WE 10", "WE 10", "3"},   // the chosen of the two "WE 10"
+        {"WE 2", "WE 2", "4"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.getippt);
+        Fenster f;
+        XArrayDB a;
+        const char* zeilen[][2] = {{"1", "WE 1"}, {"2", "WE 10"}, {"3", "WE 10"}, {"4", "WE 2"}};
+        a.ReDim(1, 4, 0, 1);
+        for (int i = 0; i < 4; ++i) {
+            a.setValue(i + 1, 0, QString::fromLatin1(zeilen[i][0]));
+            a.setValue(i + 1, 1, QString::fromLatin1(zeilen[i][1]));
+        }
+        auto* combo = f.add<TDBCombo>();
+        f.add<QLineEdit>();
+        combo->setArray(&a);
+        combo->BoundColumn = "0";
+        combo->ListField = "1";
+        combo->LimitToList = true;
+        f.zeigen();
+        combo->gebundenenWertSetzen(QStringLiteral("3"));
+        ASSERT_EQ(combo->ListIndex(), 2);
+        tippen(combo, QString::fromLatin1(fall.getippt));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromLatin1(fall.wert));
+        QTest::keyClick(combo->editFeld(), Qt::Key_Tab);
+        EXPECT_EQ(combo->Text(), QString::fromLatin1(fall.text));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromLatin1(fall.wert));
+    }
+}
