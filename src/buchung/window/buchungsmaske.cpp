@@ -1478,12 +1478,14 @@ void Buchungsmaske::beleghochListeFuellen()
     m_laedt = false;
 }
 
-// The circles' current numbers after they were read anew; the chosen circle stays.
+// The circles' current numbers after they were read anew; the box shows the counting in force,
+// also where a text typed into it was never left (a save by F9 from there counted by that one).
 void Buchungsmaske::beleghochAuffrischen()
 {
     const auto& kreise = belegkreislauf().Belegkreislaeufe;
     for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
-    const int zeile = m_beleghoch->ListIndex();
+    const auto& mo = mandant().MandantOptionen;
+    const int zeile = mo.Beleghoch ? std::clamp(mo.AktuellerBelegkreislauf, 0, 9) + 1 : 0;
     m_laedt = true;
     m_beleghoch->ReBind();
     m_beleghoch->setListIndex(zeile);

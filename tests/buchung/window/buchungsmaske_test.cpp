@@ -2625,6 +2625,35 @@ TEST_F(BuchungsmaskeTest, EineGewaehlteWohnungBleibtNebenEinerGleichnamigen)
     EXPECT_EQ(wert(ort.arg(QStringLiteral("W1"))).toString(), erwartet);
 }
 
+// A text typed into "Beleg hochzählen" and saved by F9 without leaving the box counts nothing
+// that was not chosen: the booking takes the circle in force, and once the entry ends the box
+// shows that circle again, never empty while counting goes on.
+TEST_F(BuchungsmaskeTest, BelegHochzaehlenUngelassenGetipptZeigtDenGeltendenKreis)
+{
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    programm().ProgrammOptionen.VorlagenSpeicherung = 0;
+    Buchungsmaske m;
+    zeigen(m);
+    auto* beleghoch = m.findChild<ui::TDBCombo*>(QStringLiteral("Beleghoch"));
+    ASSERT_EQ(beleghoch->Text(), QStringLiteral("aus Kreislauf 0"));
+    for (const char* getippt : {"xyz", "aus Kreislauf 3"}) {
+        SCOPED_TRACE(getippt);
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        buchungTippen(m, QString::fromLatin1(getippt).left(3), QStringLiteral("35"));
+        QTest::mouseClick(beleghoch->editFeld(), Qt::LeftButton);
+        QTest::keyClick(beleghoch->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(beleghoch->editFeld(), QString::fromLatin1(getippt));
+        ASSERT_TRUE(beleghoch->editFeld()->hasFocus());
+        QTest::keyClick(beleghoch->editFeld(), Qt::Key_F9);
+        ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_TRUE(mandant().MandantOptionen.Beleghoch);
+        EXPECT_EQ(mandant().MandantOptionen.AktuellerBelegkreislauf, 0);
+        EXPECT_EQ(beleghoch->Text(), QStringLiteral("aus Kreislauf 0"));
+        EXPECT_EQ(beleghoch->ListIndex(), 1);
+    }
+}
+
 // The number of a new open item takes no more than the booking's field, typed or pasted: what the
 // dialog shows is what F9 stores, without an engine error.
 TEST_F(BuchungsmaskeTest, DieOPVorgangsNrNimmtNichtMehrAlsIhrFeld)
