@@ -303,7 +303,7 @@ void TDBCombo::zeileWaehlen(qint64 zeile, bool durchNutzer)
     m_liste->setBookmark(m_bookmark);
     if (durchNutzer) setDataChanged(true);
     melden();
-    if (!m_setzt) emit ItemChange();
+    emit ItemChange();
 }
 
 bool TDBCombo::gemeldet() const
@@ -353,7 +353,7 @@ void TDBCombo::setText(const QString& t)
         m_bound = neu;
         if (anders) {
             melden();
-            if (!m_setzt) emit ItemChange();
+            emit ItemChange();
         }
     }
     emit Change();
@@ -398,7 +398,7 @@ void TDBCombo::uebernehmen()
     // A free text is the value of a combo not limited to its list, no row of it: leaving
     // announces none either.
     if (!LimitToList && !m_bookmark.isValid() && !alsText(m_bound).isEmpty()) return;
-    if (!m_setzt) emit ItemChange();
+    emit ItemChange();
 }
 
 void TDBCombo::verlassen()
@@ -420,7 +420,7 @@ void TDBCombo::verlassen()
         if (gemeldet()) return;
         const bool hatteWert = !alsText(m_gemeldetBound).isEmpty();
         melden();
-        if ((hatteWert || auchOhneWert) && !m_setzt) emit ItemChange();
+        if (hatteWert || auchOhneWert) emit ItemChange();
     };
     if (t.isEmpty()) {
         m_bound = QVariant();

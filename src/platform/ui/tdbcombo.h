@@ -169,7 +169,6 @@ private:
     // The value last announced by ItemChange (or set without it): typing moves away from it
     // silently, leaving announces the difference.
     QVariant m_gemeldetBound, m_gemeldetBookmark;
-    bool m_setzt = false;
     bool m_getippt = false;   // the text was typed since the value was set: leaving settles it
     bool m_ausListe = false;  // the focus comes back from the combo's own list
 };
