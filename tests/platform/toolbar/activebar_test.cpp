@@ -1,12 +1,14 @@
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/anpassen.h"
 #include "platform/toolbar/dateien.h"
+#include "support/markupfalle.h"
 #include "support/testfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,6 +121,39 @@ TEST(ActiveBar, ZeigtBandsAlsMenueLeisteUndStatuszeile)
     a.bar.RecalcLayout();
     m = a.fenster.menuBar()->actions()[0]->menu();
     EXPECT_EQ(m->actions()[2]->toolTip(), QStringLiteral("Beenden (Strg+Shift+E)"));
+}
+
+// The status band's message field shows what it is given as text, as it is made and as it is
+// drawn anew, and so do the tips of its fields.
+TEST(ActiveBar, StatusbandZeigtMarkupAlsText)
+{
+    markupfalle::Falle falle;
+    ASSERT_TRUE(falle.bereit());
+    const QString bild = markupfalle::Falle::bild(falle.pfeife(), QStringLiteral("Sicherung von: /daten"));
+    Aufbau a;
+    Band* msb = a.bar.Bands(QStringLiteral("msb"));
+    msb->Tools(QStringLiteral("Hilfstext"))->Caption = bild;
+    msb->Tools(QStringLiteral("Jahr"))->ToolTipText = QStringLiteral("<b>FETT</b>");
+    a.bar.RecalcLayout();
+    a.fenster.resize(700, 300);
+    a.fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a.fenster));
+    auto* feld = a.fenster.statusBar()->findChild<QWidget*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(feld, nullptr);
+    EXPECT_TRUE(markupfalle::zeigtWoertlich(feld, bild)) << markupfalle::gemalt(feld).join(u'|').toStdString();
+    ASSERT_EQ(falle.geoeffnet(), 0);
+
+    msb->Tools(QStringLiteral("Hilfstext"))->Caption = QStringLiteral("<b>FETT</b>");
+    msb->Refresh();
+    EXPECT_TRUE(markupfalle::zeigtWoertlich(feld, QStringLiteral("<b>FETT</b>")));
+    auto* jahr = a.fenster.statusBar()->findChild<QWidget*>(QStringLiteral("tool:Jahr"));
+    ASSERT_NE(jahr, nullptr);
+    QHelpEvent tip(QEvent::ToolTip, jahr->rect().center(), jahr->mapToGlobal(jahr->rect().center()));
+    QApplication::sendEvent(jahr, &tip);
+    QLabel* tipp = markupfalle::tippLabel();
+    ASSERT_NE(tipp, nullptr);
+    EXPECT_TRUE(markupfalle::zeigtWoertlich(tipp, QStringLiteral("<b>FETT</b>")));
+    QToolTip::hideText();
 }
 
 TEST(ActiveBar, NeuGezeichnetesBandGibtSeineAltenEintraegeFrei)
