@@ -67,7 +67,8 @@ public:
     static QString bild(const QString& pfad, const QString& dahinter) { return QStringLiteral("<img src=\"%1\">%2").arg(pfad, dahinter); }
 
 private:
-    QTemporaryDir m_ordner;
+    // Short, so that the text fits a name field of 50 characters.
+    QTemporaryDir m_ordner{QStringLiteral("/tmp/mfXXXXXX")};
     bool m_ok = false;
     std::thread m_wache;
     std::atomic<bool> m_ende{false};
