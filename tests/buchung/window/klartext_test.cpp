@@ -36,12 +36,19 @@ protected:
                                 "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('4100', 'Reparatur', 'A')"})
             ausfuehren(QString::fromUtf8(sql));
         belegkreislaufZuruecksetzen();
+        // The record bar in the colours a user would choose: dark text on a light band.
+        auto& po = programm().ProgrammOptionen;
+        farben = {po.VideoleisteFarbeHintergrund, po.VideoleisteFarbeText};
+        po.VideoleisteFarbeHintergrund = 0xE0FFFF;
+        po.VideoleisteFarbeText = 0;
         ZahlenformateSetzen();
         EingabefelderAnbinden();
     }
     void TearDown() override
     {
         eingabefelderZustandZuruecksetzen();
+        programm().ProgrammOptionen.VideoleisteFarbeHintergrund = farben.first;
+        programm().ProgrammOptionen.VideoleisteFarbeText = farben.second;
         hauptfenster::umgebung().programmVerzeichnis.clear();
         MandantTest::TearDown();
     }
@@ -52,6 +59,7 @@ protected:
         ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = '%1' WHERE LfdNr = %2").arg(text).arg(lfdNr));
     }
     ui::ScriptedScope antworten;
+    std::pair<qint32, qint32> farben;
 };
 
 } // namespace markupbuchung
