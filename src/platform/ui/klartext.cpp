@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTextDocument>
 
 namespace ui {
 
@@ -31,6 +32,11 @@ void klartextEinrichten()
     if (filter || !qApp) return;
     filter = new Klartext(qApp);
     qApp->installEventFilter(filter);
+}
+
+QString alsMarkup(const QString& text)
+{
+    return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 } // namespace ui

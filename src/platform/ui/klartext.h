@@ -9,10 +9,20 @@
 // Qt::AutoText takes Qt::PlainText as it is made ready to be shown, before it is sized or drawn.
 // A label whose markup the program builds itself asks for Qt::RichText and escapes every stored
 // text it puts in (QString::toHtmlEscaped), as the charts' texts do.
+//
+// Qt's what's-this box (Shift+F1 on a menu entry or a control) is no label: it reads its text as
+// markup whenever the text looks like some, so a text given to setWhatsThis goes through
+// `alsMarkup`. A label sized by heightForWidth before it was ever polished would read its text
+// before the rule reaches it; Qt's layouts ask for the size hint first, which polishes.
+
+#include <QString>
 
 namespace ui {
 
 // Once per application, before the first window.
 void klartextEinrichten();
+
+// Markup that shows `text` as typed, for the places that take markup only; nothing stays nothing.
+QString alsMarkup(const QString& text);
 
 } // namespace ui

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWhatsThis>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -154,6 +155,36 @@ TEST(ActiveBar, StatusbandZeigtMarkupAlsText)
     ASSERT_NE(tipp, nullptr);
     EXPECT_TRUE(markupfalle::zeigtWoertlich(tipp, QStringLiteral("<b>FETT</b>")));
     QToolTip::hideText();
+}
+
+// A tool's description, read from a layout file, is what Shift+F1 on its menu entry shows: Qt
+// shows it in a box of its own, no label, that reads markup whenever the text looks like some.
+TEST(ActiveBar, BeschreibungZeigtSichBeiUmschaltF1AlsText)
+{
+    markupfalle::Falle falle;
+    ASSERT_TRUE(falle.bereit());
+    for (const QString& text : {markupfalle::Falle::bild(falle.pfeife(), QStringLiteral("Neu anlegen")), QStringLiteral("<b>FETT</b> & mehr")}) {
+        SCOPED_TRACE(text.toStdString());
+        Aufbau a;
+        a.bar.Bands(QStringLiteral("DateiBand"))->Tools(QStringLiteral("Neu"))->Description = text;
+        a.bar.RecalcLayout();
+        a.fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a.fenster));
+        QMenu* m = a.fenster.menuBar()->actions()[0]->menu();
+        m->popup(a.fenster.mapToGlobal(QPoint(10, 30)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+        m->setActiveAction(m->actions()[0]);
+        QTest::keyClick(m, Qt::Key_F1, Qt::ShiftModifier);
+        QWidget* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QWhatsThat")) box = w;
+        ASSERT_NE(box, nullptr) << "keine Beschreibung gezeigt";
+        EXPECT_TRUE(markupfalle::zeigtWoertlich(box, text)) << markupfalle::gemalt(box).join(u'|').toStdString();
+        QWhatsThis::hideText();
+        QWhatsThis::leaveWhatsThisMode();
+        m->close();
+        ASSERT_EQ(falle.geoeffnet(), 0) << "das Bild im Text wurde geöffnet";
+    }
 }
 
 TEST(ActiveBar, NeuGezeichnetesBandGibtSeineAltenEintraegeFrei)
