@@ -286,7 +286,7 @@ QAction* ActiveBar::makeAction(Tool* tool, Band* band, QObject* parent)
     }
     if (ToolTips) a->setToolTip(tip);
     a->setStatusTip(QString());
-    a->setWhatsThis(ui::alsMarkup(tool->Description));
+    a->setWhatsThis(ui::alsText(tool->Description));
     a->setFont(m_font);
     QPointer<Tool> t(tool);
     // Bands are looked up again at click time: a layout load may have replaced them.

@@ -34,9 +34,9 @@ void klartextEinrichten()
     qApp->installEventFilter(filter);
 }
 
-QString alsMarkup(const QString& text)
+QString alsText(const QString& text)
 {
-    return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 } // namespace ui

@@ -12,7 +12,7 @@
 //
 // Qt's what's-this box (Shift+F1 on a menu entry or a control) is no label: it reads its text as
 // markup whenever the text looks like some, so a text given to setWhatsThis goes through
-// `alsMarkup`. A label sized by heightForWidth before it was ever polished would read its text
+// `alsText`. A label sized by heightForWidth before it was ever polished would read its text
 // before the rule reaches it; Qt's layouts ask for the size hint first, which polishes.
 
 #include <QString>
@@ -22,7 +22,8 @@ namespace ui {
 // Once per application, before the first window.
 void klartextEinrichten();
 
-// Markup that shows `text` as typed, for the places that take markup only; nothing stays nothing.
-QString alsMarkup(const QString& text);
+// `text` for a place that guesses whether it is markup (Qt::mightBeRichText): text that looks like
+// markup comes back as markup showing it as typed, any other text as it is.
+QString alsText(const QString& text);
 
 } // namespace ui
