@@ -592,7 +592,10 @@ TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPag
 // with two bookings of seven digits and names of one word of 45 to 50 characters: where one page
 // across holds the figures and the rows' names, they print on one page across, a long word breaking
 // where that saves the page; where they need more, every page with a figure names its row in words.
-TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachFiguresRowInWordsWithSevenDigitBookingsAndOneWordNames)
+// A walk of its own: each walk takes as long as the other suites whole.
+class GrosseBuchungenDruckschau : public tabellendruck::Tabellendruck {};
+
+TEST_F(GrosseBuchungenDruckschau, EveryGridsPrintNamesEachFiguresRowInWordsWithSevenDigitBookingsAndOneWordNames)
 {
     tabellendruck::grosseBuchungenUndLangeWoerter();
     const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1024, 703), QStringLiteral("Große Buchungen "));

@@ -7,7 +7,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
-#include "platform/ui/vorschauziel.h"
+#include "platform/ui/speicherziel.h"
 #include "platform/ui/zahlenraum.h"
 #include "platform/vb/fehler.h"
 

@@ -6,7 +6,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
-#include "platform/ui/vorschauziel.h"
+#include "platform/ui/speicherziel.h"
 #include "platform/ui/xarraydb.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"

@@ -2,7 +2,7 @@
 #include "platform/datei/ausgabedatei.h"
 #include "platform/ui/druckerwahl.h"
 #include "platform/ui/meldung.h"
-#include "platform/ui/vorschauziel.h"
+#include "platform/ui/speicherziel.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
