@@ -117,26 +117,32 @@ double breitesteZeile(const QFontMetricsF& fm, const QString& text)
     for (const QString& z : text.split(QLatin1Char('\n'))) b = std::max(b, fm.horizontalAdvance(z));
     return b;
 }
-// With `hoechstens`: the widest word not wider than that.
-double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoechstens = HUGE_VAL)
+// The widest word, and the widest not wider than `hoechstens`, measured in one pass.
+std::pair<double, double> breitesteWoerter(const QFontMetricsF& fm, const QString& text, double hoechstens)
 {
-    double b = 0;
+    double b = 0, bis = 0;
     for (const QString& absatz : text.split(QLatin1Char('\n'))) {
         QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
         qsizetype von = 0;
-        for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
-            for (QString wort : absatz.mid(von, bis - von).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (qsizetype ende = grenzen.toNextBoundary(); ende > 0; ende = grenzen.toNextBoundary()) {
+            for (QString wort : absatz.mid(von, ende - von).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 wort = wort.trimmed();
                 if (wort.isEmpty()) continue;
                 // A last letter that reaches past its advance ("f", "K") needs its room too, or the
                 // wrapping breaks it off.
                 const double w = fm.horizontalAdvance(wort) + std::max(0.0, -fm.rightBearing(wort.back()));
-                if (w <= hoechstens) b = std::max(b, w);
+                b = std::max(b, w);
+                if (w <= hoechstens) bis = std::max(bis, w);
             }
-            von = bis;
+            von = ende;
         }
     }
-    return b;
+    return {b, bis};
+}
+// With `hoechstens`: the widest word not wider than that.
+double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoechstens = HUGE_VAL)
+{
+    return breitesteWoerter(fm, text, hoechstens).second;
 }
 
 // A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
@@ -487,6 +493,11 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     std::vector<DruckSpalte> spalten;
     bool fussZeile = false;
     const double viertel = flaeche.width() / 4 - 2 * rand;   // a word wider is over-long
+    // Each cell's width on one line, its last letter's overhang with it (as the wrapping counts it);
+    // a text with a line break, a tab or a soft hyphen, which the wrapping sets its own way, none.
+    // The layout weighs several widths of every row, and most cells fit at each: those stand whole
+    // without being laid out again.
+    std::vector<std::vector<double>> einzeilig(size_t(m->columnCount()));
     for (int v = 0; v < kopf->count(); ++v) {
         const int l = kopf->logicalIndex(v);
         if (kopf->isSectionHidden(l)) continue;
@@ -496,14 +507,22 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         double ziffern = breitesteZeile(fmFett, kopfText(l));
         const double kopfWort = breitestesWort(fmFett, kopfText(l));
         double wort = 0, gewoehnlich = breitestesWort(fmFett, kopfText(l), viertel);
+        std::vector<double>& ganz = einzeilig[size_t(l)];
+        ganz.assign(size_t(zeilen), 0.0);
         for (int r = 0; r < zeilen; ++r) {
             const QString t = zellText(r, l);
-            if (t.trimmed().isEmpty()) continue;
+            const QString getrimmt = t.trimmed();
+            if (getrimmt.isEmpty()) continue;
             etwas = true;
-            zahlen = zahlen && alsZahlGelesen(t.trimmed());
-            ziffern = std::max(ziffern, breitesteZeile(fm, t));
-            wort = std::max(wort, breitestesWort(fm, t));
-            gewoehnlich = std::max(gewoehnlich, breitestesWort(fm, t, viertel));
+            zahlen = zahlen && alsZahlGelesen(getrimmt);
+            const double breiteste = breitesteZeile(fm, t);
+            ziffern = std::max(ziffern, breiteste);
+            ganz[size_t(r)] = t.contains(u'\n') || t.contains(u'\t') || t.contains(QChar(QChar::SoftHyphen))
+                                  ? HUGE_VAL
+                                  : breiteste + std::max(0.0, -fm.rightBearing(getrimmt.back()));
+            const auto [ganzesWort, hoechstensViertel] = breitesteWoerter(fm, t, viertel);
+            wort = std::max(wort, ganzesWort);
+            gewoehnlich = std::max(gewoehnlich, hoechstensViertel);
         }
         if (m_g->ColumnFooters() && !fussText(l).isEmpty()) {
             fussZeile = true;
@@ -552,9 +571,14 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     std::map<std::pair<int, qint64>, std::vector<QStringList>> umbrochen;
     auto spaltenZeilen = [&](const DruckSpalte& s) -> const std::vector<QStringList>& {
         std::vector<QStringList>& z = umbrochen[{s.logisch, std::llround(s.breite * 4)}];
-        if (z.empty())
-            for (int r = 0; r < posten; ++r)
-                z.push_back(r < zeilen ? zellZeilen(s, zellText(r, s.logisch), schrift) : zellZeilen(s, fussText(s.logisch), fett));
+        if (z.empty()) {
+            const std::vector<double>& ganz = einzeilig[size_t(s.logisch)];
+            for (int r = 0; r < posten; ++r) {
+                // A pixel to spare: within it the wrapping decides.
+                if (r < zeilen && !s.zahlen && ganz[size_t(r)] + 1 <= s.breite - 2 * rand) z.push_back(QStringList{zellText(r, s.logisch).trimmed()});
+                else z.push_back(r < zeilen ? zellZeilen(s, zellText(r, s.logisch), schrift) : zellZeilen(s, fussText(s.logisch), fett));
+            }
+        }
         return z;
     };
 
