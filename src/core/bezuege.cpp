@@ -6,6 +6,8 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/konvertierung.h"
 
+#include <algorithm>
+
 namespace {
 
 const Bezug* bezugFinden(const QString& tabelle, const QString& feld)
@@ -13,6 +15,16 @@ const Bezug* bezugFinden(const QString& tabelle, const QString& feld)
     for (const Bezug& b : Bezuege())
         if (b.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0 && b.feld.compare(feld, Qt::CaseInsensitive) == 0) return &b;
     return nullptr;
+}
+
+bool zeileDa(db::Database& d, const QString& tabelle, const QString& schluessel, const QVariant& wert, const QString& bedingung)
+{
+    QString sql = QStringLiteral("SELECT TOP 1 [%1] FROM [%2] WHERE [%1] = %3").arg(schluessel, tabelle, db::sql::literal(wert));
+    if (!bedingung.isEmpty()) sql += QStringLiteral(" AND ") + bedingung;
+    db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+    const bool da = !rs.Eof();
+    rs.Close();
+    return da;
 }
 
 } // namespace
@@ -33,6 +45,29 @@ const QList<Bezug>& Bezuege()
         {QStringLiteral("Verbrauchswerte"), QStringLiteral("VerbrauchsstellenNr"), QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), false, {}},
         // -1 is "valid for all flats" and every key; 0 a point not given a flat yet.
         {QStringLiteral("Verbrauchsstellen"), QStringLiteral("WohnungNr"), QStringLiteral("Wohnung"), QStringLiteral("Nr"), false, {0, -1}},
+        // A booking and its open item for no building or flat hold Null; no building or flat is 0.
+        {QStringLiteral("Journal"), QStringLiteral("ObjektNr"), QStringLiteral("Objekt"), QStringLiteral("Nr"), false, {0}},
+        {QStringLiteral("Journal"), QStringLiteral("WohnungNr"), QStringLiteral("Wohnung"), QStringLiteral("Nr"), false, {0}},
+        {QStringLiteral("OPVorgang"), QStringLiteral("ObjektNr"), QStringLiteral("Objekt"), QStringLiteral("Nr"), false, {0}},
+        {QStringLiteral("OPVorgang"), QStringLiteral("WohnungNr"), QStringLiteral("Wohnung"), QStringLiteral("Nr"), false, {0}},
+        {QStringLiteral("Konten"), QStringLiteral("RücklageObjektNr"), QStringLiteral("Objekt"), QStringLiteral("Nr"), false, {0}},
+        {QStringLiteral("Konten"), QStringLiteral("AutomatikUSt"), QStringLiteral("Konten"), QStringLiteral("KontoNr"), true, {}},
+        // A position's key is found by its name; only a user-defined key (kind -1) is a row, of kind 'U'.
+        {QStringLiteral("Abrechnungspositionen"), QStringLiteral("Eigentümerschlüssel1"), QStringLiteral("Zusatzwerte"),
+         QStringLiteral("Bezeichnung"), true, {}, QStringLiteral("Art = 'U'"), QStringLiteral("ArtEigentümerschlüssel1"), -1},
+        {QStringLiteral("Abrechnungspositionen"), QStringLiteral("Eigentümerschlüssel2"), QStringLiteral("Zusatzwerte"),
+         QStringLiteral("Bezeichnung"), true, {}, QStringLiteral("Art = 'U'"), QStringLiteral("ArtEigentümerschlüssel2"), -1},
+        {QStringLiteral("Abrechnungspositionen"), QStringLiteral("Mieterschlüssel1"), QStringLiteral("Zusatzwerte"),
+         QStringLiteral("Bezeichnung"), true, {}, QStringLiteral("Art = 'U'"), QStringLiteral("ArtMieterschlüssel1"), -1},
+        {QStringLiteral("Abrechnungspositionen"), QStringLiteral("Mieterschlüssel2"), QStringLiteral("Zusatzwerte"),
+         QStringLiteral("Bezeichnung"), true, {}, QStringLiteral("Art = 'U'"), QStringLiteral("ArtMieterschlüssel2"), -1},
+        // The plan figures keep "building;amount" pairs in one text: the value asked is a pair's
+        // building, -1 the figure of all buildings together.
+        {QStringLiteral("Kontenwerte"), QStringLiteral("Planzahl"), QStringLiteral("Objekt"), QStringLiteral("Nr"), false, {-1}},
+        // A letter to a flat names the flat and its addressee, one to a building the building.
+        {QStringLiteral("Briefhistorie"), QStringLiteral("WohnungNr"), QStringLiteral("Wohnung"), QStringLiteral("Nr"), false, {0}},
+        {QStringLiteral("Briefhistorie"), QStringLiteral("AdressNr"), QStringLiteral("Personenkonten"), QStringLiteral("AdressNr"), false, {0}},
+        {QStringLiteral("Briefhistorie"), QStringLiteral("GebäudeNr"), QStringLiteral("Objekt"), QStringLiteral("Nr"), false, {0}},
     };
     return liste;
 }
@@ -61,18 +96,25 @@ bool BezugVorhanden(db::Database& d, const QString& tabelle, const QString& feld
         if (b->keine.contains(int(n))) return true;
         schluessel = n;
     }
-    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT TOP 1 [%1] FROM [%2] WHERE [%1] = %3")
-                                           .arg(b->schluessel, b->eltern, db::sql::literal(schluessel)),
-                                       db::dbOpenSnapshot);
-    const bool da = !rs.Eof();
-    rs.Close();
-    return da;
+    return zeileDa(d, b->eltern, b->schluessel, schluessel, b->elternBedingung);
+}
+
+bool SatzVorhanden(db::Database& d, const QString& tabelle, const QString& schluessel, const QVariant& wert)
+{
+    return zeileDa(d, tabelle, schluessel, wert, QString());
 }
 
 QString FehlenderBezug(db::Database& d, const QString& tabelle, const Feldwerte& werte)
 {
-    for (const auto& [feld, wert] : werte)
+    for (const auto& [feld, wert] : werte) {
+        if (const Bezug* b = bezugFinden(tabelle, feld); b && !b->artFeld.isEmpty()) {
+            const auto art = std::find_if(werte.cbegin(), werte.cend(), [&](const auto& w) {
+                return w.first.compare(b->artFeld, Qt::CaseInsensitive) == 0;
+            });
+            if (art == werte.cend() || vb::IsNull(art->second) || art->second.toString().trimmed().toInt() != b->art) continue;
+        }
         if (!BezugVorhanden(d, tabelle, feld, wert)) return feld;
+    }
     return {};
 }
 

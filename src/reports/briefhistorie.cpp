@@ -2,11 +2,13 @@
 
 #include <QFileInfo>
 
+#include "core/bezuege.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaktion.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckparameter.h"
 
@@ -27,7 +29,17 @@ bool BriefhistorieSpeichern()
     const auto& dp = DruckParameter();
     if (dp.Vorschaudatei.isEmpty() || !QFileInfo::exists(dp.Vorschaudatei)) return false;
     try {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Briefhistorie"), db::dbOpenTable);
+        db::Database& d = mandant().Hauptdatenbank;
+        // The flat, person or building as stored now, while the row is written: another
+        // workstation may have deleted it since the letter's window read it. A letter to a row
+        // that is gone is not kept in a history no window reaches.
+        db::Transaktion t;
+        const Feldwerte ziel = dp.HistorieArt != u"W"
+                                   ? Feldwerte{qMakePair(QStringLiteral("GebäudeNr"), QVariant(dp.HistorieGebaeudeNr))}
+                                   : Feldwerte{qMakePair(QStringLiteral("WohnungNr"), QVariant(dp.HistorieWohnungNr)),
+                                               qMakePair(QStringLiteral("AdressNr"), QVariant(dp.HistorieAdressNr))};
+        if (!FehlenderBezug(d, QStringLiteral("Briefhistorie"), ziel).isEmpty()) return false;
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("Briefhistorie"), db::dbOpenTable);
         rs.AddNew();
         auto gekuerzt = [&rs](const QString& feld, const QString& text) {
             int groesse = 0;
@@ -50,6 +62,7 @@ bool BriefhistorieSpeichern()
         }
         rs.Update();
         rs.Close();
+        t.commit();
         return true;
     } catch (const vb::NummerFehler&) {
         return false;

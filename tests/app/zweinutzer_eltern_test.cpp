@@ -5,29 +5,39 @@
 // nothing), and its lists show what is stored. Without the delete, the write is made.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "abrechnung/window/abrechnungsfenster.h"
+#include "app/kernanbindung.h"
+#include "buchung/window/buchungsmaske.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/umgebung.h"
 #include "mandant_umgebung.h"
+#include "openitems/window/opautomatikfenster.h"
 #include "platform/db/dao.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
+#include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
 #include "support/verwaist.h"
@@ -42,12 +52,13 @@ struct Arbeitsplaetze {
     TestFolder ordner;
     db::Database dort;
     bool offen = false;
-    explicit Arbeitsplaetze(int modus)
+    explicit Arbeitsplaetze(int modus, int jahr = 2026)
     {
         kernZuruecksetzen();
         offen = beispielmandantOeffnen(ordner);
         if (!offen) return;
-        buchungsjahrOeffnen(2026);
+        buchungsjahrOeffnen(jahr);
+        FesteListenSetzen();   // the account kinds of the lists and the open-item kinds, as the program's start sets them
         programm().SatzsperreModus = modus;
         programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
         // The windows' tool bands keep their layouts in the program folder.
@@ -67,6 +78,13 @@ struct Arbeitsplaetze {
 };
 
 void sql(db::Database& d, const QString& s) { d.Execute(s, db::dbFailOnError); }
+// The rows naming a row gone that the other workstation's last delete left (or the file held
+// before): history, not written by this one.
+QStringList& geerbt()
+{
+    static QStringList zeilen;
+    return zeilen;
+}
 using Handlung = std::function<void(db::Database&)>;
 Handlung dort(std::initializer_list<const char*> anweisungen)
 {
@@ -74,12 +92,21 @@ Handlung dort(std::initializer_list<const char*> anweisungen)
     for (const char* s : anweisungen) l << QString::fromUtf8(s);
     return [l](db::Database& d) {
         for (const QString& s : l) sql(d, s);
+        geerbt() = verwaisteNachlassZeilen(d);
     };
 }
 void nichts(db::Database&) {}
 // What the program's delete of a flat leaves: the flat gone with its time lines, extra values and readings.
-const Handlung wohnungZehnGeloescht = dort({"DELETE * FROM Belegung WHERE WohnungNr = 10", "DELETE * FROM ZusatzwerteWohnung WHERE WohnungNr = 10",
-                                            "DELETE * FROM Verbrauchswerte WHERE WohnungNr = 10", "DELETE * FROM Wohnung WHERE Nr = 10"});
+Handlung wohnungGeloescht(int nr)
+{
+    return [nr](db::Database& d) {
+        for (const char* tabelle : {"Belegung", "ZusatzwerteWohnung", "Verbrauchswerte"})
+            sql(d, QStringLiteral("DELETE * FROM %1 WHERE WohnungNr = %2").arg(QString::fromLatin1(tabelle)).arg(nr));
+        sql(d, QStringLiteral("DELETE * FROM Wohnung WHERE Nr = %1").arg(nr));
+        geerbt() = verwaisteNachlassZeilen(d);
+    };
+}
+const Handlung wohnungZehnGeloescht = wohnungGeloescht(10);
 
 QString feldText(const QVariant& v)
 {
@@ -381,12 +408,386 @@ TEST(ZweiArbeitsplaetzeEltern, NoWriteNamesARowTheOtherWorkstationDeleted)
             antworten->antworten = {ui::vbYes, ui::vbOK};
             const auto boxen = echteModalschleife(*antworten);
             nora = 0;
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
             EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
             EXPECT_EQ(gespeichert(f.abfrage), QString(f.gespeichert).replace(QStringLiteral("%1"), QString::number(
                                                                                                      gespeichert(QStringLiteral("SELECT MAX(Nr) FROM Belegung")).toInt()))
                                                   .replace(QStringLiteral("%2"), QString::number(nora)));
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the booking window -------------------------------------------------------------------------
+
+const QString kBezugFehlt = QStringLiteral("Nr: 3201\rBeschreibung: Sie können keinen Datensatz hinzufügen oder ändern, da ein "
+                                           "Datensatz in der Tabelle '%1' mit diesem Datensatz in Beziehung stehen muss.");
+
+// The booking window on the sample's journal, its inputs bound as the program binds them.
+struct Buchungsfenster {
+    buchung::Buchungsmaske m;
+    Buchungsfenster()
+    {
+        auto& o = programm().ProgrammOptionen;
+        o.NeuEingabeFortsetzen = false;
+        // A new booking copies date, side, account and building of the current one, as a fresh
+        // installation has it.
+        for (const int feld : {0, 2, 4, 9}) o.BuchungsMaskeKopierfeld[std::size_t(feld)] = true;
+        EingabefelderAnbinden();
+        m.resize(1000, 700);
+        zeigen(m);
+        QApplication::processEvents();
+    }
+    ~Buchungsfenster()
+    {
+        m.close();
+        eingabefelderZustandZuruecksetzen();
+    }
+    template <class T>
+    T* kind(const char* name)
+    {
+        T* w = m.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // Typed into the combo or input and left with Tab, as a user does.
+    void eingeben(const char* feld, const QString& text)
+    {
+        QWidget* w = m.findChild<QWidget*>(QString::fromUtf8(feld));
+        QLineEdit* zeile = nullptr;
+        if (auto* c = qobject_cast<ui::TDBCombo*>(w)) zeile = c->editFeld();
+        else if (auto* n = qobject_cast<ui::TDBNumber*>(w)) zeile = n->editFeld();
+        ASSERT_TRUE(zeile) << feld;
+        QTest::mouseClick(zeile, Qt::LeftButton);
+        zeile->selectAll();
+        QTest::keyClicks(zeile, text);
+        QTest::keyClick(zeile, Qt::Key_Tab);
+    }
+    void taste(Qt::Key k) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, k); }
+    // What the entry shows: input mode, text, building, flat.
+    QString gezeigt()
+    {
+        return (m.eingabemodus() ? QStringLiteral("Eingabe ") : QStringLiteral("Liste ")) + kind<ui::TDBCombo>("VorlageText")->Text() + u'|'
+               + kind<ui::TDBCombo>("Gebäude")->Text() + u'|' + kind<ui::TDBCombo>("Wohnung")->Text();
+    }
+};
+
+// A new booking "Waisentest" on counter account 8000 for 10, for the building or flat typed into
+// its combo (`feld`); the other acts; F9 saves. Shows what the entry shows then.
+QString buchen(db::Database& d, const Handlung& andere, const char* feld, const QString& name)
+{
+    Buchungsfenster b;
+    b.taste(Qt::Key_F9);
+    EXPECT_TRUE(b.m.eingabemodus());
+    b.eingeben("VorlageText", QStringLiteral("Waisentest"));
+    b.eingeben("KontoAusgang", QStringLiteral("1200"));
+    b.eingeben("KontoGegen", QStringLiteral("8000"));
+    b.eingeben("TDBNumber1_0", QStringLiteral("10"));
+    b.eingeben(feld, name);
+    andere(d);
+    b.taste(Qt::Key_F9);
+    return b.gezeigt();
+}
+
+// A booking for building 2 saved; the other acts; F9 starts the next new booking, which copies the
+// building of the one saved. Shows the building the new row holds and the entry shows.
+QString naechsteBuchung(db::Database& d, const Handlung& andere)
+{
+    Buchungsfenster b;
+    b.taste(Qt::Key_F9);
+    b.eingeben("VorlageText", QStringLiteral("Waisentest"));
+    b.eingeben("KontoAusgang", QStringLiteral("1200"));
+    b.eingeben("KontoGegen", QStringLiteral("8000"));
+    b.eingeben("TDBNumber1_0", QStringLiteral("10"));
+    b.eingeben("Gebäude", QStringLiteral("Haus Zwei"));
+    b.taste(Qt::Key_F9);
+    EXPECT_FALSE(b.m.eingabemodus());
+    andere(d);
+    b.taste(Qt::Key_F9);
+    EXPECT_TRUE(b.m.eingabemodus());
+    return gespeichert(QStringLiteral("SELECT ObjektNr FROM Journal WHERE Neubuchung")) + u'|' + b.kind<ui::TDBCombo>("Gebäude")->Text();
+}
+
+// A booking names a building or flat as stored when it is saved: one the other workstation deleted
+// after the user chose it fails the save as a row naming a row that is not there, nothing is
+// written, and the entry stays as typed; the next new booking does not copy it. Without the
+// delete, the booking is saved with it.
+TEST(ZweiArbeitsplaetzeEltern, ABookingNamesNoBuildingOrFlatDeletedThere)
+{
+    const QString fehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + kBezugFehlt;
+    // The sample's journal ends at LfdNr 854.
+    const QString gebucht = QStringLiteral("SELECT Buchungstext, ObjektNr, WohnungNr FROM Journal WHERE LfdNr > 854 AND NOT Neubuchung");
+    const Handlung hausZweiGeloescht = dort({"DELETE * FROM Objekt WHERE Nr = 2"});
+    const struct Fall {
+        const char* name;
+        std::function<QString(db::Database&)> ablauf;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"flat deleted there: refused, the entry stays",
+         [](db::Database& d) { return buchen(d, wohnungGeloescht(7), "Wohnung", QStringLiteral("WE 07")); },
+         QString(), {fehler.arg(QStringLiteral("Wohnung"))}, QStringLiteral("Eingabe Waisentest|Lindenstraße 12|WE 07 3. OG links")},
+        {"nothing there: booked on the flat and its building",
+         [](db::Database& d) { return buchen(d, nichts, "Wohnung", QStringLiteral("WE 07")); }, QStringLiteral("Waisentest|1|7"), {},
+         QStringLiteral("Liste Waisentest|Lindenstraße 12|WE 07 3. OG links")},
+        {"building deleted there: refused, the entry stays",
+         [&](db::Database& d) { return buchen(d, hausZweiGeloescht, "Gebäude", QStringLiteral("Haus Zwei")); }, QString(),
+         {fehler.arg(QStringLiteral("Objekt"))}, QStringLiteral("Eingabe Waisentest|Haus Zwei|")},
+        {"nothing there: booked on the building", [](db::Database& d) { return buchen(d, nichts, "Gebäude", QStringLiteral("Haus Zwei")); },
+         QStringLiteral("Waisentest|2|"), {}, QStringLiteral("Liste Waisentest|Haus Zwei|")},
+        {"building deleted there after a booking on it: the next booking does not copy it",
+         [&](db::Database& d) { return naechsteBuchung(d, hausZweiGeloescht); }, QStringLiteral("Waisentest|2|"), {}, QStringLiteral("|")},
+        {"nothing there: the next booking copies the building",
+         [](db::Database& d) { return naechsteBuchung(d, nichts); }, QStringLiteral("Waisentest|2|"), {}, QStringLiteral("2|Haus Zwei")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Haus Zwei')"));
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbOK};
+            const auto boxen = echteModalschleife(*antworten);
+            EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
+            EXPECT_EQ(gespeichert(gebucht), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the automatic open-item postings -----------------------------------------------------------
+
+const QString kOPFehler = QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\r") + kBezugFehlt;
+
+// The other workstation acts while the first box (the window's question) is open; real boxes.
+struct BeiDerFrage {
+    bool getan = false;
+    std::function<void(const ui::Meldung&)> echt;
+    BeiDerFrage(db::Database& d, Handlung andere) : echt(ui::modalSchleife())
+    {
+        ui::modalSchleife() = [this, &d, andere](const ui::Meldung& m) {
+            if (!std::exchange(getan, true)) andere(d);
+            echt(m);
+        };
+    }
+    ~BeiDerFrage() { ui::modalSchleife() = echt; }
+};
+
+QRadioButton* radio(QWidget& w, const QString& text)
+{
+    for (QRadioButton* k : w.findChildren<QRadioButton*>())
+        if (k->text().remove(u'&').trimmed() == text) return k;
+    ADD_FAILURE() << "no option " << text.toStdString();
+    return nullptr;
+}
+
+// The rents of January 2027 proposed as debit postings; "Buchen", Yes; the other acts while the
+// question is open.
+void mietenBuchen(db::Database& d, const Handlung& andere)
+{
+    openitems::OPAutomatikFenster f;
+    f.Daten(QFont(), -1);
+    f.resize(1024, 703);
+    zeigen(f);
+    for (const char* text : {"Sollstellungen (neue OP's)", "Miete"})
+        if (QRadioButton* r = radio(f, QString::fromUtf8(text))) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+    auto* zeitraum = f.findChild<QComboBox*>(QStringLiteral("TDBCombo1_2"));
+    zeitraum->setFocus();
+    while (zeitraum->currentIndex() < 2) QTest::keyClick(zeitraum, Qt::Key_Down);
+    BeiDerFrage frage(d, andere);
+    klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+}
+
+// The automatic run charges each row's building and flat as stored: a flat the other workstation
+// deleted while the question was open fails its row with the open-item posting's message, and
+// the others are charged.
+TEST(ZweiArbeitsplaetzeEltern, TheAutomaticRunChargesNoFlatDeletedThere)
+{
+    const QString frage = QStringLiteral("Sollstellungen (neue OP's)\r\rMöchten Sie die automatische Verbuchung der\r4 ermittelten "
+                                         "Buchungen jetzt vornehmen?");
+    const QString summe = QStringLiteral("Sollstellungen (neue OP's)\r\rErzeugte Buchungen: %1\rFehlerhafte Buchungen: %2\r"
+                                         "Nicht gebucht wegen aktiviertem Monatsabschluss: 0");
+    const QString mieten = QStringLiteral("SELECT OPKontoNr, WohnungNr, Brutto FROM Journal WHERE OPHausVorgang = 'MI' AND Belegdatum >= "
+                                          "#01-01-2027# ORDER BY OPKontoNr");
+    const struct Fall {
+        const char* name;
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+    } faelle[] = {
+        {"flat 9 deleted there: its tenant's row fails", wohnungGeloescht(9), QStringLiteral("00011|2|690 / 00013|5|655 / 00014|6|665"),
+         {frage, kOPFehler.arg(QStringLiteral("Wohnung")), summe.arg(3).arg(1)}},
+        {"nothing there: every tenant is charged", nichts, QStringLiteral("00011|2|690 / 00013|5|655 / 00014|6|665 / 00015|9|780"),
+         {frage, summe.arg(4).arg(0)}},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus, 2027);
+            ASSERT_TRUE(p.offen);
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbYes};
+            const auto boxen = echteModalschleife(*antworten);
+            mietenBuchen(p.dort, f.andere);
+            EXPECT_EQ(gespeichert(mieten), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the settlement -----------------------------------------------------------------------------
+
+// The annual settlement of the sample through the program's wiring (its "Buchen" opens the
+// automatic postings), on the owners' tab with Becker's statement of flat 8 (occupancy 9).
+struct Abrechnungsplatz {
+    std::unique_ptr<abrechnung::Abrechnungsfenster> w;
+    Abrechnungsplatz()
+    {
+        hauptfenster::umgebungZuruecksetzen();
+        kernAnbinden();
+        w = std::make_unique<abrechnung::Abrechnungsfenster>(0);
+        w->resize(1200, 800);
+        zeigen(*w);
+        QApplication::processEvents();
+        waehlen(9);
+    }
+    ~Abrechnungsplatz()
+    {
+        w.reset();
+        hauptfenster::umgebungZuruecksetzen();
+    }
+    abrechnung::Abrechnung& a() { return w->rechnung(); }
+    ui::TDBCombo* auswahl() { return w->findChild<ui::TDBCombo*>(QStringLiteral("TDBCombo1_0")); }
+    // The occupancies the owners' list offers, by Nr.
+    QStringList liste()
+    {
+        QStringList l;
+        for (int z = 0; z <= a().Auswahl[0].obersteZeile(); ++z) l << a().Auswahl[0].wert(z, 10).toString();
+        return l;
+    }
+    // The occupancy chosen with the arrow keys, as a user chooses it.
+    void waehlen(int belegungNr)
+    {
+        const int zeile = int(liste().indexOf(QString::number(belegungNr)));
+        ASSERT_GE(zeile, 0);
+        auswahl()->setFocus();
+        while (a().AuswahlZeile[0] < zeile) QTest::keyClick(auswahl()->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(a().AuswahlZeile[0], zeile);
+    }
+    // The occupancy the statement shown was computed for, and the combo's text.
+    QString gezeigt()
+    {
+        const abrechnung::Abrechnungsstand& st = w->stand(0);
+        return st.auswahl.wert(st.auswahlZeile, 10).toString() + u'|' + auswahl()->editFeld()->text();
+    }
+    void neuBerechnen() { QTest::keyClick(w->grid(0)->ansicht(), Qt::Key_R, Qt::ControlModifier); }
+    // "Buchen" of the owners' tab; in the automatic postings the accounts 1400 and 8000, "Buchen".
+    void buchen()
+    {
+        imFenster<openitems::OPAutomatikFenster>([](openitems::OPAutomatikFenster* f) {
+            for (const auto& [feld, konto] : {std::pair{"TDBText1_0", "1400"}, std::pair{"TDBText1_1", "8000"}}) {
+                auto* e = f->findChild<QLineEdit*>(QString::fromLatin1(feld));
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(konto));
+                QTest::keyClick(e, Qt::Key_Tab);
+            }
+            klicken(f->findChild<QPushButton*>(QStringLiteral("Command1_1")));
+        });
+        klicken(w->findChild<QPushButton*>(QStringLiteral("Command1_0")));
+    }
+};
+
+// What the program's delete of Becker's occupancy leaves: the occupancy gone with its readings.
+const Handlung belegungNeunGeloescht = dort({"DELETE * FROM Verbrauchswerte WHERE BelegungNr = 9", "DELETE * FROM Belegung WHERE Nr = 9"});
+
+// A recompute (Ctrl+R) computes no statement for an occupancy the other workstation deleted, alone
+// or with its flat: the owners' list is read again and the statement is that of its first row.
+TEST(ZweiArbeitsplaetzeEltern, ASettlementComputesNoOccupancyDeletedThere)
+{
+    const QString bergmann = QStringLiteral("1|WE 01 Erdgeschoss links [Bergmann, Klaus von: 01.07.95 - offen]");
+    const QString becker = QStringLiteral("9|WE 08 3. OG rechts [Becker, Sabine von: 01.08.20 - offen]");
+    const struct Fall {
+        const char* name;
+        bool nebeneinander;   // all statements of the building
+        Handlung andere;
+        QString gezeigt;
+        int abrechnungen;   // occupancies listed, and computed side by side
+    } faelle[] = {
+        {"flat 8 deleted there", false, wohnungGeloescht(8), bergmann, 9},
+        {"occupancy 9 deleted there", false, belegungNeunGeloescht, bergmann, 9},
+        {"nothing there", false, nichts, becker, 10},
+        {"flat 8 deleted there, all statements", true, wohnungGeloescht(8), bergmann, 9},
+        {"nothing there, all statements", true, nichts, becker, 10},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Arbeitsplaetze p(db::dbPessimistic);
+        ASSERT_TRUE(p.offen);
+        ui::ScriptedScope antworten;
+        Abrechnungsplatz s;
+        if (f.nebeneinander) klicken(s.w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_0")));
+        f.andere(p.dort);
+        s.neuBerechnen();
+        EXPECT_EQ(s.gezeigt(), f.gezeigt);
+        EXPECT_EQ(s.liste().size(), f.abrechnungen);
+        EXPECT_EQ(s.auswahl()->ListCount(), f.abrechnungen);
+        // Side by side: four leading columns, a block of five per occupancy, eighteen behind.
+        if (f.nebeneinander) EXPECT_EQ(s.a().Ergebnis[0].spalten(), 4 + 5 * f.abrechnungen + 18);
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    }
+}
+
+// "Buchen" posts a statement only while the occupancy it was computed for is stored: one the other
+// workstation deleted after the statement was computed, alone or with its flat, fails each of its
+// rows, and the statements beside it are posted.
+TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
+{
+    const QString neu = QStringLiteral("SELECT WohnungNr, Count(*) FROM Journal WHERE OPHausVorgang = 'AB' GROUP BY WohnungNr ORDER BY WohnungNr");
+    const QString frage = QStringLiteral("Sollstellungen (neue OP's)\r\rMöchten Sie die automatische Verbuchung der\r%1 ermittelten "
+                                         "Buchungen jetzt vornehmen?");
+    const QString summe = QStringLiteral("Sollstellungen (neue OP's)\r\rErzeugte Buchungen: %1\rFehlerhafte Buchungen: %2\r"
+                                         "Nicht gebucht wegen aktiviertem Monatsabschluss: 0");
+    // Becker's statement is her result and the write-offs of four Hausgeld and reserve items.
+    const QString andere = QStringLiteral("1|1 / 2|1 / 3|1 / 4|2 / 5|1 / 6|1 / 7|2 / 9|1");
+    const struct Fall {
+        const char* name;
+        bool nebeneinander;   // all statements of the building
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+    } faelle[] = {
+        {"flat 8 deleted there, one statement", false, wohnungGeloescht(8), QString(), {frage.arg(5), summe.arg(0).arg(5)}},
+        {"occupancy 9 deleted there, one statement", false, belegungNeunGeloescht, QString(), {frage.arg(5), summe.arg(0).arg(5)}},
+        {"nothing there, one statement", false, nichts, QStringLiteral("8|5"), {frage.arg(5), summe.arg(5).arg(0)}},
+        {"flat 8 deleted there, all statements", true, wohnungGeloescht(8), andere, {frage.arg(15), summe.arg(10).arg(5)}},
+        {"nothing there, all statements", true, nichts, QStringLiteral("1|1 / 2|1 / 3|1 / 4|2 / 5|1 / 6|1 / 7|2 / 8|5 / 9|1"),
+         {frage.arg(15), summe.arg(15).arg(0)}},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbYes};
+            const auto boxen = echteModalschleife(*antworten);
+            Abrechnungsplatz s;
+            if (f.nebeneinander) klicken(s.w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_0")));
+            f.andere(p.dort);
+            s.buchen();
+            EXPECT_EQ(gespeichert(neu), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
         }
 }
 

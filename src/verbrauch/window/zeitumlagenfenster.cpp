@@ -244,7 +244,7 @@ void ZeitUmlagen::speichern()
     const NeuerWert ergebnis = WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), ab.toDate(), wert.toDouble(), m_werte);
     if (ergebnis == NeuerWert::fehlgeschlagen) return;
     if (ergebnis == NeuerWert::fehlt) {
-        // The occupancy or the key was deleted by another workstation: the lists show what is left.
+        // The key was deleted by another workstation: the lists show what is left.
         EingabeUmschalten(false);
         SchluesselLaden();
         BelegungenLaden(b->Nr);
