@@ -14,10 +14,12 @@
 #include <QTableWidget>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "abrechnung/window/abrechnungsfenster.h"
+#include "abrechnung/window/abrgpositionen.h"
 #include "app/kernanbindung.h"
 #include "buchung/window/buchungsmaske.h"
 #include "core/mandant.h"
@@ -37,12 +39,15 @@
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
+#include "stamm/modus.h"
+#include "stamm/window/stammmaske.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
 #include "support/verwaist.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
 #include "verbrauch/window/verbrauchswertefenster.h"
+#include "verbrauch/window/zeitumlagenfenster.h"
 
 // A namespace of its own: the test programs are built in unity batches beside the other
 // two-workstation tests.
@@ -788,6 +793,212 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
             EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the master data of an account ---------------------------------------------------------------
+
+void werkzeugKlicken(QWidget& fenster, const QString& name)
+{
+    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (a->objectName() == name) {
+                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+    ADD_FAILURE() << "no tool " << name.toStdString();
+}
+
+// The account chosen in the master data window's list, "Ändern", `text` chosen in the combo of
+// `feld` with the arrow keys; the other acts; F9. Shows whether the change is still open and what
+// the combo shows.
+QString kontoAendern(db::Database& d, const Handlung& andere, const QString& konto, const char* feld, const QString& text)
+{
+    stamm::StammMaske m(stamm::ArtKonten);
+    m.resize(1100, 760);
+    zeigen(m);
+    int zeile = -1;
+    for (int z = 0; z < m.zeilenAnzahl(); ++z)
+        if (m.zeilenSchluessel(z) == konto) zeile = z;
+    if (zeile < 0) return QStringLiteral("nicht in der Liste");
+    m.zeileSetzen(zeile);
+    werkzeugKlicken(m, QStringLiteral("Ändern"));
+    auto* c = qobject_cast<QComboBox*>(m.feld(QString::fromUtf8(feld)));
+    if (!c) return QStringLiteral("kein Feld");
+    c->setFocus();
+    for (int i = 0; i < c->count() && c->currentText() != text; ++i) QTest::keyClick(c, Qt::Key_Down);
+    andere(d);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_F9);
+    return (m.eingabemodus() ? QStringLiteral("Ändern|") : QStringLiteral("gespeichert|")) + c->currentText();
+}
+
+// An account's reserve building and automatic VAT account are saved only while they are stored:
+// one the other workstation deleted after the user chose it fails the save with the engine's
+// lines, nothing of it is written, and the change stays open as typed.
+TEST(ZweiArbeitsplaetzeEltern, AnAccountNamesNoBuildingOrAccountDeletedThere)
+{
+    const QString fehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + kBezugFehlt;
+    const QString konten = QStringLiteral("SELECT KontoNr, RücklageObjektNr, AutomatikUSt FROM Konten WHERE KontoNr IN ('0800', '4000')");
+    const struct Fall {
+        const char* name;
+        std::function<QString(db::Database&)> ablauf;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"building deleted there: the reserve is not given it",
+         [](db::Database& d) {
+             return kontoAendern(d, dort({"DELETE * FROM Objekt WHERE Nr = 4"}), QStringLiteral("0800"), "RücklageObjektNr",
+                                 QStringLiteral("Haus Vier"));
+         },
+         QStringLiteral("0800|1| / 4000||"), {fehler.arg(QStringLiteral("Objekt"))}, QStringLiteral("Ändern|Haus Vier")},
+        {"nothing there: the reserve is the building's",
+         [](db::Database& d) { return kontoAendern(d, nichts, QStringLiteral("0800"), "RücklageObjektNr", QStringLiteral("Haus Vier")); },
+         QStringLiteral("0800|4| / 4000||"), {}, QStringLiteral("gespeichert|Haus Vier")},
+        {"VAT account deleted there: the account is not given it",
+         [](db::Database& d) {
+             return kontoAendern(d, dort({"DELETE * FROM Kontenwerte WHERE KontoNr = '1576'", "DELETE * FROM Konten WHERE KontoNr = '1576'"}),
+                                 QStringLiteral("4000"), "AutomatikUSt", QStringLiteral("1576 Vorsteuer 19 %"));
+         },
+         QStringLiteral("0800|1| / 4000||"), {fehler.arg(QStringLiteral("Konten"))}, QStringLiteral("Ändern|1576 Vorsteuer 19 %")},
+        {"nothing there: the account books its VAT on it",
+         [](db::Database& d) { return kontoAendern(d, nichts, QStringLiteral("4000"), "AutomatikUSt", QStringLiteral("1576 Vorsteuer 19 %")); },
+         QStringLiteral("0800|1| / 4000||1576"), {}, QStringLiteral("gespeichert|1576 Vorsteuer 19 %")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbOK};
+            const auto boxen = echteModalschleife(*antworten);
+            EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
+            EXPECT_EQ(gespeichert(konten), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the settlement positions ---------------------------------------------------------------------
+
+// The positions editor on "Treppenhausreinigung" (position 22), its tenants' key typed over with
+// the user-defined key "Kabelanschlüsse"; the other acts; the row left with the arrow key. Shows
+// the key the row then shows.
+QString schluesselWaehlen(db::Database& d, const Handlung& andere)
+{
+    abrechnung::AbrgPositionen f(mandant().Hauptdatenbank, 0);
+    zeigen(f);
+    int zeile = -1;
+    for (int z = 0; z < f.TDBGrid1->rowCount(); ++z)
+        if (f.TDBGrid1->item(z, 1) && f.TDBGrid1->item(z, 1)->text() == QStringLiteral("Treppenhausreinigung")) zeile = z;
+    if (zeile <= 0) return QStringLiteral("nicht in der Liste");
+    QTest::mouseClick(f.TDBGrid1->viewport(), Qt::LeftButton, {}, f.TDBGrid1->visualItemRect(f.TDBGrid1->item(zeile, 1)).center());
+    // Chosen from the key's drop-down with the arrow keys.
+    ui::TDBCombo* schluessel = f.TDBCombo1[0];
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_F4);
+    if (!schluessel->IsOpen()) return QStringLiteral("keine Liste");
+    QTableView* liste = schluessel->liste()->ansicht();
+    for (int i = 0; i < liste->model()->rowCount() && liste->currentIndex().data().toString() != QStringLiteral("Kabelanschlüsse"); ++i)
+        QTest::keyClick(liste, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Return);
+    andere(d);
+    f.TDBGrid1->setFocus();
+    QTest::keyClick(f.TDBGrid1, Qt::Key_Up);
+    QTest::keyClick(f.TDBGrid1, Qt::Key_Down);
+    return f.TDBCombo1[0]->Text();
+}
+
+// A position is given a user-defined key only while it is stored: one the other workstation
+// deleted after the key list was read is not written (the settlement, finding keys by name, would
+// allocate nothing by it), nothing is said, and the row shows its key as stored.
+TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
+{
+    const QString position = QStringLiteral("SELECT Mieterschlüssel1, ArtMieterschlüssel1 FROM Abrechnungspositionen WHERE Nr = 22");
+    const struct Fall {
+        const char* name;
+        Handlung andere;
+        QString gespeichert;
+        QString gezeigt;
+    } faelle[] = {
+        {"key deleted there: the position keeps its key",
+         dort({"DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = 1", "DELETE * FROM Zusatzwerte WHERE Nr = 1"}),
+         QStringLiteral("Wohnfläche|0"), QStringLiteral("Wohnfläche")},
+        {"nothing there: the position allocates by the key", nichts, QStringLiteral("Kabelanschlüsse|-1"), QStringLiteral("Kabelanschlüsse")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            EXPECT_EQ(schluesselWaehlen(p.dort, f.andere), f.gezeigt);
+            EXPECT_EQ(gespeichert(position), f.gespeichert);
+            EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the time values ----------------------------------------------------------------------------
+
+// The time values of Richter's occupancy 15 (flat 6) for the key "Personen": F9, a value of 3 from
+// 01.01.2027 typed; the other acts; "Speichern". Shows whether the input is still open and the
+// value it shows.
+QString zeitwertEintragen(db::Database& d, const Handlung& andere)
+{
+    verbrauch::ZeitUmlagen f;
+    f.Daten(QFont(), 15, 6);
+    f.resize(1000, 700);
+    zeigen(f);
+    f.belegungen()->setFocus();
+    QTest::keyClick(f.belegungen(), Qt::Key_F9);
+    if (!f.eingabeModus()) return QStringLiteral("keine Eingabe");
+    tippen(f.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->editFeld(), QStringLiteral("01.01.2027"));
+    tippen(f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld(), QStringLiteral("3"));
+    andere(d);
+    klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    return (f.eingabeModus() ? QStringLiteral("Eingabe|") : QStringLiteral("Liste|")) + f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->Text();
+}
+
+// A new time value for an occupancy the other workstation deleted meanwhile is refused with the
+// failed insert's message and lines, the input stays open with what was typed, and nothing is
+// written; without the delete, the value is added and the one before it closed.
+TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
+{
+    const QString werte = QStringLiteral("SELECT BelegungNr, Von, Bis, Verbrauch FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4"
+                                         " AND WohnungNr = 6 ORDER BY Von");
+    const struct Fall {
+        const char* name;
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"occupancy deleted there: refused, the input stays",
+         dort({"DELETE * FROM Verbrauchswerte WHERE BelegungNr = 15", "DELETE * FROM Belegung WHERE Nr = 15"}), QString(),
+         {QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\r") + kBezugFehlt.arg(QStringLiteral("Belegung"))},
+         QStringLiteral("Eingabe|3,00")},
+        {"nothing there: the value is added", nichts, QStringLiteral("15|2026-01-01|2026-12-31|2 / 15|2027-01-01||3"), {},
+         QStringLiteral("Liste|")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbOK};
+            const auto boxen = echteModalschleife(*antworten);
+            EXPECT_EQ(zeitwertEintragen(p.dort, f.andere), f.gezeigt);
+            EXPECT_EQ(gespeichert(werte), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
         }
 }
 
