@@ -28,6 +28,7 @@
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
+#include "kontoblatt/window/planzahlendialog.h"
 #include "mainwindow/umgebung.h"
 #include "mandant_umgebung.h"
 #include "openitems/window/opautomatikfenster.h"
@@ -1000,6 +1001,58 @@ TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
         }
+}
+
+// ---- the plan figures -----------------------------------------------------------------------------
+
+// The plan figures of building 4 "Haus Vier", which the other workstation made; the other acts;
+// 777 typed as the plan figure of account 4000 for 2026. Shows what the cell shows then.
+QString planzahlTippen(db::Database& d, const Handlung& andere)
+{
+    kontoblatt::Planzahlen f;
+    f.setDaten(QApplication::font(), 4, {{QStringLiteral("Lindenstraße 12"), 1}, {QStringLiteral("Haus Vier"), 4}}, 2026);
+    zeigen(f);
+    int zeile = -1;
+    for (int r = 0; r < f.TDBGrid1->rowCount(); ++r)
+        if (f.TDBGrid1->item(r, 0)->text() == QStringLiteral("4000")) zeile = r;
+    if (zeile < 0) return QStringLiteral("nicht in der Liste");
+    andere(d);
+    zelleTippen(f.TDBGrid1, zeile, 3, QStringLiteral("777"));
+    QApplication::processEvents();
+    return f.TDBGrid1->item(zeile, 3)->text();
+}
+
+// A plan figure is written for a building only while it is stored: for one the other workstation
+// deleted after the dialog read its list, the write fails with its message and the engine's
+// lines, and the cell keeps its value.
+TEST(ZweiArbeitsplaetzeEltern, APlanFigureNamesNoBuildingDeletedThere)
+{
+    const QString plan = QStringLiteral("SELECT Planzahl FROM Kontenwerte WHERE KontoNr = '4000' AND Buchungsjahr = 2026");
+    const struct Fall {
+        const char* name;
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"building deleted there: no figure", dort({"DELETE * FROM Objekt WHERE Nr = 4"}), QStringLiteral("1; 3400;"),
+         {QStringLiteral("Die Planzahl konnte nicht gespeichert werden!\r") + kBezugFehlt.arg(QStringLiteral("Objekt"))}, QString()},
+        {"nothing there: the figure is the building's", nichts, QStringLiteral("1; 3400;4; 777"), {}, QStringLiteral("777,00")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Arbeitsplaetze p(db::dbPessimistic);
+        ASSERT_TRUE(p.offen);
+        sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
+        geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+        ui::ScriptedScope antworten;
+        antworten->antworten = {ui::vbOK};
+        const auto boxen = echteModalschleife(*antworten);
+        EXPECT_EQ(planzahlTippen(p.dort, f.andere), f.gezeigt);
+        EXPECT_EQ(gespeichert(plan), f.gespeichert);
+        EXPECT_EQ(antworten->texte(), f.meldungen);
+        EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+    }
 }
 
 } // namespace zweinutzer_eltern
