@@ -144,6 +144,13 @@ void zeigen(QWidget& w)
 
 void klicken(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
+// For review: TORVALA_BILDSCHIRMFOTOS=<folder> keeps a picture of the window as the test leaves it.
+void foto(QWidget& w, const QString& name)
+{
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        w.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+}
+
 void tippen(QLineEdit* e, const QString& text)
 {
     QTest::mouseClick(e, Qt::LeftButton);
@@ -493,7 +500,32 @@ QString buchen(db::Database& d, const Handlung& andere, const char* feld, const 
     b.eingeben(feld, name);
     andere(d);
     b.taste(Qt::Key_F9);
+    foto(b.m, b.m.eingabemodus() ? QStringLiteral("eltern_buchung_abgelehnt") : QStringLiteral("eltern_buchung"));
     return b.gezeigt();
+}
+
+// The sample's bank charges of January (LfdNr 66, on no building or flat) clicked in the journal
+// and changed: Alt+E, flat "WE 07" typed; the other acts; F9. Shows what the entry shows then.
+QString aendern(db::Database& d, const Handlung& andere)
+{
+    Buchungsfenster b;
+    QTableView* v = b.m.journal()->ansicht();
+    const int lfd = b.m.journal()->Columns().Item(QStringLiteral("LfdNr"))->ColIndex();
+    const int text = b.m.journal()->Columns().Item(QStringLiteral("Buchungstext"))->ColIndex();
+    while (v->model()->canFetchMore(QModelIndex())) v->model()->fetchMore(QModelIndex());
+    for (int z = 0; z < v->model()->rowCount(); ++z)
+        if (v->model()->index(z, lfd).data().toInt() == 66) {
+            const QModelIndex i = v->model()->index(z, text);
+            v->scrollTo(i);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        }
+    if (b.m.aktuelleLfdNr() != 66) return QStringLiteral("nicht auf der Buchung");
+    QTest::keyClick(b.m.journal()->ansicht(), Qt::Key_E, Qt::AltModifier);
+    if (!b.m.eingabemodus()) return QStringLiteral("keine Änderung");
+    b.eingeben("Wohnung", QStringLiteral("WE 07"));
+    andere(d);
+    b.taste(Qt::Key_F9);
+    return (b.m.eingabemodus() ? QStringLiteral("Eingabe ") : QStringLiteral("Liste ")) + b.kind<ui::TDBCombo>("Wohnung")->Text();
 }
 
 // A booking for building 2 saved; the other acts; F9 starts the next new booking, which copies the
@@ -523,7 +555,8 @@ TEST(ZweiArbeitsplaetzeEltern, ABookingNamesNoBuildingOrFlatDeletedThere)
 {
     const QString fehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + kBezugFehlt;
     // The sample's journal ends at LfdNr 854.
-    const QString gebucht = QStringLiteral("SELECT Buchungstext, ObjektNr, WohnungNr FROM Journal WHERE LfdNr > 854 AND NOT Neubuchung");
+    const QString gebucht = QStringLiteral("SELECT Buchungstext, ObjektNr, WohnungNr FROM Journal WHERE (LfdNr > 854 AND NOT Neubuchung)"
+                                           " OR (LfdNr = 66 AND WohnungNr IS NOT NULL)");
     const Handlung hausZweiGeloescht = dort({"DELETE * FROM Objekt WHERE Nr = 2"});
     const struct Fall {
         const char* name;
@@ -547,6 +580,12 @@ TEST(ZweiArbeitsplaetzeEltern, ABookingNamesNoBuildingOrFlatDeletedThere)
          [&](db::Database& d) { return naechsteBuchung(d, hausZweiGeloescht); }, QStringLiteral("Waisentest|2|"), {}, QStringLiteral("|")},
         {"nothing there: the next booking copies the building",
          [](db::Database& d) { return naechsteBuchung(d, nichts); }, QStringLiteral("Waisentest|2|"), {}, QStringLiteral("2|Haus Zwei")},
+        {"flat deleted there while a booking is changed: refused, the change stays",
+         [](db::Database& d) { return aendern(d, wohnungGeloescht(7)); }, QString(), {fehler.arg(QStringLiteral("Wohnung"))},
+         QStringLiteral("Eingabe WE 07 3. OG links")},
+        {"nothing there: the booking is changed to the flat", [](db::Database& d) { return aendern(d, nichts); },
+         QStringLiteral("Kontoführungsgebühren 01/2026|1|7"), {},
+         QStringLiteral("Liste WE 07 3. OG links")},
     };
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {
@@ -742,6 +781,7 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementComputesNoOccupancyDeletedThere)
         if (f.nebeneinander) klicken(s.w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_0")));
         f.andere(p.dort);
         s.neuBerechnen();
+        foto(*s.w, s.liste().contains(QStringLiteral("9")) ? QStringLiteral("eltern_abrechnung") : QStringLiteral("eltern_abrechnung_neu_gelesen"));
         EXPECT_EQ(s.gezeigt(), f.gezeigt);
         EXPECT_EQ(s.liste().size(), f.abrechnungen);
         EXPECT_EQ(s.auswahl()->ListCount(), f.abrechnungen);
@@ -830,6 +870,7 @@ QString kontoAendern(db::Database& d, const Handlung& andere, const QString& kon
     for (int i = 0; i < c->count() && c->currentText() != text; ++i) QTest::keyClick(c, Qt::Key_Down);
     andere(d);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_F9);
+    foto(m, m.eingabemodus() ? QStringLiteral("eltern_konto_abgelehnt") : QStringLiteral("eltern_konto"));
     return (m.eingabemodus() ? QStringLiteral("Ändern|") : QStringLiteral("gespeichert|")) + c->currentText();
 }
 
@@ -911,6 +952,7 @@ QString schluesselWaehlen(db::Database& d, const Handlung& andere)
     f.TDBGrid1->setFocus();
     QTest::keyClick(f.TDBGrid1, Qt::Key_Up);
     QTest::keyClick(f.TDBGrid1, Qt::Key_Down);
+    foto(f, QStringLiteral("eltern_position"));
     return f.TDBCombo1[0]->Text();
 }
 
@@ -964,6 +1006,7 @@ QString zeitwertEintragen(db::Database& d, const Handlung& andere)
     tippen(f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld(), QStringLiteral("3"));
     andere(d);
     klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    foto(f, f.eingabeModus() ? QStringLiteral("eltern_zeitwert_abgelehnt") : QStringLiteral("eltern_zeitwert"));
     return (f.eingabeModus() ? QStringLiteral("Eingabe|") : QStringLiteral("Liste|")) + f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->Text();
 }
 
@@ -1019,6 +1062,7 @@ QString planzahlTippen(db::Database& d, const Handlung& andere)
     andere(d);
     zelleTippen(f.TDBGrid1, zeile, 3, QStringLiteral("777"));
     QApplication::processEvents();
+    foto(f, QStringLiteral("eltern_planzahl"));
     return f.TDBGrid1->item(zeile, 3)->text();
 }
 
