@@ -813,6 +813,15 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
         {"flat 8 deleted there, one statement", false, wohnungGeloescht(8), QString(), {frage.arg(5), summe.arg(0).arg(5)}},
         {"occupancy 9 deleted there, one statement", false, belegungNeunGeloescht, QString(), {frage.arg(5), summe.arg(0).arg(5)}},
         {"nothing there, one statement", false, nichts, QStringLiteral("8|5"), {frage.arg(5), summe.arg(5).arg(0)}},
+        // Flat and occupancy stored, the person's account renumbered there: the statement is no
+        // longer refused for its occupancy, but its person is gone, and the open-item posting
+        // refuses an item for a person no longer stored, as in any automatic run. (Her bookings
+        // went with her new number: no write-off is proposed.)
+        {"person's account renumbered there, one statement", false,
+         dort({"UPDATE Personenkonten SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'",
+               "UPDATE Journal SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'",
+               "UPDATE OPVorgang SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'"}),
+         QString(), {frage.arg(1), kOPFehler.arg(QStringLiteral("Personenkonten")), summe.arg(0).arg(1)}},
         {"flat 8 deleted there, all statements", true, wohnungGeloescht(8), andere, {frage.arg(15), summe.arg(10).arg(5)}},
         {"nothing there, all statements", true, nichts, QStringLiteral("1|1 / 2|1 / 3|1 / 4|2 / 5|1 / 6|1 / 7|2 / 8|5 / 9|1"),
          {frage.arg(15), summe.arg(15).arg(0)}},
