@@ -1,6 +1,12 @@
 #include "reports/briefhistorie.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/bezuege.h"
 #include "core/mandant.h"
@@ -22,12 +28,33 @@ void setzen(db::Recordset& rs, const QString& feld, const QVariant& wert)
     });
 }
 
+// The archived copy of a letter no row of the history names: its name in the history folder
+// removed, the name itself (a link laid there goes as a link), and only while that folder is no
+// link. A preview file elsewhere is not the archive's and stays.
+void archivkopieEntfernen(const QString& datei)
+{
+    const QFileInfo f(datei);
+    const QString historie = programm().ProgrammVerzeichnis + QStringLiteral("Historie");
+    if (QDir::cleanPath(f.absolutePath()) != QDir::cleanPath(QFileInfo(historie).absoluteFilePath())) return;
+    const int ordner = ::open(QFile::encodeName(historie).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (ordner < 0) return;
+    ::unlinkat(ordner, QFile::encodeName(f.fileName()).constData(), 0);
+    ::close(ordner);
+}
+
 }  // namespace
 
 bool BriefhistorieSpeichern()
 {
-    const auto& dp = DruckParameter();
+    auto& dp = DruckParameter();
     if (dp.Vorschaudatei.isEmpty() || !QFileInfo::exists(dp.Vorschaudatei)) return false;
+    // Kept only with its row: a letter the history does not list is found by no window.
+    bool geschrieben = false;
+    const auto ohneZeile = qScopeGuard([&] {
+        if (geschrieben) return;
+        archivkopieEntfernen(dp.Vorschaudatei);
+        dp.Vorschaudatei.clear();
+    });
     try {
         db::Database& d = mandant().Hauptdatenbank;
         // The flat, person or building as stored now, while the row is written: another
@@ -63,6 +90,7 @@ bool BriefhistorieSpeichern()
         rs.Update();
         rs.Close();
         t.commit();
+        geschrieben = true;
         return true;
     } catch (const vb::NummerFehler&) {
         return false;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -880,12 +881,27 @@ QString kontoAendern(db::Database& d, const Handlung& andere, const QString& kon
     andere(d);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_F9);
     foto(m, m.eingabemodus() ? QStringLiteral("eltern_konto_abgelehnt") : QStringLiteral("eltern_konto"));
-    return (m.eingabemodus() ? QStringLiteral("Ändern|") : QStringLiteral("gespeichert|")) + c->currentText();
+    // Whether the drop-down still offers it: a row shown in it that can be chosen. And whether the
+    // arrow keys bring it back once the user has moved off it.
+    bool angeboten = false;
+    for (int i = 0; i < c->count(); ++i)
+        if (c->itemText(i) == text && !static_cast<QListView*>(c->view())->isRowHidden(i)
+            && (c->model()->flags(c->model()->index(i, 0)) & Qt::ItemIsEnabled))
+            angeboten = true;
+    const QString gezeigt = (m.eingabemodus() ? QStringLiteral("Ändern|") : QStringLiteral("gespeichert|")) + c->currentText();
+    if (m.eingabemodus()) {
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Up);
+        for (int i = 0; i < c->count(); ++i) QTest::keyClick(c, Qt::Key_Down);
+        if (c->currentText() == text) angeboten = true;
+    }
+    return gezeigt + (angeboten ? QStringLiteral(" [angeboten]") : QString());
 }
 
 // An account's reserve building and automatic VAT account are saved only while they are stored:
 // one the other workstation deleted after the user chose it fails the save with the engine's
-// lines, nothing of it is written, and the change stays open as typed.
+// lines, nothing of it is written, and the change stays open as typed; its drop-down no longer
+// offers the row that is gone.
 TEST(ZweiArbeitsplaetzeEltern, AnAccountNamesNoBuildingOrAccountDeletedThere)
 {
     const QString fehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + kBezugFehlt;
@@ -905,7 +921,7 @@ TEST(ZweiArbeitsplaetzeEltern, AnAccountNamesNoBuildingOrAccountDeletedThere)
          QStringLiteral("0800|1| / 4000||"), {fehler.arg(QStringLiteral("Objekt"))}, QStringLiteral("Ändern|Haus Vier")},
         {"nothing there: the reserve is the building's",
          [](db::Database& d) { return kontoAendern(d, nichts, QStringLiteral("0800"), "RücklageObjektNr", QStringLiteral("Haus Vier")); },
-         QStringLiteral("0800|4| / 4000||"), {}, QStringLiteral("gespeichert|Haus Vier")},
+         QStringLiteral("0800|4| / 4000||"), {}, QStringLiteral("gespeichert|Haus Vier [angeboten]")},
         {"VAT account deleted there: the account is not given it",
          [](db::Database& d) {
              return kontoAendern(d, dort({"DELETE * FROM Kontenwerte WHERE KontoNr = '1576'", "DELETE * FROM Konten WHERE KontoNr = '1576'"}),
@@ -914,7 +930,7 @@ TEST(ZweiArbeitsplaetzeEltern, AnAccountNamesNoBuildingOrAccountDeletedThere)
          QStringLiteral("0800|1| / 4000||"), {fehler.arg(QStringLiteral("Konten"))}, QStringLiteral("Ändern|1576 Vorsteuer 19 %")},
         {"nothing there: the account books its VAT on it",
          [](db::Database& d) { return kontoAendern(d, nichts, QStringLiteral("4000"), "AutomatikUSt", QStringLiteral("1576 Vorsteuer 19 %")); },
-         QStringLiteral("0800|1| / 4000||1576"), {}, QStringLiteral("gespeichert|1576 Vorsteuer 19 %")},
+         QStringLiteral("0800|1| / 4000||1576"), {}, QStringLiteral("gespeichert|1576 Vorsteuer 19 % [angeboten]")},
     };
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {
@@ -962,12 +978,22 @@ QString schluesselWaehlen(db::Database& d, const Handlung& andere)
     QTest::keyClick(f.TDBGrid1, Qt::Key_Up);
     QTest::keyClick(f.TDBGrid1, Qt::Key_Down);
     foto(f, QStringLiteral("eltern_position"));
-    return f.TDBCombo1[0]->Text();
+    const QString gezeigt = f.TDBCombo1[0]->Text();
+    // What the key's drop-down offers now.
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_F4);
+    if (!schluessel->IsOpen()) return gezeigt + QStringLiteral(" [keine Liste]");
+    bool angeboten = false;
+    for (int i = 0; i < liste->model()->rowCount(); ++i)
+        if (liste->model()->index(i, 0).data().toString() == QStringLiteral("Kabelanschlüsse")) angeboten = true;
+    QTest::keyClick(liste, Qt::Key_Escape);
+    return gezeigt + (angeboten ? QStringLiteral(" [angeboten]") : QString());
 }
 
 // A position is given a user-defined key only while it is stored: one the other workstation
 // deleted after the key list was read is not written (the settlement, finding keys by name, would
-// allocate nothing by it), nothing is said, and the row shows its key as stored.
+// allocate nothing by it), nothing is said, the row shows its key as stored, and the key lists no
+// longer offer the key that is gone.
 TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
 {
     const QString position = QStringLiteral("SELECT Mieterschlüssel1, ArtMieterschlüssel1 FROM Abrechnungspositionen WHERE Nr = 22");
@@ -977,10 +1003,11 @@ TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
         QString gespeichert;
         QString gezeigt;
     } faelle[] = {
-        {"key deleted there: the position keeps its key",
+        {"key deleted there: the position keeps its key, the drop-down no longer offers it",
          dort({"DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = 1", "DELETE * FROM Zusatzwerte WHERE Nr = 1"}),
          QStringLiteral("Wohnfläche|0"), QStringLiteral("Wohnfläche")},
-        {"nothing there: the position allocates by the key", nichts, QStringLiteral("Kabelanschlüsse|-1"), QStringLiteral("Kabelanschlüsse")},
+        {"nothing there: the position allocates by the key", nichts, QStringLiteral("Kabelanschlüsse|-1"),
+         QStringLiteral("Kabelanschlüsse [angeboten]")},
     };
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {

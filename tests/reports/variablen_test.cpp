@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "core/programm.h"
@@ -110,17 +112,24 @@ TEST_F(Variablen, LetterHistoryRow)
 
 // A letter is kept in the history only while the flat and person, or the building, it went to are
 // stored: another workstation (a second connection) may have deleted one since the letter's window
-// read it. Nothing is written then, and no row names what is gone.
+// read it. Nothing is written then, no row names what is gone, and the archived copy the run put
+// into the history folder goes again (its name alone: a link laid there goes, not what it points
+// at); a preview elsewhere is not the archive's and stays.
 TEST_F(Variablen, LetterHistoryNamesNoRowDeletedThere)
 {
     auto& dp = DruckParameter();
-    dp.Vorschaudatei = ordner.write("Historie_H20240315143005.LL", "%PDF-");
+    const QString historie = programm().ProgrammVerzeichnis + QStringLiteral("Historie");
+    ASSERT_TRUE(QDir().mkpath(historie));
+    const QString kopie = historie + QStringLiteral("/H20240315143005.LL");
+    const QString fremd = ordner.write("fremd.LL", "fremd");
     db::Database dort = db::workspace().OpenDatabase(datenbank().Name());
+    enum Ablage { Archiv, Verweis, Woanders };
     struct Fall {
         const char* name;
         const char* art;
         const char* loeschen;   // there, before the row is written
         bool geschrieben;
+        Ablage ablage = Archiv;
     };
     const Fall faelle[] = {
         {"flat letter, flat deleted", "W", "DELETE * FROM Wohnung WHERE Nr = 10", false},
@@ -128,6 +137,8 @@ TEST_F(Variablen, LetterHistoryNamesNoRowDeletedThere)
         {"flat letter", "W", nullptr, true},
         {"building letter, building deleted", "M", "DELETE * FROM Objekt WHERE Nr = 2", false},
         {"building letter", "M", nullptr, true},
+        {"flat deleted, the archived name a link", "W", "DELETE * FROM Wohnung WHERE Nr = 10", false, Verweis},
+        {"flat deleted, a preview outside the history folder", "W", "DELETE * FROM Wohnung WHERE Nr = 10", false, Woanders},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -138,6 +149,14 @@ TEST_F(Variablen, LetterHistoryNamesNoRowDeletedThere)
                                 "INSERT INTO Wohnung (Nr, WohnungNr, ObjektNr) VALUES (10, '00010', 2)",
                                 "INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('00026', 26, 'Neu, Nora')"})
             datenbank().Execute(sql, db::dbFailOnError);
+        QFile::remove(kopie);
+        if (f.ablage == Verweis) ASSERT_TRUE(QFile::link(fremd, kopie));
+        else if (f.ablage == Archiv) {
+            QFile k(kopie);
+            ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+            k.write("%PDF-");
+        }
+        dp.Vorschaudatei = f.ablage == Woanders ? fremd : kopie;
         dp.HistorieArt = f.art;
         dp.HistorieGebaeudeNr = 2;
         dp.HistorieWohnungNr = 10;
@@ -146,6 +165,10 @@ TEST_F(Variablen, LetterHistoryNamesNoRowDeletedThere)
         EXPECT_EQ(BriefhistorieSpeichern(), f.geschrieben);
         db::Recordset rs = datenbank().OpenRecordset("SELECT Count(*) FROM Briefhistorie", db::dbOpenSnapshot);
         EXPECT_EQ(rs.Fields(0).Value().toInt(), f.geschrieben ? 1 : 0);
+        const QFileInfo archiv(kopie);
+        EXPECT_EQ(archiv.exists() || archiv.isSymLink(), f.geschrieben && f.ablage != Woanders);
+        EXPECT_TRUE(QFileInfo(fremd).isFile());
     }
+    QFile::remove(kopie);
     dort.Close();
 }
