@@ -347,9 +347,9 @@ Satzschreiben Positionsablage::speichern(const Positionssatz& gezeigt, const Pos
     // The fields and the accounts are written together, or neither; and only while the position
     // has the accounts the editor showed under it.
     if (!kontenWieGezeigt(gezeigt.Nr, gezeigt.konten)) return Satzschreiben::veraltet;
-    // So is a user-defined key it is given: the settlement finds a key by its name, and another
-    // workstation may have deleted it since the key list was read. A position naming it then
-    // would allocate nothing.
+    // So is a user-defined or time-dependent key it is given: the settlement finds a key by its
+    // name, and another workstation may have deleted it since the key list was read. A position
+    // naming it then would allocate nothing.
     Feldwerte schluessel;
     for (const char* seite : {"Eigentümerschlüssel", "Mieterschlüssel"})
         for (const char* nummer : {"1", "2"}) {

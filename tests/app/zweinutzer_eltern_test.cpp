@@ -953,9 +953,10 @@ TEST(ZweiArbeitsplaetzeEltern, AnAccountNamesNoBuildingOrAccountDeletedThere)
 // ---- the settlement positions ---------------------------------------------------------------------
 
 // The positions editor on "Treppenhausreinigung" (position 22), its tenants' key typed over with
-// the user-defined key "Kabelanschlüsse"; the other acts; the row left with the arrow key. Shows
-// the key the row then shows.
-QString schluesselWaehlen(db::Database& d, const Handlung& andere)
+// `key` (a user-defined or a time-dependent key) from the drop-down; the other acts; the row left
+// with the arrow key. Shows the key the row then shows, and whether the drop-down still offers
+// `key`.
+QString schluesselWaehlen(db::Database& d, const Handlung& andere, const QString& key)
 {
     abrechnung::AbrgPositionen f(mandant().Hauptdatenbank, 0);
     zeigen(f);
@@ -970,7 +971,7 @@ QString schluesselWaehlen(db::Database& d, const Handlung& andere)
     QTest::keyClick(schluessel->editFeld(), Qt::Key_F4);
     if (!schluessel->IsOpen()) return QStringLiteral("keine Liste");
     QTableView* liste = schluessel->liste()->ansicht();
-    for (int i = 0; i < liste->model()->rowCount() && liste->currentIndex().data().toString() != QStringLiteral("Kabelanschlüsse"); ++i)
+    for (int i = 0; i < liste->model()->rowCount() && liste->currentIndex().data().toString() != key; ++i)
         QTest::keyClick(liste, Qt::Key_Down);
     QTest::keyClick(liste, Qt::Key_Return);
     andere(d);
@@ -985,29 +986,36 @@ QString schluesselWaehlen(db::Database& d, const Handlung& andere)
     if (!schluessel->IsOpen()) return gezeigt + QStringLiteral(" [keine Liste]");
     bool angeboten = false;
     for (int i = 0; i < liste->model()->rowCount(); ++i)
-        if (liste->model()->index(i, 0).data().toString() == QStringLiteral("Kabelanschlüsse")) angeboten = true;
+        if (liste->model()->index(i, 0).data().toString() == key) angeboten = true;
     QTest::keyClick(liste, Qt::Key_Escape);
     return gezeigt + (angeboten ? QStringLiteral(" [angeboten]") : QString());
 }
 
-// A position is given a user-defined key only while it is stored: one the other workstation
-// deleted after the key list was read is not written (the settlement, finding keys by name, would
-// allocate nothing by it), nothing is said, the row shows its key as stored, and the key lists no
-// longer offer the key that is gone.
+// A position is given a user-defined or time-dependent key only while it is stored: one the other
+// workstation deleted after the key list was read is not written (the settlement, finding keys by
+// name, would allocate nothing by it), nothing is said, the row shows its key as stored, and the
+// key lists no longer offer the key that is gone.
 TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
 {
     const QString position = QStringLiteral("SELECT Mieterschlüssel1, ArtMieterschlüssel1 FROM Abrechnungspositionen WHERE Nr = 22");
+    const QString kabel = QStringLiteral("Kabelanschlüsse"), personen = QStringLiteral("Personen");
     const struct Fall {
         const char* name;
+        QString schluessel;
         Handlung andere;
         QString gespeichert;
         QString gezeigt;
     } faelle[] = {
-        {"key deleted there: the position keeps its key, the drop-down no longer offers it",
+        {"key deleted there: the position keeps its key, the drop-down no longer offers it", kabel,
          dort({"DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = 1", "DELETE * FROM Zusatzwerte WHERE Nr = 1"}),
          QStringLiteral("Wohnfläche|0"), QStringLiteral("Wohnfläche")},
-        {"nothing there: the position allocates by the key", nichts, QStringLiteral("Kabelanschlüsse|-1"),
+        {"nothing there: the position allocates by the key", kabel, nichts, QStringLiteral("Kabelanschlüsse|-1"),
          QStringLiteral("Kabelanschlüsse [angeboten]")},
+        {"time-dependent key deleted there: the position keeps its key, the drop-down no longer offers it", personen,
+         dort({"DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4", "DELETE * FROM Verbrauchsstellen WHERE Nr = 4"}),
+         QStringLiteral("Wohnfläche|0"), QStringLiteral("Wohnfläche")},
+        {"nothing there: the position allocates by the time-dependent key", personen, nichts, QStringLiteral("Personen|-2"),
+         QStringLiteral("Personen [angeboten]")},
     };
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {
@@ -1016,7 +1024,7 @@ TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
             ASSERT_TRUE(p.offen);
             geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
             ui::ScriptedScope antworten;
-            EXPECT_EQ(schluesselWaehlen(p.dort, f.andere), f.gezeigt);
+            EXPECT_EQ(schluesselWaehlen(p.dort, f.andere, f.schluessel), f.gezeigt);
             EXPECT_EQ(gespeichert(position), f.gespeichert);
             EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());

@@ -36,12 +36,18 @@ struct ZweiPlaetze {
                                 "INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr) VALUES (4, 'Wasser', 7)",
                                 "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (1, 'Kabel', 'U')",
                                 "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (2, 'Aufzug', 'U')",
-                                "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Schlüssel Nr.', 'I')"})
+                                "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Schlüssel Nr.', 'I')",
+                                // Time-dependent keys, by days of occupancy and as fixed values.
+                                "INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, Zeitschlüssel, Kategorie) VALUES (5, 'Personen', -1, True, 'B')",
+                                "INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, Zeitschlüssel, Kategorie) VALUES (6, 'Kinder', -1, True, 'B')",
+                                "INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, Zeitschlüssel, Kategorie) VALUES (7, 'Pauschale', -1, True, 'F')",
+                                "INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, Zeitschlüssel, Kategorie) VALUES (8, 'Stellplatz', -1, True, 'F')"})
             hier.Execute(QString::fromUtf8(sql), db::dbFailOnError);
         // What the other workstation deleted after this one read its lists.
         for (const char* sql : {"DELETE * FROM Konten WHERE KontoNr = '4910'", "DELETE * FROM Personenkonten WHERE AdressNr = 26",
                                 "DELETE * FROM Objekt WHERE Nr = 2", "DELETE * FROM Wohnung WHERE Nr = 8", "DELETE * FROM Belegung WHERE Nr = 6",
-                                "DELETE * FROM Verbrauchsstellen WHERE Nr = 4", "DELETE * FROM Zusatzwerte WHERE Nr = 2"})
+                                "DELETE * FROM Verbrauchsstellen WHERE Nr = 4", "DELETE * FROM Zusatzwerte WHERE Nr = 2",
+                                "DELETE * FROM Verbrauchsstellen WHERE Nr IN (6, 8)"})
             dort.Execute(QString::fromUtf8(sql), db::dbFailOnError);
     }
     ~ZweiPlaetze()
@@ -140,23 +146,46 @@ TEST(Bezuege, TheFirstRowGoneIsNamedOrThrown)
                                    {qMakePair(QStringLiteral("WohnungNr"), QVariant(7)), qMakePair(QStringLiteral("AdressNr"), QVariant(0))}));
 }
 
-// A position's key names a row only where its kind says it is a user-defined key (-1); the other
-// kinds come from the program's own list, whatever their name.
+// A position's key names a row only where its kind says it is a user-defined key (-1) or a
+// time-dependent one (-2 by days of occupancy, -3 a fixed value), and is looked up where that kind
+// is kept; the other kinds come from the program's own list, whatever their name.
 TEST(Bezuege, APositionsKeyIsARowOnlyByItsKind)
 {
     ZweiPlaetze p;
-    const auto fehlend = [&](const QVariant& art) {
-        return FehlenderBezug(p.hier, QStringLiteral("Abrechnungspositionen"),
-                              {qMakePair(QStringLiteral("Eigentümerschlüssel1"), QVariant(QStringLiteral("Aufzug"))),
-                               qMakePair(QStringLiteral("ArtEigentümerschlüssel1"), art)});
+    const struct Fall {
+        const char* name;
+        QVariant art;
+        const char* fehlt;   // the field named missing, "" for none
+    } faelle[] = {
+        {"Aufzug", -1, "Eigentümerschlüssel1"},   // deleted there
+        {"Kabel", -1, ""},
+        {"Aufzug", 0, ""},                        // a kind of the program's own list
+        {"Aufzug", QVariant(), ""},
+        {"Personen", -2, ""},
+        {"Kinder", -2, "Eigentümerschlüssel1"},   // deleted there
+        {"Pauschale", -2, "Eigentümerschlüssel1"},   // a fixed-value key, not one by days
+        {"Pauschale", -3, ""},
+        {"Stellplatz", -3, "Eigentümerschlüssel1"},   // deleted there
+        {"Personen", -1, "Eigentümerschlüssel1"},   // no extra value of that name
+        {"Kabel", -2, "Eigentümerschlüssel1"},
     };
-    EXPECT_EQ(fehlend(-1), QStringLiteral("Eigentümerschlüssel1"));
-    EXPECT_EQ(fehlend(0), QString());
-    EXPECT_EQ(fehlend(QVariant()), QString());
-    EXPECT_EQ(FehlenderBezug(p.hier, QStringLiteral("Abrechnungspositionen"),
-                             {qMakePair(QStringLiteral("Mieterschlüssel1"), QVariant(QStringLiteral("Kabel"))),
-                              qMakePair(QStringLiteral("ArtMieterschlüssel1"), QVariant(-1))}),
-              QString());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.name) + " " + f.art.toString().toStdString());
+        const Feldwerte werte{qMakePair(QStringLiteral("Eigentümerschlüssel1"), QVariant(QString::fromUtf8(f.name))),
+                              qMakePair(QStringLiteral("ArtEigentümerschlüssel1"), f.art)};
+        EXPECT_EQ(FehlenderBezug(p.hier, QStringLiteral("Abrechnungspositionen"), werte), QString::fromUtf8(f.fehlt));
+        if (*f.fehlt) {
+            // Named by the table the key is kept in.
+            try {
+                BezuegePruefen(p.hier, QStringLiteral("Abrechnungspositionen"), werte);
+                ADD_FAILURE() << "not refused";
+            } catch (const db::Fehler& e) {
+                EXPECT_EQ(e.nummer, db::errBezugFehlt);
+                EXPECT_TRUE(e.beschreibung.contains(f.art.toInt() == -1 ? QStringLiteral("'Zusatzwerte'") : QStringLiteral("'Verbrauchsstellen'")))
+                    << e.beschreibung.toStdString();
+            }
+        }
+    }
 }
 
 // The tests' orphan queries, written out on their own, look at every reference the program keeps:
@@ -177,6 +206,15 @@ TEST(Bezuege, TheOrphanQueriesFindEveryReference)
              "INSERT INTO Abrechnungspositionen (Nr, Art, Eigentümerschlüssel1, ArtEigentümerschlüssel1, Eigentümerschlüssel2, "
              "ArtEigentümerschlüssel2, Mieterschlüssel1, ArtMieterschlüssel1, Mieterschlüssel2, ArtMieterschlüssel2) "
              "VALUES (1, 'A', 'Aufzug', -1, 'Aufzug', -1, 'Aufzug', -1, 'Aufzug', -1)",
+             "INSERT INTO Abrechnungspositionen (Nr, Art, Eigentümerschlüssel1, ArtEigentümerschlüssel1, Eigentümerschlüssel2, "
+             "ArtEigentümerschlüssel2, Mieterschlüssel1, ArtMieterschlüssel1, Mieterschlüssel2, ArtMieterschlüssel2) "
+             "VALUES (3, 'A', 'Kinder', -2, 'Kinder', -2, 'Kinder', -2, 'Kinder', -2)",
+             "INSERT INTO Abrechnungspositionen (Nr, Art, Eigentümerschlüssel1, ArtEigentümerschlüssel1, Eigentümerschlüssel2, "
+             "ArtEigentümerschlüssel2, Mieterschlüssel1, ArtMieterschlüssel1, Mieterschlüssel2, ArtMieterschlüssel2) "
+             "VALUES (4, 'A', 'Stellplatz', -3, 'Stellplatz', -3, 'Stellplatz', -3, 'Stellplatz', -3)",
+             // Time keys stored, each of its own kind: no orphan.
+             "INSERT INTO Abrechnungspositionen (Nr, Art, Eigentümerschlüssel1, ArtEigentümerschlüssel1, Mieterschlüssel1, ArtMieterschlüssel1) "
+             "VALUES (5, 'A', 'Personen', -2, 'Pauschale', -3)",
              "INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, Planzahl) VALUES ('1200', 2026, '1; 5;-1; 7;2; 9')",
              "INSERT INTO Briefhistorie (Nr, HistorieArt, WohnungNr, AdressNr, GebäudeNr) VALUES (1, 'W', 8, 26, 2)",
              // Named by a kind that is no user-defined key, or as none: no orphan.

@@ -70,8 +70,8 @@ inline QStringList verwaisteZeilen(db::Database& d)
 
 // The references a delete of the program leaves as they are: the bookings, open items, letters and
 // plan figures of a building or flat, an account's reserve building, an account's automatic VAT
-// account, a position's user-defined key. Such rows are history when their parent went after
-// them; written after it went, they are orphans. Tests therefore compare what this finds after
+// account, a position's user-defined or time-dependent key. Such rows are history when their
+// parent went after them; written after it went, they are orphans. Tests therefore compare what this finds after
 // a write with what it found once the other workstation's delete was done (`neuVerwaist`).
 inline QStringList verwaisteNachlassZeilen(db::Database& d)
 {
@@ -99,6 +99,30 @@ inline QStringList verwaisteNachlassZeilen(db::Database& d)
         {"Abrechnungspositionen", "Nr", "Mieterschlüssel2",
          "ArtMieterschlüssel2 = -1 AND Trim(Mieterschlüssel2) <> '' AND Mieterschlüssel2 NOT IN "
          "(SELECT Bezeichnung FROM Zusatzwerte WHERE Art = 'U' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Eigentümerschlüssel1",
+         "[ArtEigentümerschlüssel1] = -2 AND Trim([Eigentümerschlüssel1]) <> '' AND [Eigentümerschlüssel1] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'B' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Eigentümerschlüssel1",
+         "[ArtEigentümerschlüssel1] = -3 AND Trim([Eigentümerschlüssel1]) <> '' AND [Eigentümerschlüssel1] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'F' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Eigentümerschlüssel2",
+         "[ArtEigentümerschlüssel2] = -2 AND Trim([Eigentümerschlüssel2]) <> '' AND [Eigentümerschlüssel2] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'B' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Eigentümerschlüssel2",
+         "[ArtEigentümerschlüssel2] = -3 AND Trim([Eigentümerschlüssel2]) <> '' AND [Eigentümerschlüssel2] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'F' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Mieterschlüssel1",
+         "[ArtMieterschlüssel1] = -2 AND Trim([Mieterschlüssel1]) <> '' AND [Mieterschlüssel1] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'B' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Mieterschlüssel1",
+         "[ArtMieterschlüssel1] = -3 AND Trim([Mieterschlüssel1]) <> '' AND [Mieterschlüssel1] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'F' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Mieterschlüssel2",
+         "[ArtMieterschlüssel2] = -2 AND Trim([Mieterschlüssel2]) <> '' AND [Mieterschlüssel2] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'B' AND Bezeichnung IS NOT NULL)"},
+        {"Abrechnungspositionen", "Nr", "Mieterschlüssel2",
+         "[ArtMieterschlüssel2] = -3 AND Trim([Mieterschlüssel2]) <> '' AND [Mieterschlüssel2] NOT IN "
+         "(SELECT Bezeichnung FROM Verbrauchsstellen WHERE [Zeitschlüssel] AND Kategorie = 'F' AND Bezeichnung IS NOT NULL)"},
         {"Briefhistorie", "Nr", "WohnungNr", "WohnungNr IS NOT NULL AND WohnungNr <> 0 AND WohnungNr NOT IN (SELECT Nr FROM Wohnung)"},
         {"Briefhistorie", "Nr", "AdressNr",
          "AdressNr IS NOT NULL AND AdressNr <> 0 AND AdressNr NOT IN (SELECT AdressNr FROM Personenkonten WHERE AdressNr IS NOT NULL)"},
