@@ -1051,12 +1051,20 @@ QString zeitwertEintragen(db::Database& d, const Handlung& andere)
     andere(d);
     klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
     foto(f, f.eingabeModus() ? QStringLiteral("eltern_zeitwert_abgelehnt") : QStringLiteral("eltern_zeitwert"));
-    return (f.eingabeModus() ? QStringLiteral("Eingabe|") : QStringLiteral("Liste|")) + f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->Text();
+    const QString gezeigt =
+        (f.eingabeModus() ? QStringLiteral("Eingabe|") : QStringLiteral("Liste|")) + f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->Text();
+    // The input given up ("Abbruch"): is Richter's occupancy still offered?
+    if (f.eingabeModus()) klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_0")));
+    bool richter = false;
+    for (int z = 0; z < f.belegungen()->rowCount(); ++z)
+        if (f.belegungen()->item(z, 0) && f.belegungen()->item(z, 0)->text() == QStringLiteral("Richter, Elke")) richter = true;
+    return gezeigt + (richter ? QStringLiteral(" [Richter]") : QString());
 }
 
 // A new time value for an occupancy the other workstation deleted meanwhile is refused with the
 // failed insert's message and lines, the input stays open with what was typed, and nothing is
-// written; without the delete, the value is added and the one before it closed.
+// written; given up, the list no longer offers the occupancy. Without the delete, the value is
+// added and the one before it closed.
 TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
 {
     const QString werte = QStringLiteral("SELECT BelegungNr, Von, Bis, Verbrauch FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4"
@@ -1073,7 +1081,7 @@ TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
          {QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\r") + kBezugFehlt.arg(QStringLiteral("Belegung"))},
          QStringLiteral("Eingabe|3,00")},
         {"nothing there: the value is added", nichts, QStringLiteral("15|2026-01-01|2026-12-31|2 / 15|2027-01-01||3"), {},
-         QStringLiteral("Liste|")},
+         QStringLiteral("Liste| [Richter]")},
     };
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {
