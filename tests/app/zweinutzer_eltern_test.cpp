@@ -734,10 +734,15 @@ struct Abrechnungsplatz {
         return st.auswahl.wert(st.auswahlZeile, 10).toString() + u'|' + auswahl()->editFeld()->text();
     }
     void neuBerechnen() { QTest::keyClick(w->grid(0)->ansicht(), Qt::Key_R, Qt::ControlModifier); }
+    // The booking texts the automatic postings proposed.
+    QStringList vorschlag;
     // "Buchen" of the owners' tab; in the automatic postings the accounts 1400 and 8000, "Buchen".
     void buchen()
     {
-        imFenster<openitems::OPAutomatikFenster>([](openitems::OPAutomatikFenster* f) {
+        vorschlag.clear();
+        imFenster<openitems::OPAutomatikFenster>([this](openitems::OPAutomatikFenster* f) {
+            auto* grid = f->findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+            for (int z = 0; grid && z < grid->rowCount(); ++z) vorschlag << (grid->item(z, 2) ? grid->item(z, 2)->text() : QString());
             for (const auto& [feld, konto] : {std::pair{"TDBText1_0", "1400"}, std::pair{"TDBText1_1", "8000"}}) {
                 auto* e = f->findChild<QLineEdit*>(QString::fromLatin1(feld));
                 e->setFocus();
@@ -810,10 +815,12 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
         Handlung andere;
         QString gespeichert;
         QStringList meldungen;
+        const char* vorschlag = nullptr;   // the text of the first row proposed
     } faelle[] = {
         {"flat 8 deleted there, one statement", false, wohnungGeloescht(8), QString(), {frage.arg(5), summe.arg(0).arg(5)}},
         {"occupancy 9 deleted there, one statement", false, belegungNeunGeloescht, QString(), {frage.arg(5), summe.arg(0).arg(5)}},
-        {"nothing there, one statement", false, nichts, QStringLiteral("8|5"), {frage.arg(5), summe.arg(5).arg(0)}},
+        {"nothing there, one statement", false, nichts, QStringLiteral("8|5"), {frage.arg(5), summe.arg(5).arg(0)},
+         "Abrechnung 2026/12 Becker, Sabine"},
         // Flat and occupancy stored, the person's account renumbered there: the statement is no
         // longer refused for its occupancy, but its person is gone, and the open-item posting
         // refuses an item for a person no longer stored, as in any automatic run. (Her bookings
@@ -822,7 +829,7 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
          dort({"UPDATE Personenkonten SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'",
                "UPDATE Journal SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'",
                "UPDATE OPVorgang SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'"}),
-         QString(), {frage.arg(1), kOPFehler.arg(QStringLiteral("Personenkonten")), summe.arg(0).arg(1)}},
+         QString(), {frage.arg(1), kOPFehler.arg(QStringLiteral("Personenkonten")), summe.arg(0).arg(1)}, "Abrechnung 2026/12 00009"},
         {"flat 8 deleted there, all statements", true, wohnungGeloescht(8), andere, {frage.arg(15), summe.arg(10).arg(5)}},
         {"nothing there, all statements", true, nichts, QStringLiteral("1|1 / 2|1 / 3|1 / 4|2 / 5|1 / 6|1 / 7|2 / 8|5 / 9|1"),
          {frage.arg(15), summe.arg(15).arg(0)}},
@@ -840,6 +847,9 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
             if (f.nebeneinander) klicken(s.w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_0")));
             f.andere(p.dort);
             s.buchen();
+            // Her statement is proposed by her name; with her account gone, all the same, named by the
+            // account number it was computed for.
+            if (f.vorschlag) EXPECT_EQ(s.vorschlag.value(0), QString::fromUtf8(f.vorschlag));
             EXPECT_EQ(gespeichert(neu), f.gespeichert);
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
