@@ -899,19 +899,26 @@ QString kontoAendern(db::Database& d, const Handlung& andere, const QString& kon
             && (c->model()->flags(c->model()->index(i, 0)) & Qt::ItemIsEnabled))
             angeboten = true;
     const QString gezeigt = (m.eingabemodus() ? QStringLiteral("Ändern|") : QStringLiteral("gespeichert|")) + c->currentText();
+    QString liste;
     if (m.eingabemodus()) {
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Up);
         for (int i = 0; i < c->count(); ++i) QTest::keyClick(c, Qt::Key_Down);
         if (c->currentText() == text) angeboten = true;
+        // Given up: the window's list shows no account that is gone.
+        werkzeugKlicken(m, QStringLiteral("Schließen"));
+        for (int z = 0; z < m.zeilenAnzahl(); ++z)
+            if (gespeichert(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '%1'").arg(m.zeilenSchluessel(z))) == u"0")
+                liste += QStringLiteral(" [gelöscht in der Liste: %1]").arg(m.zeilenSchluessel(z));
     }
-    return gezeigt + (angeboten ? QStringLiteral(" [angeboten]") : QString());
+    return gezeigt + (angeboten ? QStringLiteral(" [angeboten]") : QString()) + liste;
 }
 
 // An account's reserve building and automatic VAT account are saved only while they are stored:
 // one the other workstation deleted after the user chose it fails the save with the engine's
 // lines, nothing of it is written, and the change stays open as typed; its drop-down no longer
-// offers the row that is gone.
+// offers the row that is gone, nor, once the change is given up, the window's list an account that
+// is gone.
 TEST(ZweiArbeitsplaetzeEltern, AnAccountNamesNoBuildingOrAccountDeletedThere)
 {
     const QString fehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + kBezugFehlt;

@@ -53,6 +53,7 @@
 #include <QMainWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -452,9 +453,10 @@ void StammMaske::gebaeudeListeFuellen(QComboBox* combo)
     }
 }
 
-void StammMaske::bezugslistenNeuLesen()
+bool StammMaske::bezugslistenNeuLesen()
 {
-    if (m_modus.MaskenArt != ArtKonten) return;
+    if (m_modus.MaskenArt != ArtKonten) return false;
+    bool weg = false;
     auto* gebaeude = qobject_cast<QComboBox*>(feld(QStringLiteral("RücklageObjektNr")));
     auto* ust = qobject_cast<QComboBox*>(feld(QStringLiteral("AutomatikUSt")));
     if (gebaeude) gebaeudeListeFuellen(gebaeude);
@@ -466,10 +468,12 @@ void StammMaske::bezugslistenNeuLesen()
         bool da = true;
         vb::weiterBeiFehler([&] { da = BezugVorhanden(mandant().Hauptdatenbank, QStringLiteral("Konten"), name, c->currentData()); });
         if (da) continue;
+        weg = true;
         if (auto* m = qobject_cast<QStandardItemModel*>(c->model()))
             if (QStandardItem* e = m->item(c->currentIndex())) e->setFlags(e->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         if (auto* v = qobject_cast<QListView*>(c->view())) v->setRowHidden(c->currentIndex(), true);
     }
+    return weg;
 }
 
 void StammMaske::blzKnopf(QLineEdit* blz)
@@ -1434,7 +1438,7 @@ Ergebnis StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     const Ergebnis e = datensatzSpeichern(m_rs, a, &fokus);
     // Refused, perhaps for a building or account another workstation deleted since the lists
     // were read: they are read again, so that the gone row is not offered to choose again.
-    if (e == Ergebnis::Fehlgeschlagen) bezugslistenNeuLesen();
+    if (e == Ergebnis::Fehlgeschlagen && bezugslistenNeuLesen()) m_listeNeuLesen = true;
     if (e == Ergebnis::Abgelehnt) {
         if (QWidget* w = feld(fokus)) {
             m_tabs->setCurrentIndex(0);
@@ -1447,6 +1451,7 @@ Ergebnis StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     m_schluesselAlt = a.schluesselAlt;
     m_alteVorlagenNr = a.alteVorlagenNr;
     m_dauerGeaendert = false;
+    m_listeNeuLesen = false;
     m_gezeigt = aktuelleWerte();
     return e;
 }
@@ -1456,6 +1461,7 @@ void StammMaske::abbrechen()
     // Nothing of the inputs is written; the row is free for others again.
     if (!m_rs.isNothing() && m_rs.EditMode() != db::dbEditNone) vb::weiterBeiFehler([&] { m_rs.CancelUpdate(); });
     const int zeile = aktuelleZeile();
+    const bool neuLesen = std::exchange(m_listeNeuLesen, false);
     eingabeModusSetzen(true, false);
     if (m_gridLesezeichen.isEmpty() && m_lesezeichen.isEmpty()) {
         listeErmitteln();
@@ -1464,6 +1470,10 @@ void StammMaske::abbrechen()
         // standing where the record stood.
         const int naechste = std::min(zeile, int(m_lesezeichen.size()) - 2);
         listeErmitteln(naechste >= 0 ? QVariant(zeilenSchluessel(naechste + (naechste >= zeile ? 1 : 0))) : QVariant());
+    } else if (neuLesen && zeile >= 0) {
+        // The save was refused for an account another workstation deleted: the list no longer
+        // shows it, and stays on the record.
+        listeErmitteln(zeilenSchluessel(zeile));
     }
     symbolleisteAktualisieren();
     if (m_liste->isVisible()) m_liste->setFocus();
