@@ -678,8 +678,10 @@ void Abrechnungsfenster::AbrechnungAktualisieren(int t)
                 if (k >= 0) gruppeEinblenden(t, 4 + (t == 0 ? 5 : 4) * k);
             }
         }
-        if ((t == 1 && m_a.Auswahl[1].hatZeilen()) || (t == 0 && m_a.AuswahlErneuert[0])) auswahlZeigen(t);
-        if (t <= 1) m_a.AuswahlErneuert[i] = false;
+        if (t == 1 && m_a.Auswahl[1].hatZeilen() && !m_a.AuswahlErneuert[1]) auswahlZeigen(1);
+        // Both occupancy lists may have been read again: each combo shows its list as it is now.
+        for (int k = 0; k < 2 && k < m_a.TabAnzahl; ++k)
+            if (std::exchange(m_a.AuswahlErneuert[std::size_t(k)], false)) auswahlZeigen(k);
     }
     setWindowTitle(m_a.Fenstertitel);
     for (int k = 0; k < 2; ++k)
