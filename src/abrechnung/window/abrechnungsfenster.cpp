@@ -738,6 +738,7 @@ void Abrechnungsfenster::auswahlGewechselt(int t, int zeile)
 // also becomes the program's period; the start stays at least a day before the end.
 void Abrechnungsfenster::datumVerlassen(int feld)
 {
+    if (m_schliesst) return;
     ui::TDBDate* d = m_datum[std::size_t(feld)];
     auto datum = [](ui::TDBDate* e) { return e->textWert().value_or(QDate()); };
     if (!datum(d).isValid()) {
@@ -770,6 +771,7 @@ void Abrechnungsfenster::datumVerlassen(int feld)
 // refused entry stays for correcting, with its message after the focus change.
 void Abrechnungsfenster::gesamtverbrauchVerlassen()
 {
+    if (m_schliesst) return;
     ui::TDBNumber* n = m_gesamtverbrauch;
     if (n->Text().trimmed().isEmpty()) {
         n->setValue(m_gesamtverbrauchAlt);
@@ -784,6 +786,15 @@ void Abrechnungsfenster::gesamtverbrauchVerlassen()
     m_a.GesamtverbrauchSpeichern(true);
     alleVeraltet();
     AbrechnungAktualisieren(aktuellerTab());
+}
+
+void Abrechnungsfenster::eingabeUebernehmen()
+{
+    QWidget* feld = ui::eingabeImFokus(this);
+    if (!feld) return;
+    if (feld == m_gesamtverbrauch) gesamtverbrauchVerlassen();
+    for (int i = 0; i < 2; ++i)
+        if (feld == m_datum[std::size_t(i)]) datumVerlassen(i);
 }
 
 void Abrechnungsfenster::jahrWechseln(int schritt)
@@ -840,10 +851,17 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
         m_a.ZwischenspeicherLeeren();
         alleVeraltet();
         AbrechnungAktualisieren(aktuellerTab());
-    } else if (name == u"Drucken") {
-        drucken();
-    } else if (name == u"Export") {
-        exportieren();
+    } else if (name == u"Drucken" || name == u"Export") {
+        // A period or total typed and not left counts: the output carries the figures of what
+        // the window shows.
+        eingabeUebernehmen();
+        // The new period may have no result to give.
+        if (!a->isEnabled()) {
+            fokusZurueck();
+            return;
+        }
+        if (name == u"Drucken") drucken();
+        else exportieren();
     }
     fokusZurueck();
 }
@@ -1036,6 +1054,7 @@ void Abrechnungsfenster::einstellungenSpeichern()
 void Abrechnungsfenster::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    m_schliesst = false;
     if (!m_aktiviert) {
         DruckenExportFreigeben(aktuellerTab());
         m_aktiviert = true;
@@ -1057,6 +1076,8 @@ void Abrechnungsfenster::focusInEvent(QFocusEvent* e)
 
 void Abrechnungsfenster::closeEvent(QCloseEvent* e)
 {
+    // The focus leaves its input as the window goes: that stores and computes nothing.
+    m_schliesst = true;
     einstellungenSpeichern();
     ui::StatusText(QString());
     QWidget::closeEvent(e);
