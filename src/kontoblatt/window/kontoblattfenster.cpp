@@ -884,6 +884,18 @@ void Kontoblatt::VonBisDatum_LostFocus(int index)
     KontoBuchungenErmitteln();
 }
 
+bool Kontoblatt::eingabeUebernehmen()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (ui::eingabeImFokus(this) != VonBisDatum[i]) continue;
+        ui::TDBDate* f = VonBisDatum[i];
+        if (!f->text().trimmed().isEmpty() && !f->uebernehmen()) return false;
+        VonBisDatum_LostFocus(i);
+        return !ui::ablehnungOffen(f);
+    }
+    return true;
+}
+
 void Kontoblatt::befehl(const QString& name)
 {
     toolbar::Tool* t = tool(name);
@@ -891,8 +903,11 @@ void Kontoblatt::befehl(const QString& name)
     if (name == u"Schließen") {
         if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
         else close();
+        return;
     }
-    else if (name == u"Suchen") suchen();
+    // The sheet, its print and its export are those of the period the dates show.
+    if (!eingabeUebernehmen()) return;
+    if (name == u"Suchen") suchen();
     else if (name == u"Export") exportieren();
     else if (name == u"Belegdruck") belegdruck();
     else if (name == u"Buchung") buchungOeffnen();

@@ -98,6 +98,8 @@ private:
     void ZeitraumDatenSetzen(int code);
     void Zeitraum_ItemChange(int index);
     void VonBisDatum_LostFocus(int index);
+    // A date typed and not left is taken over as leaving it does; false when it is refused.
+    bool eingabeUebernehmen();
     void Data1_Reposition();
     void KontoblattKontextmenue();
     void SortErweiterung_MouseUp(Qt::MouseButton knopf);

@@ -1007,7 +1007,9 @@ TEST_F(AbrechnungsfensterTest, PrintAndExportFromATypedEndDateCarryThatPeriodsFi
     tabKlicken(1);
     auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
     tippen(bis, QStringLiteral("30.06.2026"));
+    druckdialog.basisnamen.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(druckdialog.basisnamen, QStringList{QStringLiteral("AbrgMieter")});
     EXPECT_EQ(w.rechnung().PeriodeBis, QDate(2026, 6, 30));
     EXPECT_EQ(gedruckt(), erwartet);
 

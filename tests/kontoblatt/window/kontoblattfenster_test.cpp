@@ -47,6 +47,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "support/hauptrahmen.h"
+
 using kontoblatt::Kontoblatt;
 
 namespace {
@@ -468,6 +470,34 @@ TEST_F(KontoblattFenster, PrintedSheetOfTheOwnAccount)
     EXPECT_FALSE(DruckParameter().Kontoblattdruck);
     EXPECT_TRUE(DruckParameter().KontoblattFilter.isEmpty());
     k->close();
+}
+
+// An end date typed and not left is the sheet's period for a print from it, as leaving it first
+// would: the sheet printed by Alt+D from the date is the one printed after Tab.
+TEST_F(KontoblattFenster, APrintFromATypedDateNotLeftPrintsThatPeriod)
+{
+    drucktest::Druckdialog dialog;
+    QString gedruckt[2];
+    for (const bool verlassen : {true, false}) {
+        SCOPED_TRACE(verlassen ? "verlassen" : "getippt");
+        Hauptrahmen rahmen;
+        auto* k = new Kontoblatt;
+        k->setAttribute(Qt::WA_DeleteOnClose);
+        k->SuchAngaben("1210", false, 2026);
+        rahmen.aufnehmen(k);
+        k->VonBisDatum[1]->setFocus();
+        k->VonBisDatum[1]->selectAll();
+        QTest::keyClicks(k->VonBisDatum[1], "31.03.2026");
+        if (verlassen) QTest::keyClick(k->VonBisDatum[1], Qt::Key_Tab);
+        else ASSERT_TRUE(k->VonBisDatum[1]->editFeld()->hasFocus());
+        dialog.basisnamen.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(dialog.basisnamen, QStringList{QStringLiteral("Kontenblatt")});
+        gedruckt[verlassen] = druck::dokumentText(job.letztesDokument());
+        for (const auto& z : k->zeilen()) EXPECT_LE(z.Belegdatum, QDate(2026, 3, 31));
+    }
+    EXPECT_TRUE(gleichGoldenerDatei(gedruckt[1], kErwartetHier + "kontenblatt_1210_maerz.txt"));
+    EXPECT_EQ(gedruckt[0], gedruckt[1]);
 }
 
 TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
