@@ -498,6 +498,23 @@ TEST_F(KontoblattFenster, APrintFromATypedDateNotLeftPrintsThatPeriod)
     }
     EXPECT_TRUE(gleichGoldenerDatei(gedruckt[1], kErwartetHier + "kontenblatt_1210_maerz.txt"));
     EXPECT_EQ(gedruckt[0], gedruckt[1]);
+
+    // An emptied date is refused as leaving it would be, and nothing is printed.
+    ui::ScriptedScope antworten;
+    Hauptrahmen rahmen;
+    auto* k = new Kontoblatt;
+    k->setAttribute(Qt::WA_DeleteOnClose);
+    k->SuchAngaben("1210", false, 2026);
+    rahmen.aufnehmen(k);
+    k->VonBisDatum[1]->setFocus();
+    k->VonBisDatum[1]->selectAll();
+    QTest::keyClick(k->VonBisDatum[1], Qt::Key_Delete);
+    dialog.basisnamen.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].startsWith("Eine Leereingabe ist nicht zulässig!"));
+    EXPECT_TRUE(dialog.basisnamen.isEmpty());
+    EXPECT_EQ(k->VonBisDatum[1]->text(), "31.12.2026");
 }
 
 TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
