@@ -386,10 +386,9 @@ bool StammMaske::eingabeUebernehmen()
 {
     // A schedule cell still being edited is written with the template (F9 as well as the tool).
     if (m_dauerGrid) ui::zelleUebernehmen(m_dauerGrid);
-    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
-        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
-    }
+    QWidget* w = ui::eingabeImFokus(this);
+    if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
+    if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
     return true;
 }
 
