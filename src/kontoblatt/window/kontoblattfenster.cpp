@@ -246,6 +246,7 @@ void Kontoblatt::aufbauen()
         VonBisDatum[i]->installEventFilter(this);
         // A text that is no date: the range message, and the date from before comes back.
         connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
+            if (mSchliesst) return;
             ui::TDBDate* f = VonBisDatum[i];
             const QString alt = mAlterWert.wert(f).toString();
             ui::ablehnen(f, BereichsfehlerText(f), ui::vbOKOnly, QString(), [f, alt](int) { f->setText(alt); });
@@ -864,6 +865,7 @@ void Kontoblatt::Zeitraum_ItemChange(int index)
 
 void Kontoblatt::VonBisDatum_LostFocus(int index)
 {
+    if (mSchliesst) return;
     ui::TDBDate* f = VonBisDatum[index];
     const QString alt = mAlterWert.wert(f).toString();
     if (!mAktiviert || f->text() == alt) return;
@@ -1164,6 +1166,8 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
 
 void Kontoblatt::closeEvent(QCloseEvent* e)
 {
+    // The focus leaves its date as the sheet goes: that reads, asks and changes nothing.
+    mSchliesst = true;
     if (mZeilen.isEmpty()) SymbolleisteFreigeben(true);
     auto& m = mandant();
     m.MandantOptionen.AktuellerZeitraum = mZeitraumMerken == -1 ? mZeitraum : mZeitraumMerken;

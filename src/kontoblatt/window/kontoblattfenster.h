@@ -141,6 +141,7 @@ private:
     QString mKontenSQL, mKontenAbfrage, mKontenFilter, mBuchungenFilter;
 
     bool mAktiviert = false;
+    bool mSchliesst = false;   // closing: a date typed and not left is dropped, not taken over
     bool mOPModus = false;
     bool mQXVerbindung = false;
     bool mKontenBereichKlein = false;

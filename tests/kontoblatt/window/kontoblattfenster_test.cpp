@@ -517,6 +517,38 @@ TEST_F(KontoblattFenster, APrintFromATypedDateNotLeftPrintsThatPeriod)
     EXPECT_EQ(k->VonBisDatum[1]->text(), "31.12.2026");
 }
 
+// Closing the sheet runs no leave step of a date typed and not left: no message about an entry
+// nobody can correct any more, and the client's period stays the one the sheet found.
+TEST_F(KontoblattFenster, ClosingDropsADateTypedAndNotLeft)
+{
+    struct Fall {
+        const char* name;
+        const char* text;   // typed over the end date; empty: deleted
+    };
+    const Fall faelle[] = {{"leer", ""}, {"kein Datum", "31.02.2026"}, {"anderes Datum", "31.03.2026"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ui::ScriptedScope antworten;
+        mandant().MandantOptionen.AktuellerZeitraum = 3;
+        Hauptrahmen rahmen;
+        auto* k = new Kontoblatt;
+        QPointer<Kontoblatt> offen(k);
+        k->SuchAngaben("1210", false, 2026);
+        rahmen.aufnehmen(k);
+        ui::TDBDate* bis = k->VonBisDatum[1];
+        bis->setFocus();
+        bis->selectAll();
+        if (*fall.text) QTest::keyClicks(bis, fall.text);
+        else QTest::keyClick(bis, Qt::Key_Delete);
+        ASSERT_TRUE(bis->editFeld()->hasFocus());
+        k->befehl(QStringLiteral("Schließen"));
+        // Gone with its inputs: no refusal of theirs is still on its way.
+        QTRY_VERIFY(offen.isNull());
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 3);
+    }
+}
+
 TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
 {
     ui::ScriptedScope antworten;
