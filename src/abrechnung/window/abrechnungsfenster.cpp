@@ -270,8 +270,15 @@ void Abrechnungsfenster::aufbauen()
         d->setToolTip(i == 0 ? QStringLiteral("Abrechnungsdatum Von-Angabe") : QStringLiteral("Abrechnungsdatum Bis-Angabe"));
         DatumsfeldEinrichten(d, false, true);
         d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
-        connect(d, &ui::TDBDate::GotFocus, this, [this, i, d] { m_zeitraumAlt[std::size_t(i)] = d->Value().toDate(); });
-        connect(d, &ui::TDBDate::LostFocus, this, [this, i] { datumVerlassen(i); });
+        connect(d, &ui::TDBDate::GotFocus, this, [this, i, d] {
+            if (!std::exchange(m_nurAmRahmen, false)) m_zeitraumAlt[std::size_t(i)] = d->Value().toDate();
+        });
+        // A click on a tool, a tab or a label keeps the date in its editing: the tab and the
+        // commands take it over themselves, and "Schließen" drops it.
+        connect(d, &ui::TDBDate::LostFocus, this, [this, i, d] {
+            if (ui::fokusNurBeimRahmen(d)) m_nurAmRahmen = true;
+            else datumVerlassen(i);
+        });
         zeitraumZeile->addWidget(d);
     }
     zeitraumLabel->setBuddy(m_datum[0]);
@@ -290,6 +297,9 @@ void Abrechnungsfenster::aufbauen()
         m_tabs->setTabToolTip(t, m_modus == 2 && t == 1 ? tips[3] : tips[t]);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int t) {
+        // A date or total typed and not left counts for the tab shown, as when the tab strip took
+        // the focus from it.
+        if (!m_laedt && m_aktiviert) eingabeUebernehmen();
         if (!m_laedt && m_aktiviert) AbrechnungAktualisieren(t);
     });
     haupt->addWidget(m_tabs, 1);
@@ -369,9 +379,16 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         n->Spin().SpinButton = 0;
         BetragsfeldEinrichten(n, -1, false, QStringLiteral("##,###,##0.00##"), false);
         n->setMinimumWidth(n->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,9999")) + 16);
-        connect(n, &ui::TDBNumber::GotFocus, this, [this, n] { m_gesamtverbrauchAlt = leer(n->Value()) ? 0 : n->Value().toDouble(); });
-        connect(n, &ui::TDBNumber::LostFocus, this, [this] { gesamtverbrauchVerlassen(); });
-        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
+        connect(n, &ui::TDBNumber::GotFocus, this, [this, n] {
+            if (!std::exchange(m_nurAmRahmen, false)) m_gesamtverbrauchAlt = leer(n->Value()) ? 0 : n->Value().toDouble();
+        });
+        connect(n, &ui::TDBNumber::LostFocus, this, [this, n] {
+            if (ui::fokusNurBeimRahmen(n)) m_nurAmRahmen = true;
+            else gesamtverbrauchVerlassen();
+        });
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] {
+            if (!ui::fokusNurBeimRahmen(n)) ui::ablehnen(n, BereichsfehlerText(n));
+        });
         auto* label = new QLabel(QStringLiteral("Gesamtverbrauch:"), seite);
         label->setBuddy(n);
         oben->addWidget(label);

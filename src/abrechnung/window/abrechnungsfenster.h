@@ -116,6 +116,7 @@ private:
     bool m_laedt = true;
     bool m_gespeichert = false;
     bool m_schliesst = false;   // closing: what was typed and not left is dropped, not taken over
+    bool m_nurAmRahmen = false;   // the focused input's focus went to the frame for a click and comes back
     QToolBar* m_band = nullptr;
     QWidget* m_zeitraumRahmen = nullptr;   // C1Elastic2
     QTabWidget* m_tabs = nullptr;

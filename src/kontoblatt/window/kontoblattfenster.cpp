@@ -246,8 +246,8 @@ void Kontoblatt::aufbauen()
         VonBisDatum[i]->installEventFilter(this);
         // A text that is no date: the range message, and the date from before comes back.
         connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
-            if (mSchliesst) return;
             ui::TDBDate* f = VonBisDatum[i];
+            if (mSchliesst || ui::fokusNurBeimRahmen(f)) return;
             const QString alt = mAlterWert.wert(f).toString();
             ui::ablehnen(f, BereichsfehlerText(f), ui::vbOKOnly, QString(), [f, alt](int) { f->setText(alt); });
         });
@@ -1134,9 +1134,12 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
         const ui::Fokus fokus = ui::fokusArt(VonBisDatum[i], e);
         if (fokus == ui::Fokus::Erhalten) {
             ui::StatusText(QString::fromLatin1(i == 0 ? "Von-Datum eingeben" : "Bis-Datum eingeben"));
-            mAlterWert.merken(VonBisDatum[i], VonBisDatum[i]->text());
+            if (!std::exchange(mNurAmRahmen, false)) mAlterWert.merken(VonBisDatum[i], VonBisDatum[i]->text());
         } else if (fokus == ui::Fokus::Verlassen) {
-            VonBisDatum_LostFocus(i);
+            // A click on a tool or a label keeps the date in its editing: the commands take it
+            // over themselves, and "Schließen" drops it.
+            if (ui::fokusNurBeimRahmen(VonBisDatum[i])) mNurAmRahmen = true;
+            else VonBisDatum_LostFocus(i);
         } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {

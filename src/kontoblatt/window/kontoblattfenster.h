@@ -142,6 +142,7 @@ private:
 
     bool mAktiviert = false;
     bool mSchliesst = false;   // closing: a date typed and not left is dropped, not taken over
+    bool mNurAmRahmen = false;   // the date's focus went to the frame for a click and comes back
     bool mOPModus = false;
     bool mQXVerbindung = false;
     bool mKontenBereichKlein = false;

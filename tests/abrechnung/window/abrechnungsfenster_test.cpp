@@ -1024,16 +1024,19 @@ TEST_F(AbrechnungsfensterTest, PrintAndExportFromATypedEndDateCarryThatPeriodsFi
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'\n').toStdString();
 }
 
-// Closing the window runs no leave handler: a period date or a total consumption typed and not
-// left is dropped, never computed or stored.
+// Closing the window runs no leave handler, by Esc or by a click on "Schließen" (whose press
+// hands the focus to the window's frame for a moment): a period date or a total consumption typed
+// and not left is dropped, never computed or stored.
 TEST_F(AbrechnungsfensterTest, ClosingDropsWhatWasTypedAndNotLeft)
 {
     QMdiArea bereich;
     bereich.resize(1300, 900);
     bereich.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
-    for (const bool verbrauch : {false, true}) {
+    for (const bool verbrauch : {false, true})
+    for (const bool klick : {false, true}) {
         SCOPED_TRACE(verbrauch ? "Gesamtverbrauch" : "Bis");
+        SCOPED_TRACE(klick ? "Klick auf Schließen" : "Esc");
         auto* w = new Abrechnungsfenster(0);
         w->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<Abrechnungsfenster> zeiger(w);
@@ -1062,12 +1065,62 @@ TEST_F(AbrechnungsfensterTest, ClosingDropsWhatWasTypedAndNotLeft)
         ASSERT_TRUE(feld->hasFocus());
         ZeitraumSetzen(3);
         const ZeitraumZustand vorher = zeitraum();
-        QTest::keyClick(feld, Qt::Key_Escape);
+        if (klick) {
+            auto* band = w->findChild<QToolBar*>(QStringLiteral("mitb"));
+            QTest::mouseClick(band->widgetForAction(w->tool(QStringLiteral("Schließen"))), Qt::LeftButton);
+        } else {
+            QTest::keyClick(feld, Qt::Key_Escape);
+        }
         QTRY_VERIFY(zeiger.isNull());
         if (verbrauch) EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
         EXPECT_EQ(zeitraum().ZeitraumVon, vorher.ZeitraumVon);
         EXPECT_EQ(zeitraum().ZeitraumBis, vorher.ZeitraumBis);
     }
+}
+
+// A click on a part of the window that takes no focus (a label) keeps a total typed in its editing,
+// so leaving it afterwards still stores it; a click on another tab takes an end date typed and not
+// left over for the tab it shows, as the tab strip taking the focus did.
+TEST_F(AbrechnungsfensterTest, AClickBesideATypedInputKeepsItForItsLeaveAndATabTakesItOver)
+{
+    QMdiArea bereich;
+    bereich.resize(1300, 900);
+    bereich.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+    auto* w = new Abrechnungsfenster(0);
+    QMdiSubWindow* sub = bereich.addSubWindow(w);
+    sub->resize(1200, 800);
+    sub->show();
+    bereich.setActiveSubWindow(sub);
+    QApplication::setActiveWindow(&bereich);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+    const abrechnung::Abrechnung& a = w->rechnung();
+    QLabel* beschriftung = nullptr;
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Abrechnung &Von - Bis:")) beschriftung = l;
+    ASSERT_TRUE(beschriftung);
+    QTabBar* leiste = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->tabBar();
+
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(4).center());
+    const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+    QLineEdit* verbrauch = w->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld();
+    QTest::mouseClick(verbrauch, Qt::LeftButton);
+    QTest::keyClick(verbrauch, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(verbrauch, QStringLiteral("4321"));
+    QTest::mouseClick(beschriftung, Qt::LeftButton);
+    ASSERT_TRUE(verbrauch->hasFocus());
+    EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+    QTest::keyClick(verbrauch, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(EinstellungLesen(schluessel).toDouble(), 4321);
+
+    QLineEdit* bis = w->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"))->editFeld();
+    QTest::mouseClick(bis, Qt::LeftButton);
+    QTest::keyClick(bis, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bis, QStringLiteral("30.06.2026"));
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(1).center());
+    EXPECT_EQ(a.PeriodeBis, QDate(2026, 6, 30));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    w->close();
 }
 
 // The date inputs lose the focus while the window is taken down; by then the window part that

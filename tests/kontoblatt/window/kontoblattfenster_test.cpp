@@ -517,8 +517,9 @@ TEST_F(KontoblattFenster, APrintFromATypedDateNotLeftPrintsThatPeriod)
     EXPECT_EQ(k->VonBisDatum[1]->text(), "31.12.2026");
 }
 
-// Closing the sheet runs no leave step of a date typed and not left: no message about an entry
-// nobody can correct any more, and the client's period stays the one the sheet found.
+// Closing the sheet, by its tool's key or by a click on "Schließen" (whose press hands the focus to
+// the window's frame for a moment), runs no leave step of a date typed and not left: no message
+// about an entry nobody can correct any more, and the client's period stays the one the sheet found.
 TEST_F(KontoblattFenster, ClosingDropsADateTypedAndNotLeft)
 {
     struct Fall {
@@ -526,8 +527,10 @@ TEST_F(KontoblattFenster, ClosingDropsADateTypedAndNotLeft)
         const char* text;   // typed over the end date; empty: deleted
     };
     const Fall faelle[] = {{"leer", ""}, {"kein Datum", "31.02.2026"}, {"anderes Datum", "31.03.2026"}};
+    for (const bool klick : {false, true})
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
+        SCOPED_TRACE(klick ? "Klick auf Schließen" : "Befehl");
         ui::ScriptedScope antworten;
         mandant().MandantOptionen.AktuellerZeitraum = 3;
         Hauptrahmen rahmen;
@@ -541,12 +544,43 @@ TEST_F(KontoblattFenster, ClosingDropsADateTypedAndNotLeft)
         if (*fall.text) QTest::keyClicks(bis, fall.text);
         else QTest::keyClick(bis, Qt::Key_Delete);
         ASSERT_TRUE(bis->editFeld()->hasFocus());
-        k->befehl(QStringLiteral("Schließen"));
+        if (klick) {
+            QWidget* knopf = nullptr;
+            for (auto* b : k->findChildren<QAbstractButton*>())
+                if (b->text() == QStringLiteral("Schließen")) knopf = b;
+            ASSERT_TRUE(knopf);
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        } else {
+            k->befehl(QStringLiteral("Schließen"));
+        }
         // Gone with its inputs: no refusal of theirs is still on its way.
         QTRY_VERIFY(offen.isNull());
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
         EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 3);
     }
+}
+
+// A click on a part of the sheet that takes no focus keeps a typed date in its editing: leaving it
+// afterwards reads the sheet for it.
+TEST_F(KontoblattFenster, AClickBesideATypedDateKeepsItForItsLeave)
+{
+    ui::ScriptedScope antworten;
+    Hauptrahmen rahmen;
+    auto* k = new Kontoblatt;
+    k->SuchAngaben("1210", false, 2026);
+    rahmen.aufnehmen(k);
+    ui::TDBDate* bis = k->VonBisDatum[1];
+    QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+    QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bis->editFeld(), "31.03.2026");
+    const QPoint ecke(k->width() - 3, k->height() - 3);
+    QTest::mouseClick(k, Qt::LeftButton, {}, ecke);
+    ASSERT_TRUE(bis->editFeld()->hasFocus());
+    QTest::keyClick(bis->editFeld(), Qt::Key_Tab);
+    ASSERT_FALSE(k->zeilen().isEmpty());
+    for (const auto& z : k->zeilen()) EXPECT_LE(z.Belegdatum, QDate(2026, 3, 31));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    k->close();
 }
 
 TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
