@@ -805,13 +805,18 @@ void Abrechnungsfenster::gesamtverbrauchVerlassen()
     AbrechnungAktualisieren(aktuellerTab());
 }
 
-void Abrechnungsfenster::eingabeUebernehmen()
+bool Abrechnungsfenster::eingabeUebernehmen()
 {
     QWidget* feld = ui::eingabeImFokus(this);
-    if (!feld) return;
-    if (feld == m_gesamtverbrauch) gesamtverbrauchVerlassen();
+    if (!feld) return true;
+    if (feld == m_gesamtverbrauch) {
+        // A total beyond its range is refused with its message, as leaving it refuses it.
+        if (!m_gesamtverbrauch->Text().trimmed().isEmpty() && !m_gesamtverbrauch->uebernehmen()) return false;
+        gesamtverbrauchVerlassen();
+    }
     for (int i = 0; i < 2; ++i)
         if (feld == m_datum[std::size_t(i)]) datumVerlassen(i);
+    return true;
 }
 
 void Abrechnungsfenster::jahrWechseln(int schritt)
@@ -871,7 +876,7 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
     } else if (name == u"Drucken" || name == u"Export") {
         // A period or total typed and not left counts: the output carries the figures of what
         // the window shows.
-        eingabeUebernehmen();
+        if (!eingabeUebernehmen()) return;
         // The new period may have no result to give.
         if (!a->isEnabled()) {
             fokusZurueck();

@@ -95,8 +95,9 @@ private:
     void jahrWechseln(int schritt);
     void datumVerlassen(int feld);
     void gesamtverbrauchVerlassen();
-    // The date or total consumption that has the focus is taken over as leaving it does.
-    void eingabeUebernehmen();
+    // The date or total consumption that has the focus is taken over as leaving it does; false
+    // when the total is refused (its message is on its way).
+    bool eingabeUebernehmen();
     void auswahlGewechselt(int tab, int zeile);
     void drucken();
     void exportieren();

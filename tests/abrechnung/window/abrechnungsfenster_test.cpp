@@ -1024,6 +1024,28 @@ TEST_F(AbrechnungsfensterTest, PrintAndExportFromATypedEndDateCarryThatPeriodsFi
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'\n').toStdString();
 }
 
+// A total consumption typed beyond its range and not left is refused by "Drucken" as leaving it
+// would refuse it: its range message, nothing printed or stored.
+TEST_F(AbrechnungsfensterTest, APrintFromARefusedTypedTotalPrintsNothing)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(4);
+    const abrechnung::Abrechnung& a = w.rechnung();
+    const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+    QLineEdit* feld = kind<ui::TDBNumber>(QStringLiteral("TDBNumber1"))->editFeld();
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral("123456789"));
+    druckdialog.basisnamen.clear();
+    QTest::keyClick(feld, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(boxen->gezeigt, 1);
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")))
+        << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(druckdialog.basisnamen.isEmpty());
+    EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+}
+
 // Closing the window runs no leave handler, by Esc or by a click on "Schließen" (whose press
 // hands the focus to the window's frame for a moment): a period date or a total consumption typed
 // and not left is dropped, never computed or stored.
