@@ -133,7 +133,8 @@ void wertSchreiben(QWidget* s, const QVariant& wert)
     } else if (auto* d = qobject_cast<ui::TDBDate*>(s)) {
         d->setValue(wert);
     } else if (auto* c = qobject_cast<ui::TDBCombo*>(s)) {
-        c->setText(text);
+        // By its value, never by a text another row may show too; a value the list lacks shows
+        // as itself.
         c->setBoundText(wert);
     } else if (auto* t = qobject_cast<ui::TDBText*>(s)) {
         t->setText(text);

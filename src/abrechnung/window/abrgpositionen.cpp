@@ -482,9 +482,17 @@ void AbrgPositionen::zeileZeigen(int zeile)
     }
     for (int i = 0; i < 4; ++i) {
         const QString t = text(m_satz[f(kSchluesselfelder[i])]);
-        int index = -1;
-        for (int e = 0; e < int(m_schluessel.size()) && index < 0; ++e)
-            if (m_schluessel[std::size_t(e)].text == t) index = e;
+        // A key is known by its name and its kind: a free key may share its name with a time key.
+        bool mitArt = false;
+        const int art = m_satz[f(kArtfelder[i])].toInt(&mitArt);
+        int index = -1, nurName = -1;
+        for (int e = 0; e < int(m_schluessel.size()) && index < 0; ++e) {
+            const Schluesseleintrag& s = m_schluessel[std::size_t(e)];
+            if (s.text != t) continue;
+            if (nurName < 0) nurName = e;
+            if (mitArt && s.code == art) index = e;
+        }
+        if (index < 0) index = nurName;
         TDBCombo1[std::size_t(i)]->setListIndex(index);
         // A stored key that the list no longer has still shows, greyed.
         TDBCombo1[std::size_t(i)]->editFeld()->setPlaceholderText(t);

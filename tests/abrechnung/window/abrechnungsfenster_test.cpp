@@ -342,6 +342,31 @@ int zeileMit(const abrechnung::Feld& f, const QString& text)
 
 } // namespace
 
+// Two buildings of one name: the second, chosen for the building total, stays chosen with its own
+// figures when its box is left by Tab or a click, also after the box is entered again.
+TEST_F(AbrechnungsfensterTest, TheSecondOfTwoBuildingsOfOneNameStaysChosen)
+{
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Objekt ([Nr], [GebäudeNr], Suchname) VALUES (2, '00002', 'Lindenstraße 12')"),
+                                     db::dbFailOnError);
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(2);
+    auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_2"));
+    ASSERT_EQ(auswahl->ListCount(), 2);
+    const QString ersteZahlen = ergebnisText(w.rechnung().Ergebnis[2]);
+    QTest::mouseClick(auswahl->editFeld(), Qt::LeftButton);
+    QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+    ASSERT_EQ(w.rechnung().AuswahlZeile[2], 1);
+    const QString zweiteZahlen = ergebnisText(w.rechnung().Ergebnis[2]);
+    ASSERT_NE(zweiteZahlen, ersteZahlen);
+    QTest::keyClick(auswahl->editFeld(), Qt::Key_Tab);
+    EXPECT_EQ(w.rechnung().AuswahlZeile[2], 1);
+    QTest::mouseClick(auswahl->editFeld(), Qt::LeftButton);
+    QTest::mouseClick(gridAnsicht(2), Qt::LeftButton);
+    EXPECT_EQ(w.rechnung().AuswahlZeile[2], 1);
+    EXPECT_EQ(auswahl->ListIndex(), 1);
+    EXPECT_EQ(ergebnisText(w.rechnung().Ergebnis[2]), zweiteZahlen);
+}
+
 // Abrechnung stays open while a flat's area, a meter reading or an occupancy changes, in another
 // window of this workstation or at another one. Choosing another flat and the first one again
 // shows its statement computed from the data as they are now, and so does the building total at

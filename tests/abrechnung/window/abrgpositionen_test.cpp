@@ -1060,3 +1060,58 @@ TEST_F(AbrgPositionenTest, TextTakenFromTheEditWindowIsStored)
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
     }
 }
+
+// A free key named as a time key ("Personen"): a row shows the key of its own kind, keeps it when
+// the key list is only passed through, and a key chosen from the list is written with its kind,
+// however the list is left.
+TEST_F(AbrgPositionenTest, AKeyIsKnownByItsNameAndItsKind)
+{
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Zusatzwerte (Bezeichnung, Art) VALUES ('Personen', 'U')"), db::dbFailOnError);
+    const QString wo = QStringLiteral(" FROM Abrechnungspositionen WHERE [Text] = '%1'");
+    ASSERT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo.arg(QStringLiteral("Müllabfuhr"))).toInt(), -2);
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    ui::TDBCombo* schluessel = d.TDBCombo1[0];
+    auto hinweis = [&] {
+        return schluessel->Columns().Item(1).CellValue(schluessel->Bookmark()).toString();
+    };
+    auto zurZeile = [&](const QString& text) {
+        const int z = zeileMitText(d.TDBGrid1, text);
+        ASSERT_GE(z, 0);
+        QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+        ASSERT_EQ(d.aktuelleZeile(), z);
+    };
+    auto weiter = [&] {
+        d.TDBGrid1->setFocus();
+        QTest::keyClick(d.TDBGrid1, d.aktuelleZeile() > 0 ? Qt::Key_Up : Qt::Key_Down);
+    };
+
+    // Shown as stored, passed through by Tab, the row left.
+    zurZeile(QStringLiteral("Müllabfuhr"));
+    EXPECT_EQ(schluessel->Text(), QStringLiteral("Personen"));
+    EXPECT_EQ(hinweis(), QStringLiteral("Belegungstage zeitabhängig"));
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_Tab);
+    weiter();
+    EXPECT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo.arg(QStringLiteral("Müllabfuhr"))).toInt(), -2);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+
+    // The time key chosen on another row from the opened list, left by Tab.
+    zurZeile(QStringLiteral("Gartenpflege"));
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_F4);
+    ASSERT_TRUE(schluessel->IsOpen());
+    QTableView* liste = schluessel->liste()->ansicht();
+    int zeitschluessel = -1;
+    for (int z = 0; z < liste->model()->rowCount(); ++z)
+        if (liste->model()->index(z, 1).data().toString() == u"Belegungstage zeitabhängig") zeitschluessel = z;
+    ASSERT_GT(zeitschluessel, 0);
+    liste->setCurrentIndex(liste->model()->index(zeitschluessel, 0));
+    QTest::keyClick(liste, Qt::Key_Return);
+    EXPECT_EQ(hinweis(), QStringLiteral("Belegungstage zeitabhängig"));
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_Tab);
+    EXPECT_EQ(hinweis(), QStringLiteral("Belegungstage zeitabhängig"));
+    weiter();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Mieterschlüssel1") + wo.arg(QStringLiteral("Gartenpflege"))).toString(), QStringLiteral("Personen"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo.arg(QStringLiteral("Gartenpflege"))).toInt(), -2);
+}
