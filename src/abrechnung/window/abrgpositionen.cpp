@@ -181,7 +181,11 @@ void AbrgPositionen::aufbauen()
         TDBText1[std::size_t(i)]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
         TDBText1[std::size_t(i)]->setMaxLength(i == 0 ? 100 : 50);
         if (i > 0) TDBText1[std::size_t(i)]->setMinimumWidth(140);
-        connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+        // Every way the text changes counts, the F4 edit window's text too; a row the editor
+        // shows is no change.
+        connect(TDBText1[std::size_t(i)], &ui::TDBText::Change, this, [this, i] {
+            if (m_fuellt) return;
+            const QString t = TDBText1[std::size_t(i)]->text();
             feldGeaendert(f(kTextfelder[i]), t);
             // The list shows the position's text as it is typed.
             if (i == 0 && m_zeile >= 0)

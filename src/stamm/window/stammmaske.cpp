@@ -390,10 +390,9 @@ bool StammMaske::eingabeUebernehmen()
 {
     // A schedule cell still being edited is written with the template (F9 as well as the tool).
     if (m_dauerGrid) ui::zelleUebernehmen(m_dauerGrid);
-    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
-        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
-    }
+    QWidget* w = ui::eingabeImFokus(this);
+    if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
+    if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
     return true;
 }
 
@@ -537,7 +536,10 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
             m_abWert[i]->installEventFilter(this);
             form->addRow(m_abWert[i]->Tag, m_abWert[i]);
         }
-        connect(m_abWert[i]->editFeld(), &QLineEdit::textEdited, this, [this] {
+        // Every way the balance changes counts (keys, F8's calculator, the arrows, F6); the
+        // window's own reading of the year's values sets it with the signals held.
+        connect(m_abWert[i], &ui::TDBNumber::Change, this, [this] {
+            if (!m_eingabemodus) return;
             m_abGeaendert = true;
             jahreswerteAnzeigen(true);
         });
@@ -673,7 +675,8 @@ void StammMaske::seitenAufbauen()
             auto* e = static_cast<ui::TDBNumber*>(feldAnlegen(s, QString::fromLatin1(betraege[i]), Art::Betrag, QString::fromUtf8(labels[i]),
                                                               QString::fromUtf8(tipps[i]))
                                                       .w);
-            connect(e->editFeld(), &QLineEdit::textEdited, this, [this, i] { betraegeBerechnen(i); });
+            // F8's calculator, the arrows and F6 change the amount as typing does.
+            connect(e, &ui::TDBNumber::Change, this, [this, i] { betraegeBerechnen(i); });
         }
         Feld& rechenart = feldAnlegen(s, QStringLiteral("Rechenart"), Art::Option, QString(), QStringLiteral("Rechenart für die Buchungsbeträge"),
                                       {QStringLiteral("B"), QStringLiteral("Brutto"), QStringLiteral("U"), QStringLiteral("Br + USt"),
@@ -1364,8 +1367,10 @@ void StammMaske::neu()
     eingabeModusSetzen(false, true);
     if (m_modus.MaskenArt == ArtKonten) {
         m_jahreswerte = Jahreswerte{};
-        m_abWert[0]->setValue(QVariant());
-        m_abWert[1]->setValue(QVariant());
+        for (ui::TDBNumber* n : m_abWert) {
+            const QSignalBlocker leer(n);
+            n->setValue(QVariant());
+        }
         m_abManuell->setChecked(false);
         jahreswerteAnzeigen(true);
     }
@@ -1740,8 +1745,10 @@ void StammMaske::jahreswerteAnzeigen(bool ohneNeuladen)
             const bool extern_ = wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
             JahreswerteLaden(m_neueingabe ? QString() : nr, m_wertejahr, extern_, m_jahreswerte);
             m_abManuell->setChecked(m_jahreswerte.manuell);
-            for (int i = 0; i < 2; ++i)
+            for (int i = 0; i < 2; ++i) {
+                const QSignalBlocker gelesen(m_abWert[i]);
                 m_abWert[i]->setValue(m_jahreswerte.w[0][i] == vb::Currency() ? QVariant() : QVariant(m_jahreswerte.w[0][i].toDouble()));
+            }
             m_abGeaendert = false;
         }
     } else if (!personen) {
@@ -2072,7 +2079,9 @@ bool StammMaske::taste(QKeyEvent* k)
         return true;
     case Qt::Key_F6:
         if (m_eingabemodus) {
-            QWidget* fokus = QApplication::focusWidget();
+            // A number or date input has the focus in its edit part: the input is the field.
+            QWidget* fokus = ui::eingabeImFokus(this);
+            if (!fokus) fokus = QApplication::focusWidget();
             if (fokus && !fokus->property("DataField").toString().isEmpty()) {
                 gridkit::FeldwerteKopieren(fokus, m_rs);
                 fokus->setFocus();
