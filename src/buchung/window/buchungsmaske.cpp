@@ -1446,6 +1446,19 @@ void Buchungsmaske::gebaeudeListeLaden()
     }
 }
 
+void Buchungsmaske::ortslistenNeuLesen()
+{
+    const bool laedt = std::exchange(m_laedt, true);
+    const QVariant gebaeude = m_gebaeude->BoundText(), wohnung = m_wohnung->BoundText();
+    const QString gebaeudeText = m_gebaeude->Text(), wohnungText = m_wohnung->Text();
+    gebaeudeListeLaden();
+    m_gebaeude->setBoundText(gebaeude);
+    m_wohnung->setBoundText(wohnung);
+    if (!gebaeudeText.isEmpty()) ui::vonAussenSetzen(m_gebaeude->editFeld(), gebaeudeText);
+    if (!wohnungText.isEmpty()) ui::vonAussenSetzen(m_wohnung->editFeld(), wohnungText);
+    m_laedt = laedt;
+}
+
 QVariant Buchungsmaske::gebaeudeWert() const
 {
     const QVariant v = m_gebaeude->BoundText();
@@ -2533,6 +2546,15 @@ void Buchungsmaske::speichern()
         if (const QString feld = m_offen->fehlendesKonto(); !feld.isEmpty()) {
             kontenlistenNeuLesen();
             ui::TDBCombo* ziel = m_konto[feld == u"Ausgangskonto" ? 0 : feld == u"Gegenkonto" ? 1 : 2];
+            if (ziel->isEnabled()) ui::fokusGeben(ziel);
+            return;
+        }
+        // A building or flat another workstation deleted after the user chose it: the entry stays
+        // as typed, the lists no longer offer it, and the combo still names what the save would
+        // store until the user chooses again.
+        if (const QString feld = m_offen->fehlenderOrt(); !feld.isEmpty()) {
+            ortslistenNeuLesen();
+            ui::TDBCombo* ziel = feld == u"ObjektNr" ? m_gebaeude : m_wohnung;
             if (ziel->isEnabled()) ui::fokusGeben(ziel);
             return;
         }

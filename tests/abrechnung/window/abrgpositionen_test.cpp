@@ -1023,6 +1023,44 @@ TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
     EXPECT_TRUE(antworten->texte().isEmpty());
 }
 
+// A text taken from a text input's F4 edit window is the position's text as if typed: the list
+// shows it and the file keeps it when the editor is closed; the key texts alike.
+TEST_F(AbrgPositionenTest, TextTakenFromTheEditWindowIsStored)
+{
+    struct Fall {
+        Qt::Key taste;       // the label's access key
+        int feld;            // TDBText1 index
+        const char* spalte;  // its field
+    };
+    const Fall faelle[] = {{Qt::Key_T, 0, "[Text]"}, {Qt::Key_C, 1, "TextMieterschlüssel1"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.spalte);
+        AbrgPositionen d(mandant().Hauptdatenbank, 0);
+        zeigen(d);
+        const int z = d.aktuelleZeile();
+        ASSERT_GE(z, 0);
+        const qint32 nr = d.zeilen()[std::size_t(z)].Nr;
+        const QString sql = QStringLiteral("SELECT %1 FROM Abrechnungspositionen WHERE Nr = %2").arg(QString::fromUtf8(fall.spalte)).arg(nr);
+        const QString vorher = vb::IsNull(wert(sql)) ? QString() : wert(sql).toString();
+        ui::TDBText* feld = d.TDBText1[std::size_t(fall.feld)];
+        QTest::keyClick(QApplication::focusWidget(), fall.taste, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), feld);
+        QTest::keyClick(feld, Qt::Key_F4);
+        QWidget* aufklapp = feld->aufklappFeld();
+        ASSERT_TRUE(aufklapp && aufklapp->isVisible());
+        QWidget* text = QApplication::focusWidget();
+        ASSERT_TRUE(aufklapp->isAncestorOf(text));
+        QTest::keyClicks(text, QStringLiteral(" F4X"));
+        QTest::keyClick(text, Qt::Key_Return);
+        ASSERT_EQ(feld->text(), vorher + QStringLiteral(" F4X"));
+        if (fall.feld == 0) EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), vorher + QStringLiteral(" F4X"));
+        QTest::mouseClick(d.Command1[0], Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(wert(sql).toString(), vorher + QStringLiteral(" F4X"));
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+    }
+}
+
 // A free key named as a time key ("Personen"): a row shows the key of its own kind, keeps it when
 // the key list is only passed through, and a key chosen from the list is written with its kind,
 // however the list is left.

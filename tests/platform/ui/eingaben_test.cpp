@@ -1456,6 +1456,89 @@ TEST(Eingaben, ANumberPastedThroughTheMenuAfterAClickIsTheNumberTaken)
     }
 }
 
+// Every path by which an input's text changes gives its Change: keys, paste, undo, the drop-down,
+// the arrows, today's key and what the program sets. The user's paths have set DataChanged when
+// Change comes; what the program sets leaves it as it was.
+TEST(Eingaben, EveryPathThatChangesAnInputsTextGivesItsChange)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    auto* datum = f.add<TDBDate>();
+    auto* text = f.add<TDBText>();
+    zahl->Key().setAssignment(1, "{F8}");
+    zahl->setMaxValue(1000);
+    datum->Key().setAssignment(1, "{F8}");
+    datum->Key().setAssignment(6, "{F7}");
+    f.zeigen();
+    auto rueckgaengig = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); };
+    auto ausDemAufklapp = [](QWidget* w, Qt::Key taste, const char* dazu) {
+        QWidget* ziel = w->focusProxy() ? w->focusProxy() : w;
+        ziel->setFocus();
+        QTest::keyClick(ziel, taste);
+        QWidget* feld = QApplication::focusWidget();
+        ASSERT_NE(feld, ziel);
+        QTest::keyClicks(feld, QString::fromUtf8(dazu));
+        QTest::keyClick(feld, Qt::Key_Return);
+    };
+    struct Fall {
+        const char* name;
+        QWidget* eingabe;
+        std::function<void()> schritt;
+        bool durchNutzer;
+        const char* vorher = nullptr;   // typed first, for undo
+    };
+    const Fall faelle[] = {
+        {"Zahl getippt", zahl, [&] { tippen(zahl, "12"); }, true},
+        {"Zahl eingefügt", zahl, [&] { einfuegen(zahl, "34"); }, true},
+        {"Zahl rückgängig", zahl, rueckgaengig, true, "56"},
+        {"Zahl F8", zahl, [&] { ausDemAufklapp(zahl, Qt::Key_F8, "*2"); }, true},
+        {"Zahl Pfeil", zahl, [&] { QTest::keyClick(zahl->editFeld(), Qt::Key_Up); }, true},
+        {"Zahl setValue", zahl, [&] { zahl->setValue(77); }, false},
+        {"Zahl setText", zahl, [&] { zahl->setText("88"); }, false},
+        {"Datum getippt", datum, [&] { tippen(datum, "01.02.2025"); }, true},
+        {"Datum F7", datum, [&] { QTest::keyClick(datum->editFeld(), Qt::Key_F7); }, true},
+        {"Datum Pfeil", datum, [&] { QTest::keyClick(datum->editFeld(), Qt::Key_Up); }, true},
+        {"Datum Kalender", datum,
+         [&] {
+             QTest::keyClick(datum->editFeld(), Qt::Key_F8);
+             ASSERT_TRUE(datum->kalender() && datum->kalender()->isVisible());
+             emit datum->kalender()->clicked(datum->kalender()->selectedDate().addDays(3));
+         },
+         true},
+        {"Datum setValue", datum, [&] { datum->setValue(QDate(2025, 3, 1)); }, false},
+        {"Datum setText", datum, [&] { datum->setText("02.03.2025"); }, false},
+        {"Text getippt", text, [&] { tippen(text, "Haus"); }, true},
+        {"Text eingefügt", text, [&] { einfuegen(text, "Hof"); }, true},
+        {"Text rückgängig", text, rueckgaengig, true, "Garten"},
+        {"Text F4", text, [&] { ausDemAufklapp(text, Qt::Key_F4, " Nord"); }, true},
+        {"Text setText", text, [&] { text->setText("Laden"); }, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto* g = dynamic_cast<Gebunden*>(fall.eingabe);
+        auto textVon = [&] {
+            if (auto* n = qobject_cast<TDBNumber*>(fall.eingabe)) return n->Text();
+            if (auto* d = qobject_cast<TDBDate*>(fall.eingabe)) return d->Text();
+            return text->text();
+        };
+        fall.eingabe->setFocus();
+        if (fall.vorher) tippen(fall.eingabe, QString::fromUtf8(fall.vorher));
+        g->setDataChanged(false);
+        const QString vorher = textVon();
+        std::vector<bool> nutzerBeiChange;
+        QMetaObject::Connection c;
+        if (auto* n = qobject_cast<TDBNumber*>(fall.eingabe)) c = QObject::connect(n, &TDBNumber::Change, [&] { nutzerBeiChange.push_back(g->DataChanged()); });
+        else if (auto* d = qobject_cast<TDBDate*>(fall.eingabe)) c = QObject::connect(d, &TDBDate::Change, [&] { nutzerBeiChange.push_back(g->DataChanged()); });
+        else c = QObject::connect(text, &TDBText::Change, [&] { nutzerBeiChange.push_back(g->DataChanged()); });
+        fall.schritt();
+        QObject::disconnect(c);
+        ASSERT_NE(textVon(), vorher);
+        ASSERT_FALSE(nutzerBeiChange.empty());
+        EXPECT_EQ(nutzerBeiChange.back(), fall.durchNutzer);
+        EXPECT_EQ(g->DataChanged(), fall.durchNutzer);
+    }
+}
+
 namespace {
 // Streets by number; two rows share one name, as two buildings or flats may.
 struct Strassen {
