@@ -1100,7 +1100,7 @@ TEST_F(AbrechnungsfensterTest, ARecomputeFromARefusedTypedTotalComputesNothing)
     QTest::keyClicks(feld, QStringLiteral("123456789"));
     QTest::keyClick(feld, Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(a.TabAktuell[0]);   // the owners' tab, computed at opening, is not marked stale
-    QTRY_COMPARE(boxen->gezeigt, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt == 1; }));
     EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")))
         << antworten->texte().join(u'|').toStdString();
     EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());

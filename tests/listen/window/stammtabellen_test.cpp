@@ -1159,12 +1159,12 @@ TEST_F(Auswertungsfenster, CtrlRTakesTheTypedSelectionOverFirst)
     StammTabellen* dauer = oeffnen(802);
     ASSERT_EQ(dauer->auswertung().zeilen.size(), 3);
     eintippen(dauer, dauer->NrVonBis, QStringLiteral("x1"));
-    QTRY_VERIFY(boxen->gezeigt > 0 && boxen->offen == 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt > 0 && boxen->offen == 0; }));
     EXPECT_EQ(antworten->texte(),
               QStringList{QStringLiteral("Die Von-Bis-Selektion \"x1\" ist keine Nummer.\r\rBitte korrigieren Sie die Eingabe.")});
     EXPECT_EQ(dauer->auswertung().zeilen.size(), 3);
     EXPECT_EQ(dauer->NrVonBis->text(), QStringLiteral("x1"));
-    QTRY_VERIFY(dauer->NrVonBis->hasFocus());   // kept to be corrected
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dauer->NrVonBis->hasFocus(); }));   // kept to be corrected
 }
 
 // The computed lists open with headings, names and amounts whole (room for the sort marks beside
