@@ -1162,7 +1162,15 @@ bool Buchungsmaske::funktionstaste(QKeyEvent* e)
         // Taken on the way down, as in every other work window: the release then lands in the next
         // window and must not move on once more.
     } else if (taste == Qt::Key_R && mod == Qt::ControlModifier) {
-        if (!m_eingabemodus) buchungenLaden();
+        if (!m_eingabemodus) {
+            // A period typed into its box and not left counts, as leaving the box would; a text
+            // that is no period gives the box the period of the bookings back.
+            if (m_zeitraum->editFeld()->hasFocus()) {
+                m_zeitraum->uebernehmen();
+                if (m_zeitraum->ListIndex() < 0) m_zeitraum->setListIndex(m_fensterZeitraum);
+            }
+            buchungenLaden();
+        }
     } else {
         return false;
     }

@@ -3042,6 +3042,35 @@ TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
     }
 }
 
+// Ctrl+R from the period box reads the period the box shows, typed and not left too; a text that
+// is no period gives the box the period of the bookings back.
+TEST_F(BuchungsmaskeTest, StrgRNimmtDenGetipptenZeitraum)
+{
+    for (int i = 1; i <= 12; ++i) buchen({i, QDate(2020, i, 1), "1200", "8400", "", double(i), double(i), 0, false});
+    mandant().MandantOptionen.AktuellerZeitraum = 0;
+    Buchungsmaske m;
+    zeigen(m);
+    auto* zeitraum = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
+    ASSERT_EQ(zeilen(m), 12);
+    struct Fall {
+        const char* getippt;
+        const char* danach;
+        int code;
+    };
+    for (const Fall& f : {Fall{"Dezember", "Dezember", 12}, Fall{"Quatsch", "Dezember", 12}}) {
+        SCOPED_TRACE(f.getippt);
+        klick(zeitraum->editFeld());
+        QTest::keyClick(zeitraum->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(zeitraum->editFeld(), QString::fromUtf8(f.getippt));
+        ASSERT_TRUE(zeitraum->editFeld()->hasFocus());
+        QTest::keyClick(zeitraum->editFeld(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(zeitraum->Text(), QString::fromUtf8(f.danach));
+        EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, f.code);
+        EXPECT_EQ(zeilen(m), 1);
+        EXPECT_EQ(zelle(m, 0, "Belegdatum"), QStringLiteral("01.12.2020"));
+    }
+}
+
 // The open-item dialog of a booking on template 2 of the sample client, worked by keys as a new
 // user tries them: keys on the person account list and on controls that are off, Enter on
 // "Abbruch" and the dialog left, then opened again and confirmed; Enter in "Brutto" saves the
