@@ -1439,3 +1439,54 @@ TEST_F(Breitenschau, KnoepfeUndKurzeEingabenBei1024x703Erreichbar)
     fehler.removeDuplicates();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
+
+// The building window's automatic open-item postings at 1024 x 703, the Hausgeld payments of the
+// year listed, in the desktop's font and in one a point larger: no figure of the proposals (date,
+// voucher, accounts beside their button, item, amount) is drawn as the cut mark or in part, the
+// texts' column giving the room, and the texts take what the figures leave free.
+TEST_F(Breitenschau, DieOPAutomatikZeigtIhreZahlenGanzBei1024x703)
+{
+    const QFont schrift = QApplication::font();
+    // Voucher numbers counted on, as a client has them unless its user turned them off.
+    mandant().MandantOptionen.Beleghoch = true;
+    mandant().MandantOptionen.AktuellerBelegkreislauf = 0;
+    QStringList fehler;
+    for (const int mehr : {0, 1}) {
+        QFont groesser = schrift;
+        groesser.setPointSizeF(schrift.pointSizeF() + mehr);
+        QApplication::setFont(groesser);
+        const QString wo = QStringLiteral("%1 pt").arg(groesser.pointSizeF());
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        const std::vector<fensterliste::Fenster> fenster = fensterliste::alle();
+        const auto e = std::find_if(fenster.begin(), fenster.end(), [](const auto& x) { return x.name == u"StammdatenGebäude.OPBuchen"; });
+        ASSERT_TRUE(e != fenster.end());
+        int zeilen = 0;
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, *e, [&](QWidget* w) {
+            if (w->objectName() != u"OPAutomatik") return;
+            for (const QString& wahl : {QStringLiteral("&Zahlungsbuchungen"), QStringLiteral("Hausgeld")})
+                for (QRadioButton* r : w->findChildren<QRadioButton*>())
+                    if (r->text() == wahl) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+            auto* zeitraum = w->findChild<QComboBox*>(QStringLiteral("TDBCombo1_2"));
+            zeitraum->setFocus();
+            while (zeitraum->currentIndex() < 1) QTest::keyClick(zeitraum, Qt::Key_Down);
+            QTest::qWait(30);
+            auto* v = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+            zeilen = v->model()->rowCount();
+            foto(w, QStringLiteral("OPAutomatik 1024x703 ") + wo);
+            fehler << abgeschnitteneTexte(v, wo);
+            for (int z = 0; z < zeilen; ++z)
+                for (int s = 0; s < v->model()->columnCount(); ++s) {
+                    const QModelIndex i = v->model()->index(z, s);
+                    const QString t = i.data().toString();
+                    if (const QString bild = zellbild(v, i); istZahl(t) && bild != t)
+                        fehler << QStringLiteral("%1: Spalte \"%2\" zeigt \"%3\" für \"%4\"")
+                                      .arg(wo, v->model()->headerData(s, Qt::Horizontal).toString().replace(u'\n', u' '), bild, t);
+                }
+        });
+        EXPECT_FALSE(g.dialog.isEmpty()) << wo.toStdString();
+        EXPECT_EQ(zeilen, 3) << wo.toStdString();
+    }
+    QApplication::setFont(schrift);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
