@@ -1490,3 +1490,105 @@ TEST_F(Breitenschau, DieOPAutomatikZeigtIhreZahlenGanzBei1024x703)
     QApplication::setFont(schrift);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
+
+namespace {
+
+// The texts an open drop-down cuts in the rows it shows, in the columns that lie in its view as it
+// opens and that their window gave no width of its own (the settlement's lists keep their shares
+// of the box), and a row of a combo's list that its scroll bar or its edge covers in part. A list
+// as wide as the screen may cut them.
+QStringList aufgeklapptGeschnitten(QWidget* combo, const QString& wo)
+{
+    QStringList r;
+    QAbstractItemView* v = nullptr;
+    auto* tdb = qobject_cast<ui::TDBCombo*>(combo);
+    auto* qc = qobject_cast<QComboBox*>(combo);
+    if (tdb) {
+        tdb->OpenCombo();
+        v = tdb->liste()->ansicht();
+    } else if (qc) {
+        qc->showPopup();
+        v = qc->view();
+    }
+    if (!v) return r;
+    QTest::qWait(20);
+    const QString name = wo + u'/' + (combo->objectName().isEmpty() ? QString::fromLatin1(combo->metaObject()->className()) : combo->objectName());
+    foto(v->window(), QStringLiteral("Liste ") + QString(name).replace(u'/', u' '));
+    const QAbstractItemModel* m = v->model();
+    const int breite = v->viewport()->width(), hoehe = v->viewport()->height();
+    const bool schirmbreit = v->window()->width() >= combo->screen()->availableGeometry().width();
+    const int rand = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    for (int z = 0; z < m->rowCount(); ++z)
+        for (int s = 0; s < m->columnCount(); ++s) {
+            const QModelIndex i = m->index(z, s);
+            const QRect zelle = v->visualRect(i);
+            if (zelle.isEmpty() || zelle.left() >= breite || zelle.top() >= hoehe || zelle.bottom() < 0) continue;
+            const QString text = i.data().toString().trimmed();
+            if (text.isEmpty()) continue;
+            QFont f = v->font();
+            if (const QVariant fv = i.data(Qt::FontRole); fv.isValid()) f = fv.value<QFont>();
+            const bool eigeneBreite = tdb && tdb->liste()->spalte(s) && tdb->liste()->spalte(s)->breiteVorgegeben();
+            if (const int noetig = QFontMetrics(f).horizontalAdvance(text) + rand; noetig > zelle.width() && !schirmbreit && !eigeneBreite)
+                r << QStringLiteral("%1: \"%2\" braucht %3 von %4 Pixeln").arg(name, text).arg(noetig).arg(zelle.width());
+            if (tdb && z < tdb->MaxDropDownItems && zelle.bottom() >= hoehe)
+                r << QStringLiteral("%1: Zeile %2 nur zum Teil zu sehen").arg(name).arg(z + 1);
+        }
+    if (tdb) tdb->CloseCombo();
+    else qc->hidePopup();
+    QTest::qWait(10);
+    r.removeDuplicates();
+    return r;
+}
+
+// Every visible combo of a window opened in turn.
+QStringList aufgeklappteListen(QWidget* w, const QString& wo)
+{
+    QStringList r;
+    QList<QWidget*> combos;
+    for (auto* c : w->findChildren<ui::TDBCombo*>())
+        if (c->isVisible() && c->isEnabled()) combos << c;
+    for (auto* c : w->findChildren<QComboBox*>())
+        if (c->isVisible() && c->isEnabled()) combos << c;
+    for (QWidget* c : combos) r << aufgeklapptGeschnitten(c, wo);
+    return r;
+}
+
+} // namespace
+
+// Every combo's drop-down at 1024 x 703, in every window and dialog of the sweep (on each of its
+// pages) and in the windows that offer their combos for a new record (F9): a text in a column
+// without a width of its window's is whole, taking the room the list leaves beside its columns or
+// a wider list (the building list of a new booking), and no row lies under the list's scroll bar.
+TEST_F(Breitenschau, AufgeklappteListenZeigenIhreTexteGanzBei1024x703)
+{
+    QStringList fehler;
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        SCOPED_TRACE(e.name.toStdString());
+        const auto ansehen = [&](QWidget* w) {
+            jedeSeite(w, [&](const QString& seite) { fehler << aufgeklappteListen(w, e.name + seite); });
+        };
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, e, ansehen);
+        if (g.fenster && g.fenster->widget()) ansehen(g.fenster->widget());
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+    for (const QString name : {QStringLiteral("BuchenBearbeiten"), QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"),
+                               QStringLiteral("OPPersonenkonten")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QTest::qWait(50);
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus && sw->widget()->isAncestorOf(fokus) ? fokus : sw->widget(), Qt::Key_F9);
+        QTest::qWait(50);
+        ASSERT_TRUE(sw && sw->widget());
+        fehler << aufgeklappteListen(sw->widget(), name + QStringLiteral(" F9"));
+        for (QMdiSubWindow* x : f.mdiArea()->subWindowList()) x->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}

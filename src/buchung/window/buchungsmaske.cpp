@@ -1420,7 +1420,8 @@ void Buchungsmaske::gebaeudeListeLaden()
         m_gebaeude->ListField = QStringLiteral("Suchname");
         m_gebaeude->BoundColumn = QStringLiteral("Nr");
         if (ui::Column* c = m_gebaeude->Columns().Item(QStringLiteral("Nr"))) c->setVisible(false);
-        m_gebaeude->liste()->setHeadLines(0);
+        // The buildings' names alone, without a heading.
+        m_gebaeude->liste()->kopf()->hide();
     });
     vb::weiterBeiFehler([&] {
         m_wohnungListe->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
