@@ -54,6 +54,7 @@
 #include "gridkit/f6kopie.h"
 #include "gridkit/formhilfen.h"
 #include "gridkit/suchlistef5.h"
+#include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
@@ -1047,6 +1048,54 @@ TEST_F(Breitenschau, DieKontenlisteVonF5SchneidetBeiFreiemRaumNichts)
     waechter.stop();
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// F5 in the booking's account at 1024 x 703, in the booking window's font: the list's status line
+// shows each of its texts whole, as the list opens, in a filter cell and in the saved queries.
+TEST_F(Breitenschau, DieStatuszeileDerF5ListeZeigtIhreTexteGanzBei1024x703)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> sw = neueBuchung(f);
+    ASSERT_TRUE(sw);
+    auto* konto = sw->widget()->findChild<ui::TDBCombo*>(QStringLiteral("KontoAusgang"));
+    ASSERT_TRUE(konto && konto->isVisible());
+    konto->editFeld()->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    QStringList gesehen, geschnitten;
+    bool fertig = false;
+    QTimer waechter;
+    waechter.setInterval(40);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<gridkit::SuchlisteF5*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        waechter.stop();
+        QTest::qWait(60);
+        const auto ansehen = [&] {
+            QTest::qWait(20);
+            const QString t = d->Statusbar->Caption();
+            gesehen << t;
+            const int noetig = d->Statusbar->fontMetrics().horizontalAdvance(t), raum = d->Statusbar->contentsRect().width() - 8;
+            if (noetig > raum) geschnitten << QStringLiteral("%1 (%2 von %3 Pixeln)").arg(t).arg(noetig).arg(raum);
+        };
+        ansehen();
+        if (QLineEdit* zelle = d->TDBGrid1->filterFeld(1); zelle && zelle->isVisible()) {
+            QTest::mouseClick(zelle, Qt::LeftButton, {}, QPoint(4, zelle->height() / 2));
+            ansehen();
+        }
+        QTest::mouseClick(d->TDBCombo1->editFeld(), Qt::LeftButton, {}, QPoint(4, d->TDBCombo1->editFeld()->height() / 2));
+        ansehen();
+        foto(d, QStringLiteral("F5-Statuszeile 1024x703"));
+        fertig = true;
+        d->close();
+    });
+    waechter.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    (void)QTest::qWaitFor([&] { return fertig; }, 3000);
+    waechter.stop();
+    ASSERT_TRUE(fertig);
+    EXPECT_TRUE(gesehen.contains(QStringLiteral("Auswahl einer gespeicherten Suchanfrage, Löschen(Entf)"))) << gesehen.join(u'|').toStdString();
+    EXPECT_EQ(geschnitten, QStringList());
 }
 
 // F6 in the booking text: the list of the texts already booked opens wide enough to read them,
