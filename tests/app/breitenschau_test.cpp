@@ -1624,7 +1624,7 @@ TEST_F(Breitenschau, AufgeklappteListenZeigenIhreTexteGanzBei1024x703)
         QTest::qWait(20);
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     }
-    for (const QString name : {QStringLiteral("BuchenBearbeiten"), QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"),
+    for (const QString& name : {QStringLiteral("BuchenBearbeiten"), QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"),
                                QStringLiteral("OPPersonenkonten")}) {
         SCOPED_TRACE(name.toStdString());
         const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
