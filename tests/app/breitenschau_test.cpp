@@ -7,7 +7,8 @@
 // shows its values whole. Every number input of the windows it opens shows a figure of seven digits
 // below zero, and the longest of its format, whole or as the cut mark, never in part; every chart
 // it opens, its values switched on, draws each value's label whole in the amount format. The
-// booking window's balances show a booking of seven digits on the bank whole at each size. At
+// booking window's balances show a booking of seven digits on the bank whole at each size, and at
+// 1024 x 703 balances of seven digits beside six, taking room from the inputs they leave whole. At
 // 1024 x 703 every button of the building window and of a new booking lies where a click reaches it.
 //
 // Pictures on request:
@@ -1639,5 +1640,87 @@ TEST_F(Breitenschau, AufgeklappteListenZeigenIhreTexteGanzBei1024x703)
         QTest::qWait(20);
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Large bookings on the bank account at 1024 x 703: its first booking of the year made one of
+// seven digits, a later payment one taken back below zero, its last payment one of six digits;
+// the booking window opened from the menu at its default size, each of the bank's bookings
+// clicked in turn, then a new booking on the bank begun. Every balance of both grids (before, the
+// booking, after: seven digits beside six on one side and the other) is drawn whole, none as the
+// cut mark: the grids take the room the inputs leave, and the inputs stay whole.
+TEST_F(Breitenschau, DieSaldenZeigenSiebenstelligeBetraegeGanzBei1024x703)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute(QStringLiteral("UPDATE Journal SET Gegenkonto = '4200', UStKonto = Null, UStBetrag = 0, Brutto = 1234567.89, Netto = 1234567.89, EA = False "
+                             "WHERE LfdNr = (SELECT Min(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null)"),
+              db::dbFailOnError);
+    d.Execute(QStringLiteral("UPDATE Journal SET Gegenkonto = '4200', UStKonto = Null, UStBetrag = 0, Brutto = 190000, Netto = 190000, EA = True "
+                             "WHERE LfdNr = (SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null)"),
+              db::dbFailOnError);
+    // A payment taken back, below zero, before it.
+    d.Execute(QStringLiteral("UPDATE Journal SET Gegenkonto = '4200', UStKonto = Null, UStBetrag = 0, Brutto = -98765.43, Netto = -98765.43, EA = True "
+                             "WHERE LfdNr = (SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null AND LfdNr < "
+                             "(SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null))"),
+              db::dbFailOnError);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> sw = buchungsfenster(f);
+    ASSERT_TRUE(sw && sw->widget());
+    QWidget* w = sw->widget();
+    auto* journal = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    ASSERT_TRUE(journal);
+    QTableView* v = journal->ansicht();
+    QAbstractItemModel* m = v->model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    QStringList koepfe;
+    int konto = -1;
+    for (int s = 0; s < m->columnCount(); ++s) {
+        koepfe << m->headerData(s, Qt::Horizontal).toString();
+        if (m->headerData(s, Qt::Horizontal).toString() == u"AusgKto" && !v->isColumnHidden(s)) konto = s;
+    }
+    ASSERT_GE(konto, 0) << koepfe.join(u'|').toStdString();
+    QStringList fehler, siebenstellig;
+    const auto ansehen = [&](const QString& wo) {
+        for (QTableView* t : w->findChildren<QTableView*>()) {
+            if (t == v || !t->isVisible() || t->model()->columnCount() != 3) continue;
+            for (int r = 0; r < 3; ++r)
+                for (int s = 1; s < 3; ++s) {
+                    const QModelIndex i = t->model()->index(r, s);
+                    const QString text = i.data().toString();
+                    if (text.isEmpty()) continue;
+                    if (text.size() >= 12 || text.startsWith(u'-')) siebenstellig << text;
+                    if (const QString bild = zellbild(t, i); bild != text)
+                        fehler << QStringLiteral("%1: %2 Zeile %3 Spalte %4: \"%5\" gezeigt als \"%6\"").arg(wo, t->objectName()).arg(r).arg(s).arg(text, bild);
+                }
+        }
+    };
+    for (int z = 0; z < m->rowCount(); ++z) {
+        if (m->index(z, konto).data().toString() != u"1200") continue;
+        v->scrollTo(m->index(z, konto));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(z, konto)).center());
+        QTest::qWait(20);
+        ansehen(QStringLiteral("LfdNr %1").arg(m->index(z, 0).data().toString()));
+    }
+    foto(w, QStringLiteral("Buchungsfenster mit siebenstelligen Salden 1024x703"));
+    // The room comes from the inputs beyond what they need to show whole.
+    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(w), QStringList());
+    // A new booking on the bank: its balance before is the balance after its last booking.
+    QTest::keyClick(v, Qt::Key_F9);
+    QTest::qWait(50);
+    auto* ausgang = w->findChild<ui::TDBCombo*>(QStringLiteral("KontoAusgang"));
+    ASSERT_TRUE(ausgang && ausgang->isVisible());
+    // Through the entries as the user goes: date, voucher, template, text, side, then the accounts.
+    const auto tippen = [](const QString& text) {
+        if (!text.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(10);
+    };
+    for (const char* eingabe : {"", "999", "", "Zinsen", "", "1200", "4400"}) tippen(QString::fromLatin1(eingabe));
+    QTest::qWait(50);
+    foto(w, QStringLiteral("Neue Buchung mit siebenstelligem Vorsaldo 1024x703"));
+    ansehen(QStringLiteral("neue Buchung"));
+    antworten->antworten = {ui::vbNo};
+    EXPECT_TRUE(siebenstellig.contains(QStringLiteral("-98.765,43"))) << siebenstellig.join(u'|').toStdString();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
