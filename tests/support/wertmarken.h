@@ -208,16 +208,20 @@ inline QList<Speiche> speichen(chart::VtChart* c)
     }
     return r;
 }
-// How near a rectangle lies to a spoke: to its line, its name or one of its points.
+// How near a rectangle lies to a spoke: to its line, its name or one of its points. (A name is read
+// along its line: above or below it a label stands twice as far from it as the same room beside it.)
 inline double abstand(const QRectF& q, const Speiche& s)
 {
     double d = abstand(q, s.linie);
-    if (s.name) d = std::min(d, abstand(q, *s.name));
+    if (const std::optional<QRectF>& n = s.name)
+        d = std::min(d, std::hypot(std::max({0.0, n->left() - q.right(), q.left() - n->right()}), 2 * std::max({0.0, n->top() - q.bottom(), q.top() - n->bottom()})));
     for (const QPointF& p : s.punkte) d = std::min(d, abstand(q, p));
     return d;
 }
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
-// another spoke as near as its own (unless that spoke's value of the series says the same), or, with
+// another spoke as near as its own, or another spoke's name in its line (at least half of the label)
+// nearer than its own breadth
+// (unless that spoke's value of the series says the same), or, with
 // more than one series and no line leading it back to its point (`gefuehrt`), another series' point of
 // its spoke as near as its own (unless the two lie in one place or say the same). Empty: it reads as
 // its own.
@@ -227,9 +231,17 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     const QLocale deutsch(QLocale::German, QLocale::Germany);
     const auto text = [&](int i, int k) { return deutsch.toString(m.Werte.value(i).value(k), 'f', 2); };
     const double eigen = abstand(q, sp[j]);
-    for (int k = 0; k < sp.size(); ++k)
-        if (k != j && text(reihe, k) != text(reihe, j) && abstand(q, sp[k]) <= eigen + 0.5 + reserve)
-            return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
+    // (A label in the line of a name, at least half of it, nearer it than its own breadth, reads with
+    // it as one.)
+    const auto nebenan = [&](const QRectF& n) {
+        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
+               && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve;
+    };
+    for (int k = 0; k < sp.size(); ++k) {
+        if (k == j || text(reihe, k) == text(reihe, j)) continue;
+        if (abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
+        if (sp[k].name && nebenan(*sp[k].name)) return QStringLiteral("neben dem Namen \"%1\"").arg(m.Kategorien.value(k));
+    }
     if (gefuehrt) return {};
     const QPointF p = sp[j].punkte.value(reihe);
     for (int i = 0; i < sp[j].punkte.size(); ++i)
@@ -245,9 +257,10 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
 // or inside the bar, never across its end nor past its foot, nearer its own bar than any other bar's
 // end, on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
 // its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
-// round its point no further than a line from it, or (with one series) all round its spoke's name no
-// further than a line from it, nearer its own spoke (its line, its name, its points) than any other
-// and, with more series, nearer its own point than the other series' on its spoke. Each inside the
+// round its point no further than a line from it, or (with one series) beside its spoke's name, in a
+// line of it, no further than a line from it; nearer its own spoke (its line, its name, its points)
+// than any other, beside no other spoke's name, and with more series nearer its own point than the
+// other series' on its spoke. Each inside the
 // plot (a polar chart's round its circle as far as its names and the chart's margins) and clear of
 // every other text by the room labels keep (a polar chart's rings' amounts aside, a scale that gives
 // way to the values) and of every line that leads a label back to its point, with a pixel and a half
@@ -386,10 +399,11 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             QList<QRectF> andereBalken;
             for (const QRectF& b : balkenflaechen)
                 if (b != e.balken) andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
-            // (A zero's bar draws nothing: its end is no place another value's label reads as.)
+            // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
+            // value's label reads as.)
             QList<QPointF> andere;
             for (const Ende& o : enden)
-                if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && o.wert == 0)) andere << o.ende;
+                if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))) andere << o.ende;
             const auto frei = [&](const QRectF& q) {
                 return plot.contains(q) && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
                        && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); })
@@ -437,7 +451,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                         platz = eigen >= e.abseits && frei(q) && naeher(q, eigen);
                     }
             } else {
-                // Round its point, or with one series round its spoke's name.
+                // Round its point, or with one series beside its spoke's name, in a line of it.
                 QList<std::pair<QRectF, double>> um{{QRectF(e.ende, e.ende), e.abseits}};
                 if (m.zeilen() == 1 && sp.value(e.spalte).name) um << std::pair{*sp[e.spalte].name, 0.0};
                 for (const auto& [kern, abseits] : um)
@@ -447,6 +461,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                             const QRectF q(kern.topLeft() + QPointF(dx, dy), g);
                             const double da = abstand(q, kern);
                             if (da < abseits || da > zeilenraum) continue;
+                            if (!kern.isEmpty() && (q.center().y() < kern.top() + reserve || q.center().y() > kern.bottom() - reserve)) continue;
                             platz = frei(q) && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve).isEmpty();
                         }
             }

@@ -244,8 +244,12 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             }
             continue;
         }
-        // (A zero's bar draws nothing: its end is no place another value's label reads as.)
-        const auto unsichtbar = [&](qsizetype k) { return k < enden && punkte[k].second == 0 && text != betrag(0); };
+        // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
+        // value's label reads as.)
+        const auto unsichtbar = [&](qsizetype k) {
+            const QRectF b = saetze.value(k / spalten).value(k % spalten);
+            return k < enden && (punkte[k].second == 0 || (quer ? b.width() : b.height()) < 1) && text != betrag(0);
+        };
         // Where a bar's label stands along its bar: beyond its end, inside it, past its foot (where
         // no room is left beyond the end, and it reads as the bar's by its place in the column), or
         // across its end or its foot, where it reads as neither inside nor outside.

@@ -1679,15 +1679,26 @@ void VtChart::wertmarkenSetzen() const
                 if (l.punktNr < speichen.size()) speichen[l.punktNr].punkte << std::pair{l.satz, l.punkt};
         }
     }
+    // A label in the line of a name (at least half of it), nearer it than its own breadth, reads with
+    // it as one: beside it.
+    const auto aufEinerZeile = [](const QRectF& q, const QRectF& n) {
+        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1;
+    };
+    // (A name is read along its line: a label above or below it stands twice as far from it as the
+    // same room beside it.)
+    const auto zumNamen = [](const QRectF& q, const QRectF& n) {
+        return std::hypot(std::max({0.0, n.left() - q.right(), q.left() - n.right()}), 2 * std::max({0.0, n.top() - q.bottom(), q.top() - n.bottom()}));
+    };
     const auto zurSpeiche = [&](const QRectF& q, const Speiche& s) {
         double d = abstandZumStrich(q, s.linie);
-        if (s.name) d = std::min(d, abstandZwischen(q, *s.name));
+        if (s.name) d = std::min(d, zumNamen(q, *s.name));
         for (const auto& [i, p] : s.punkte) d = std::min(d, abstand(q, p));
         return d;
     };
     // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
     // a series says what it says, and on it the nearest point of them): it must lie nearer that spoke
-    // than any other (unless the other's value of that series says the same), and, with more series
+    // than any other, and not beside another's name (unless the other's value of that series says the
+    // same), and, with more series
     // and unless a line leads it back to its point, nearer its point than the other series' on its
     // spoke (unless the two lie in one place or say the same).
     const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool gefuehrt = false) {
@@ -1705,13 +1716,17 @@ void VtChart::wertmarkenSetzen() const
         for (const auto& [ri, rj, rp, a] : gleiche) {
             if (a > nah + 0.02) continue;
             for (int k = 0; k < speichen.size(); ++k)
-                if (k != rj && wertText(ri, k) != text && zurSpeiche(q, speichen[k]) <= a + 0.51) return false;
+                if (k != rj && wertText(ri, k) != text && (zurSpeiche(q, speichen[k]) <= a + 0.51 || (speichen[k].name && aufEinerZeile(q, *speichen[k].name))))
+                    return false;
             if (gefuehrt) continue;
             const double punktNah = abstand(q, rp);
             for (const auto& [i, p] : speichen[rj].punkte)
                 if (i != ri && QLineF(p, rp).length() > 1 && wertText(i, rj) != text && abstand(q, p) <= punktNah + 0.51) return false;
         }
         return true;
+    };
+    const auto unsichtbar = [&](const Lage& o) {
+        return o.fuss && (o.null || (std::abs(o.weg.x()) > 0.5 ? o.balken.width() : o.balken.height()) < 1);
     };
     QList<const Lage*> alleBalken;   // the values' bars (where a label may lie across one)
     for (const Lage& l : lagen)
@@ -1743,10 +1758,11 @@ void VtChart::wertmarkenSetzen() const
                 }))
                 return false;
             // (A point further aside or along than that cannot be as near. A zero's bar draws
-            // nothing: its end is no place another value's label reads as.)
+            // nothing, nor one shorter than a pixel: its end is no place another value's label reads
+            // as.)
             const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
             return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
-                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(o.null && o.fuss && !l.null)
+                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null)
                        && abstand(q, o.punkt) <= eigen + 0.5;
             });
         }
@@ -1878,14 +1894,17 @@ void VtChart::wertmarkenSetzen() const
         const QSizeF g = l.r.size();
         if (polar) {
             // Round its point, no further than a line from it, the nearest place first; where its
-            // neighbours crowd round it, with one series, round its spoke's name; else out (or in)
+            // neighbours crowd round it, with one series, beside its spoke's name; else out (or in)
             // along its spoke wherever it reads as its spoke's, led back to its point by a line.
             for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe))
                 if (const QRectF q(l.punkt + s, g); frei(q) && anSpeiche(q, l)) return {q, false};
             if (m_modell.zeilen() == 1 && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
+                // (In a line of the name, before or after it, where the two read as one.)
                 const QRectF name = *speichen[l.punktNr].name;
                 for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
-                    if (const QRectF q(name.topLeft() + s, g); frei(q) && anSpeiche(q, l)) return {q, false};
+                    if (const QRectF q(name.topLeft() + s, g);
+                        q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && anSpeiche(q, l))
+                        return {q, false};
             }
             // (Those that find a place at their point or their name first, the others round them.)
             if (!l.linie || !gruendlich) return {};
@@ -1895,6 +1914,17 @@ void VtChart::wertmarkenSetzen() const
                 p = {q, gefuehrt};
                 return true;
             });
+            // (Of more series, beside its spoke's name, the line telling which one it is.)
+            if (p.r.isEmpty() && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
+                const QRectF name = *speichen[l.punktNr].name;
+                for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe)) {
+                    const QRectF q(name.topLeft() + s, g);
+                    const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
+                    if (q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && anSpeiche(q, l, gefuehrt)
+                        && (!gefuehrt || leitungFrei(leitung(l.punkt, q), l)))
+                        return {q, gefuehrt};
+                }
+            }
             return p;
         }
         // Every place in its column for a point's label, the nearest to it first.
@@ -2041,7 +2071,7 @@ void VtChart::wertmarkenSetzen() const
                     && (umgeben(p.r).intersects(q) || (p.gefuehrt && abstandZumStrich(q, leitung(lagen[j].punkt, p.r)) < 1.01)))
                     imWeg << j;
             if (imWeg.isEmpty() || imWeg.size() > 2) return false;
-            if (++versuche > 12) return true;
+            if (++versuche > 40) return true;
             const QList<Platz> vorher = plaetze;
             for (const qsizetype j : imWeg) plaetze[j] = {};
             belegen();
