@@ -209,12 +209,13 @@ inline QList<Speiche> speichen(chart::VtChart* c)
     return r;
 }
 // How near a rectangle lies to a spoke: to its line, its name or one of its points. (A name is read
-// along its line: above or below it a label stands twice as far from it as the same room beside it.)
+// along its line: above or below it a label stands three times as far from it as the same room beside
+// it.)
 inline double abstand(const QRectF& q, const Speiche& s)
 {
     double d = abstand(q, s.linie);
     if (const std::optional<QRectF>& n = s.name)
-        d = std::min(d, std::hypot(std::max({0.0, n->left() - q.right(), q.left() - n->right()}), 2 * std::max({0.0, n->top() - q.bottom(), q.top() - n->bottom()})));
+        d = std::min(d, std::hypot(std::max({0.0, n->left() - q.right(), q.left() - n->right()}), 3 * std::max({0.0, n->top() - q.bottom(), q.top() - n->bottom()})));
     for (const QPointF& p : s.punkte) d = std::min(d, abstand(q, p));
     return d;
 }

@@ -996,6 +996,10 @@ protected:
     }
 };
 
+// The income and expense window's charts drawn in every style with long names and large figures:
+// a suite of its own, as long as all the others together.
+class GrafikMarken : public GrafikFenster {};
+
 TEST_F(GrafikFenster, IncomeAndExpenseWindow)
 {
     auto* g = new GrafikEA;
@@ -1897,7 +1901,7 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
 // named, whole or shortened with "…"; each horizontal bar whose value has its label is named; no
 // value goes without its label where a place at its own bar or point is free; each label shown reads
 // its own point's value.
-TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
+TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 {
     const QString wort = QStringLiteral("Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
     chart::Modell erloese;
@@ -1991,7 +1995,7 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 // and without the previous year, in every style chosen with the keys: each of its four charts names
 // every spoke and every row whose value has its label, leaves out no label where its own bar or
 // point has room, lays no label across another bar and cuts no amount of its axes.
-TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
+TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
 {
     ZahlenformateSetzen();
     datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'");

@@ -86,8 +86,11 @@ double abstandZumStrich(const QRectF& q, const QLineF& s)
     };
     if (q.contains(s.p1()) || q.contains(s.p2())) return 0;
     double d = std::min(abstandZwischen(q, QRectF(s.p1(), QSizeF(0, 0))), abstandZwischen(q, QRectF(s.p2(), QSizeF(0, 0))));
+    // (A line whose extent does not reach the rectangle cannot run across it.)
+    const bool ueber = std::min(s.x1(), s.x2()) <= q.right() && std::max(s.x1(), s.x2()) >= q.left() && std::min(s.y1(), s.y2()) <= q.bottom()
+                       && std::max(s.y1(), s.y2()) >= q.top();
     for (const QLineF& k : {QLineF(q.topLeft(), q.topRight()), QLineF(q.topRight(), q.bottomRight()), QLineF(q.bottomRight(), q.bottomLeft()), QLineF(q.bottomLeft(), q.topLeft())}) {
-        if (s.intersects(k) == QLineF::BoundedIntersection) return 0.0;
+        if (ueber && s.intersects(k) == QLineF::BoundedIntersection) return 0.0;
         d = std::min(d, zumStrich(k.p1()));
     }
     return d;
@@ -1638,7 +1641,9 @@ void VtChart::wertmarkenSetzen() const
             }
         }
     }
-    const auto wertText = [&](int i, int j) { return i >= 0 && i < wertTexte.size() && j >= 0 && j < wertTexte[i].size() ? wertTexte[i][j] : -1; };
+    const auto wertText = [&](int i, int j) {
+        return i >= 0 && i < wertTexte.size() && j >= 0 && j < wertTexte.at(i).size() ? wertTexte.at(i).at(j) : -1;
+    };
     // Where a bar's label stands along its bar: beyond its end, inside it, past its foot, or across
     // its end or its foot, where it reads as neither inside nor outside (a bar's end is where its
     // figure is read).
@@ -1684,10 +1689,10 @@ void VtChart::wertmarkenSetzen() const
     const auto aufEinerZeile = [](const QRectF& q, const QRectF& n) {
         return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1;
     };
-    // (A name is read along its line: a label above or below it stands twice as far from it as the
-    // same room beside it.)
+    // (A name is read along its line: a label above or below it stands three times as far from it as
+    // the same room beside it.)
     const auto zumNamen = [](const QRectF& q, const QRectF& n) {
-        return std::hypot(std::max({0.0, n.left() - q.right(), q.left() - n.right()}), 2 * std::max({0.0, n.top() - q.bottom(), q.top() - n.bottom()}));
+        return std::hypot(std::max({0.0, n.left() - q.right(), q.left() - n.right()}), 3 * std::max({0.0, n.top() - q.bottom(), q.top() - n.bottom()}));
     };
     const auto zurSpeiche = [&](const QRectF& q, const Speiche& s) {
         double d = abstandZumStrich(q, s.linie);
@@ -1695,33 +1700,65 @@ void VtChart::wertmarkenSetzen() const
         for (const auto& [i, p] : s.punkte) d = std::min(d, abstand(q, p));
         return d;
     };
+    // Whether a rectangle lies no further than `grenze` from a spoke (its line measured only where its
+    // extent comes that near).
+    const auto naeherAls = [&](const QRectF& q, const Speiche& s, double grenze) {
+        if (s.name && zumNamen(q, *s.name) <= grenze) return true;
+        for (const auto& [i, p] : s.punkte)
+            if (abstand(q, p) <= grenze) return true;
+        const QRectF umriss = QRectF(s.linie.p1(), s.linie.p2()).normalized();
+        return abstandZwischen(q, umriss) <= grenze && abstandZumStrich(q, s.linie) <= grenze;
+    };
     // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
     // a series says what it says, and on it the nearest point of them): it must lie nearer that spoke
     // than any other, and not beside another's name (unless the other's value of that series says the
     // same), and, with more series
     // and unless a line leads it back to its point, nearer its point than the other series' on its
     // spoke (unless the two lie in one place or say the same).
+    QHash<int, int> wieOft;   // how many values say each text
+    for (const QList<int>& reihe : std::as_const(wertTexte))
+        for (const int t : reihe) ++wieOft[t];
     const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool gefuehrt = false) {
-        if (l.punktNr >= speichen.size()) return false;
+        const qsizetype n = speichen.size();
+        if (l.punktNr >= n) return false;
         const int text = wertText(l.satz, l.punktNr);
+        // (A value no other says: its own spoke alone is the one it may be read by.)
+        if (wieOft.value(text) == 1) {
+            const Speiche& s = std::as_const(speichen)[l.punktNr];
+            const double eigen = zurSpeiche(q, s);
+            // (Its neighbours first, which a place off its own spoke comes nearest.)
+            for (qsizetype d = 1; d <= n / 2; ++d)
+                for (const qsizetype k : {(l.punktNr + d) % n, (l.punktNr - d + n) % n}) {
+                    const Speiche& o = std::as_const(speichen)[k];
+                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || naeherAls(q, o, eigen + 0.51))) return false;
+                }
+            if (gefuehrt) return true;
+            const double punktNah = abstand(q, l.punkt);
+            for (const auto& [i, p] : s.punkte)
+                if (i != l.satz && QLineF(p, l.punkt).length() > 1 && abstand(q, p) <= punktNah + 0.51) return false;
+            return true;
+        }
+        std::vector<double> zu(n);
+        for (qsizetype k = 0; k < n; ++k) zu[k] = zurSpeiche(q, std::as_const(speichen)[k]);
         // (Of spokes about as near, any may be the one it is read by: each must hold.)
         double nah = std::numeric_limits<double>::infinity();
-        QList<std::tuple<int, int, QPointF, double>> gleiche;   // (series, spoke, point, spoke's distance)
-        for (int j = 0; j < speichen.size(); ++j)
-            for (const auto& [i, p] : speichen[j].punkte)
-                if (wertText(i, j) == text) {
-                    gleiche.push_back({i, j, p, zurSpeiche(q, speichen[j])});
-                    nah = std::min(nah, std::get<3>(gleiche.last()));
-                }
-        for (const auto& [ri, rj, rp, a] : gleiche) {
-            if (a > nah + 0.02) continue;
-            for (int k = 0; k < speichen.size(); ++k)
-                if (k != rj && wertText(ri, k) != text && (zurSpeiche(q, speichen[k]) <= a + 0.51 || (speichen[k].name && aufEinerZeile(q, *speichen[k].name))))
-                    return false;
-            if (gefuehrt) continue;
-            const double punktNah = abstand(q, rp);
-            for (const auto& [i, p] : speichen[rj].punkte)
-                if (i != ri && QLineF(p, rp).length() > 1 && wertText(i, rj) != text && abstand(q, p) <= punktNah + 0.51) return false;
+        for (qsizetype j = 0; j < n; ++j)
+            for (const auto& [i, p] : std::as_const(speichen)[j].punkte)
+                if (wertText(i, int(j)) == text) nah = std::min(nah, zu[j]);
+        for (qsizetype rj = 0; rj < n; ++rj) {
+            if (zu[rj] > nah + 0.02) continue;
+            const Speiche& s = std::as_const(speichen)[rj];
+            for (const auto& [ri, rp] : s.punkte) {
+                if (wertText(ri, int(rj)) != text) continue;
+                for (qsizetype k = 0; k < n; ++k)
+                    if (k != rj && wertText(ri, int(k)) != text
+                        && (zu[k] <= zu[rj] + 0.51 || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
+                        return false;
+                if (gefuehrt) continue;
+                const double punktNah = abstand(q, rp);
+                for (const auto& [i, p] : s.punkte)
+                    if (i != ri && QLineF(p, rp).length() > 1 && wertText(i, int(rj)) != text && abstand(q, p) <= punktNah + 0.51) return false;
+            }
         }
         return true;
     };
@@ -1800,7 +1837,9 @@ void VtChart::wertmarkenSetzen() const
         const auto weg = [&](const QRectF& b) { return b.intersects(q); };
         return drinnen.contains(q) && std::none_of(weit.cbegin(), weit.cend(), weg)
                && (!mitRingen || std::none_of(ringe.cbegin(), ringe.cend(), [&](const QRectF& b) { return umgeben(b).intersects(q); }))
-               && std::none_of(leitungen.cbegin(), leitungen.cend(), [&](const QLineF& s) { return abstandZumStrich(q, s) < 1.01; });
+               && std::none_of(leitungen.cbegin(), leitungen.cend(), [&](const QLineF& s) {
+                      return abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 1.01 && abstandZumStrich(q, s) < 1.01;
+                  });
     };
     const QPointF mitte = flaeche.center();
     struct Platz {
@@ -1827,11 +1866,13 @@ void VtChart::wertmarkenSetzen() const
     };
     // The places of a label's size round a rectangle (a point: an empty one), from `von` to `bis` from
     // it, the nearest first.
-    // (Found once for each size of the label and of what it stands round, as steps from its top left.)
-    QHash<QString, QList<QPointF>> schritte;
+    // (Found once for each size of the label and of what it stands round, as steps from its top left;
+    // kept for the next layout, as long as the sizes of a few charts' labels.)
+    static QHash<QString, QList<QPointF>> schritte;
     const auto rundum = [&](const QRectF& kern, const QSizeF& g, double von, double bis) -> const QList<QPointF>& {
         const QString schluessel = QStringLiteral("%1 %2 %3 %4 %5 %6").arg(kern.width()).arg(kern.height()).arg(g.width()).arg(g.height()).arg(von).arg(bis);
         if (const auto i = schritte.constFind(schluessel); i != schritte.cend()) return *i;
+        if (schritte.size() > 500) schritte.clear();
         QList<std::pair<double, QPointF>> orte;
         const QRectF k(QPointF(0, 0), kern.size());
         for (double dx = -(g.width() + bis); dx <= kern.width() + bis; dx += 1)
@@ -1867,7 +1908,7 @@ void VtChart::wertmarkenSetzen() const
     // ever a little further from it and turned a little to either side, where it reads as its spoke's
     // (led back to its point by a line where it stands further than a line from it); `nehmen` takes
     // each until it says it has one.
-    const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(const QRectF&, bool)>& nehmen) {
+    const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(const QRectF&)>& vorab, const std::function<bool(const QRectF&, bool)>& nehmen) {
         const QSizeF g = l.r.size();
         const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
         const double radius = QLineF(mitte, l.punkt).length();
@@ -1882,7 +1923,7 @@ void VtChart::wertmarkenSetzen() const
                     QRectF q(QPointF(), g);
                     q.moveCenter(mitte + QPointF(std::sin(w), -std::cos(w)) * r0);
                     const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
-                    if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !anSpeiche(q, l, gefuehrt)) continue;
+                    if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !vorab(q) || !anSpeiche(q, l, gefuehrt)) continue;
                     if (nehmen(q, gefuehrt)) return;
                 }
             }
@@ -1909,8 +1950,8 @@ void VtChart::wertmarkenSetzen() const
             // (Those that find a place at their point or their name first, the others round them.)
             if (!l.linie || !gruendlich) return {};
             Platz p;
-            langsDerSpeiche(l, [&](const QRectF& q, bool gefuehrt) {
-                if (!frei(q) || (gefuehrt && !leitungFrei(leitung(l.punkt, q), l))) return false;
+            langsDerSpeiche(l, frei, [&](const QRectF& q, bool gefuehrt) {
+                if (gefuehrt && !leitungFrei(leitung(l.punkt, q), l)) return false;
                 p = {q, gefuehrt};
                 return true;
             });
@@ -2063,15 +2104,15 @@ void VtChart::wertmarkenSetzen() const
         const Lage& l = lagen[i];
         if (!plaetze[i].r.isEmpty() || !l.linie) continue;
         int versuche = 0;
-        langsDerSpeiche(l, [&](const QRectF& q, bool gefuehrt) {
-            if (std::any_of(weit.cbegin(), weit.cbegin() + fest, [&](const QRectF& b) { return b.intersects(q); })) return false;
+        const auto ohneFeste = [&](const QRectF& q) { return std::none_of(weit.cbegin(), weit.cbegin() + fest, [&](const QRectF& b) { return b.intersects(q); }); };
+        langsDerSpeiche(l, ohneFeste, [&](const QRectF& q, bool gefuehrt) {
             QList<qsizetype> imWeg;
             for (qsizetype j = 0; j < echte; ++j)
                 if (const Platz& p = plaetze[j]; !p.r.isEmpty()
                     && (umgeben(p.r).intersects(q) || (p.gefuehrt && abstandZumStrich(q, leitung(lagen[j].punkt, p.r)) < 1.01)))
                     imWeg << j;
             if (imWeg.isEmpty() || imWeg.size() > 2) return false;
-            if (++versuche > 40) return true;
+            if (++versuche > 12) return true;
             const QList<Platz> vorher = plaetze;
             for (const qsizetype j : imWeg) plaetze[j] = {};
             belegen();
