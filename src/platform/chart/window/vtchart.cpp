@@ -1417,10 +1417,14 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // lines side by side. A label keeps a little room from every other, and from the figures of the
 // axes; where its place is taken it moves on away from its value (or back, where the plot ends),
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
-// They stay inside the plot area, clear of the title, the legend and the axes' labels, and nearer
-// their own value than any other (a polar chart's also in the direction of its own spoke; a bar's in
-// its own bar's column and among its own category's bars); one without such a place is left out, a
-// zero before any other value.
+// Where none of that leaves room, a label takes any free place in its own column or row: a bar's
+// further beyond its end, inside its bar or past its foot (never across its end), a point's anywhere
+// in its column; a polar chart's beside its spoke's name in the name's line, or along its spoke led
+// back to its point by a line. They stay inside the plot area, clear of the title, the legend and the
+// axes' labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its
+// line, name and points, than any other and beside no other's name; a bar's in its own bar's column
+// and among its own category's bars); one without such a place is left out, a zero before any other
+// value.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -1712,9 +1716,8 @@ void VtChart::wertmarkenSetzen() const
     // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
     // a series says what it says, and on it the nearest point of them): it must lie nearer that spoke
     // than any other, and not beside another's name (unless the other's value of that series says the
-    // same), and, with more series
-    // and unless a line leads it back to its point, nearer its point than the other series' on its
-    // spoke (unless the two lie in one place or say the same).
+    // same), and, with more series and unless a line leads it back to its point, nearer its point than
+    // the other series' on its spoke (unless the two lie in one place or say the same).
     QHash<int, int> wieOft;   // how many values say each text
     for (const QList<int>& reihe : std::as_const(wertTexte))
         for (const int t : reihe) ++wieOft[t];
@@ -1775,34 +1778,32 @@ void VtChart::wertmarkenSetzen() const
     // reads as neither. Rather none than one a reader takes for another bar's. (`balken`: the bars it
     // may come across, all or those of a strip it is tried in.)
     const auto amBalken = [&](const QRectF& q, const Lage& l, const QList<const Lage*>& balken) {
-        {
-            double eigen = abstand(q, l.punkt);
-            if (l.fuss && !l.null) {
-                const Stand s = stand(q, l);
-                if (s == Stand::UeberDemEnde || s == Stand::UeberDemFuss) return false;
-                if (s != Stand::Jenseits) eigen = abstandZwischen(q, l.balken);
-            }
-            // (Nor among the next column's bars, where it reads as one of theirs.)
-            if (l.fuss) {
-                const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
-                if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
-            }
-            // Nor a bar's label across another bar, where it reads as that one's (a pixel of its edge
-            // aside). A zero's bar draws nothing, a zero's point lies on the axis: its label on
-            // another bar at all would read as that bar's.
-            if ((l.fuss || l.null) && std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
-                    return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
-                }))
-                return false;
-            // (A point further aside or along than that cannot be as near. A zero's bar draws
-            // nothing, nor one shorter than a pixel: its end is no place another value's label reads
-            // as.)
-            const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
-            return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
-                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null)
-                       && abstand(q, o.punkt) <= eigen + 0.5;
-            });
+        double eigen = abstand(q, l.punkt);
+        if (l.fuss && !l.null) {
+            const Stand s = stand(q, l);
+            if (s == Stand::UeberDemEnde || s == Stand::UeberDemFuss) return false;
+            if (s != Stand::Jenseits) eigen = abstandZwischen(q, l.balken);
         }
+        // (Nor among the next column's bars, where it reads as one of theirs.)
+        if (l.fuss) {
+            const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
+            if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
+        }
+        // Nor a bar's label across another bar, where it reads as that one's (a pixel of its edge
+        // aside). A zero's bar draws nothing, a zero's point lies on the axis: its label on
+        // another bar at all would read as that bar's.
+        if ((l.fuss || l.null) && std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
+                return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
+            }))
+            return false;
+        // (A point further aside or along than that cannot be as near. A zero's bar draws
+        // nothing, nor one shorter than a pixel: its end is no place another value's label reads
+        // as.)
+        const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
+        return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+            return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null)
+                   && abstand(q, o.punkt) <= eigen + 0.5;
+        });
     };
     const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
         if (polar) return anSpeiche(q, l);
@@ -2009,16 +2010,16 @@ void VtChart::wertmarkenSetzen() const
         const QPointF seite(-l.weg.y(), l.weg.x());
         const double schritt = std::max(1.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 6);
         for (int k = 1; r.isEmpty() && k <= 12; ++k) {
-            bool drinnen = false;
+            bool imPlot = false;
             for (const int vorzeichen : {1, -1}) {
                 const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
-                if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
-                drinnen = true;
+                if (!drinnen.contains(daneben)) continue;
+                imPlot = true;
                 if (!passt(daneben)) continue;
                 r = versuchen(daneben);
                 if (!r.isEmpty()) break;
             }
-            if (!drinnen) break;
+            if (!imPlot) break;
         }
         // Still none for a bar's label: every place in its own bar's column, beyond its end up to the
         // plot's edge, back into its bar down to its foot, and only then past its foot; straight at
