@@ -26,6 +26,8 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <QLineF>
+#include <QLineSeries>
+#include <QAreaSeries>
 
 #include <cmath>
 #include <numbers>
@@ -255,8 +257,9 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
 // A value without its label though there is room for one in its own column or row. A bar's: a place
 // of the label's size (upright where the chart's labels do not fit between the bars, or else across)
 // anywhere in its own bar's column (its middle nearer its own bar than any other) beyond the bar's end
-// or inside the bar, never across its end nor past its foot, nearer its own bar than any other bar's
-// end, on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
+// or inside the bar (a horizontal bar's beside it too, above or below it in its row, across its end),
+// never across its end nor past its foot, nearer its own bar than any other bar's end (a horizontal
+// bar's beyond its end: nearer its own row from its end on than any other's), on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
 // its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
 // round its point no further than a line from it, or (with one series) beside its spoke's name, in a
 // line of it, no further than a line from it; nearer its own spoke (its line, its name, its points)
@@ -266,7 +269,8 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
 // every other text by the room labels keep (a polar chart's rings' amounts aside, a scale that gives
 // way to the values) and of every line that leads a label back to its point, with a pixel and a half
 // to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
-// label. One line for each such value.
+// label. And a point's label that a line of the chart runs through, though its column has such a
+// place that no line runs through. One line for each such value.
 inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
 {
     QStringList r;
@@ -309,6 +313,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         double abseits = 4;   // a point's marker lies round it
         QRectF balken;   // a bar's
         bool beschriftet = false;
+        std::optional<QRectF> marke;   // its label, where it has one
     };
     QList<Ende> enden;
     QList<QRectF> balkenflaechen;
@@ -333,7 +338,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         ++zeile;
     }
     for (const Ende& e : enden) {
-        mitten << (quer ? e.ende.y() : e.ende.x());
+        // (A zero's bar draws nothing: it bounds no other bar's column.)
+        if (!e.fuss || e.wert != 0) mitten << (quer ? e.ende.y() : e.ende.x());
         breiteste = std::max(breiteste, fm.horizontalAdvance(deutsch.toString(e.wert, 'f', 2)));
     }
     std::sort(mitten.begin(), mitten.end());
@@ -354,7 +360,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             if (!enden[k].beschriftet && deutsch.toString(enden[k].wert, 'f', 2) == t->text()
                 && (eigen < 0 || abstand(q, enden[k].ende) < abstand(q, enden[eigen].ende)))
                 eigen = k;
-        if (eigen >= 0) enden[eigen].beschriftet = true;
+        if (eigen >= 0) enden[eigen].beschriftet = true, enden[eigen].marke = q;
     }
     // (A polar chart's amounts of its rings, a scale, give way to the values.)
     QList<QRectF> ringe;
@@ -378,8 +384,30 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         }
     }
     const double zeilenraum = 4 + fm.height() - reserve;
+    // How far a rectangle lies from a horizontal bar's row, from its end on; a bar that draws nothing (a
+    // zero, or shorter than a pixel), whose end is no place another value's label reads as.
+    const auto zurZeile = [](const QRectF& q, const Ende& o) {
+        const double dx = o.wert >= 0 ? std::max(0.0, o.ende.x() - q.right()) : std::max(0.0, q.left() - o.ende.x());
+        return std::hypot(dx, std::max({0.0, q.top() - o.ende.y(), o.ende.y() - q.bottom()}));
+    };
+    const auto unsichtbar = [&](const Ende& o) { return o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1); };
+    // The lines the chart draws (a line's, an area's edge, a step's): a label a line runs through is
+    // hard to read, and one at a point takes a place no line crosses where its column has one.
+    QList<QLineF> striche;
+    for (QAbstractSeries* s : reihen) {
+        QXYSeries* x = qobject_cast<QLineSeries*>(s);
+        if (auto* a = qobject_cast<QAreaSeries*>(s)) x = a->upperSeries();
+        if (!x || polar) continue;
+        const QList<QPointF> p = x->points();
+        for (qsizetype i = 1; i < p.size(); ++i)
+            striche << QLineF(d->mapToScene(d->mapToPosition(p[i - 1], s)) - null, d->mapToScene(d->mapToPosition(p[i], s)) - null);
+    }
+    const auto gekreuzt = [&](const QRectF& q, double rand = 0) {
+        return std::any_of(striche.begin(), striche.end(), [&](const QLineF& s) { return abstand(q, s) < 0.5 + rand; });
+    };
     for (const Ende& e : enden) {
-        if (e.beschriftet || e.wert == 0 || !benannt.value(e.spalte, true)) continue;
+        const bool durchgestrichen = e.marke && !e.fuss && gekreuzt(*e.marke);
+        if ((e.beschriftet && !durchgestrichen) || e.wert == 0 || !benannt.value(e.spalte, true)) continue;
         const QString text = deutsch.toString(e.wert, 'f', 2);
         // (As large as the chart draws it.)
         QGraphicsSimpleTextItem muster(text);
@@ -396,7 +424,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                 if (o < mitte - 0.5) links = std::max(links, (o - mitte) / 2);
                 else if (o > mitte + 0.5) rechts = std::min(rechts, (o - mitte) / 2);
             QList<QRectF> nahe;
-            for (const QRectF& t : texte) nahe << t.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            for (const QRectF& t : texte)
+                if (!e.marke || !t.intersects(*e.marke)) nahe << t.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
             QList<QRectF> andereBalken;
             for (const QRectF& b : balkenflaechen)
                 if (b != e.balken) andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -406,7 +435,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             for (const Ende& o : enden)
                 if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))) andere << o.ende;
             const auto frei = [&](const QRectF& q) {
-                return plot.contains(q) && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
+                return plot.contains(q) && !(durchgestrichen && gekreuzt(q, reserve)) && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
                        && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); })
                        && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstand(q, l) < 1 + reserve; });
             };
@@ -423,6 +452,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                 QList<double> wege;
                 for (double w = 0; w + laenge <= weit; w += 1) wege << w;
                 for (double w = -lang; w <= -laenge; w += 1) wege << w;
+                // (A horizontal bar's beside its bar, above or below it in its row, across its end.)
+                for (double w = -laenge + 1; quer && w < 0 && w >= -lang; w += 1) wege << w;
                 for (double a = -seitlich; !platz && a <= seitlich; a += 0.5) {
                     if (a <= links + reserve || a >= rechts - reserve) continue;
                     for (const double w : wege) {
@@ -436,15 +467,28 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                             if (vor < 0) q.moveBottom(ende - w);
                             else q.moveTop(ende + w);
                         }
-                        // (Back into its bar it is at its bar, however far from the end.)
+                        // (Back into its bar it is at its bar, however far from the end; a horizontal
+                        // bar's beyond its end in its row, however far along; across its end only beside
+                        // its bar, on no part of it.)
+                        if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
+                        if (quer && w >= 0) {
+                            const double eigen = zurZeile(q, e);
+                            if ((platz = frei(q) && std::none_of(enden.begin(), enden.end(), [&](const Ende& o) {
+                                     return QLineF(o.ende, e.ende).length() > 1 && !unsichtbar(o) && zurZeile(q, o) <= eigen + 0.5 + reserve;
+                                 })))
+                                break;
+                            continue;
+                        }
                         const double eigen = w < 0 ? abstand(q, e.balken) : abstand(q, e.ende);
                         if ((platz = frei(q) && naeher(q, eigen))) break;
                     }
                 }
             } else if (!polar) {
                 // Anywhere in its column, off its marker.
+                // (Its column only: its middle across between the halves of the ways to its neighbours.)
+                const double von = std::max(plot.left(), mitte + links + reserve - g.width() / 2);
                 for (double y = plot.top(); !platz && y + g.height() <= plot.bottom(); y += 1)
-                    for (double x = plot.left(); !platz && x + g.width() <= plot.right(); x += 1) {
+                    for (double x = von; !platz && x + g.width() <= plot.right() && x + g.width() / 2 - mitte < rechts; x += 1) {
                         const QRectF q(QPointF(x, y), g);
                         const double a = (quer ? q.center().y() : q.center().x()) - mitte;
                         if (a <= links + reserve || a >= rechts - reserve) continue;
@@ -467,7 +511,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                         }
             }
         }
-        if (platz) r << QStringLiteral("%1: \"%2\" ohne Marke, obwohl an seinem %3 Platz ist").arg(wo, text, e.fuss ? "Balken" : "Punkt");
+        if (platz && durchgestrichen) r << QStringLiteral("%1: \"%2\" von einer Linie gekreuzt, obwohl an seinem Punkt Platz ist").arg(wo, text);
+        else if (platz) r << QStringLiteral("%1: \"%2\" ohne Marke, obwohl an seinem %3 Platz ist").arg(wo, text, e.fuss ? "Balken" : "Punkt");
     }
     return r;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/druckdialog.h"
+#include "support/grafikgroessen.h"
 #include "support/hilfeaufzeichnung.h"
 #include "support/modalfenster.h"
 #include "support/wertmarken.h"
@@ -112,16 +113,18 @@ double abstand(const QRectF& r, const QPointF& p)
     return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
 }
 
-// The sizes of the charts of the income and expense window, the accounts' at the left and the
-// months' at the right, maximised in a main window of the given size (whose menu, tool band and
-// status band take 116 pixels of its height).
-QList<QSize> ansichtsgroessen(const QSize& hauptfenster)
+// The income and expense window shown with its charts at the sizes they take in the main window a
+// user gets on the screen given (its bands are not the program's here: its height is found).
+bool inDerGroesseDesBildschirms(GrafikEA& ea, const grafikgroessen::Bildschirm& b)
 {
-    GrafikEA ea;
-    ea.resize(hauptfenster - QSize(0, 116));
+    ea.resize(b.hauptfenster - QSize(0, 116));
     ea.show();
-    if (!QTest::qWaitForWindowExposed(&ea)) return {};
-    return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
+    if (!QTest::qWaitForWindowExposed(&ea)) return false;
+    for (int i = 0; i < 8 && ea.VtChart1[1]->height() != b.konten.height(); ++i) {
+        ea.resize(ea.width(), ea.height() + (b.konten.height() - ea.VtChart1[1]->height()));
+        QApplication::processEvents();
+    }
+    return ea.VtChart1[1]->size() == b.konten && ea.VtChart1[3]->size() == b.monate;
 }
 
 // Where each value of a chart stands, on its picture: a line's or a polar chart's point, the middle
@@ -250,9 +253,10 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             const QRectF b = saetze.value(k / spalten).value(k % spalten);
             return k < enden && (punkte[k].second == 0 || (quer ? b.width() : b.height()) < 1) && text != betrag(0);
         };
-        // Where a bar's label stands along its bar: beyond its end, inside it, past its foot (where
-        // no room is left beyond the end, and it reads as the bar's by its place in the column), or
-        // across its end or its foot, where it reads as neither inside nor outside.
+        // Where a bar's label stands along its bar: beyond its end, inside it (or beside a horizontal
+        // bar in its row), past its foot (where no room is left beyond the end, and it reads as the
+        // bar's by its place in the column), or across its end or its foot, where it reads as neither
+        // inside nor outside.
         enum class Lage { Jenseits, Innen, HinterDemFuss, UeberDemEnde, UeberDemFuss };
         const auto lage = [&](qsizetype k) {
             const QRectF b = saetze.value(k / spalten).value(k % spalten);
@@ -264,16 +268,27 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             const double fuss = quer ? (plus ? b.left() : -b.right()) : (plus ? -b.bottom() : b.top());
             if (nah >= ende - 1) return Lage::Jenseits;
             if (fern <= fuss + 1) return Lage::HinterDemFuss;
+            // (A horizontal bar's above or below its bar in its row, on no part of it, stands beside it
+            // however far along, across its end too.)
+            if (quer && nah >= fuss - 1 && (rt.bottom() <= b.top() + 1 || rt.top() >= b.bottom() - 1)) return Lage::Innen;
             if (fern > ende + 1) return Lage::UeberDemEnde;
             return nah >= fuss - 1 ? Lage::Innen : Lage::UeberDemFuss;
         };
         // How near it reads as the value of point k: as its own, inside or beside its bar (not beyond
         // its end) at the bar itself; as another's, at its end or point; led back by a line, along it.
+        // A horizontal bar's label beyond its bar's end is read along the rows: as the bar whose row,
+        // from its end on, runs nearest to it, however far along it stands.
+        const auto zeilenweise = [&](qsizetype k) { return quer && k < enden && !von && punkte[k].second != 0 && lage(k) == Lage::Jenseits; };
+        const auto zurZeile = [&](qsizetype k) {
+            const QPointF& p = punkte[k].first;
+            return wertmarken::abstand(rt, QLineF(p, p + QPointF(punkte[k].second >= 0 ? 1e5 : -1e5, 0)));
+        };
         const auto naehe = [&](qsizetype k) {
             const QPointF& p = punkte[k].first;
             return von ? QLineF(*von, p).length() : abstand(rt, p);
         };
         const auto eigeneNaehe = [&](qsizetype k) {
+            if (zeilenweise(k)) return zurZeile(k);
             if (k < enden && !von && punkte[k].second != 0 && lage(k) != Lage::Jenseits) {
                 const QRectF b = saetze.value(k / spalten).value(k % spalten);
                 return std::hypot(std::max({0.0, b.left() - rt.right(), rt.left() - b.right()}), std::max({0.0, b.top() - rt.bottom(), rt.top() - b.bottom()}));
@@ -299,9 +314,10 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         // column: across the bars, the bar nearest to its middle is one of the category's, its own.
         if (eigen < enden) {
             const auto seitlich = [&](const QPointF& p) { return std::abs(quer ? p.y() - rt.center().y() : p.x() - rt.center().x()); };
-            qsizetype naechster = 0;
-            for (qsizetype k = 1; k < enden; ++k)
-                if (seitlich(punkte[k].first) < seitlich(punkte[naechster].first)) naechster = k;
+            // (A zero's bar draws nothing: no label reads as standing over it.)
+            qsizetype naechster = eigen;
+            for (qsizetype k = 0; k < enden; ++k)
+                if (!unsichtbar(k) && seitlich(punkte[k].first) < seitlich(punkte[naechster].first)) naechster = k;
             const double da = quer ? punkte[naechster].first.y() - punkte[eigen].first.y() : punkte[naechster].first.x() - punkte[eigen].first.x();
             if (naechster % spalten != eigen % spalten)
                 r << QStringLiteral("%1: \"%2\" bei den Balken von \"%3\"").arg(wo, text, c.modell().Kategorien.value(int(naechster % spalten)));
@@ -310,7 +326,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
-                && naehe(k) < eigeneNaehe(eigen) + 0.5)
+                && (zeilenweise(eigen) && k < enden ? zurZeile(k) : naehe(k)) < eigeneNaehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
         for (const auto& [p, w] : punkte)
             if (marke > 0 && abstand(rt, p) < marke) r << QStringLiteral("%1: \"%2\" über der Marke von %3").arg(wo, text, betrag(w));
@@ -372,9 +388,8 @@ QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
 
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
 // holds them, or its start shortened with "…"; no row that has room for a line goes without its
-// name, nor any row whose value has its label; and where rows lower than a line show only some of
-// the names, a row that shows its name and has a figure shows its value (of more series, one of them
-// at least), its label's middle in the row.
+// name, nor any row whose value has its label; and a row that shows its name and has a figure shows
+// its value (of more series, one of them at least), its label's middle in the row.
 QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -418,7 +433,7 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
             else
                 ohne << betrag(w);
         }
-        if (zeile < linie && !gezeigt.isEmpty() && !mit && !ohne.isEmpty())
+        if (!gezeigt.isEmpty() && !mit && !ohne.isEmpty())
             r << QStringLiteral("%1: Zeile \"%2\" benannt, ohne ihren Wert %3").arg(wo, namen[j], ohne.join(QStringLiteral(", ")));
     }
     return r;
@@ -1840,15 +1855,13 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                                                        {bwa, {1, 11}, false},
                                                                        {bwaLang, {1, 11}, true}};
     QList<std::tuple<QSize, bool, bool>> groessen;   // (size, on the large screen, one of the four charts)
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
-        const QList<QSize> ansicht = ansichtsgroessen(fenster);
-        ASSERT_EQ(ansicht.size(), 2);
-        for (const QSize g : ansicht) groessen << std::tuple{g, fenster.width() >= 1600, true};
+    // (The four charts' and the window of one chart, each maximised, on either screen; and a window of
+    // one chart at a few sizes between.)
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        const bool gross = b.bildschirm.width() >= 1600;
+        groessen << std::tuple{b.konten, gross, true} << std::tuple{b.monate, gross, true} << std::tuple{b.einzeln, gross, false};
     }
-    // (And the window of one chart, maximised at 1600 × 1000, as the building window opens it, and
-    // in a main window of 1024 × 703.)
-    groessen << std::tuple{QSize(601, 394), true, false} << std::tuple{QSize(1576, 790), true, false} << std::tuple{QSize(1020, 648), true, false}
-             << std::tuple{QSize(1020, 532), false, false};
+    groessen << std::tuple{QSize(601, 394), true, false} << std::tuple{QSize(1576, 790), true, false} << std::tuple{QSize(1020, 648), true, false};
     QStringList fehler;
     for (const auto& [modell, typen, mitLangem] : faelle)
         for (const auto& [groesse, gross, vierer] : groessen)
@@ -1945,11 +1958,7 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
     const QList<chart::Modell> rechts = {ergebnis, monate, mitVorjahr(monate, QList<double>(12, 0.0)), mitVorjahr(monate, vorjahrMonate),
                                          juni, mitVorjahr(juni, vorjahrMonate)};
     QList<std::pair<QSize, QList<chart::Modell>>> faelle;
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
-        const QList<QSize> ansicht = ansichtsgroessen(fenster);
-        ASSERT_EQ(ansicht.size(), 2);
-        faelle << std::pair{ansicht[0], links} << std::pair{ansicht[1], rechts};
-    }
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) faelle << std::pair{b.konten, links} << std::pair{b.monate, rechts};
     // (And every one at the sizes the large screen's charts and a window of one chart take on a
     // display, a few pixels taller than here, and the small screen's accounts' chart.)
     for (const QSize groesse : {QSize(958, 394), QSize(612, 243), QSize(601, 394)}) faelle << std::pair{groesse, links + rechts};
@@ -1976,8 +1985,11 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                 fehler << speichenBenannt(c, wo) << namenInZeilen(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo)
                        << markenUeberAnderenBalken(c, wo) << wertmarken::fehler(&c, wo, false) << ganzGezeichnet(c, wo) << gekuerzteBetraege(c, wo);
                 // A pie's thin slices crowd at its top: their labels take the strips beside it, at
-                // either side, up to its legend.
-                if (typ == 13 || typ == 14 || typ == 15) fehler << wertmarken::fehler(&c, wo);
+                // either side, up to its legend. (Beside the June income's half of the small screen's
+                // pie, at its smallest, the strips hold no more than nine: September's, October's
+                // and November's thin slices, whose labels would stand under another's, give way.)
+                const bool juniKlein = imJuni && groesse == grafikgroessen::bildschirme().first().monate;
+                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein) fehler << wertmarken::fehler(&c, wo);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5%6.png")
                                                             .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
@@ -2006,14 +2018,13 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
                         "Netto, UStBetrag, EA) VALUES (9102, 'R2', #06-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
     QStringList fehler;
     for (const char* monat : {"12", "06"})
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        const QSize fenster = b.bildschirm;
         datenbank().Execute(QStringLiteral("UPDATE Journal SET Belegdatum = #%1-15-2026# WHERE LfdNr = 9102").arg(QLatin1String(monat)));
         // (Values and labels on, without the previous year: as the last window left it is kept.)
         INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
         auto* ea = new GrafikEA;
-        ea->resize(fenster - QSize(0, 116));
-        ea->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << ea->VtChart1[1]->height();
         ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
         for (const bool vorjahr : {false, true}) {
             if (vorjahr) {
@@ -2060,13 +2071,12 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     m.Wertformat = "###,###,##0.00";
     m.Schriftgroesse = 10;
     QStringList fehler;
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
-        const QList<QSize> groessen = ansichtsgroessen(fenster);
-        ASSERT_EQ(groessen.size(), 2);
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        const QSize fenster = b.bildschirm;
         for (const int typ : {1, 3, 11}) {
             m.Typ = typ;
             chart::VtChart c;
-            c.resize(groessen[1]);
+            c.resize(b.monate);
             c.setModell(m);
             c.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));

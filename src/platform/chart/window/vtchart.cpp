@@ -967,6 +967,10 @@ void VtChart::speichenSetzen() const
     const QRectF raum = m_polarRaum;
     if (raum.width() < 1 || raum.height() < 1) return;
     const QPointF mitte = raum.center();
+    // (The names stand below the legend's entries, which may reach a little lower than the circle's
+    // room: laid round it as they will be drawn.)
+    QRectF namenraum = raum;
+    if (c->legend()->isVisible()) namenraum.setTop(std::max(raum.top(), c->legend()->geometry().top() + m_legendenRaum));
     const int n = int(m_speichen.size());
     const QFontMetricsF fm(achsenschrift(c, m_modell));
     const auto html = [](const QString& zeilen) {
@@ -1029,7 +1033,7 @@ void VtChart::speichenSetzen() const
             f.groessen << (leer ? QSizeF() : QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
         }
         for (double r = std::min(raum.width(), raum.height()) / 2; r >= 0 && f.radius < 0; r -= 1)
-            if (anordnen(f.groessen, mitte, r, raum)) f.radius = r;
+            if (anordnen(f.groessen, mitte, r, namenraum)) f.radius = r;
     };
     Fassung eine, zwei;
     for (int j = 0; j < n; ++j) {
@@ -1607,10 +1611,11 @@ void VtChart::wertmarkenSetzen() const
     // A label moved aside stays nearer its own value than any other, or it would read as another
     // bar's or point's: across their way where the values stand side by side; all round in a polar
     // chart, and there in the direction of its own spoke, which a reader follows from the middle.
+    // (A zero's bar draws nothing: it bounds no other bar's column.)
     QList<double> anker, saeulen;   // the values' places across their way, the bars' among them
     for (const Lage& l : lagen) {
         anker << l.quer;
-        if (l.fuss) saeulen << l.quer;
+        if (l.fuss && !l.null) saeulen << l.quer;
     }
     std::sort(anker.begin(), anker.end());
     std::sort(saeulen.begin(), saeulen.end());
@@ -1651,7 +1656,9 @@ void VtChart::wertmarkenSetzen() const
     // Where a bar's label stands along its bar: beyond its end, inside it, past its foot, or across
     // its end or its foot, where it reads as neither inside nor outside (a bar's end is where its
     // figure is read).
-    enum class Stand { Jenseits, Innen, HinterDemFuss, UeberDemEnde, UeberDemFuss };
+    // A horizontal bar's label above or below its bar in its row, on no part of it, stands beside
+    // it wherever it stands along it, across its end too.
+    enum class Stand { Jenseits, Innen, HinterDemFuss, UeberDemEnde, UeberDemFuss, Daneben };
     const auto stand = [](const QRectF& q, const Lage& l) {
         double nah = std::numeric_limits<double>::infinity(), fern = -nah;
         for (const QPointF& e : {q.topLeft(), q.topRight(), q.bottomLeft(), q.bottomRight()}) {
@@ -1661,6 +1668,8 @@ void VtChart::wertmarkenSetzen() const
         }
         const double fuss = QPointF::dotProduct(*l.fuss - l.punkt, l.weg);
         if (nah >= -0.5) return Stand::Jenseits;
+        if (std::abs(l.weg.x()) > 0.5 && !l.balken.isEmpty() && nah >= fuss - 0.5 && (q.bottom() <= l.balken.top() + 0.5 || q.top() >= l.balken.bottom() - 0.5))
+            return Stand::Daneben;
         if (fern <= fuss + 0.5) return Stand::HinterDemFuss;
         if (fern > 0.5) return Stand::UeberDemEnde;
         return nah >= fuss - 0.5 ? Stand::Innen : Stand::UeberDemFuss;
@@ -1796,6 +1805,19 @@ void VtChart::wertmarkenSetzen() const
                 return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
             }))
             return false;
+        // Horizontal bars are read along their rows: a label beyond its bar's end reads as the bar
+        // whose row, from its end on, runs nearest to it, however far along the row it stands.
+        if (quer && l.fuss && !l.null && stand(q, l) == Stand::Jenseits) {
+            // (How far it lies from a bar's row: from the line along it, from the bar's end on.)
+            const auto zurZeile = [&](const Lage& o) {
+                const double dx = o.weg.x() > 0 ? std::max(0.0, o.punkt.x() - q.right()) : std::max(0.0, q.left() - o.punkt.x());
+                return std::hypot(dx, std::max({0.0, q.top() - o.punkt.y(), o.punkt.y() - q.bottom()}));
+            };
+            const double inDerZeile = zurZeile(l);
+            return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+                return &o != &l && o.fuss && !unsichtbar(o) && zurZeile(o) <= inDerZeile + 0.5 && QLineF(o.punkt, l.punkt).length() > 1;
+            });
+        }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
         // nothing, nor one shorter than a pixel: its end is no place another value's label reads
         // as.)
@@ -1862,8 +1884,27 @@ void VtChart::wertmarkenSetzen() const
             return QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
         });
     };
+    // (A marker is round: a label's corner may come nearer its square than its side.)
     const auto ohneMarkierung = [&](const QRectF& q) {
-        return std::none_of(markierungen.begin(), markierungen.end(), [&](const QRectF& m) { return m.adjusted(-kLuft, -kLuft, kLuft, kLuft).intersects(q); });
+        return std::none_of(markierungen.begin(), markierungen.end(), [&](const QRectF& m) { return abstand(q, m.center()) < m.width() / 2 + kLuft - 0.01; });
+    };
+    // The lines the chart draws (a line's, an area's edge, a step's, a combination's line): a label a
+    // line runs through is hard to read. Each label takes a place no line runs through first; only
+    // where none is left, the nearest one at its value a line crosses (`strichfrei` false).
+    QList<QLineF> striche;
+    if (!polar)
+        for (QAbstractSeries* s : c->series()) {
+            QXYSeries* x = qobject_cast<QLineSeries*>(s);
+            if (auto* a = qobject_cast<QAreaSeries*>(s)) x = a->upperSeries();
+            if (!x) continue;
+            const QList<QPointF> p = x->points();
+            for (qsizetype i = 1; i < p.size(); ++i) striche << QLineF(c->mapToPosition(p[i - 1], s), c->mapToPosition(p[i], s));
+        }
+    bool strichfrei = !striche.isEmpty();
+    const auto ohneStrich = [&](const QRectF& q) {
+        return !strichfrei || std::none_of(striche.cbegin(), striche.cend(), [&](const QLineF& s) {
+                   return abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 0.5 && abstandZumStrich(q, s) < 0.5;
+               });
     };
     // The places of a label's size round a rectangle (a point: an empty one), from `von` to `bis` from
     // it, the nearest first.
@@ -1977,15 +2018,30 @@ void VtChart::wertmarkenSetzen() const
                 if (dx < -0.5) links = std::max(links, dx / 2);
                 else if (dx > 0.5) rechts = std::min(rechts, dx / 2);
             }
+            // (A pixel at a time, and the places that touch its point's room or the plot's edges,
+            // which a step of a pixel may miss by a part of one.)
+            const auto stellen = [](double von, double bis, std::initializer_list<double> raender) {
+                QList<double> s;
+                for (double v = von; v <= bis; v += 1) s << v;
+                for (const double v : raender)
+                    if (v >= von - 0.01 && v <= bis) s << std::max(v, von);
+                return s;
+            };
+            const double xVon = std::max(innen.left(), l.punkt.x() + links - g.width() / 2);
+            double xBis = innen.right() - g.width() + 0.01;
+            while (xBis > xVon && xBis + g.width() / 2 >= l.punkt.x() + rechts) xBis -= 0.5;
+            const QList<double> xs = stellen(xVon, xBis, {innen.right() - g.width(), l.punkt.x() + l.abseits, l.punkt.x() - l.abseits - g.width()});
+            const QList<double> ys = stellen(innen.top(), innen.bottom() - g.height() + 0.01,
+                                             {innen.bottom() - g.height(), l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
             QList<std::pair<double, QRectF>> orte;
-            for (double x = std::max(innen.left(), l.punkt.x() + links - g.width() / 2); x + g.width() <= innen.right() + 0.01 && x + g.width() / 2 < l.punkt.x() + rechts; x += 1)
-                for (double y = innen.top(); y + g.height() <= innen.bottom() + 0.01; y += 1) {
+            for (const double x : xs)
+                for (const double y : ys) {
                     const QRectF q(QPointF(x, y), g);
                     if (const double d = abstand(q, l.punkt); d >= l.abseits - 0.01) orte.push_back({d, q});
                 }
             std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& [d, q] : orte)
-                if (frei(q) && amPunkt(q, l) && ohneMarkierung(q)) return {q, false};
+                if (frei(q) && amPunkt(q, l) && ohneMarkierung(q) && ohneStrich(q)) return {q, false};
             return {};
         }
         QRectF r;
@@ -2001,7 +2057,7 @@ void VtChart::wertmarkenSetzen() const
         const auto passt = [&](const QRectF& q) { return beiSeinem(q, l) && (!l.fuss || l.null || inSpalte(q, l)); };
         const auto versuchen = [&](const QRectF& q) {
             const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, zurueck, markierungen);
-            return !frei.isEmpty() && passt(frei) ? frei : QRectF();
+            return !frei.isEmpty() && passt(frei) && ohneStrich(frei) ? frei : QRectF();
         };
         r = versuchen(start);
         // The way is all taken, or leads nowhere nearer its own value than any other: a little
@@ -2037,6 +2093,10 @@ void VtChart::wertmarkenSetzen() const
             // (Two pixels at a time: a place a pixel wide between two others would be too near both.)
             for (double w = 0; w + laenge <= hi + 0.01; w += 2) wege.push_back({std::abs(w - l.abseits), w});
             for (double w = -laenge; w >= std::max(fuss, lo) - 0.01; w -= 2) wege.push_back({1.5 * (-laenge - w), w});
+            // (A horizontal bar's beside its bar, across its end, where it finds no room on either
+            // side of the end.)
+            if (quer)
+                for (double w = -1; w > -laenge && w >= std::max(fuss, lo) - 0.01; w -= 2) wege.push_back({2 * laenge + std::abs(w), w});
             for (double w = fuss - laenge - l.abseits; w >= lo - 0.01; w -= 2) wege.push_back({1e4 + (fuss - laenge - w), w});
             std::stable_sort(wege.begin(), wege.end());
             // (Aside a pixel at a time, finer where its column is narrow: bars of a few pixels side by
@@ -2060,7 +2120,7 @@ void VtChart::wertmarkenSetzen() const
                     for (const auto& [kosten, w] : wege) {
                         const QRectF q = daneben.translated(l.weg * (w + laenge / 2));
                         if (drinnen.contains(q) && std::none_of(texte.cbegin(), texte.cend(), [&](const QRectF& b) { return b.intersects(q); })
-                            && amBalken(q, l, balken))
+                            && amBalken(q, l, balken) && ohneStrich(q))
                             return {q, false};
                     }
                 }
@@ -2167,19 +2227,30 @@ void VtChart::wertmarkenSetzen() const
     // An upright label with no place (a long figure in a plot lower than it): across, where it
     // fits at its own bar or point, rather than none.
     QList<bool> quergelegt(lagen.size(), false);
-    for (qsizetype i = 0; aufrecht && i < echte; ++i) {
-        if (!plaetze[i].r.isEmpty()) continue;
-        // (In its place among the others, which tell their own bar from another by it.)
-        Lage& l = lagen[i];
-        const Lage aufrechte = l;
-        QRectF r(QPointF(), l.r.size().transposed());
-        r.moveCenter(l.punkt);
-        if (l.weg.y() < 0) r.moveBottom(l.punkt.y() - l.abseits);
-        else r.moveTop(l.punkt.y() + l.abseits);
-        l.r = r;
-        l.quer = l.punkt.x();
-        if (setzen(i, platz(l, true))) quergelegt[i] = true;
-        else l = aufrechte;
+    const auto querLegen = [&] {
+        for (qsizetype i = 0; aufrecht && i < echte; ++i) {
+            if (!plaetze[i].r.isEmpty()) continue;
+            // (In its place among the others, which tell their own bar from another by it.)
+            Lage& l = lagen[i];
+            const Lage aufrechte = l;
+            QRectF r(QPointF(), l.r.size().transposed());
+            r.moveCenter(l.punkt);
+            if (l.weg.y() < 0) r.moveBottom(l.punkt.y() - l.abseits);
+            else r.moveTop(l.punkt.y() + l.abseits);
+            l.r = r;
+            l.quer = l.punkt.x();
+            if (setzen(i, platz(l, true))) quergelegt[i] = true;
+            else l = aufrechte;
+        }
+    };
+    querLegen();
+    // Those that found no place clear of the lines: the nearest place a line crosses, upright, then
+    // across.
+    if (strichfrei) {
+        strichfrei = false;
+        for (qsizetype i = 0; i < echte; ++i)
+            if (plaetze[i].r.isEmpty() && !setzen(i, platz(lagen[i], false))) setzen(i, platz(lagen[i], true));
+        querLegen();
     }
     mitRingen = true;
     for (qsizetype i = echte; i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
