@@ -778,6 +778,39 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// Upright labels a little wider than their columns leave them, side by side: each one moved aside
+// by the one before it, they would crowd out a label where the crowding began, not where the row is
+// full. The months' small figures beside December's loss, in the months' chart on the small screen:
+// every one but one stands (the row holds ten of the eleven), each in its own column.
+TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    QStringList fehler;
+    for (const int typ : {0, 1, 9, 12}) {
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(grafikgroessen::bildschirme().first().monate);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        c.setModell(m);
+        QApplication::processEvents();
+        const QString art = chart::Diagrammtypen().value(typ);
+        QStringList ohne;
+        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != u"-1.105.201,50") ohne << t->text();
+        if (ohne.size() > 1) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
+        fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // Horizontal bars in rows lower than a line, their names switched off with the labels: no row shows
 // a name, so none of them takes its value's label with it; each value, gains and losses by turns,
 // has its label at its bar's end, or in a narrower chart wherever its row has room.

@@ -2189,6 +2189,44 @@ void VtChart::wertmarkenSetzen() const
     // did not reach (further into its bar, say, off a neighbour's end), or, where its neighbours'
     // labels took the room at its end, it takes its place first and they theirs again round it,
     // where every one of them still finds one. Each such step shows one more value and none fewer.
+    // Where the labels of the bars beside it crowd its column from one side (each moved a little
+    // aside by the one before it, as labels wider than their columns' room are), it takes its place
+    // and they stand aside again, each just clear of the one next to it, where every one of them
+    // still reads as its own bar's: as many shown as the row holds, not fewer for where the
+    // crowding began.
+    const auto beiseite = [&](qsizetype i) {
+        const Lage& l = lagen[i];
+        const bool hoch = std::abs(l.weg.y()) > 0.5;   // the labels stand side by side across x
+        for (const int seite : {-1, 1}) {
+            QList<qsizetype> reihe;   // the bars' labels at that side, the nearest first
+            for (qsizetype j = 0; j < echte; ++j)
+                if (j != i && !plaetze[j].r.isEmpty() && lagen[j].fuss && !lagen[j].null && (lagen[j].quer - l.quer) * seite > 0.5) reihe << j;
+            if (reihe.isEmpty()) continue;
+            std::stable_sort(reihe.begin(), reihe.end(), [&](qsizetype a, qsizetype b) { return std::abs(lagen[a].quer - l.quer) < std::abs(lagen[b].quer - l.quer); });
+            const QList<Platz> vorher = plaetze;
+            for (const qsizetype j : reihe) plaetze[j] = {};
+            belegen();
+            bool gesetzt = setzen(i, platz(l, true));
+            QRectF zuletzt = plaetze[i].r;
+            for (qsizetype k = 0; gesetzt && k < reihe.size(); ++k) {
+                const qsizetype j = reihe[k];
+                QRectF r = vorher[j].r;
+                if (!frei(r)) {
+                    // (Just clear of the one before it, by the room labels keep.)
+                    const double weg = hoch ? (seite < 0 ? zuletzt.left() - luft.width() - r.right() : zuletzt.right() + luft.width() - r.left())
+                                            : (seite < 0 ? zuletzt.top() - luft.height() - r.bottom() : zuletzt.bottom() + luft.height() - r.top());
+                    const double mehr = weg + seite * 0.01;
+                    r.translate(hoch ? QPointF(mehr, 0) : QPointF(0, mehr));
+                }
+                gesetzt = frei(r) && beiSeinem(r, lagen[j]) && inSpalte(r, lagen[j]) && ohneStrich(r) && setzen(j, {r, false});
+                zuletzt = r;
+            }
+            if (gesetzt) return true;
+            plaetze = vorher;
+            belegen();
+        }
+        return false;
+    };
     for (int runde = 0, weiter = 1; weiter && runde < 2 && !polar; ++runde) {
         weiter = 0;
         for (qsizetype i = 0; i < echte; ++i) {
@@ -2222,6 +2260,7 @@ void VtChart::wertmarkenSetzen() const
             }
             plaetze = vorher;
             belegen();
+            if (beiseite(i)) weiter = 1;
         }
     }
     // An upright label with no place (a long figure in a plot lower than it): across, where it
