@@ -758,10 +758,10 @@ TEST(Eingaben, ComboLimitedToItsListShowsEmptyWhenLeftWithATextNotInIt)
         QTest::keyClick(combo->editFeld(), fall.taste);
         EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.text));
         EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
-        if (fall.itemChanges >= 0) EXPECT_EQ(item.size(), fall.itemChanges);
+        if (fall.itemChanges >= 0) { EXPECT_EQ(item.size(), fall.itemChanges); }
         const bool gemeldet = fall.begrenzt && QString::fromUtf8(fall.text).isEmpty();
         EXPECT_EQ(fehlt, gemeldet ? QStringList{QString::fromUtf8(fall.getippt)} : QStringList{});
-        if (gemeldet) EXPECT_TRUE(combo->DataChanged());
+        if (gemeldet) { EXPECT_TRUE(combo->DataChanged()); }
         // Enter goes on as Tab does, from a refused text too.
         EXPECT_TRUE(danach->hasFocus());
     }
@@ -1432,7 +1432,7 @@ TEST(Eingaben, ANumberTypedAfterAClickIsTheNumberTaken)
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(abgelehnt.size(), fall.abgelehnt ? 1 : 0) << zeile->text().toStdString();
-        if (!fall.abgelehnt) EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.gezeigt));
+        if (!fall.abgelehnt) { EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.gezeigt)); }
         EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
     }
 }
