@@ -19,16 +19,30 @@ inline constexpr int kFrist = 30000;
 
 #define TORVALA_BALD_(bedingung) QTest::qWaitFor([&] { return static_cast<bool>(bedingung); }, warten::kFrist)
 
-#define EXPECT_BALD(bedingung) EXPECT_TRUE(TORVALA_BALD_(bedingung)) << "never came true: " #bedingung
-#define ASSERT_BALD(bedingung) ASSERT_TRUE(TORVALA_BALD_(bedingung)) << "never came true: " #bedingung
+// Each is one statement as GoogleTest's checks are, safe under an if without braces; the two
+// without _EQ take a message with "<<".
+#define EXPECT_BALD(bedingung)                                                                                         \
+    switch (0)                                                                                                         \
+    case 0:                                                                                                            \
+    default:                                                                                                           \
+        if (TORVALA_BALD_(bedingung)) {                                                                                \
+        } else                                                                                                         \
+            ADD_FAILURE() << "never came true within " << warten::kFrist << " ms: " #bedingung "\n"
+#define ASSERT_BALD(bedingung)                                                                                         \
+    switch (0)                                                                                                         \
+    case 0:                                                                                                            \
+    default:                                                                                                           \
+        if (TORVALA_BALD_(bedingung)) {                                                                                \
+        } else                                                                                                         \
+            FAIL() << "never came true within " << warten::kFrist << " ms: " #bedingung "\n"
 
 #define EXPECT_BALD_EQ(ist, soll)                                                                                      \
     do {                                                                                                               \
         static_cast<void>(TORVALA_BALD_((ist) == (soll)));                                                             \
-        EXPECT_EQ(ist, soll);                                                                                          \
+        EXPECT_EQ(ist, soll) << "waited " << warten::kFrist << " ms";                                                  \
     } while (0)
 #define ASSERT_BALD_EQ(ist, soll)                                                                                      \
     do {                                                                                                               \
         static_cast<void>(TORVALA_BALD_((ist) == (soll)));                                                             \
-        ASSERT_EQ(ist, soll);                                                                                          \
+        ASSERT_EQ(ist, soll) << "waited " << warten::kFrist << " ms";                                                  \
     } while (0)

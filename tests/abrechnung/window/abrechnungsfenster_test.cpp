@@ -1078,7 +1078,7 @@ TEST_F(AbrechnungsfensterTest, RecomputeAndEditorsFromATypedEndDateWorkOnThatPer
         QTest::keyClicks(bis->editFeld(), halbjahr.toString(QStringLiteral("dd.MM.yyyy")));
         ASSERT_TRUE(bis->editFeld()->hasFocus());
         QTest::keyClick(bis->editFeld(), f.taste, f.mit);
-        if (f.aufruf) EXPECT_EQ(beimAufruf, halbjahr);
+        if (f.aufruf) { EXPECT_EQ(beimAufruf, halbjahr); }
         EXPECT_EQ(w.rechnung().PeriodeBis, halbjahr);
         EXPECT_TRUE(w.rechnung().TabAktuell[std::size_t(w.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->currentIndex())]);
         fenster.reset();
