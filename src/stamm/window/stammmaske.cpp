@@ -69,6 +69,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -268,10 +269,26 @@ void StammMaske::aufbauen()
         m_suchlisteBreite = 100.0 * teiler->sizes().value(0) / teiler->width();
     });
     seitenAufbauen();
+    reiterTippSetzen();
     // The window sees every key first, as the tools' keys belong to it and not to a field label.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     // Enter moves on from the inputs, boxes and options; a button it presses.
     ui::enterDruecktKnoepfe(this);
+}
+
+// The tab strip says what its pages switch between; the open item's one page has nothing to switch.
+// The tip is the strip's own, not the pages': a page's empty place shows none.
+void StammMaske::reiterTippSetzen()
+{
+    QString tipp;
+    switch (m_modus.MaskenArt) {
+    case ArtKonten: tipp = QStringLiteral("Umschalten zwischen allgemeinen Angaben und Jahreswerten"); break;
+    case ArtVorlagen: tipp = QStringLiteral("Umschalten zwischen allgemeinen Buchungsangaben und Dauerbuchungen"); break;
+    case ArtPersonenkonten: tipp = QStringLiteral("Umschalten zwischen allgemeinen Angaben, Jahreswerten und sonstigen Angaben"); break;
+    case ArtMandant: tipp = QStringLiteral("Allgemeine Verwalter-/Mandantenangaben"); break;
+    default: break;
+    }
+    m_tabs->tabBar()->setToolTip(tipp);
 }
 
 QWidget* StammMaske::seite(const QString& titel)
@@ -2073,6 +2090,7 @@ void StammMaske::feldHilfe(QWidget* w)
     if (w == m_jahresGrid || w == m_dauerGrid) return gridHilfeSetzen(static_cast<QTableWidget*>(w));
     for (const QPushButton* k : m_knopf)
         if (k && w == k) return ui::StatusText(k->toolTip());
+    if (w == m_tabs->tabBar()) return ui::StatusText(m_tabs->tabBar()->toolTip());
     if (w == m_liste || (m_liste->isAncestorOf(w) && !imFilter())) {
         ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
         return;
