@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +24,7 @@
 
 #include "fensterliste.h"
 #include "tastenhilfe.h"
+#include "listen/window/stammtabellen.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/tdbgrid.h"
 
@@ -141,11 +143,22 @@ bool fokusAufControl(QMdiSubWindow* sw)
     return f && sw && sw->widget() && f != sw->widget() && sw->widget()->isAncestorOf(f) && f->isVisible() && f->isEnabled();
 }
 
+// A control of the window by its name; a list window's two grids by its own.
+QWidget* control(QMdiSubWindow* sw, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (auto* liste = qobject_cast<listen::StammTabellen*>(sw->widget())) {
+        if (n == u"TDBGrid1") return liste->TDBGrid1;
+        if (n == u"TDBGrid2") return liste->TDBGrid2;
+    }
+    return sw->widget()->findChild<QWidget*>(n);
+}
+
 bool fokusIn(QMdiSubWindow* sw, const char* name)
 {
-    for (QWidget* k = QApplication::focusWidget(); k && k != sw; k = k->parentWidget())
-        if (k->objectName() == QString::fromLatin1(name)) return true;
-    return false;
+    QWidget* c = control(sw, name);
+    QWidget* f = QApplication::focusWidget();
+    return c && f && (c == f || c->isAncestorOf(f));
 }
 
 ui::TDBGrid* gridMitFokus()
@@ -398,6 +411,11 @@ TEST_F(Fensterfokus, EinFensterNimmtNachDemOeffnenDieTasten)
             return;
         }
         geprueft << name;
+        // For review: the main window as the window opened, with the band: TORVALA_BILDSCHIRMFOTOS=<folder>.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+            (void)QTest::qWaitFor([&] { return fokusAufControl(sw); }, 2000);
+            f.grab().save(QDir(ordner).filePath(QStringLiteral("Fensterfokus_") + werkzeug + u'_' + wie + QStringLiteral(".png")));
+        }
         for (const QString& r : geoeffnetPruefen(f, sw, werkzeug)) fehler << name + QStringLiteral(": ") + r;
     };
     for (const fensterliste::Fenster& e : fensterliste::alle()) {
@@ -437,7 +455,7 @@ TEST_F(Fensterfokus, EinFensterNimmtNachDemOeffnenDieTasten)
     {
         const QPointer<QMdiSubWindow> liste = neuesFenster(f, [&] { return perMenuetasten(f, journal); });
         ASSERT_TRUE(liste);
-        auto* g = liste->widget()->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+        auto* g = qobject_cast<ui::TDBGrid*>(control(liste, "TDBGrid1"));
         ASSERT_NE(g, nullptr);
         QTableView* v = g->ansicht();
         ASSERT_TRUE(v->currentIndex().isValid());

@@ -140,9 +140,7 @@ void StammTabellen::aufbauen()
     Data1 = new ui::Data(this);
     Data1->hide();
     TDBGrid1 = new ui::TDBGrid(C1Elastic1);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid2 = new ui::TDBGrid(C1Elastic1);
-    TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
     TDBGrid2->hide();
     SSDBData1 = new ui::SSDBData(C1Elastic1);
     SortErweiterung = new QLabel(C1Elastic1);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <thread>
 #include <sys/stat.h>
@@ -35,6 +36,9 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 
 std::atomic<int> g_wartezeit{Workspace::kWartezeitVorgabe};
+// A KurzesWarten lives on this thread, and its whole patience ends then once a lock was met.
+thread_local bool t_kurz = false;
+thread_local std::optional<std::chrono::steady_clock::time_point> t_kurzBis;
 
 // Waits for another connection's lock in short steps: a long sleep would let a workstation that
 // writes one transaction after the other take the file again before we wake.
@@ -42,7 +46,13 @@ int wartenAufSperre(void*, int versuch)
 {
     thread_local Uhr::time_point beginn;
     if (versuch == 0) beginn = Uhr::now();
-    if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
+    if (t_kurz) {
+        // One patience for the whole look, not one for each statement that meets the lock.
+        if (!t_kurzBis) t_kurzBis = Uhr::now() + std::chrono::milliseconds(std::min(g_wartezeit.load(), Workspace::kKurzeWartezeit));
+        if (Uhr::now() >= *t_kurzBis) return 0;
+    } else if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) {
+        return 0;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
     return 1;
 }
@@ -66,6 +76,17 @@ int vollerName(sqlite3_vfs*, const char* name, int platz, char* aus)
 }
 
 } // namespace
+
+KurzesWarten::KurzesWarten() : m_vorher(t_kurz), m_vorherBis(t_kurzBis)
+{
+    t_kurz = true;
+    if (!m_vorher) t_kurzBis.reset();
+}
+KurzesWarten::~KurzesWarten()
+{
+    t_kurz = m_vorher;
+    t_kurzBis = m_vorherBis;
+}
 
 bool detail::durchDeskriptor(const QString& pfad)
 {

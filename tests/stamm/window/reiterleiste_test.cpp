@@ -56,6 +56,7 @@ TEST_F(StammMaskeTest, DerReiterNenntSichImTippUndImStatusband)
         antworten->statusTexte.clear();
         ASSERT_TRUE(perTabZumReiter(reiter));
         EXPECT_EQ(letzterText(*antworten), tipp);
+        foto(m, QStringLiteral("Reiter_%1").arg(int(fall.art)));
         // On to the next control and back by Shift+Tab.
         QTest::keyClick(reiter, Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), reiter);
