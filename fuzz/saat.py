@@ -86,6 +86,11 @@ elif ziel == "jetsql":
     for b in ["Belegdatum >= #01-01-2024# AND Brutto Mod 7 = 1", "Buchungstext LIKE '*[M]iete*'",
               "(Buchungstext & Gegenkonto) LIKE '*O''B*' ", "Format(Brutto, '#,##0.00') = '1.190,00'"]:
         ablegen(b)
+    # findings of earlier runs, kept so that every run tries them again
+    for b in ["DELETE Konten.* FROM Konten, (SELECT KontoNr FROM Konten) AS x WHERE Konten.KontoNr = x.KontoNr",
+              "UPDATE Konten LEFT JOIN Journal ON Konten.KontoNr = Journal.KontoNr "
+              "SET Konten.Bezeichnung = (SELECT Max(Buchungstext) FROM Journal) WHERE Journal.LfdNr IS NULL"]:
+        ablegen(b)
 
 elif ziel == "ini":
     schluessel = set()

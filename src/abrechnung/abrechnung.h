@@ -88,7 +88,7 @@ public:
     std::array<bool, 7> WarmwasserFehler{};     // the warm-water share could not be computed
     std::array<int, 7> AuswahlAnzeigeZeilen{};  // rows a selection drop-down shows at once
     std::array<QString, 7> AuswahlText{};       // text of a selection combo
-    std::array<bool, 7> AuswahlErneuert{};      // a row's occupancy dates were read anew: the combo shows them
+    std::array<bool, 7> AuswahlErneuert{};      // the list, or a row's occupancy dates, were read anew: the combo shows them
     std::array<std::array<int, 2>, 7> Spaltenposition{};   // display positions of tab 5/6 columns 2, 3
     // Column layout of tab "Gesamt" chosen by the calculation: per caption, visible and width.
     struct Spaltenbreite {
@@ -188,6 +188,13 @@ private:
 
     // Reading.
     void belegungAuffrischen(int Tab, int zeile);
+    // Every occupancy stored now, by its Nr: its Von and Bis.
+    const QHash<qint32, QVariant>& gespeicherteBelegungen();
+    // Whether the occupancies the tab's statement would be computed for are all stored.
+    bool belegungenGespeichert(int Tab);
+    // The occupancy lists read again, as when they are filled; each keeps its occupancy while it
+    // is listed, else its first row.
+    void belegungslistenNeuLesen();
     std::vector<Positionszeile> positionen(const QString& art, const QString& anteilfeld);
     std::vector<std::vector<QVariant>> zeilenLesen(const QString& sql);
     // The same, kept without copying: for the rows of a whole building that each flat reads.

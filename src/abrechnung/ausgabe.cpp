@@ -296,6 +296,7 @@ Buchungsfehler buchungsauftrag(int art, const Abrechnungsstand& stand, Buchungsa
         b.opKontoNr = text(a.wert(r, 9));
         b.objektNr = qint32(zahl(a.wert(r, 8)));
         b.wohnungNr = qint32(zahl(a.wert(r, 6)));
+        b.belegungNr = qint32(zahl(a.wert(r, 10)));
         b.betrag = betrag(stand.ergebnis.wert(stand.ergebnisZeile, spalte));
         auftrag.zeilen.push_back(b);
     };

@@ -81,6 +81,7 @@ struct Buchungszeile {
     qint32 objektNr = 0;
     qint32 wohnungNr = 0;
     vb::Currency betrag;
+    qint32 belegungNr = 0;     // the occupancy the statement was computed for
 };
 
 // What the automatic open-item postings receive.

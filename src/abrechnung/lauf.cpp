@@ -31,6 +31,10 @@ void Abrechnung::AbrechnungAktualisieren(int Tab)
         m_speicherFuer = fuer;
     }
     m_gelesenBei = stand;
+    // An occupancy another workstation deleted since the list was filled (alone, or with its flat)
+    // is not computed as if it were there with nothing: the occupancy lists are read again, as
+    // when they are filled, and the statement is that of the row the list then offers.
+    if ((Tab == 0 || (Tab == 1 && Auswertungsart != 2)) && ZeitraumGueltig() && !belegungenGespeichert(Tab)) belegungslistenNeuLesen();
 
     Feld& e = Ergebnis[std::size_t(Tab)];
     const Feld& a = Auswahl[std::size_t(Tab)];

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "abrechnung/intern.h"
+#include "core/bezuege.h"
 #include "core/nummerntausch.h"
 #include "core/programm.h"
 #include "platform/db/database.h"
@@ -346,6 +347,16 @@ Satzschreiben Positionsablage::speichern(const Positionssatz& gezeigt, const Pos
     // The fields and the accounts are written together, or neither; and only while the position
     // has the accounts the editor showed under it.
     if (!kontenWieGezeigt(gezeigt.Nr, gezeigt.konten)) return Satzschreiben::veraltet;
+    // So is a user-defined or time-dependent key it is given: the settlement finds a key by its
+    // name, and another workstation may have deleted it since the key list was read. A position
+    // naming it then would allocate nothing.
+    Feldwerte schluessel;
+    for (const char* seite : {"Eigentümerschlüssel", "Mieterschlüssel"})
+        for (const char* nummer : {"1", "2"}) {
+            const QString feld = QString::fromUtf8(seite) + QString::fromLatin1(nummer), art = QStringLiteral("Art") + feld;
+            if (geschrieben.contains(feld) || geschrieben.contains(art)) schluessel << qMakePair(feld, p[feld]) << qMakePair(art, p[art]);
+        }
+    if (!FehlenderBezug(m_db, kTabelle, schluessel).isEmpty()) return Satzschreiben::veraltet;
     const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), gezeigt.Nr, gezeigteFelder(gezeigt, geschrieben), werte);
     if (s != Satzschreiben::geschrieben) return s;
     const QString feld = KontenFeld();

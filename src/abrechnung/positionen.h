@@ -103,7 +103,9 @@ public:
     Satzschreiben verschieben(int tab, const Positionssatz& gezeigt, const Positionssatz& nachbar, bool hoch);
     // Writes the fields named in `felder` (those the user changed) of `p` to the row as it is
     // stored now, together with the account moves; with no fields, only the accounts. An
-    // account leaves only this position and joins it only while no position holds it.
+    // account leaves only this position and joins it only while no position holds it. A
+    // user-defined or time-dependent key it is given that is no longer stored refuses the write
+    // (`veraltet`).
     Satzschreiben speichern(const Positionssatz& gezeigt, const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu = {},
                             const QStringList& kontenWeg = {});
     // A text row's text, written while the row still holds the text the window showed.

@@ -179,9 +179,8 @@ void Abrechnung::BelegungSetzen(int Tab, int AuswahlZeile)
 // The list is filled with the period; an occupancy's dates changed since (a tenant who moved out,
 // here or at another workstation) are taken as stored now, by the statement, its posting and the
 // list's text alike. An occupancy no longer stored keeps what the list holds.
-void Abrechnung::belegungAuffrischen(int Tab, int zeile)
+const QHash<qint32, QVariant>& Abrechnung::gespeicherteBelegungen()
 {
-    Feld& a = Auswahl[std::size_t(Tab)];
     const QString alle = QStringLiteral("SELECT Nr, Von, Bis FROM Belegung");
     auto it = m_wohnungswerte.find(alle);
     if (it == m_wohnungswerte.end()) {
@@ -190,8 +189,49 @@ void Abrechnung::belegungAuffrischen(int Tab, int zeile)
         m_zeilen.remove(alle);
         it = m_wohnungswerte.insert(alle, werte);
     }
-    const auto gespeichert = it->constFind(qint32(zahl(a.wert(zeile, 10))));
-    if (gespeichert == it->constEnd()) return;
+    return *it;
+}
+
+bool Abrechnung::belegungenGespeichert(int Tab)
+{
+    const Feld& a = Auswahl[std::size_t(Tab)];
+    const int r = AuswahlZeile[std::size_t(Tab)];
+    if (!a.hatZeilen() || r < 0 || r > a.obersteZeile()) return true;
+    const QHash<qint32, QVariant>& gespeichert = gespeicherteBelegungen();
+    const qint32 objekt = qint32(zahl(a.wert(r, 8)));
+    for (int z = 0; z <= a.obersteZeile(); ++z) {
+        // Side by side, every occupancy of the building is computed.
+        if (z != r && !(AlleAbrechnungen[std::size_t(Tab)] && qint32(zahl(a.wert(z, 8))) == objekt)) continue;
+        if (!gespeichert.contains(qint32(zahl(a.wert(z, 10))))) return false;
+    }
+    return true;
+}
+
+void Abrechnung::belegungslistenNeuLesen()
+{
+    std::array<qint32, 2> gewaehlt{};
+    for (int t = 0; t < 2; ++t) {
+        const Feld& a = Auswahl[std::size_t(t)];
+        const int r = AuswahlZeile[std::size_t(t)];
+        if (a.hatZeilen() && r >= 0 && r <= a.obersteZeile()) gewaehlt[std::size_t(t)] = qint32(zahl(a.wert(r, 10)));
+    }
+    AuswahlListenFuellen(true);
+    for (int t = 0; t < 2; ++t) {
+        const Feld& a = Auswahl[std::size_t(t)];
+        if (t == 0 || Auswertungsart != 2)
+            for (int z = 0; z <= a.obersteZeile(); ++z)
+                if (gewaehlt[std::size_t(t)] != 0 && qint32(zahl(a.wert(z, 10))) == gewaehlt[std::size_t(t)]) AuswahlZeile[std::size_t(t)] = z;
+        AuswahlErneuert[std::size_t(t)] = true;
+        TabAktuell[std::size_t(t)] = false;
+    }
+}
+
+void Abrechnung::belegungAuffrischen(int Tab, int zeile)
+{
+    Feld& a = Auswahl[std::size_t(Tab)];
+    const QHash<qint32, QVariant>& alle = gespeicherteBelegungen();
+    const auto gespeichert = alle.constFind(qint32(zahl(a.wert(zeile, 10))));
+    if (gespeichert == alle.constEnd()) return;
     const QVariantList daten = gespeichert->toList();
     const QDate von = datum(daten[0]), bis = datum(daten[1]);
     if (von == datum(a.wert(zeile, 3)) && bis == datum(a.wert(zeile, 4))) return;

@@ -420,7 +420,7 @@ void kernAnbinden()
     abrechnung::Abrechnungsfenster::setOPAutomatik([](const abrechnung::Buchungsauftrag& auftrag, QWidget* eltern) {
         std::vector<openitems::AbrgZeile> zeilen;
         zeilen.reserve(auftrag.zeilen.size());
-        for (const auto& z : auftrag.zeilen) zeilen.push_back({z.opKontoNr, z.objektNr, z.wohnungNr, z.betrag});
+        for (const auto& z : auftrag.zeilen) zeilen.push_back({z.opKontoNr, z.objektNr, z.wohnungNr, z.betrag, z.belegungNr});
         openitems::OPAutomatikAbrechnungZeigen(eltern, eltern ? eltern->font() : QFont(), auftrag.objektNr, zeilen,
                                                auftrag.wohnungNr, auftrag.buchungstag, auftrag.art);
     });

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogantwort.h"
 #include "platform/ui/fenstertasten.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/klartext.h"
 #include "platform/ui/qtsprache.h"
 
 #include <QTimer>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     ui::dialogeVerwenden();
     ui::fokusauswahlEinrichten();
     ui::zugriffstastenEinrichten();
+    ui::klartextEinrichten();
     kernAnbinden();
     Startfenster fenster;
     const QStringList argumente = QCoreApplication::arguments().mid(1);

@@ -183,6 +183,7 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
     std::optional<db::Transaktion> t;
     m_umgekehrt = false;
     m_fehlendesKonto.clear();
+    m_fehlenderOrt.clear();
     try {
         t.emplace(posting::arbeitsbereich());
         // The booking and the month locks as stored now, whatever was read when the entry
@@ -205,7 +206,7 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
         }
         // The accounts as stored now: the checks read them when the user saved, and a question of
         // theirs may have stood open since, while another workstation deleted one.
-        m_fehlendesKonto = fehlendesKontoLesen(felder);
+        m_fehlendesKonto = fehlenderBezugLesen(felder, {QStringLiteral("Ausgangskonto"), QStringLiteral("Gegenkonto"), QStringLiteral("UStKonto")});
         if (!m_fehlendesKonto.isEmpty()) {
             t.reset();
             ui::MsgBox(m_fehlendesKonto == u"UStKonto"
@@ -214,6 +215,10 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
                        ui::vbOKOnly, ui::kStandardTitel);
             return false;
         }
+        // So are its building and flat: one deleted there fails the write as the engine fails a
+        // row naming a row that is not there, and the entry stays for choosing again.
+        m_fehlenderOrt = fehlenderBezugLesen(felder, {QStringLiteral("ObjektNr"), QStringLiteral("WohnungNr")});
+        if (!m_fehlenderOrt.isEmpty()) throw db::Fehler(db::errBezugFehlt, BezugTabelle(QStringLiteral("Journal"), m_fehlenderOrt));
         for (auto it = felder.cbegin(); it != felder.cend(); ++it) m_rs.Fields(it.key()).setValue(it.value());
         if (m_neu) m_rs.Fields(QStringLiteral("Neubuchung")).setValue(false);
         m_rs.Update();
@@ -248,12 +253,12 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
     return true;
 }
 
-QString OffeneBuchung::fehlendesKontoLesen(const QVariantMap& felder)
+QString OffeneBuchung::fehlenderBezugLesen(const QVariantMap& felder, std::initializer_list<QString> namen)
 {
-    for (const QString& feld : {QStringLiteral("Ausgangskonto"), QStringLiteral("Gegenkonto"), QStringLiteral("UStKonto")}) {
+    for (const QString& feld : namen) {
         if (!felder.contains(feld)) continue;
         const QVariant wert = felder.value(feld);
-        // A change that keeps an account names nothing new: the row stays as it was stored.
+        // A change that keeps a reference names nothing new: the row stays as it was stored.
         if (!m_neu && vb::CStr(vb::Nz(m_rs.Fields(feld).Value(), QString())).trimmed() == vb::CStr(vb::Nz(wert, QString())).trimmed())
             continue;
         if (!BezugVorhanden(datenbank(), QStringLiteral("Journal"), feld, wert)) return feld;

@@ -3,6 +3,7 @@
 // open-item part in one transaction, given up, corrected.
 #include <QString>
 #include <QVariantMap>
+#include <initializer_list>
 #include <optional>
 
 #include "core/satzschreiben.h"
@@ -42,10 +43,11 @@ public:
     // Inside it the booking and the month locks are read as stored: a change of a booking another
     // workstation has reversed meanwhile is refused without a word (see umgekehrt()), and a
     // booking is neither written into nor moved out of a month closed meanwhile ("Der
-    // Buchungsmonat ist abgeschlossen!" …). So are the accounts it names (a new booking all of
-    // them, a change those it changes): one deleted meanwhile refuses the write as the checks
-    // refuse an account missing there (see fehlendesKonto()), and a person deleted meanwhile
-    // fails the open-item posting. On failure nothing of it remains and the row stays in
+    // Buchungsmonat ist abgeschlossen!" …). So are the accounts, building and flat it names (a
+    // new booking all of them, a change those it changes): an account deleted meanwhile refuses
+    // the write as the checks refuse an account missing there (see fehlendesKonto()), a building
+    // or flat as a failed write (see fehlenderOrt()), and a person deleted meanwhile fails the
+    // open-item posting. On failure nothing of it remains and the row stays in
     // edit; a refused optimistic edit keeps the row as first read, so it is refused again until
     // it is given up. Shows its messages.
     bool schreiben(const QVariantMap& felder, const BuchungsPaar& paar);
@@ -56,6 +58,10 @@ public:
     // workstation had deleted when the last write was refused for it (with the check's message
     // for an account missing there); empty otherwise.
     QString fehlendesKonto() const { return m_fehlendesKonto; }
+    // The field ("ObjektNr", "WohnungNr") whose building or flat another workstation had deleted
+    // when the last write was refused for it (with "Fehler beim Speichern der Daten!" and the
+    // engine's lines for a row naming a row that is not there); empty otherwise.
+    QString fehlenderOrt() const { return m_fehlenderOrt; }
 
     // Lets the row go: a new booking that was never written is removed; a change is dropped.
     void verwerfen();
@@ -64,12 +70,14 @@ private:
     OffeneBuchung() = default;
     bool halten();
     void wiederHalten();
-    QString fehlendesKontoLesen(const QVariantMap& felder);
+    // The first of `namen` that `felder` sets (a new booking: every one) to a row no longer stored.
+    QString fehlenderBezugLesen(const QVariantMap& felder, std::initializer_list<QString> namen);
     qint32 m_lfdNr = 0;
     bool m_neu = false;
     bool m_offen = false;
     bool m_umgekehrt = false;
     QString m_fehlendesKonto;
+    QString m_fehlenderOrt;
     db::Recordset m_rs;
 };
 

@@ -125,12 +125,16 @@ namespace {
 void wertSchreiben(QWidget* s, const QVariant& wert)
 {
     const QString text = vb::CStr(wert);
+    // Chosen by the user as if typed, already while the input tells its change.
+    auto* gebunden = dynamic_cast<ui::Gebunden*>(s);
+    if (gebunden && !qobject_cast<ui::TDBCombo*>(s)) gebunden->setDataChanged(true);
     if (auto* n = qobject_cast<ui::TDBNumber*>(s)) {
         n->setValue(wert);
     } else if (auto* d = qobject_cast<ui::TDBDate*>(s)) {
         d->setValue(wert);
     } else if (auto* c = qobject_cast<ui::TDBCombo*>(s)) {
-        c->setText(text);
+        // By its value, never by a text another row may show too; a value the list lacks shows
+        // as itself.
         c->setBoundText(wert);
     } else if (auto* t = qobject_cast<ui::TDBText*>(s)) {
         t->setText(text);
@@ -139,8 +143,8 @@ void wertSchreiben(QWidget* s, const QVariant& wert)
     } else {
         return;
     }
-    // Chosen by the user as if typed: the data control writes it with the row.
-    if (auto* g = dynamic_cast<ui::Gebunden*>(s)) g->setDataChanged(true);
+    // The data control writes it with the row.
+    if (gebunden) gebunden->setDataChanged(true);
 }
 
 } // namespace

@@ -70,6 +70,10 @@ SuchlisteF5::SuchlisteF5(QWidget* parent)
     SSDBData1->setDataSource(Data1);
     TDBGrid1->setAllowUpdate(false);
     TDBCombo1->EnterAlsTab = false;
+    // A drop-down list: a saved query is chosen, never typed, so that no text but a stored
+    // query's own condition reaches the engine.
+    TDBCombo1->LimitToList = true;
+    TDBCombo1->editFeld()->setReadOnly(true);
 
     connect(TDBGrid1, &ui::TDBGrid::KeyDown, this, [this](int& KeyCode, int) {
         if (KeyCode == ui::vbKeyReturn) {

@@ -1,5 +1,6 @@
 #include "kontoblatt/planzahlen.h"
 
+#include "core/bezuege.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "platform/db/recordset.h"
@@ -74,6 +75,8 @@ Planzahlschreiben PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 geb
                 QStringLiteral("SELECT KontoNr FROM Konten WHERE KontoNr = ") + posting::sqlText(kontoNr), db::dbOpenSnapshot);
             if (konto.Eof()) return Planzahlschreiben::kontoFehlt;
         }
+        // So is the building: one deleted there since the dialog's list was read gets no figure.
+        BezuegePruefen(mandant().Hauptdatenbank, QStringLiteral("Kontenwerte"), {qMakePair(QStringLiteral("Planzahl"), QVariant(gebaeude))});
         db::Recordset kw = posting::tabellenCursor(mandant().Hauptdatenbank, QStringLiteral("Kontenwerte"), QStringLiteral("Buchen"));
         kw.Seek(QStringLiteral("="), QVariantList{kontoNr, jahr});
         if (kw.NoMatch()) {

@@ -24,7 +24,9 @@ enum class Planzahlschreiben { gespeichert, kontoFehlt, fehler };
 
 // Writes one figure into the Kontenwerte row of account and year (adds the row when missing),
 // while the account is stored; the account is looked up inside the write, so that a figure never
-// outlives its account's delete (it would pass to a new account of the same number).
+// outlives its account's delete (it would pass to a new account of the same number). A building
+// (not -1, all of them) deleted meanwhile fails the write with the engine's error for a row
+// naming a row that is not there, reported as any failed write.
 Planzahlschreiben PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 gebaeude, const vb::Currency& wert);
 
 struct PlanKonto {

@@ -399,6 +399,7 @@ void OPAutomatik::AbrechnungsBuchungenErmitteln(bool OhneKonten)
             v[SpOPVorgangsNrIntern] = N;
             v[SpOPVorgangsDatum] = D;
             v[SpOPFaelligDatum] = D.addDays(mandant().MandantOptionen.OPStandardFaelligTage);
+            v[SpBelegungNr] = z.BelegungNr;
             AutomatikBuchungen.push_back(v);
         }
 
@@ -437,6 +438,7 @@ void OPAutomatik::AbrechnungsBuchungenErmitteln(bool OhneKonten)
             v[SpOPVorgangsNrIntern] = V;
             v[SpOPVorgangsDatum] = erste[4];
             v[SpOPFaelligDatum] = erste[5];
+            v[SpBelegungNr] = z.BelegungNr;
             AutomatikBuchungen.push_back(v);
         }
     }
@@ -516,6 +518,14 @@ Laufergebnis OPAutomatik::Buchen()
                                 {qMakePair(QStringLiteral("Ausgangskonto"), v[SpAusgangskonto]),
                                  qMakePair(QStringLiteral("Gegenkonto"), v[SpGegenkonto])})
                      .isEmpty()) {
+                ++e.fehlerhaft;
+                continue;
+            }
+            // A settlement row, and its write-offs, only while the occupancy its statement was
+            // computed for is stored: another workstation may have deleted it, or its flat with
+            // it, since. The statement of an occupancy that is gone is no figure to post.
+            if (AbrechnungsModus && v[SpBelegungNr].toInt() != 0
+                && !SatzVorhanden(datenbank(), QStringLiteral("Belegung"), QStringLiteral("Nr"), v[SpBelegungNr])) {
                 ++e.fehlerhaft;
                 continue;
             }

@@ -14,24 +14,27 @@
 
 namespace openitems {
 
-// Columns of a proposal. The last three are not shown: a payment keeps the item it pays as read
-// when proposing (its kind letters and its rest), so that the run pays it only while it is so.
+// Columns of a proposal. The last four are not shown: a payment keeps the item it pays as read
+// when proposing (its kind letters and its rest), so that the run pays it only while it is so;
+// a settlement row keeps the occupancy its statement was computed for.
 enum Spalte : int {
     SpBelegdatum = 0, SpBelegnummer, SpBuchungstext, SpAusgangskonto, SpGegenkonto, SpUStKonto, SpOPVorgangsNr,
     SpBetrag, SpObjektNr, SpWohnungNr, SpOPKontoNr, SpOPVorgangsNrIntern, SpOPVorgangsDatum, SpOPFaelligDatum,
-    SpPostenKontoArt, SpPostenVorgangsart, SpPostenRest,
+    SpPostenKontoArt, SpPostenVorgangsart, SpPostenRest, SpBelegungNr,
     SpaltenAnzahl
 };
 
 using Vorschlag = std::array<QVariant, SpaltenAnzahl>;
 
 // One result line of a settlement statement handed over for posting: the person's account,
-// building and flat (internal numbers) and the statement's result (positive: the person owes).
+// building and flat (internal numbers), the statement's result (positive: the person owes) and
+// the occupancy it was computed for (Belegung.Nr; 0 when not known).
 struct AbrgZeile {
     QString OPKontoNr;
     qint32 ObjektNr = 0;
     qint32 WohnungNr = 0;
     vb::Currency Betrag;
+    qint32 BelegungNr = 0;
 };
 
 // What one posting run did.
@@ -98,7 +101,9 @@ public:
     // posting is made only while its item is still not charged, a payment only while its item
     // still holds the rest it was proposed for (an amount typed over it is a part payment of that
     // rest); any other row is not posted and counts as failed. Settlement rows are posted as
-    // proposed.
+    // proposed while the occupancy their statement was computed for is stored. A row whose
+    // accounts or occupancy are gone fails without a word, one whose person, building or flat is
+    // gone with the open-item posting's message; either counts as failed, the others are posted.
     Laufergebnis Buchen();
 
 private:

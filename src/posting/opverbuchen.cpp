@@ -70,16 +70,21 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
         return scheitern(vb::fehlerZeilen(e));
     }
 
-    // The person as stored now, under this transaction: the booking names it from a list read
-    // before another workstation may have deleted it.
+    // The person, building and flat as stored now, under this transaction: the booking names them
+    // from lists read before another workstation may have deleted one. Only what element 1 does
+    // not name already is new.
     if (const BuchungsSatz& neu = Buchung[2]; PersonPruefen && neu.LfdNr >= 1) {
         const auto text = [](const QVariant& v) { return vb::IsNull(v) ? QString() : vb::CStr(v).trimmed(); };
-        if (!text(neu.OPKontoNr).isEmpty() && text(neu.OPKontoNr) != text(Buchung[1].OPKontoNr)) {
-            try {
-                BezuegePruefen(datenbank, QStringLiteral("Journal"), {qMakePair(QStringLiteral("OPKontoNr"), neu.OPKontoNr)});
-            } catch (const vb::NummerFehler& e) {
-                return scheitern(vb::fehlerZeilen(e));
-            }
+        Feldwerte person, ort;
+        if (!text(neu.OPKontoNr).isEmpty() && text(neu.OPKontoNr) != text(Buchung[1].OPKontoNr))
+            person << qMakePair(QStringLiteral("OPKontoNr"), neu.OPKontoNr);
+        if (text(neu.ObjektNr) != text(Buchung[1].ObjektNr)) ort << qMakePair(QStringLiteral("ObjektNr"), neu.ObjektNr);
+        if (text(neu.WohnungNr) != text(Buchung[1].WohnungNr)) ort << qMakePair(QStringLiteral("WohnungNr"), neu.WohnungNr);
+        try {
+            BezuegePruefen(datenbank, QStringLiteral("Journal"), person);
+            BezuegePruefen(datenbank, QStringLiteral("OPVorgang"), ort);
+        } catch (const vb::NummerFehler& e) {
+            return scheitern(vb::fehlerZeilen(e));
         }
     }
 

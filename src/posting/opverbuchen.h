@@ -12,10 +12,10 @@
 // With `Meldung` the failure's message is put there instead of shown, for a caller inside a
 // transaction of its own to show once that has ended: a box waiting for its answer under the
 // write lock would hold up every other workstation's writes.
-// With `PersonPruefen`, element 2 naming a person account (`OPKontoNr`) that element 1 does not
-// name already fails, with the error's lines, when the person is no longer stored: another
-// workstation deleted it after it was chosen. Runs that re-post or reverse bookings as they are
-// stored pass false.
+// With `PersonPruefen`, element 2 naming a person account (`OPKontoNr`), building or flat that
+// element 1 does not name already fails, with the error's lines, when that row is no longer
+// stored: another workstation deleted it after it was chosen. Runs that re-post or reverse
+// bookings as they are stored pass false.
 bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset* Rs = nullptr, const QVariant& Wert = QVariant(),
                  bool MitMeldung = true, QString* Meldung = nullptr, bool PersonPruefen = true);
 

@@ -1,6 +1,7 @@
 #include "stamm/satz.h"
 
 #include "core/belegkreislauf.h"
+#include "core/bezuege.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/satzschreiben.h"
@@ -310,11 +311,22 @@ Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* foku
     // the write lock would hold up every other workstation's writes.
     QStringList meldungen;
     QString speicherfehler;
+    const auto unveraendert = [&](const QString& feld, const QVariant& wert) {
+        return !a.neu && a.gezeigt.contains(feld) && gleich(wert, a.gezeigt.value(feld));
+    };
     try {
         t.emplace(posting::arbeitsbereich());
+        // The rows the record names (an account's reserve building and automatic VAT account) as
+        // stored now: another workstation may have deleted one since the window's list was read.
+        if (modus(a.art)) {
+            Feldwerte bezuege;
+            for (auto it = a.felder.cbegin(); it != a.felder.cend(); ++it)
+                if (!unveraendert(it.key(), it.value())) bezuege << qMakePair(it.key(), speicherwert(it.value()));
+            BezuegePruefen(hdb(), modus(a.art)->Tabelle, bezuege);
+        }
         if (a.neu) rs.AddNew();
         for (auto it = a.felder.cbegin(); it != a.felder.cend(); ++it) {
-            if (!a.neu && a.gezeigt.contains(it.key()) && gleich(it.value(), a.gezeigt.value(it.key()))) continue;
+            if (unveraendert(it.key(), it.value())) continue;
             db::Field f = rs.Fields(it.key());
             if (!a.neu) gesetzt.append({it.key(), f.Value()});
             f.setValue(speicherwert(it.value()));

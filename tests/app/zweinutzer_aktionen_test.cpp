@@ -605,12 +605,14 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
             sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll) VALUES ('4920', 2026, 5)"));
             sql(mandant().Hauptdatenbank,
                 QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('00026', 26, 'Neu, Nora')"));
+            const QStringList geerbt = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
             ui::ScriptedScope antworten;
             antworten->antworten = {ui::vbYes, ui::vbOK};
             EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
             EXPECT_EQ(gespeichert(f.abfragen), f.gespeichert);
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt), QStringList());
         }
 }
 

@@ -5,34 +5,51 @@
 // nothing), and its lists show what is stored. Without the delete, the write is made.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "abrechnung/window/abrechnungsfenster.h"
+#include "abrechnung/window/abrgpositionen.h"
+#include "app/kernanbindung.h"
+#include "buchung/window/buchungsmaske.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
+#include "kontoblatt/window/planzahlendialog.h"
 #include "mainwindow/umgebung.h"
 #include "mandant_umgebung.h"
+#include "openitems/window/opautomatikfenster.h"
 #include "platform/db/dao.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
+#include "stamm/modus.h"
+#include "stamm/window/stammmaske.h"
+#include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
 #include "support/verwaist.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
 #include "verbrauch/window/verbrauchswertefenster.h"
+#include "verbrauch/window/zeitumlagenfenster.h"
 
 // A namespace of its own: the test programs are built in unity batches beside the other
 // two-workstation tests.
@@ -42,12 +59,13 @@ struct Arbeitsplaetze {
     TestFolder ordner;
     db::Database dort;
     bool offen = false;
-    explicit Arbeitsplaetze(int modus)
+    explicit Arbeitsplaetze(int modus, int jahr = 2026)
     {
         kernZuruecksetzen();
         offen = beispielmandantOeffnen(ordner);
         if (!offen) return;
-        buchungsjahrOeffnen(2026);
+        buchungsjahrOeffnen(jahr);
+        FesteListenSetzen();   // the account kinds of the lists and the open-item kinds, as the program's start sets them
         programm().SatzsperreModus = modus;
         programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
         // The windows' tool bands keep their layouts in the program folder.
@@ -67,6 +85,13 @@ struct Arbeitsplaetze {
 };
 
 void sql(db::Database& d, const QString& s) { d.Execute(s, db::dbFailOnError); }
+// The rows naming a row gone that the other workstation's last delete left (or the file held
+// before): history, not written by this one.
+QStringList& geerbt()
+{
+    static QStringList zeilen;
+    return zeilen;
+}
 using Handlung = std::function<void(db::Database&)>;
 Handlung dort(std::initializer_list<const char*> anweisungen)
 {
@@ -74,12 +99,21 @@ Handlung dort(std::initializer_list<const char*> anweisungen)
     for (const char* s : anweisungen) l << QString::fromUtf8(s);
     return [l](db::Database& d) {
         for (const QString& s : l) sql(d, s);
+        geerbt() = verwaisteNachlassZeilen(d);
     };
 }
 void nichts(db::Database&) {}
 // What the program's delete of a flat leaves: the flat gone with its time lines, extra values and readings.
-const Handlung wohnungZehnGeloescht = dort({"DELETE * FROM Belegung WHERE WohnungNr = 10", "DELETE * FROM ZusatzwerteWohnung WHERE WohnungNr = 10",
-                                            "DELETE * FROM Verbrauchswerte WHERE WohnungNr = 10", "DELETE * FROM Wohnung WHERE Nr = 10"});
+Handlung wohnungGeloescht(int nr)
+{
+    return [nr](db::Database& d) {
+        for (const char* tabelle : {"Belegung", "ZusatzwerteWohnung", "Verbrauchswerte"})
+            sql(d, QStringLiteral("DELETE * FROM %1 WHERE WohnungNr = %2").arg(QString::fromLatin1(tabelle)).arg(nr));
+        sql(d, QStringLiteral("DELETE * FROM Wohnung WHERE Nr = %1").arg(nr));
+        geerbt() = verwaisteNachlassZeilen(d);
+    };
+}
+const Handlung wohnungZehnGeloescht = wohnungGeloescht(10);
 
 QString feldText(const QVariant& v)
 {
@@ -110,6 +144,13 @@ void zeigen(QWidget& w)
 }
 
 void klicken(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+// For review: TORVALA_BILDSCHIRMFOTOS=<folder> keeps a picture of the window as the test leaves it.
+void foto(QWidget& w, const QString& name)
+{
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        w.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+}
 
 void tippen(QLineEdit* e, const QString& text)
 {
@@ -381,13 +422,750 @@ TEST(ZweiArbeitsplaetzeEltern, NoWriteNamesARowTheOtherWorkstationDeleted)
             antworten->antworten = {ui::vbYes, ui::vbOK};
             const auto boxen = echteModalschleife(*antworten);
             nora = 0;
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
             EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
             EXPECT_EQ(gespeichert(f.abfrage), QString(f.gespeichert).replace(QStringLiteral("%1"), QString::number(
                                                                                                      gespeichert(QStringLiteral("SELECT MAX(Nr) FROM Belegung")).toInt()))
                                                   .replace(QStringLiteral("%2"), QString::number(nora)));
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
         }
+}
+
+// ---- the booking window -------------------------------------------------------------------------
+
+const QString kBezugFehlt = QStringLiteral("Nr: 3201\rBeschreibung: Sie können keinen Datensatz hinzufügen oder ändern, da ein "
+                                           "Datensatz in der Tabelle '%1' mit diesem Datensatz in Beziehung stehen muss.");
+
+// The booking window on the sample's journal, its inputs bound as the program binds them.
+struct Buchungsfenster {
+    buchung::Buchungsmaske m;
+    Buchungsfenster()
+    {
+        auto& o = programm().ProgrammOptionen;
+        o.NeuEingabeFortsetzen = false;
+        // A new booking copies date, side, account and building of the current one, as a fresh
+        // installation has it.
+        for (const int feld : {0, 2, 4, 9}) o.BuchungsMaskeKopierfeld[std::size_t(feld)] = true;
+        EingabefelderAnbinden();
+        m.resize(1000, 700);
+        zeigen(m);
+        QApplication::processEvents();
+    }
+    ~Buchungsfenster()
+    {
+        m.close();
+        eingabefelderZustandZuruecksetzen();
+    }
+    template <class T>
+    T* kind(const char* name)
+    {
+        T* w = m.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // Typed into the combo or input and left with Tab, as a user does.
+    void eingeben(const char* feld, const QString& text)
+    {
+        QWidget* w = m.findChild<QWidget*>(QString::fromUtf8(feld));
+        QLineEdit* zeile = nullptr;
+        if (auto* c = qobject_cast<ui::TDBCombo*>(w)) zeile = c->editFeld();
+        else if (auto* n = qobject_cast<ui::TDBNumber*>(w)) zeile = n->editFeld();
+        ASSERT_TRUE(zeile) << feld;
+        QTest::mouseClick(zeile, Qt::LeftButton);
+        zeile->selectAll();
+        QTest::keyClicks(zeile, text);
+        QTest::keyClick(zeile, Qt::Key_Tab);
+    }
+    void taste(Qt::Key k) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, k); }
+    // What the entry shows: input mode, text, building, flat.
+    QString gezeigt()
+    {
+        return (m.eingabemodus() ? QStringLiteral("Eingabe ") : QStringLiteral("Liste ")) + kind<ui::TDBCombo>("VorlageText")->Text() + u'|'
+               + kind<ui::TDBCombo>("Gebäude")->Text() + u'|' + kind<ui::TDBCombo>("Wohnung")->Text();
+    }
+};
+
+// A new booking "Waisentest" on counter account 8000 for 10, for the building or flat typed into
+// its combo (`feld`); the other acts; F9 saves. Shows what the entry shows then.
+QString buchen(db::Database& d, const Handlung& andere, const char* feld, const QString& name)
+{
+    Buchungsfenster b;
+    b.taste(Qt::Key_F9);
+    EXPECT_TRUE(b.m.eingabemodus());
+    b.eingeben("VorlageText", QStringLiteral("Waisentest"));
+    b.eingeben("KontoAusgang", QStringLiteral("1200"));
+    b.eingeben("KontoGegen", QStringLiteral("8000"));
+    b.eingeben("TDBNumber1_0", QStringLiteral("10"));
+    b.eingeben(feld, name);
+    andere(d);
+    b.taste(Qt::Key_F9);
+    foto(b.m, b.m.eingabemodus() ? QStringLiteral("eltern_buchung_abgelehnt") : QStringLiteral("eltern_buchung"));
+    return b.gezeigt();
+}
+
+// The sample's bank charges of January (LfdNr 66, on no building or flat) clicked in the journal
+// and changed: Alt+E, flat "WE 07" typed; the other acts; F9. Shows what the entry shows then.
+QString aendern(db::Database& d, const Handlung& andere)
+{
+    Buchungsfenster b;
+    QTableView* v = b.m.journal()->ansicht();
+    const int lfd = b.m.journal()->Columns().Item(QStringLiteral("LfdNr"))->ColIndex();
+    const int text = b.m.journal()->Columns().Item(QStringLiteral("Buchungstext"))->ColIndex();
+    while (v->model()->canFetchMore(QModelIndex())) v->model()->fetchMore(QModelIndex());
+    for (int z = 0; z < v->model()->rowCount(); ++z)
+        if (v->model()->index(z, lfd).data().toInt() == 66) {
+            const QModelIndex i = v->model()->index(z, text);
+            v->scrollTo(i);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        }
+    if (b.m.aktuelleLfdNr() != 66) return QStringLiteral("nicht auf der Buchung");
+    QTest::keyClick(b.m.journal()->ansicht(), Qt::Key_E, Qt::AltModifier);
+    if (!b.m.eingabemodus()) return QStringLiteral("keine Änderung");
+    b.eingeben("Wohnung", QStringLiteral("WE 07"));
+    andere(d);
+    b.taste(Qt::Key_F9);
+    return (b.m.eingabemodus() ? QStringLiteral("Eingabe ") : QStringLiteral("Liste ")) + b.kind<ui::TDBCombo>("Wohnung")->Text();
+}
+
+// A booking for building 2 saved; the other acts; F9 starts the next new booking, which copies the
+// building of the one saved. Shows the building the new row holds and the entry shows.
+QString naechsteBuchung(db::Database& d, const Handlung& andere)
+{
+    Buchungsfenster b;
+    b.taste(Qt::Key_F9);
+    b.eingeben("VorlageText", QStringLiteral("Waisentest"));
+    b.eingeben("KontoAusgang", QStringLiteral("1200"));
+    b.eingeben("KontoGegen", QStringLiteral("8000"));
+    b.eingeben("TDBNumber1_0", QStringLiteral("10"));
+    b.eingeben("Gebäude", QStringLiteral("Haus Zwei"));
+    b.taste(Qt::Key_F9);
+    EXPECT_FALSE(b.m.eingabemodus());
+    andere(d);
+    b.taste(Qt::Key_F9);
+    EXPECT_TRUE(b.m.eingabemodus());
+    return gespeichert(QStringLiteral("SELECT ObjektNr FROM Journal WHERE Neubuchung")) + u'|' + b.kind<ui::TDBCombo>("Gebäude")->Text();
+}
+
+// A booking names a building or flat as stored when it is saved: one the other workstation deleted
+// after the user chose it fails the save as a row naming a row that is not there, nothing is
+// written, and the entry stays as typed; the next new booking does not copy it. Without the
+// delete, the booking is saved with it.
+TEST(ZweiArbeitsplaetzeEltern, ABookingNamesNoBuildingOrFlatDeletedThere)
+{
+    const QString fehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + kBezugFehlt;
+    // The sample's journal ends at LfdNr 854.
+    const QString gebucht = QStringLiteral("SELECT Buchungstext, ObjektNr, WohnungNr FROM Journal WHERE (LfdNr > 854 AND NOT Neubuchung)"
+                                           " OR (LfdNr = 66 AND WohnungNr IS NOT NULL)");
+    const Handlung hausZweiGeloescht = dort({"DELETE * FROM Objekt WHERE Nr = 2"});
+    const struct Fall {
+        const char* name;
+        std::function<QString(db::Database&)> ablauf;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"flat deleted there: refused, the entry stays",
+         [](db::Database& d) { return buchen(d, wohnungGeloescht(7), "Wohnung", QStringLiteral("WE 07")); },
+         QString(), {fehler.arg(QStringLiteral("Wohnung"))}, QStringLiteral("Eingabe Waisentest|Lindenstraße 12|WE 07 3. OG links")},
+        {"nothing there: booked on the flat and its building",
+         [](db::Database& d) { return buchen(d, nichts, "Wohnung", QStringLiteral("WE 07")); }, QStringLiteral("Waisentest|1|7"), {},
+         QStringLiteral("Liste Waisentest|Lindenstraße 12|WE 07 3. OG links")},
+        {"building deleted there: refused, the entry stays",
+         [&](db::Database& d) { return buchen(d, hausZweiGeloescht, "Gebäude", QStringLiteral("Haus Zwei")); }, QString(),
+         {fehler.arg(QStringLiteral("Objekt"))}, QStringLiteral("Eingabe Waisentest|Haus Zwei|")},
+        {"nothing there: booked on the building", [](db::Database& d) { return buchen(d, nichts, "Gebäude", QStringLiteral("Haus Zwei")); },
+         QStringLiteral("Waisentest|2|"), {}, QStringLiteral("Liste Waisentest|Haus Zwei|")},
+        {"building deleted there after a booking on it: the next booking does not copy it",
+         [&](db::Database& d) { return naechsteBuchung(d, hausZweiGeloescht); }, QStringLiteral("Waisentest|2|"), {}, QStringLiteral("|")},
+        {"nothing there: the next booking copies the building",
+         [](db::Database& d) { return naechsteBuchung(d, nichts); }, QStringLiteral("Waisentest|2|"), {}, QStringLiteral("2|Haus Zwei")},
+        {"flat deleted there while a booking is changed: refused, the change stays",
+         [](db::Database& d) { return aendern(d, wohnungGeloescht(7)); }, QString(), {fehler.arg(QStringLiteral("Wohnung"))},
+         QStringLiteral("Eingabe WE 07 3. OG links")},
+        {"nothing there: the booking is changed to the flat", [](db::Database& d) { return aendern(d, nichts); },
+         QStringLiteral("Kontoführungsgebühren 01/2026|1|7"), {},
+         QStringLiteral("Liste WE 07 3. OG links")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Haus Zwei')"));
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbOK};
+            const auto boxen = echteModalschleife(*antworten);
+            EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
+            EXPECT_EQ(gespeichert(gebucht), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the automatic open-item postings -----------------------------------------------------------
+
+const QString kOPFehler = QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\r") + kBezugFehlt;
+
+// The other workstation acts while the first box (the window's question) is open; real boxes.
+struct BeiDerFrage {
+    bool getan = false;
+    std::function<void(const ui::Meldung&)> echt;
+    BeiDerFrage(db::Database& d, Handlung andere) : echt(ui::modalSchleife())
+    {
+        ui::modalSchleife() = [this, &d, andere](const ui::Meldung& m) {
+            if (!std::exchange(getan, true)) andere(d);
+            echt(m);
+        };
+    }
+    ~BeiDerFrage() { ui::modalSchleife() = echt; }
+};
+
+QRadioButton* radio(QWidget& w, const QString& text)
+{
+    for (QRadioButton* k : w.findChildren<QRadioButton*>())
+        if (k->text().remove(u'&').trimmed() == text) return k;
+    ADD_FAILURE() << "no option " << text.toStdString();
+    return nullptr;
+}
+
+// The rents of January 2027 proposed as debit postings; "Buchen", Yes; the other acts while the
+// question is open.
+void mietenBuchen(db::Database& d, const Handlung& andere)
+{
+    openitems::OPAutomatikFenster f;
+    f.Daten(QFont(), -1);
+    f.resize(1024, 703);
+    zeigen(f);
+    for (const char* text : {"Sollstellungen (neue OP's)", "Miete"})
+        if (QRadioButton* r = radio(f, QString::fromUtf8(text))) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+    auto* zeitraum = f.findChild<QComboBox*>(QStringLiteral("TDBCombo1_2"));
+    zeitraum->setFocus();
+    while (zeitraum->currentIndex() < 2) QTest::keyClick(zeitraum, Qt::Key_Down);
+    BeiDerFrage frage(d, andere);
+    klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+}
+
+// The automatic run charges each row's building and flat as stored: a flat the other workstation
+// deleted while the question was open fails its row with the open-item posting's message, and
+// the others are charged.
+TEST(ZweiArbeitsplaetzeEltern, TheAutomaticRunChargesNoFlatDeletedThere)
+{
+    const QString frage = QStringLiteral("Sollstellungen (neue OP's)\r\rMöchten Sie die automatische Verbuchung der\r4 ermittelten "
+                                         "Buchungen jetzt vornehmen?");
+    const QString summe = QStringLiteral("Sollstellungen (neue OP's)\r\rErzeugte Buchungen: %1\rFehlerhafte Buchungen: %2\r"
+                                         "Nicht gebucht wegen aktiviertem Monatsabschluss: 0");
+    const QString mieten = QStringLiteral("SELECT OPKontoNr, WohnungNr, Brutto FROM Journal WHERE OPHausVorgang = 'MI' AND Belegdatum >= "
+                                          "#01-01-2027# ORDER BY OPKontoNr");
+    const struct Fall {
+        const char* name;
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+    } faelle[] = {
+        {"flat 9 deleted there: its tenant's row fails", wohnungGeloescht(9), QStringLiteral("00011|2|690 / 00013|5|655 / 00014|6|665"),
+         {frage, kOPFehler.arg(QStringLiteral("Wohnung")), summe.arg(3).arg(1)}},
+        {"nothing there: every tenant is charged", nichts, QStringLiteral("00011|2|690 / 00013|5|655 / 00014|6|665 / 00015|9|780"),
+         {frage, summe.arg(4).arg(0)}},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus, 2027);
+            ASSERT_TRUE(p.offen);
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbYes};
+            const auto boxen = echteModalschleife(*antworten);
+            mietenBuchen(p.dort, f.andere);
+            EXPECT_EQ(gespeichert(mieten), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the settlement -----------------------------------------------------------------------------
+
+// The annual settlement of the sample through the program's wiring (its "Buchen" opens the
+// automatic postings), on the owners' tab with Becker's statement of flat 8 (occupancy 9).
+struct Abrechnungsplatz {
+    std::unique_ptr<abrechnung::Abrechnungsfenster> w;
+    Abrechnungsplatz()
+    {
+        hauptfenster::umgebungZuruecksetzen();
+        kernAnbinden();
+        w = std::make_unique<abrechnung::Abrechnungsfenster>(0);
+        w->resize(1200, 800);
+        zeigen(*w);
+        QApplication::processEvents();
+        waehlen(9);
+    }
+    ~Abrechnungsplatz()
+    {
+        w.reset();
+        hauptfenster::umgebungZuruecksetzen();
+    }
+    abrechnung::Abrechnung& a() { return w->rechnung(); }
+    ui::TDBCombo* auswahl() { return w->findChild<ui::TDBCombo*>(QStringLiteral("TDBCombo1_0")); }
+    // The occupancies the owners' list offers, by Nr.
+    QStringList liste()
+    {
+        QStringList l;
+        for (int z = 0; z <= a().Auswahl[0].obersteZeile(); ++z) l << a().Auswahl[0].wert(z, 10).toString();
+        return l;
+    }
+    // The occupancy chosen with the arrow keys, as a user chooses it.
+    void waehlen(int belegungNr)
+    {
+        const int zeile = int(liste().indexOf(QString::number(belegungNr)));
+        ASSERT_GE(zeile, 0);
+        auswahl()->setFocus();
+        while (a().AuswahlZeile[0] < zeile) QTest::keyClick(auswahl()->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(a().AuswahlZeile[0], zeile);
+    }
+    // The occupancy the statement shown was computed for, and the combo's text.
+    QString gezeigt()
+    {
+        const abrechnung::Abrechnungsstand& st = w->stand(0);
+        return st.auswahl.wert(st.auswahlZeile, 10).toString() + u'|' + auswahl()->editFeld()->text();
+    }
+    void neuBerechnen() { QTest::keyClick(w->grid(0)->ansicht(), Qt::Key_R, Qt::ControlModifier); }
+    // The booking texts the automatic postings proposed.
+    QStringList vorschlag;
+    // "Buchen" of the owners' tab; in the automatic postings the accounts 1400 and 8000, "Buchen".
+    void buchen()
+    {
+        vorschlag.clear();
+        imFenster<openitems::OPAutomatikFenster>([this](openitems::OPAutomatikFenster* f) {
+            auto* grid = f->findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+            for (int z = 0; grid && z < grid->rowCount(); ++z) vorschlag << (grid->item(z, 2) ? grid->item(z, 2)->text() : QString());
+            for (const auto& [feld, konto] : {std::pair{"TDBText1_0", "1400"}, std::pair{"TDBText1_1", "8000"}}) {
+                auto* e = f->findChild<QLineEdit*>(QString::fromLatin1(feld));
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(konto));
+                QTest::keyClick(e, Qt::Key_Tab);
+            }
+            klicken(f->findChild<QPushButton*>(QStringLiteral("Command1_1")));
+        });
+        klicken(w->findChild<QPushButton*>(QStringLiteral("Command1_0")));
+    }
+};
+
+// What the program's delete of Becker's occupancy leaves: the occupancy gone with its readings.
+const Handlung belegungNeunGeloescht = dort({"DELETE * FROM Verbrauchswerte WHERE BelegungNr = 9", "DELETE * FROM Belegung WHERE Nr = 9"});
+
+// A recompute (Ctrl+R) computes no statement for an occupancy the other workstation deleted, alone
+// or with its flat: the owners' list is read again and the statement is that of its first row.
+TEST(ZweiArbeitsplaetzeEltern, ASettlementComputesNoOccupancyDeletedThere)
+{
+    const QString bergmann = QStringLiteral("1|WE 01 Erdgeschoss links [Bergmann, Klaus von: 01.07.95 - offen]");
+    const QString becker = QStringLiteral("9|WE 08 3. OG rechts [Becker, Sabine von: 01.08.20 - offen]");
+    const struct Fall {
+        const char* name;
+        bool nebeneinander;   // all statements of the building
+        Handlung andere;
+        QString gezeigt;
+        int abrechnungen;   // occupancies listed, and computed side by side
+    } faelle[] = {
+        {"flat 8 deleted there", false, wohnungGeloescht(8), bergmann, 9},
+        {"occupancy 9 deleted there", false, belegungNeunGeloescht, bergmann, 9},
+        {"nothing there", false, nichts, becker, 10},
+        {"flat 8 deleted there, all statements", true, wohnungGeloescht(8), bergmann, 9},
+        {"nothing there, all statements", true, nichts, becker, 10},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Arbeitsplaetze p(db::dbPessimistic);
+        ASSERT_TRUE(p.offen);
+        ui::ScriptedScope antworten;
+        Abrechnungsplatz s;
+        if (f.nebeneinander) klicken(s.w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_0")));
+        f.andere(p.dort);
+        s.neuBerechnen();
+        foto(*s.w, s.liste().contains(QStringLiteral("9")) ? QStringLiteral("eltern_abrechnung") : QStringLiteral("eltern_abrechnung_neu_gelesen"));
+        EXPECT_EQ(s.gezeigt(), f.gezeigt);
+        EXPECT_EQ(s.liste().size(), f.abrechnungen);
+        EXPECT_EQ(s.auswahl()->ListCount(), f.abrechnungen);
+        // Side by side: four leading columns, a block of five per occupancy, eighteen behind.
+        if (f.nebeneinander) EXPECT_EQ(s.a().Ergebnis[0].spalten(), 4 + 5 * f.abrechnungen + 18);
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    }
+}
+
+// "Buchen" posts a statement only while the occupancy it was computed for is stored: one the other
+// workstation deleted after the statement was computed, alone or with its flat, fails each of its
+// rows, and the statements beside it are posted.
+TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
+{
+    const QString neu = QStringLiteral("SELECT WohnungNr, Count(*) FROM Journal WHERE OPHausVorgang = 'AB' GROUP BY WohnungNr ORDER BY WohnungNr");
+    const QString frage = QStringLiteral("Sollstellungen (neue OP's)\r\rMöchten Sie die automatische Verbuchung der\r%1 ermittelten "
+                                         "Buchungen jetzt vornehmen?");
+    const QString summe = QStringLiteral("Sollstellungen (neue OP's)\r\rErzeugte Buchungen: %1\rFehlerhafte Buchungen: %2\r"
+                                         "Nicht gebucht wegen aktiviertem Monatsabschluss: 0");
+    // Becker's statement is her result and the write-offs of four Hausgeld and reserve items.
+    const QString andere = QStringLiteral("1|1 / 2|1 / 3|1 / 4|2 / 5|1 / 6|1 / 7|2 / 9|1");
+    const struct Fall {
+        const char* name;
+        bool nebeneinander;   // all statements of the building
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+        const char* vorschlag = nullptr;   // the text of the first row proposed
+    } faelle[] = {
+        {"flat 8 deleted there, one statement", false, wohnungGeloescht(8), QString(), {frage.arg(5), summe.arg(0).arg(5)}},
+        {"occupancy 9 deleted there, one statement", false, belegungNeunGeloescht, QString(), {frage.arg(5), summe.arg(0).arg(5)}},
+        {"nothing there, one statement", false, nichts, QStringLiteral("8|5"), {frage.arg(5), summe.arg(5).arg(0)},
+         "Abrechnung 2026/12 Becker, Sabine"},
+        // Flat and occupancy stored, the person's account renumbered there: the statement is no
+        // longer refused for its occupancy, but its person is gone, and the open-item posting
+        // refuses an item for a person no longer stored, as in any automatic run. (Her bookings
+        // went with her new number: no write-off is proposed.)
+        {"person's account renumbered there, one statement", false,
+         dort({"UPDATE Personenkonten SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'",
+               "UPDATE Journal SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'",
+               "UPDATE OPVorgang SET OPKontoNr = '00099' WHERE OPKontoNr = '00009'"}),
+         QString(), {frage.arg(1), kOPFehler.arg(QStringLiteral("Personenkonten")), summe.arg(0).arg(1)}, "Abrechnung 2026/12 00009"},
+        {"flat 8 deleted there, all statements", true, wohnungGeloescht(8), andere, {frage.arg(15), summe.arg(10).arg(5)}},
+        {"nothing there, all statements", true, nichts, QStringLiteral("1|1 / 2|1 / 3|1 / 4|2 / 5|1 / 6|1 / 7|2 / 8|5 / 9|1"),
+         {frage.arg(15), summe.arg(15).arg(0)}},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbYes};
+            const auto boxen = echteModalschleife(*antworten);
+            Abrechnungsplatz s;
+            if (f.nebeneinander) klicken(s.w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_0")));
+            f.andere(p.dort);
+            s.buchen();
+            // Her statement is proposed by her name; with her account gone, all the same, named by the
+            // account number it was computed for.
+            if (f.vorschlag) EXPECT_EQ(s.vorschlag.value(0), QString::fromUtf8(f.vorschlag));
+            EXPECT_EQ(gespeichert(neu), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the master data of an account ---------------------------------------------------------------
+
+void werkzeugKlicken(QWidget& fenster, const QString& name)
+{
+    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (a->objectName() == name) {
+                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+    ADD_FAILURE() << "no tool " << name.toStdString();
+}
+
+// The account chosen in the master data window's list, "Ändern", `text` chosen in the combo of
+// `feld` with the arrow keys; the other acts; F9. Shows whether the change is still open and what
+// the combo shows.
+QString kontoAendern(db::Database& d, const Handlung& andere, const QString& konto, const char* feld, const QString& text)
+{
+    stamm::StammMaske m(stamm::ArtKonten);
+    m.resize(1100, 760);
+    zeigen(m);
+    int zeile = -1;
+    for (int z = 0; z < m.zeilenAnzahl(); ++z)
+        if (m.zeilenSchluessel(z) == konto) zeile = z;
+    if (zeile < 0) return QStringLiteral("nicht in der Liste");
+    m.zeileSetzen(zeile);
+    werkzeugKlicken(m, QStringLiteral("Ändern"));
+    auto* c = qobject_cast<QComboBox*>(m.feld(QString::fromUtf8(feld)));
+    if (!c) return QStringLiteral("kein Feld");
+    c->setFocus();
+    for (int i = 0; i < c->count() && c->currentText() != text; ++i) QTest::keyClick(c, Qt::Key_Down);
+    andere(d);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_F9);
+    foto(m, m.eingabemodus() ? QStringLiteral("eltern_konto_abgelehnt") : QStringLiteral("eltern_konto"));
+    // Whether the drop-down still offers it: a row shown in it that can be chosen. And whether the
+    // arrow keys bring it back once the user has moved off it.
+    bool angeboten = false;
+    for (int i = 0; i < c->count(); ++i)
+        if (c->itemText(i) == text && !static_cast<QListView*>(c->view())->isRowHidden(i)
+            && (c->model()->flags(c->model()->index(i, 0)) & Qt::ItemIsEnabled))
+            angeboten = true;
+    const QString gezeigt = (m.eingabemodus() ? QStringLiteral("Ändern|") : QStringLiteral("gespeichert|")) + c->currentText();
+    QString liste;
+    if (m.eingabemodus()) {
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Up);
+        for (int i = 0; i < c->count(); ++i) QTest::keyClick(c, Qt::Key_Down);
+        if (c->currentText() == text) angeboten = true;
+        // Given up: the window's list shows no account that is gone.
+        werkzeugKlicken(m, QStringLiteral("Schließen"));
+        for (int z = 0; z < m.zeilenAnzahl(); ++z)
+            if (gespeichert(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '%1'").arg(m.zeilenSchluessel(z))) == u"0")
+                liste += QStringLiteral(" [gelöscht in der Liste: %1]").arg(m.zeilenSchluessel(z));
+    }
+    return gezeigt + (angeboten ? QStringLiteral(" [angeboten]") : QString()) + liste;
+}
+
+// An account's reserve building and automatic VAT account are saved only while they are stored:
+// one the other workstation deleted after the user chose it fails the save with the engine's
+// lines, nothing of it is written, and the change stays open as typed; its drop-down no longer
+// offers the row that is gone, nor, once the change is given up, the window's list an account that
+// is gone.
+TEST(ZweiArbeitsplaetzeEltern, AnAccountNamesNoBuildingOrAccountDeletedThere)
+{
+    const QString fehler = QStringLiteral("Fehler beim Speichern der Daten!\r") + kBezugFehlt;
+    const QString konten = QStringLiteral("SELECT KontoNr, RücklageObjektNr, AutomatikUSt FROM Konten WHERE KontoNr IN ('0800', '4000')");
+    const struct Fall {
+        const char* name;
+        std::function<QString(db::Database&)> ablauf;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"building deleted there: the reserve is not given it",
+         [](db::Database& d) {
+             return kontoAendern(d, dort({"DELETE * FROM Objekt WHERE Nr = 4"}), QStringLiteral("0800"), "RücklageObjektNr",
+                                 QStringLiteral("Haus Vier"));
+         },
+         QStringLiteral("0800|1| / 4000||"), {fehler.arg(QStringLiteral("Objekt"))}, QStringLiteral("Ändern|Haus Vier")},
+        {"nothing there: the reserve is the building's",
+         [](db::Database& d) { return kontoAendern(d, nichts, QStringLiteral("0800"), "RücklageObjektNr", QStringLiteral("Haus Vier")); },
+         QStringLiteral("0800|4| / 4000||"), {}, QStringLiteral("gespeichert|Haus Vier [angeboten]")},
+        {"VAT account deleted there: the account is not given it",
+         [](db::Database& d) {
+             return kontoAendern(d, dort({"DELETE * FROM Kontenwerte WHERE KontoNr = '1576'", "DELETE * FROM Konten WHERE KontoNr = '1576'"}),
+                                 QStringLiteral("4000"), "AutomatikUSt", QStringLiteral("1576 Vorsteuer 19 %"));
+         },
+         QStringLiteral("0800|1| / 4000||"), {fehler.arg(QStringLiteral("Konten"))}, QStringLiteral("Ändern|1576 Vorsteuer 19 %")},
+        {"nothing there: the account books its VAT on it",
+         [](db::Database& d) { return kontoAendern(d, nichts, QStringLiteral("4000"), "AutomatikUSt", QStringLiteral("1576 Vorsteuer 19 %")); },
+         QStringLiteral("0800|1| / 4000||1576"), {}, QStringLiteral("gespeichert|1576 Vorsteuer 19 % [angeboten]")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbOK};
+            const auto boxen = echteModalschleife(*antworten);
+            EXPECT_EQ(f.ablauf(p.dort), f.gezeigt);
+            EXPECT_EQ(gespeichert(konten), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the settlement positions ---------------------------------------------------------------------
+
+// The positions editor on "Treppenhausreinigung" (position 22), its tenants' key typed over with
+// `key` (a user-defined or a time-dependent key) from the drop-down; the other acts; the row left
+// with the arrow key. Shows the key the row then shows, and whether the drop-down still offers
+// `key`.
+QString schluesselWaehlen(db::Database& d, const Handlung& andere, const QString& key)
+{
+    abrechnung::AbrgPositionen f(mandant().Hauptdatenbank, 0);
+    zeigen(f);
+    int zeile = -1;
+    for (int z = 0; z < f.TDBGrid1->rowCount(); ++z)
+        if (f.TDBGrid1->item(z, 1) && f.TDBGrid1->item(z, 1)->text() == QStringLiteral("Treppenhausreinigung")) zeile = z;
+    if (zeile <= 0) return QStringLiteral("nicht in der Liste");
+    QTest::mouseClick(f.TDBGrid1->viewport(), Qt::LeftButton, {}, f.TDBGrid1->visualItemRect(f.TDBGrid1->item(zeile, 1)).center());
+    // Chosen from the key's drop-down with the arrow keys.
+    ui::TDBCombo* schluessel = f.TDBCombo1[0];
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_F4);
+    if (!schluessel->IsOpen()) return QStringLiteral("keine Liste");
+    QTableView* liste = schluessel->liste()->ansicht();
+    for (int i = 0; i < liste->model()->rowCount() && liste->currentIndex().data().toString() != key; ++i)
+        QTest::keyClick(liste, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Return);
+    andere(d);
+    f.TDBGrid1->setFocus();
+    QTest::keyClick(f.TDBGrid1, Qt::Key_Up);
+    QTest::keyClick(f.TDBGrid1, Qt::Key_Down);
+    foto(f, QStringLiteral("eltern_position"));
+    const QString gezeigt = f.TDBCombo1[0]->Text();
+    // What the key's drop-down offers now.
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_F4);
+    if (!schluessel->IsOpen()) return gezeigt + QStringLiteral(" [keine Liste]");
+    bool angeboten = false;
+    for (int i = 0; i < liste->model()->rowCount(); ++i)
+        if (liste->model()->index(i, 0).data().toString() == key) angeboten = true;
+    QTest::keyClick(liste, Qt::Key_Escape);
+    return gezeigt + (angeboten ? QStringLiteral(" [angeboten]") : QString());
+}
+
+// A position is given a user-defined or time-dependent key only while it is stored: one the other
+// workstation deleted after the key list was read is not written (the settlement, finding keys by
+// name, would allocate nothing by it), nothing is said, the row shows its key as stored, and the
+// key lists no longer offer the key that is gone.
+TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
+{
+    const QString position = QStringLiteral("SELECT Mieterschlüssel1, ArtMieterschlüssel1 FROM Abrechnungspositionen WHERE Nr = 22");
+    const QString kabel = QStringLiteral("Kabelanschlüsse"), personen = QStringLiteral("Personen");
+    const struct Fall {
+        const char* name;
+        QString schluessel;
+        Handlung andere;
+        QString gespeichert;
+        QString gezeigt;
+    } faelle[] = {
+        {"key deleted there: the position keeps its key, the drop-down no longer offers it", kabel,
+         dort({"DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = 1", "DELETE * FROM Zusatzwerte WHERE Nr = 1"}),
+         QStringLiteral("Wohnfläche|0"), QStringLiteral("Wohnfläche")},
+        {"nothing there: the position allocates by the key", kabel, nichts, QStringLiteral("Kabelanschlüsse|-1"),
+         QStringLiteral("Kabelanschlüsse [angeboten]")},
+        {"time-dependent key deleted there: the position keeps its key, the drop-down no longer offers it", personen,
+         dort({"DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4", "DELETE * FROM Verbrauchsstellen WHERE Nr = 4"}),
+         QStringLiteral("Wohnfläche|0"), QStringLiteral("Wohnfläche")},
+        {"nothing there: the position allocates by the time-dependent key", personen, nichts, QStringLiteral("Personen|-2"),
+         QStringLiteral("Personen [angeboten]")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+            ui::ScriptedScope antworten;
+            EXPECT_EQ(schluesselWaehlen(p.dort, f.andere, f.schluessel), f.gezeigt);
+            EXPECT_EQ(gespeichert(position), f.gespeichert);
+            EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// ---- the time values ----------------------------------------------------------------------------
+
+// The time values of Richter's occupancy 15 (flat 6) for the key "Personen": F9, a value of 3 from
+// 01.01.2027 typed; the other acts; "Speichern". Shows whether the input is still open and the
+// value it shows.
+QString zeitwertEintragen(db::Database& d, const Handlung& andere)
+{
+    verbrauch::ZeitUmlagen f;
+    f.Daten(QFont(), 15, 6);
+    f.resize(1000, 700);
+    zeigen(f);
+    f.belegungen()->setFocus();
+    QTest::keyClick(f.belegungen(), Qt::Key_F9);
+    if (!f.eingabeModus()) return QStringLiteral("keine Eingabe");
+    tippen(f.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->editFeld(), QStringLiteral("01.01.2027"));
+    tippen(f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld(), QStringLiteral("3"));
+    andere(d);
+    klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    foto(f, f.eingabeModus() ? QStringLiteral("eltern_zeitwert_abgelehnt") : QStringLiteral("eltern_zeitwert"));
+    const QString gezeigt =
+        (f.eingabeModus() ? QStringLiteral("Eingabe|") : QStringLiteral("Liste|")) + f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->Text();
+    // The input given up ("Abbruch"): is Richter's occupancy still offered?
+    if (f.eingabeModus()) klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_0")));
+    bool richter = false;
+    for (int z = 0; z < f.belegungen()->rowCount(); ++z)
+        if (f.belegungen()->item(z, 0) && f.belegungen()->item(z, 0)->text() == QStringLiteral("Richter, Elke")) richter = true;
+    return gezeigt + (richter ? QStringLiteral(" [Richter]") : QString());
+}
+
+// A new time value for an occupancy the other workstation deleted meanwhile is refused with the
+// failed insert's message and lines, the input stays open with what was typed, and nothing is
+// written; given up, the list no longer offers the occupancy. Without the delete, the value is
+// added and the one before it closed.
+TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
+{
+    const QString werte = QStringLiteral("SELECT BelegungNr, Von, Bis, Verbrauch FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4"
+                                         " AND WohnungNr = 6 ORDER BY Von");
+    const struct Fall {
+        const char* name;
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"occupancy deleted there: refused, the input stays",
+         dort({"DELETE * FROM Verbrauchswerte WHERE BelegungNr = 15", "DELETE * FROM Belegung WHERE Nr = 15"}), QString(),
+         {QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\r") + kBezugFehlt.arg(QStringLiteral("Belegung"))},
+         QStringLiteral("Eingabe|3,00")},
+        {"nothing there: the value is added", nichts, QStringLiteral("15|2026-01-01|2026-12-31|2 / 15|2027-01-01||3"), {},
+         QStringLiteral("Liste| [Richter]")},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbOK};
+            const auto boxen = echteModalschleife(*antworten);
+            EXPECT_EQ(zeitwertEintragen(p.dort, f.andere), f.gezeigt);
+            EXPECT_EQ(gespeichert(werte), f.gespeichert);
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+        }
+}
+
+// ---- the plan figures -----------------------------------------------------------------------------
+
+// The plan figures of building 4 "Haus Vier", which the other workstation made; the other acts;
+// 777 typed as the plan figure of account 4000 for 2026. Shows what the cell shows then.
+QString planzahlTippen(db::Database& d, const Handlung& andere)
+{
+    kontoblatt::Planzahlen f;
+    f.setDaten(QApplication::font(), 4, {{QStringLiteral("Lindenstraße 12"), 1}, {QStringLiteral("Haus Vier"), 4}}, 2026);
+    zeigen(f);
+    int zeile = -1;
+    for (int r = 0; r < f.TDBGrid1->rowCount(); ++r)
+        if (f.TDBGrid1->item(r, 0)->text() == QStringLiteral("4000")) zeile = r;
+    if (zeile < 0) return QStringLiteral("nicht in der Liste");
+    andere(d);
+    zelleTippen(f.TDBGrid1, zeile, 3, QStringLiteral("777"));
+    QApplication::processEvents();
+    foto(f, QStringLiteral("eltern_planzahl"));
+    return f.TDBGrid1->item(zeile, 3)->text();
+}
+
+// A plan figure is written for a building only while it is stored: for one the other workstation
+// deleted after the dialog read its list, the write fails with its message and the engine's
+// lines, and the cell keeps its value.
+TEST(ZweiArbeitsplaetzeEltern, APlanFigureNamesNoBuildingDeletedThere)
+{
+    const QString plan = QStringLiteral("SELECT Planzahl FROM Kontenwerte WHERE KontoNr = '4000' AND Buchungsjahr = 2026");
+    const struct Fall {
+        const char* name;
+        Handlung andere;
+        QString gespeichert;
+        QStringList meldungen;
+        QString gezeigt;
+    } faelle[] = {
+        {"building deleted there: no figure", dort({"DELETE * FROM Objekt WHERE Nr = 4"}), QStringLiteral("1; 3400;"),
+         {QStringLiteral("Die Planzahl konnte nicht gespeichert werden!\r") + kBezugFehlt.arg(QStringLiteral("Objekt"))}, QString()},
+        {"nothing there: the figure is the building's", nichts, QStringLiteral("1; 3400;4; 777"), {}, QStringLiteral("777,00")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Arbeitsplaetze p(db::dbPessimistic);
+        ASSERT_TRUE(p.offen);
+        sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
+        geerbt() = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
+        ui::ScriptedScope antworten;
+        antworten->antworten = {ui::vbOK};
+        const auto boxen = echteModalschleife(*antworten);
+        EXPECT_EQ(planzahlTippen(p.dort, f.andere), f.gezeigt);
+        EXPECT_EQ(gespeichert(plan), f.gespeichert);
+        EXPECT_EQ(antworten->texte(), f.meldungen);
+        EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+    }
 }
 
 } // namespace zweinutzer_eltern

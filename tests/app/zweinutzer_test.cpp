@@ -333,10 +333,12 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
             SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
             Arbeitsplaetze p(modus);
             ASSERT_TRUE(p.offen);
+            const QStringList geerbt = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
             ui::ScriptedScope antworten;
             EXPECT_EQ(f.ablauf(p.dort), QString::fromUtf8(f.gezeigt));
             EXPECT_EQ(gespeichert(f.abfrage), QString::fromUtf8(f.gespeichert));
             EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt), QStringList());
         }
 }

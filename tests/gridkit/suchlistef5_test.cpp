@@ -201,3 +201,52 @@ TEST_F(SuchlisteTest, ASavedQueryThatLeavesItsConditionIsNotRun)
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith("Fehler bei der Datenermittlung!\r\rFehler: 3075"));
 }
+
+// The saved queries are a drop-down list: typing there writes nothing that a later query would
+// run as its condition, and the second of two queries of one name, once chosen, stays chosen when
+// the list is left.
+TEST_F(SuchlisteTest, TheSavedQueryListTakesNoTypingAndKeepsItsChoice)
+{
+    sql("INSERT INTO Filtervorlagen VALUES (3, 'Gleich', 'Saldo > 300', 'Konten')");
+    sql("INSERT INTO Filtervorlagen VALUES (4, 'Gleich', 'Saldo < 200', 'Konten')");
+    ui::ScriptedScope antworten;
+    QStringList vorher, getippt, gewaehlt;
+    QString text;
+    zeigen([&](SuchlisteF5* l) {
+        vorher = konten(l);
+        auto sortieren = [&] {
+            QHeaderView* kopf = l->TDBGrid1->ansicht()->horizontalHeader();
+            QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(1) + 5, kopf->height() / 2));
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        };
+        QLineEdit* e = l->TDBCombo1->editFeld();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, "xyz");
+        text = l->TDBCombo1->Text();
+        QTest::keyClick(e, Qt::Key_Tab);
+        sortieren();
+        getippt = konten(l);
+        // The second "Gleich" chosen in the opened list, the list left.
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_F4);
+        ASSERT_TRUE(l->TDBCombo1->IsOpen());
+        QTableView* liste = l->TDBCombo1->liste()->ansicht();
+        int zweite = -1;
+        for (int z = 0; z < liste->model()->rowCount(); ++z)
+            if (l->TDBCombo1->liste()->datenquelle()->wert(z, l->TDBCombo1->liste()->datenquelle()->feldIndex("Nummer")).toInt() == 4) zweite = z;
+        ASSERT_GE(zweite, 0);
+        liste->setCurrentIndex(liste->model()->index(zweite, 0));
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTest::keyClick(e, Qt::Key_Tab);
+        sortieren();
+        gewaehlt = konten(l);
+        QTest::keyClick(l->TDBGrid1->ansicht(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(text, QStringLiteral("Keine Suchanfrage ausgewählt"));
+    getippt.sort();
+    vorher.sort();
+    EXPECT_EQ(getippt, vorher);
+    EXPECT_EQ(gewaehlt, (QStringList{"1000"}));
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->meldungen.front().text.toStdString();
+}

@@ -44,6 +44,12 @@ TEST(Planzahl, Codec)
 
 class PlanzahlDB : public MandantTest {
 protected:
+    // The buildings the figures are entered for.
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        for (const int nr : {3, 5}) ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr) VALUES (%1, '0000%1')").arg(nr));
+    }
     void konten(std::initializer_list<const char*> zeilen)
     {
         for (const char* z : zeilen)

@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "core/programm.h"
 #include "fixture.h"
 #include "platform/db/dao.h"
+#include "platform/db/workspace.h"
 #include "platform/print/typen.h"
 #include "reports/briefhistorie.h"
 #include "reports/variablen.h"
@@ -105,4 +108,67 @@ TEST_F(Variablen, LetterHistoryRow)
         EXPECT_EQ(rs.Fields("GebäudeNr").Value().toString(), f.gebaeude);
         EXPECT_EQ(rs.Fields("WohnungNr").Value().toString(), f.wohnung);
     }
+}
+
+// A letter is kept in the history only while the flat and person, or the building, it went to are
+// stored: another workstation (a second connection) may have deleted one since the letter's window
+// read it. Nothing is written then, no row names what is gone, and the archived copy the run put
+// into the history folder goes again (its name alone: a link laid there goes, not what it points
+// at); a preview elsewhere is not the archive's and stays.
+TEST_F(Variablen, LetterHistoryNamesNoRowDeletedThere)
+{
+    auto& dp = DruckParameter();
+    const QString historie = programm().ProgrammVerzeichnis + QStringLiteral("Historie");
+    ASSERT_TRUE(QDir().mkpath(historie));
+    const QString kopie = historie + QStringLiteral("/H20240315143005.LL");
+    const QString fremd = ordner.write("fremd.LL", "fremd");
+    db::Database dort = db::workspace().OpenDatabase(datenbank().Name());
+    enum Ablage { Archiv, Verweis, Woanders };
+    struct Fall {
+        const char* name;
+        const char* art;
+        const char* loeschen;   // there, before the row is written
+        bool geschrieben;
+        Ablage ablage = Archiv;
+    };
+    const Fall faelle[] = {
+        {"flat letter, flat deleted", "W", "DELETE * FROM Wohnung WHERE Nr = 10", false},
+        {"flat letter, person deleted", "W", "DELETE * FROM Personenkonten WHERE AdressNr = 26", false},
+        {"flat letter", "W", nullptr, true},
+        {"building letter, building deleted", "M", "DELETE * FROM Objekt WHERE Nr = 2", false},
+        {"building letter", "M", nullptr, true},
+        {"flat deleted, the archived name a link", "W", "DELETE * FROM Wohnung WHERE Nr = 10", false, Verweis},
+        {"flat deleted, a preview outside the history folder", "W", "DELETE * FROM Wohnung WHERE Nr = 10", false, Woanders},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // Building 2 with flat 10 and Nora Neu, as this workstation read them.
+        for (const char* sql : {"DELETE FROM Briefhistorie", "DELETE FROM Objekt WHERE Nr = 2", "DELETE FROM Wohnung WHERE Nr = 10",
+                                "DELETE FROM Personenkonten WHERE AdressNr = 26",
+                                "INSERT INTO Objekt (Nr, [GebäudeNr], Suchname) VALUES (2, '00002', 'Haus Zwei')",
+                                "INSERT INTO Wohnung (Nr, WohnungNr, ObjektNr) VALUES (10, '00010', 2)",
+                                "INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname) VALUES ('00026', 26, 'Neu, Nora')"})
+            datenbank().Execute(sql, db::dbFailOnError);
+        QFile::remove(kopie);
+        if (f.ablage == Verweis) ASSERT_TRUE(QFile::link(fremd, kopie));
+        else if (f.ablage == Archiv) {
+            QFile k(kopie);
+            ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+            k.write("%PDF-");
+        }
+        dp.Vorschaudatei = f.ablage == Woanders ? fremd : kopie;
+        dp.HistorieArt = f.art;
+        dp.HistorieGebaeudeNr = 2;
+        dp.HistorieWohnungNr = 10;
+        dp.HistorieAdressNr = 26;
+        if (f.loeschen) dort.Execute(f.loeschen, db::dbFailOnError);
+        EXPECT_EQ(BriefhistorieSpeichern(), f.geschrieben);
+        db::Recordset rs = datenbank().OpenRecordset("SELECT Count(*) FROM Briefhistorie", db::dbOpenSnapshot);
+        EXPECT_EQ(rs.Fields(0).Value().toInt(), f.geschrieben ? 1 : 0);
+        const QFileInfo archiv(kopie);
+        EXPECT_EQ(archiv.exists() || archiv.isSymLink(), f.geschrieben && f.ablage != Woanders);
+        EXPECT_TRUE(QFileInfo(fremd).isFile());
+    }
+    QFile::remove(kopie);
+    dort.Close();
 }

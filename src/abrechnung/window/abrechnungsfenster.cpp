@@ -270,8 +270,15 @@ void Abrechnungsfenster::aufbauen()
         d->setToolTip(i == 0 ? QStringLiteral("Abrechnungsdatum Von-Angabe") : QStringLiteral("Abrechnungsdatum Bis-Angabe"));
         DatumsfeldEinrichten(d, false, true);
         d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
-        connect(d, &ui::TDBDate::GotFocus, this, [this, i, d] { m_zeitraumAlt[std::size_t(i)] = d->Value().toDate(); });
-        connect(d, &ui::TDBDate::LostFocus, this, [this, i] { datumVerlassen(i); });
+        connect(d, &ui::TDBDate::GotFocus, this, [this, i, d] {
+            if (!std::exchange(m_nurAmRahmen, false)) m_zeitraumAlt[std::size_t(i)] = d->Value().toDate();
+        });
+        // A click on a tool, a tab or a label keeps the date in its editing: the tab and the
+        // commands take it over themselves, and "Schließen" drops it.
+        connect(d, &ui::TDBDate::LostFocus, this, [this, i, d] {
+            if (ui::fokusNurBeimRahmen(d)) m_nurAmRahmen = true;
+            else datumVerlassen(i);
+        });
         zeitraumZeile->addWidget(d);
     }
     zeitraumLabel->setBuddy(m_datum[0]);
@@ -290,6 +297,9 @@ void Abrechnungsfenster::aufbauen()
         m_tabs->setTabToolTip(t, m_modus == 2 && t == 1 ? tips[3] : tips[t]);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int t) {
+        // A date or total typed and not left counts for the tab shown, as when the tab strip took
+        // the focus from it.
+        if (!m_laedt && m_aktiviert) eingabeUebernehmen();
         if (!m_laedt && m_aktiviert) AbrechnungAktualisieren(t);
     });
     haupt->addWidget(m_tabs, 1);
@@ -369,9 +379,16 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         n->Spin().SpinButton = 0;
         BetragsfeldEinrichten(n, -1, false, QStringLiteral("##,###,##0.00##"), false);
         n->setMinimumWidth(n->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,9999")) + 16);
-        connect(n, &ui::TDBNumber::GotFocus, this, [this, n] { m_gesamtverbrauchAlt = leer(n->Value()) ? 0 : n->Value().toDouble(); });
-        connect(n, &ui::TDBNumber::LostFocus, this, [this] { gesamtverbrauchVerlassen(); });
-        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
+        connect(n, &ui::TDBNumber::GotFocus, this, [this, n] {
+            if (!std::exchange(m_nurAmRahmen, false)) m_gesamtverbrauchAlt = leer(n->Value()) ? 0 : n->Value().toDouble();
+        });
+        connect(n, &ui::TDBNumber::LostFocus, this, [this, n] {
+            if (ui::fokusNurBeimRahmen(n)) m_nurAmRahmen = true;
+            else gesamtverbrauchVerlassen();
+        });
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] {
+            if (!ui::fokusNurBeimRahmen(n)) ui::ablehnen(n, BereichsfehlerText(n));
+        });
         auto* label = new QLabel(QStringLiteral("Gesamtverbrauch:"), seite);
         label->setBuddy(n);
         oben->addWidget(label);
@@ -678,8 +695,10 @@ void Abrechnungsfenster::AbrechnungAktualisieren(int t)
                 if (k >= 0) gruppeEinblenden(t, 4 + (t == 0 ? 5 : 4) * k);
             }
         }
-        if ((t == 1 && m_a.Auswahl[1].hatZeilen()) || (t == 0 && m_a.AuswahlErneuert[0])) auswahlZeigen(t);
-        if (t <= 1) m_a.AuswahlErneuert[i] = false;
+        if (t == 1 && m_a.Auswahl[1].hatZeilen() && !m_a.AuswahlErneuert[1]) auswahlZeigen(1);
+        // Both occupancy lists may have been read again: each combo shows its list as it is now.
+        for (int k = 0; k < 2 && k < m_a.TabAnzahl; ++k)
+            if (std::exchange(m_a.AuswahlErneuert[std::size_t(k)], false)) auswahlZeigen(k);
     }
     setWindowTitle(m_a.Fenstertitel);
     for (int k = 0; k < 2; ++k)
@@ -738,6 +757,7 @@ void Abrechnungsfenster::auswahlGewechselt(int t, int zeile)
 // also becomes the program's period; the start stays at least a day before the end.
 void Abrechnungsfenster::datumVerlassen(int feld)
 {
+    if (m_schliesst) return;
     ui::TDBDate* d = m_datum[std::size_t(feld)];
     auto datum = [](ui::TDBDate* e) { return e->textWert().value_or(QDate()); };
     if (!datum(d).isValid()) {
@@ -770,6 +790,7 @@ void Abrechnungsfenster::datumVerlassen(int feld)
 // refused entry stays for correcting, with its message after the focus change.
 void Abrechnungsfenster::gesamtverbrauchVerlassen()
 {
+    if (m_schliesst) return;
     ui::TDBNumber* n = m_gesamtverbrauch;
     if (n->Text().trimmed().isEmpty()) {
         n->setValue(m_gesamtverbrauchAlt);
@@ -784,6 +805,20 @@ void Abrechnungsfenster::gesamtverbrauchVerlassen()
     m_a.GesamtverbrauchSpeichern(true);
     alleVeraltet();
     AbrechnungAktualisieren(aktuellerTab());
+}
+
+bool Abrechnungsfenster::eingabeUebernehmen()
+{
+    QWidget* feld = ui::eingabeImFokus(this);
+    if (!feld) return true;
+    if (feld == m_gesamtverbrauch) {
+        // A total beyond its range is refused with its message, as leaving it refuses it.
+        if (!m_gesamtverbrauch->Text().trimmed().isEmpty() && !m_gesamtverbrauch->uebernehmen()) return false;
+        gesamtverbrauchVerlassen();
+    }
+    for (int i = 0; i < 2; ++i)
+        if (feld == m_datum[std::size_t(i)]) datumVerlassen(i);
+    return true;
 }
 
 void Abrechnungsfenster::jahrWechseln(int schritt)
@@ -840,10 +875,17 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
         m_a.ZwischenspeicherLeeren();
         alleVeraltet();
         AbrechnungAktualisieren(aktuellerTab());
-    } else if (name == u"Drucken") {
-        drucken();
-    } else if (name == u"Export") {
-        exportieren();
+    } else if (name == u"Drucken" || name == u"Export") {
+        // A period or total typed and not left counts: the output carries the figures of what
+        // the window shows.
+        if (!eingabeUebernehmen()) return;
+        // The new period may have no result to give.
+        if (!a->isEnabled()) {
+            fokusZurueck();
+            return;
+        }
+        if (name == u"Drucken") drucken();
+        else exportieren();
     }
     fokusZurueck();
 }
@@ -1036,6 +1078,7 @@ void Abrechnungsfenster::einstellungenSpeichern()
 void Abrechnungsfenster::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    m_schliesst = false;
     if (!m_aktiviert) {
         DruckenExportFreigeben(aktuellerTab());
         m_aktiviert = true;
@@ -1057,6 +1100,8 @@ void Abrechnungsfenster::focusInEvent(QFocusEvent* e)
 
 void Abrechnungsfenster::closeEvent(QCloseEvent* e)
 {
+    // The focus leaves its input as the window goes: that stores and computes nothing.
+    m_schliesst = true;
     einstellungenSpeichern();
     ui::StatusText(QString());
     QWidget::closeEvent(e);

@@ -95,6 +95,9 @@ private:
     void jahrWechseln(int schritt);
     void datumVerlassen(int feld);
     void gesamtverbrauchVerlassen();
+    // The date or total consumption that has the focus is taken over as leaving it does; false
+    // when the total is refused (its message is on its way).
+    bool eingabeUebernehmen();
     void auswahlGewechselt(int tab, int zeile);
     void drucken();
     void exportieren();
@@ -113,6 +116,8 @@ private:
     bool m_symboleGross = true;
     bool m_laedt = true;
     bool m_gespeichert = false;
+    bool m_schliesst = false;   // closing: what was typed and not left is dropped, not taken over
+    bool m_nurAmRahmen = false;   // the focused input's focus went to the frame for a click and comes back
     QToolBar* m_band = nullptr;
     QWidget* m_zeitraumRahmen = nullptr;   // C1Elastic2
     QTabWidget* m_tabs = nullptr;

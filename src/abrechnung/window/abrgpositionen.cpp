@@ -181,7 +181,11 @@ void AbrgPositionen::aufbauen()
         TDBText1[std::size_t(i)]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
         TDBText1[std::size_t(i)]->setMaxLength(i == 0 ? 100 : 50);
         if (i > 0) TDBText1[std::size_t(i)]->setMinimumWidth(140);
-        connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+        // Every way the text changes counts, the F4 edit window's text too; a row the editor
+        // shows is no change.
+        connect(TDBText1[std::size_t(i)], &ui::TDBText::Change, this, [this, i] {
+            if (m_fuellt) return;
+            const QString t = TDBText1[std::size_t(i)]->text();
             feldGeaendert(f(kTextfelder[i]), t);
             // The list shows the position's text as it is typed.
             if (i == 0 && m_zeile >= 0)
@@ -328,11 +332,9 @@ void AbrgPositionen::aufbauen()
     ui::enterDruecktKnoepfe(this);
 }
 
-void AbrgPositionen::PositionenLaden(int tab)
+void AbrgPositionen::schluesselLaden()
 {
-    m_tab = tab;
-    m_fuellt = true;
-    m_schluessel = m_ablage.schluesselliste(tab);
+    m_schluessel = m_ablage.schluesselliste(m_tab);
     m_schluesselListe->ReDim(0, int(m_schluessel.size()) - 1, 0, 1);
     for (int e = 0; e < int(m_schluessel.size()); ++e) {
         const Schluesseleintrag& eintrag = m_schluessel[std::size_t(e)];
@@ -348,6 +350,13 @@ void AbrgPositionen::PositionenLaden(int tab)
         c->MaxDropDownItems = qBound(1, programm().ProgrammOptionen.MaximalZeilenSuchlisten, qMax(1, int(m_schluessel.size())));
         c->setMinimumWidth(laengster + 2 * c->editFeld()->fontMetrics().height() + 16);
     }
+}
+
+void AbrgPositionen::PositionenLaden(int tab)
+{
+    m_tab = tab;
+    m_fuellt = true;
+    schluesselLaden();
     const bool mieter = tab == 0 || tab == 2, eigentuemer = tab == 0 || tab == 1 || tab == 3, liste = tab <= 3, konten = tab <= 2;
     for (int i : {0, 2, 3}) TDBNumber1[std::size_t(i)]->setVisible(mieter);
     for (int i : {1, 4, 5}) TDBNumber1[std::size_t(i)]->setVisible(eigentuemer);
@@ -478,9 +487,17 @@ void AbrgPositionen::zeileZeigen(int zeile)
     }
     for (int i = 0; i < 4; ++i) {
         const QString t = text(m_satz[f(kSchluesselfelder[i])]);
-        int index = -1;
-        for (int e = 0; e < int(m_schluessel.size()) && index < 0; ++e)
-            if (m_schluessel[std::size_t(e)].text == t) index = e;
+        // A key is known by its name and its kind: a free key may share its name with a time key.
+        bool mitArt = false;
+        const int art = m_satz[f(kArtfelder[i])].toInt(&mitArt);
+        int index = -1, nurName = -1;
+        for (int e = 0; e < int(m_schluessel.size()) && index < 0; ++e) {
+            const Schluesseleintrag& s = m_schluessel[std::size_t(e)];
+            if (s.text != t) continue;
+            if (nurName < 0) nurName = e;
+            if (mitArt && s.code == art) index = e;
+        }
+        if (index < 0) index = nurName;
         TDBCombo1[std::size_t(i)]->setListIndex(index);
         // A stored key that the list no longer has still shows, greyed.
         TDBCombo1[std::size_t(i)]->editFeld()->setPlaceholderText(t);
@@ -584,6 +601,11 @@ bool AbrgPositionen::zeileVerlassen(bool* abgelehnt)
     if (ergebnis != Satzschreiben::geschrieben) {
         if (abgelehnt) *abgelehnt = true;
         listeAuffrischen();
+        // The write may have been refused for a key another workstation deleted: the key lists
+        // offer only what is stored now.
+        m_fuellt = true;
+        vb::weiterBeiFehler([&] { schluesselLaden(); });
+        m_fuellt = false;
         return true;
     }
     // The row keeps the accounts it showed: the write compared them and changed none.

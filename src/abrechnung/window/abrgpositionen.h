@@ -63,6 +63,9 @@ private:
     QHBoxLayout* m_mitte = nullptr;
     void aufbauen();
     void PositionenLaden(int tab);
+    // The key lists of the current tab as stored now (the user-defined and time-dependent keys
+    // among them).
+    void schluesselLaden();
     void PositionsfelderFreigeben();
     // Makes the row current, shown as stored (a row gone meanwhile leaves the list first).
     void zeileZeigen(int zeile);

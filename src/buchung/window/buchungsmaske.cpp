@@ -569,9 +569,10 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     });
     connect(m_vorlage[1], &ui::TDBCombo::KeyUp, this, [this](int& KeyCode, int) {
         if (!m_eingabemodus) return;
-        // Text typed away from the template's text breaks the link to it.
-        if (!m_vorlage[1]->Text().trimmed().isEmpty() && m_vorlage[1]->Bookmark().isValid()
-            && m_vorlage[1]->Text() != text(m_vorlage[1]->BoundText()))
+        // Text typed away from the template's text breaks the link to it: a text that names no
+        // template (the field's row follows the typing) or differs from the one it names.
+        const QString t = m_vorlage[1]->Text();
+        if (!t.trimmed().isEmpty() && (!m_vorlage[1]->Bookmark().isValid() || t != text(m_vorlage[1]->BoundText())))
             kontenfelderFreigeben();
         Q_UNUSED(KeyCode);
     });
@@ -1064,6 +1065,14 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
             m_laedt = false;
             return true;
         }
+        // Enter saves in the field that saves, as in every other field; elsewhere it moves on
+        // as the combo's own Enter does.
+        const auto* c = w == m_gebaeude->editFeld() ? m_gebaeude : m_wohnung;
+        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && mod == Qt::NoModifier && !c->IsOpen() && m_eingabemodus
+            && !m_speicherfeld.isEmpty() && c->DataField().compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
+            befehl(QStringLiteral("Neu"));
+            return true;
+        }
         return QWidget::eventFilter(o, e);
     }
     if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
@@ -1437,6 +1446,19 @@ void Buchungsmaske::gebaeudeListeLaden()
     }
 }
 
+void Buchungsmaske::ortslistenNeuLesen()
+{
+    const bool laedt = std::exchange(m_laedt, true);
+    const QVariant gebaeude = m_gebaeude->BoundText(), wohnung = m_wohnung->BoundText();
+    const QString gebaeudeText = m_gebaeude->Text(), wohnungText = m_wohnung->Text();
+    gebaeudeListeLaden();
+    m_gebaeude->setBoundText(gebaeude);
+    m_wohnung->setBoundText(wohnung);
+    if (!gebaeudeText.isEmpty()) ui::vonAussenSetzen(m_gebaeude->editFeld(), gebaeudeText);
+    if (!wohnungText.isEmpty()) ui::vonAussenSetzen(m_wohnung->editFeld(), wohnungText);
+    m_laedt = laedt;
+}
+
 QVariant Buchungsmaske::gebaeudeWert() const
 {
     const QVariant v = m_gebaeude->BoundText();
@@ -1469,12 +1491,14 @@ void Buchungsmaske::beleghochListeFuellen()
     m_laedt = false;
 }
 
-// The circles' current numbers after they were read anew; the chosen circle stays.
+// The circles' current numbers after they were read anew; the box shows the counting in force,
+// also where a text typed into it was never left (a save by F9 from there counted by that one).
 void Buchungsmaske::beleghochAuffrischen()
 {
     const auto& kreise = belegkreislauf().Belegkreislaeufe;
     for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
-    const int zeile = m_beleghoch->ListIndex();
+    const auto& mo = mandant().MandantOptionen;
+    const int zeile = mo.Beleghoch ? std::clamp(mo.AktuellerBelegkreislauf, 0, 9) + 1 : 0;
     m_laedt = true;
     m_beleghoch->ReBind();
     m_beleghoch->setListIndex(zeile);
@@ -2200,6 +2224,15 @@ bool Buchungsmaske::eingabeUebernehmen()
             return true;
         }
         if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
+        if (auto* c = qobject_cast<ui::TDBCombo*>(w)) {
+            // What an account, building or flat shows is what the booking takes, as if the field
+            // were left: its value already follows the text (none for a text naming nothing), and
+            // the row typed there is announced, so that what follows a change of it (the VAT of
+            // an account, the building of a flat) is in place. The templates keep their own way.
+            for (ui::TDBCombo* k : {m_konto[0], m_konto[1], m_konto[2], m_gebaeude, m_wohnung})
+                if (c == k) c->uebernehmen();
+            return true;
+        }
     }
     return true;
 }
@@ -2411,9 +2444,6 @@ void Buchungsmaske::speichern()
         m_vorlageEinsetzen = true;
         vorlageEinsetzen();
     }
-    // An account typed but not yet left counts as chosen.
-    for (ui::TDBCombo* k : m_konto)
-        if (QApplication::focusWidget() == k->editFeld() && !k->Text().isEmpty()) k->setText(k->Text());
     Pruefeingabe e;
     const auto d = datumVon(m_datum);
     if (d) e.Belegdatum = *d;
@@ -2516,6 +2546,15 @@ void Buchungsmaske::speichern()
         if (const QString feld = m_offen->fehlendesKonto(); !feld.isEmpty()) {
             kontenlistenNeuLesen();
             ui::TDBCombo* ziel = m_konto[feld == u"Ausgangskonto" ? 0 : feld == u"Gegenkonto" ? 1 : 2];
+            if (ziel->isEnabled()) ui::fokusGeben(ziel);
+            return;
+        }
+        // A building or flat another workstation deleted after the user chose it: the entry stays
+        // as typed, the lists no longer offer it, and the combo still names what the save would
+        // store until the user chooses again.
+        if (const QString feld = m_offen->fehlenderOrt(); !feld.isEmpty()) {
+            ortslistenNeuLesen();
+            ui::TDBCombo* ziel = feld == u"ObjektNr" ? m_gebaeude : m_wohnung;
             if (ziel->isEnabled()) ui::fokusGeben(ziel);
             return;
         }

@@ -180,6 +180,8 @@ private:
     db::Recordset journalRecordset(qint32 lfdNr = 0) const;
     void zeileSuchen(qint32 lfdNr);
     void gebaeudeListeLaden();
+    // The building and flat lists read again, each combo keeping what it shows and binds.
+    void ortslistenNeuLesen();
     QVariant gebaeudeWert() const;
     QVariant wohnungWert() const;
     // The input with the focus takes what was typed; false when it refuses it.

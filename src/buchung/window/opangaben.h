@@ -2,6 +2,7 @@
 // "OP-Angaben": the open-item part of one booking (building, flat, person account, house
 // operation, new item or payment, item number and dates). It writes nothing to the client; the
 // booking window takes the values back after "OK".
+#include <QDate>
 #include <QDialog>
 #include <QFont>
 #include <QVariant>

@@ -1493,17 +1493,12 @@ void Gebaeude::feldSpeichern(QWidget* feld)
 // the entry (its range message has been shown).
 bool Gebaeude::eingabeUebernehmen()
 {
-    QWidget* w = QApplication::focusWidget();
-    for (; w && w != this; w = w->parentWidget()) {
-        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) {
-            if (!n->uebernehmen()) return false;
-            feldSpeichern(n);
-            return true;
-        }
-        if (auto* t = qobject_cast<ui::TDBText*>(w)) {
-            feldSpeichern(t);
-            return true;
-        }
+    QWidget* w = ui::eingabeImFokus(this);
+    if (auto* n = qobject_cast<ui::TDBNumber*>(w)) {
+        if (!n->uebernehmen()) return false;
+        feldSpeichern(n);
+    } else if (auto* t = qobject_cast<ui::TDBText*>(w)) {
+        feldSpeichern(t);
     }
     return true;
 }

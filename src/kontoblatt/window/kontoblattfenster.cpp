@@ -247,6 +247,7 @@ void Kontoblatt::aufbauen()
         // A text that is no date: the range message, and the date from before comes back.
         connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
             ui::TDBDate* f = VonBisDatum[i];
+            if (mSchliesst || ui::fokusNurBeimRahmen(f)) return;
             const QString alt = mAlterWert.wert(f).toString();
             ui::ablehnen(f, BereichsfehlerText(f), ui::vbOKOnly, QString(), [f, alt](int) { f->setText(alt); });
         });
@@ -864,6 +865,7 @@ void Kontoblatt::Zeitraum_ItemChange(int index)
 
 void Kontoblatt::VonBisDatum_LostFocus(int index)
 {
+    if (mSchliesst) return;
     ui::TDBDate* f = VonBisDatum[index];
     const QString alt = mAlterWert.wert(f).toString();
     if (!mAktiviert || f->text() == alt) return;
@@ -884,6 +886,18 @@ void Kontoblatt::VonBisDatum_LostFocus(int index)
     KontoBuchungenErmitteln();
 }
 
+bool Kontoblatt::eingabeUebernehmen()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (ui::eingabeImFokus(this) != VonBisDatum[i]) continue;
+        ui::TDBDate* f = VonBisDatum[i];
+        if (!f->text().trimmed().isEmpty() && !f->uebernehmen()) return false;
+        VonBisDatum_LostFocus(i);
+        return !ui::ablehnungOffen(f);
+    }
+    return true;
+}
+
 void Kontoblatt::befehl(const QString& name)
 {
     toolbar::Tool* t = tool(name);
@@ -891,8 +905,11 @@ void Kontoblatt::befehl(const QString& name)
     if (name == u"Schließen") {
         if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
         else close();
+        return;
     }
-    else if (name == u"Suchen") suchen();
+    // The sheet, its print and its export are those of the period the dates show.
+    if (!eingabeUebernehmen()) return;
+    if (name == u"Suchen") suchen();
     else if (name == u"Export") exportieren();
     else if (name == u"Belegdruck") belegdruck();
     else if (name == u"Buchung") buchungOeffnen();
@@ -1117,9 +1134,12 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
         const ui::Fokus fokus = ui::fokusArt(VonBisDatum[i], e);
         if (fokus == ui::Fokus::Erhalten) {
             ui::StatusText(QString::fromLatin1(i == 0 ? "Von-Datum eingeben" : "Bis-Datum eingeben"));
-            mAlterWert.merken(VonBisDatum[i], VonBisDatum[i]->text());
+            if (!std::exchange(mNurAmRahmen, false)) mAlterWert.merken(VonBisDatum[i], VonBisDatum[i]->text());
         } else if (fokus == ui::Fokus::Verlassen) {
-            VonBisDatum_LostFocus(i);
+            // A click on a tool or a label keeps the date in its editing: the commands take it
+            // over themselves, and "Schließen" drops it.
+            if (ui::fokusNurBeimRahmen(VonBisDatum[i])) mNurAmRahmen = true;
+            else VonBisDatum_LostFocus(i);
         } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -1149,6 +1169,8 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
 
 void Kontoblatt::closeEvent(QCloseEvent* e)
 {
+    // The focus leaves its date as the sheet goes: that reads, asks and changes nothing.
+    mSchliesst = true;
     if (mZeilen.isEmpty()) SymbolleisteFreigeben(true);
     auto& m = mandant();
     m.MandantOptionen.AktuellerZeitraum = mZeitraumMerken == -1 ? mZeitraum : mZeitraumMerken;

@@ -98,6 +98,8 @@ private:
     void ZeitraumDatenSetzen(int code);
     void Zeitraum_ItemChange(int index);
     void VonBisDatum_LostFocus(int index);
+    // A date typed and not left is taken over as leaving it does; false when it is refused.
+    bool eingabeUebernehmen();
     void Data1_Reposition();
     void KontoblattKontextmenue();
     void SortErweiterung_MouseUp(Qt::MouseButton knopf);
@@ -139,6 +141,8 @@ private:
     QString mKontenSQL, mKontenAbfrage, mKontenFilter, mBuchungenFilter;
 
     bool mAktiviert = false;
+    bool mSchliesst = false;   // closing: a date typed and not left is dropped, not taken over
+    bool mNurAmRahmen = false;   // the date's focus went to the frame for a click and comes back
     bool mOPModus = false;
     bool mQXVerbindung = false;
     bool mKontenBereichKlein = false;

@@ -1092,6 +1092,29 @@ void StammTabellen::combo1Click(int index)
     DatenErmitteln();
 }
 
+bool StammTabellen::eingabeUebernehmen()
+{
+    QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !isAncestorOf(fokus)) return true;
+    for (QLineEdit* nr : {NrVonBis, StartbelegNr})
+        if (fokus == nr) {
+            nummerVerlassen(nr);
+            return !ui::ablehnungOffen(nr);
+        }
+    QWidget* feld = ui::eingabeImFokus(this);
+    for (int i = 0; i < 2; ++i)
+        if (feld == VonBisDatum[i]) {
+            if (!VonBisDatum[i]->uebernehmen()) return false;
+            datumVerlassen(i);
+            return true;
+        }
+    if (feld == Zahlungsfrist) {
+        if (!Zahlungsfrist->uebernehmen()) return false;
+        if (!Zahlungsfrist->Value().isValid()) Zahlungsfrist->setValue(0);
+    }
+    return true;
+}
+
 // A number range the key cannot hold is refused before anything is read, so the list shown stays.
 void StammTabellen::nummerVerlassen(QLineEdit* feld)
 {
@@ -1200,8 +1223,13 @@ void StammTabellen::befehl(const QString& name)
 {
     QAction* t = tool(name);
     if (!t || !t->isEnabled() || !t->isVisible()) return;
-    if (name == u"Schließen") close();
-    else if (name == u"Suchen") suchen();
+    if (name == u"Schließen") {
+        close();
+        return;
+    }
+    // What the list, its print and its letters show is what the selection shows.
+    if (!eingabeUebernehmen()) return;
+    if (name == u"Suchen") suchen();
     else if (name == u"Export") exportieren();
     else if (name == u"Belegdruck") {
         berichte::BelegDrucken(Data1->Recordset(), this, false);

@@ -134,6 +134,8 @@ private:
     void combo1Click(int index);
     void datumVerlassen(int index);
     void nummerVerlassen(QLineEdit* feld);
+    // The selection typed and not left is taken over as leaving it does; false when it is refused.
+    bool eingabeUebernehmen();
     // The range message of a refused input, while the window is open.
     void bereichsfehler(QWidget* feld);
     void opAufteilungErmitteln();

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/helfer.h"
@@ -312,6 +313,8 @@ void OPAutomatikFenster::Form_Load()
     knoepfe->addWidget(Command1[0]);
     connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    // A press that ends away from the button brings no click to take the pause.
+    connect(Command1[1], &QPushButton::released, this, [this] { QTimer::singleShot(0, this, [this] { m_buchenAussetzen = false; }); });
     haupt->addLayout(knoepfe);
 
     m_a.BuchungstextLaenge = journalfeldLaenge(QStringLiteral("Buchungstext"), 100);
@@ -560,6 +563,8 @@ void OPAutomatikFenster::Command1_Click(int Index)
         close();
         return;
     }
+    // The proposals this click brought are shown first: the question would name only their number.
+    if (std::exchange(m_buchenAussetzen, false)) return;
     const int antwort = ui::MsgBox(OPAutomatik::Modustext(m_a.Modus) + QStringLiteral("\r\rMöchten Sie die automatische Verbuchung der\r")
                                        + QString::number(m_a.AutomatikBuchungen.size())
                                        + QStringLiteral(" ermittelten Buchungen jetzt vornehmen?"),
@@ -634,6 +639,10 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
         if (fokus == ui::Fokus::Verlassen && m_alterText.geaendert(TDBText1[i], TDBText1[i]->text()) && m_a.FormAktiv) {
             m_alterText.merken(TDBText1[i], TDBText1[i]->text());
             BuchungenErmitteln(true);
+            // Left by a press on "Buchen": the proposals the user saw, corrections and all, are gone.
+            if (QApplication::focusWidget() == Command1[1] && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason
+                && Command1[1]->isEnabled())
+                m_buchenAussetzen = true;
         }
     }
     return QDialog::eventFilter(o, e);

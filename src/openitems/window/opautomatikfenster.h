@@ -68,6 +68,9 @@ private:
     bool m_fuellen = false;
     bool m_spaltenGesetzt = false;
     bool m_platziert = false;   // placed again once framed
+    // The press on "Buchen" left a changed default value and brought new proposals: its click
+    // shows them and posts nothing.
+    bool m_buchenAussetzen = false;
     ui::Altwerte m_alterText;   // each input's text when it got the focus
 
     QRadioButton* Option1[2]{};

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <deque>
+
 namespace db::sql {
 
 using namespace ast;
@@ -111,7 +113,9 @@ private:
     const Schema* m_schema;
     Uebersetzung& m_u;
     bool m_umschreiben = false;
-    std::vector<std::vector<Sichtbar>> m_bereiche;
+    // The scopes of the statements being translated, innermost last. A statement keeps a reference
+    // to its own scope while its subqueries add theirs: a deque leaves it where it is.
+    std::deque<std::vector<Sichtbar>> m_bereiche;
     std::vector<const Select*> m_selects;
     QString m_pivotSql; // set while emitting the TRANSFORM expression
     QHash<const Select*, E> m_ersteSpalten;                                   // of one-column SELECTs

@@ -3,6 +3,7 @@
 #include "platform/datei/arbeitsordner.h"
 #include "platform/ui/bilddatei.h"
 #include "platform/ui/fensterfokus.h"
+#include "platform/ui/klartext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -286,7 +287,7 @@ QAction* ActiveBar::makeAction(Tool* tool, Band* band, QObject* parent)
     }
     if (ToolTips) a->setToolTip(tip);
     a->setStatusTip(QString());
-    a->setWhatsThis(tool->Description);
+    a->setWhatsThis(ui::alsText(tool->Description));
     a->setFont(m_font);
     QPointer<Tool> t(tool);
     // Bands are looked up again at click time: a layout load may have replaced them.

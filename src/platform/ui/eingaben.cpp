@@ -10,6 +10,7 @@
 #include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -157,6 +158,16 @@ int KeyZuordnung::passend(const QKeyEvent* e) const
 bool Bereichspruefung::nurVoruebergehend(const QFocusEvent* e)
 {
     return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+
+QWidget* eingabeImFokus(const QWidget* fenster)
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != fenster; w = w->parentWidget()) {
+        if (qobject_cast<TDBNumber*>(w) || qobject_cast<TDBDate*>(w) || qobject_cast<TDBText*>(w))
+            return fenster && !fenster->isAncestorOf(w) ? nullptr : w;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
 }
 
 void naechstesFeld(QWidget* w)
@@ -842,11 +853,13 @@ void TDBNumber::setValue(const QVariant& wert)
 
 void TDBNumber::setText(const QString& t)
 {
+    const bool anders = t != Text();
     m_angezeigt = false;
     m_nullPlatzhalter.clear();
     m_ganz.clear();
     lineEdit()->setText(t);
     uebernehmen();
+    if (anders) emit Change();
 }
 
 void TDBNumber::gebundenenWertSetzen(const QVariant& wert)
@@ -1087,8 +1100,10 @@ void TDBDate::setValue(const QVariant& wert)
 
 void TDBDate::setText(const QString& t)
 {
+    const bool anders = t != Text();
     lineEdit()->setText(t);
     uebernehmen();
+    if (anders) emit Change();
 }
 
 void TDBDate::gebundenenWertSetzen(const QVariant& wert)
@@ -1125,7 +1140,10 @@ TDBCalendar* TDBDate::Kalender()
         connect(m_kalender, &QCalendarWidget::clicked, this, [this](const QDate& d) {
             m_kalender->hide();
             if ((m_min.isValid() && d < m_min) || (m_max.isValid() && d > m_max)) {
+                // Shown for correcting, as if typed: the day chosen is the text.
                 lineEdit()->setText(datumText(d, m_bearbeitung));
+                setDataChanged(true);
+                emit Change();
                 bereichMelden(this, m_bereich, true);
                 return;
             }

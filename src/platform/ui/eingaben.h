@@ -40,6 +40,14 @@ struct SpinEinstellung {
 };
 
 // What the number, date and text inputs share.
+//
+// Each input's Change comes on every path by which its text or value changes: keys, paste, undo,
+// the drop-down (F4 edit window, F8 calculator, calendar), the arrows, F6's value list, the pocket
+// calculator's keys, and a value or text the program sets (setValue, setText). Windows listen to
+// Change, never to their edit part's typing signal. The user's paths set DataChanged before Change
+// comes; a value the program sets leaves DataChanged as it was, so a window that must not count
+// its own setting as the user's change holds a flag of its own while it sets. Only a value bound
+// from the row (gebundenenWertSetzen) gives no Change and clears DataChanged.
 class EingabeGemeinsam : public Gebunden {
 public:
     QString Tag;
@@ -265,6 +273,11 @@ private:
     QWidget* m_aufklapp = nullptr;
     bool m_setzt = false;
 };
+
+// The number, date or text input inside fenster whose edit holds the focus; null for none. A
+// command that reads the inputs takes this one over first (its range check, or the window's own
+// leave step), as leaving it would.
+QWidget* eingabeImFokus(const QWidget* fenster);
 
 // Text of a date in a format of the Format language, and a typed date read back
 // ("31.12.2024", "31.12.24", "311224", "31.12" in the current year, ISO).

@@ -1,7 +1,9 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace ui {
@@ -52,6 +54,13 @@ void ablehnen(QWidget* feld, const QString& text, int buttons, const QString& ti
             if (f->isVisible()) fokusGeben(f);
         },
         Qt::QueuedConnection);
+}
+
+bool fokusNurBeimRahmen(const QWidget* feld)
+{
+    const QWidget* neu = QApplication::focusWidget();
+    // A window being closed is no longer visible: its leave is a real one.
+    return feld && neu && feld->isVisible() && qobject_cast<const QMdiSubWindow*>(neu) && neu->isAncestorOf(feld);
 }
 
 bool ablehnungOffen(const QWidget* feld) { return feld && feld->property(kAblehnung).toBool(); }

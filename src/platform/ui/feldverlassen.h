@@ -26,6 +26,13 @@ enum class Fokus { Keiner, Erhalten, Verlassen };
 // What a focus event means for the field: Erhalten (GotFocus), Verlassen (LostFocus) or nothing.
 Fokus fokusArt(QWidget* feld, const QEvent* e);
 
+// The focus went from feld to the MDI frame of its work window, by a press on a part of the window
+// that takes no focus (a tool, a tab, a label, the frame's title), and the frame hands it straight
+// back. The old controls kept the focus through such a click, so a window whose leave step must
+// not run before the click's own command (which may close the window) skips the step then; asked
+// while the field's LostFocus runs.
+bool fokusNurBeimRahmen(const QWidget* feld);
+
 // Each field's value from the moment it got the focus.
 class Altwerte {
 public:

@@ -15,8 +15,9 @@ bool tagWeiter(TDBDate* feld, const QKeyEvent* taste, const QDate& fruehestens)
     if (!d) return true;
     const QDate neu = d->addDays(taste->key() == Qt::Key_Plus ? 1 : -1);
     if (fruehestens.isValid() && neu < fruehestens) return true;
-    feld->setValue(neu);
+    // The user's change, already while the input tells it.
     feld->setDataChanged(true);
+    feld->setValue(neu);
     return true;
 }
 

@@ -185,12 +185,13 @@ void TDBCombo::setArray(XArrayDB* array) { m_liste->setArray(array); }
 void TDBCombo::setDatenquelle(std::shared_ptr<Zeilenquelle> q) { m_liste->setDatenquelle(std::move(q)); }
 void TDBCombo::ReBind()
 {
+    const bool warGemeldet = gemeldet();
     m_liste->ReBind();
     if (m_bound.isValid()) {
-        m_setzt = true;
-        const qint64 z = zeileMit(BoundColumn, m_bound, false);
+        // The row shown stays where it still holds the value, also beside another of that value.
+        const qint64 z = zeileMit(BoundColumn, m_bound, false, m_bookmark);
         m_bookmark = z >= 0 ? m_liste->datenquelle()->bookmark(z) : QVariant();
-        m_setzt = false;
+        if (warGemeldet) melden();
     }
 }
 
@@ -218,6 +219,8 @@ void TDBCombo::RemoveAll()
     m_edit->clear();
     m_bound = QVariant();
     m_bookmark = QVariant();
+    m_getippt = false;
+    melden();
 }
 
 int TDBCombo::ListCount() const { return int(m_liste->ApproxCount()); }
@@ -234,6 +237,8 @@ void TDBCombo::setListIndex(int i)
         m_edit->clear();
         m_bound = QVariant();
         m_bookmark = QVariant();
+        m_getippt = false;
+        melden();
         emit ItemChange();
         return;
     }
@@ -248,18 +253,28 @@ void TDBCombo::setEditBackColor(const QColor& c)
     m_edit->setPalette(p);
 }
 
-qint64 TDBCombo::zeileMit(const QString& feld, const QVariant& wert, bool anfang) const
+qint64 TDBCombo::zeileMit(const QString& feld, const QVariant& wert, bool anfang, const QVariant& bevorzugt) const
 {
     auto q = m_liste->datenquelle();
     const int f = feldNr(m_liste, feld);
     if (!q || f < 0) return -1;
     q->mehrLaden(-1);
     const QString such = alsText(wert);
-    for (qint64 z = 0; z < q->zeilenAnzahl(); ++z) {
+    auto passt = [&](qint64 z) {
         const QString t = alsText(q->wert(z, f));
-        if (anfang ? t.startsWith(such, Qt::CaseInsensitive) : t.compare(such, Qt::CaseInsensitive) == 0) return z;
+        return anfang ? t.startsWith(such, Qt::CaseInsensitive) : t.compare(such, Qt::CaseInsensitive) == 0;
+    };
+    qint64 erste = -1;
+    for (qint64 z = 0; z < q->zeilenAnzahl() && erste < 0; ++z)
+        if (passt(z)) erste = z;
+    // The preferred row only in place of a row of its own text: a text completed from its start
+    // is still the first of the list's order that begins so ("WE 1" before "WE 10").
+    if (erste >= 0 && bevorzugt.isValid()) {
+        const qint64 z = q->zeileVon(bevorzugt);
+        if (z >= 0 && z < q->zeilenAnzahl() && alsText(q->wert(z, f)).compare(alsText(q->wert(erste, f)), Qt::CaseInsensitive) == 0)
+            return z;
     }
-    return -1;
+    return erste;
 }
 
 QString TDBCombo::listenText(qint64 zeile) const
@@ -281,15 +296,25 @@ void TDBCombo::zeileWaehlen(qint64 zeile, bool durchNutzer)
 {
     auto q = m_liste->datenquelle();
     if (!q || zeile < 0) return;
-    const QVariant alt = m_bound;
     m_getippt = false;
     m_bookmark = q->bookmark(zeile);
     m_bound = gebundenVon(zeile);
     vonAussenSetzen(m_edit, listenText(zeile));
     m_liste->setBookmark(m_bookmark);
     if (durchNutzer) setDataChanged(true);
-    Q_UNUSED(alt);
-    if (!m_setzt) emit ItemChange();
+    melden();
+    emit ItemChange();
+}
+
+bool TDBCombo::gemeldet() const
+{
+    return m_bookmark == m_gemeldetBookmark && alsText(m_bound) == alsText(m_gemeldetBound);
+}
+
+void TDBCombo::melden()
+{
+    m_gemeldetBound = m_bound;
+    m_gemeldetBookmark = m_bookmark;
 }
 
 void TDBCombo::setBoundText(const QVariant& wert)
@@ -301,7 +326,9 @@ void TDBCombo::setBoundText(const QVariant& wert)
     }
     m_bound = wert;
     m_bookmark = QVariant();
+    m_getippt = false;
     vonAussenSetzen(m_edit, alsText(wert));
+    melden();
     emit ItemChange();
 }
 
@@ -315,8 +342,20 @@ void TDBCombo::setBookmark(const QVariant& bm)
 void TDBCombo::setText(const QString& t)
 {
     vonAussenSetzen(m_edit, t);
-    const qint64 z = zeileMit(ListField, t, false);
-    if (z >= 0) zeileWaehlen(z, false);
+    const qint64 z = t.isEmpty() ? -1 : zeileMit(ListField, t, false, m_bookmark);
+    if (z >= 0) {
+        if (m_liste->datenquelle()->bookmark(z) != m_bookmark) zeileWaehlen(z, false);
+    } else {
+        // A text naming no row names no value in a combo limited to its list.
+        const QVariant neu = t.isEmpty() || LimitToList ? QVariant() : QVariant(t);
+        const bool anders = m_bookmark.isValid() || alsText(neu) != alsText(m_bound);
+        m_bookmark = QVariant();
+        m_bound = neu;
+        if (anders) {
+            melden();
+            emit ItemChange();
+        }
+    }
     emit Change();
 }
 
@@ -329,43 +368,73 @@ void TDBCombo::gebundenenWertSetzen(const QVariant& wert)
 void TDBCombo::aufNutzerEingabe(const QString& t)
 {
     setDataChanged(true);
-    emit Change();
-    if (!AutoCompletion || t.isEmpty()) return;
-    const qint64 z = zeileMit(ListField, t, true);
-    if (z < 0) return;
-    const QString voll = listenText(z);
-    m_edit->setText(voll);
-    m_edit->setSelection(t.size(), voll.size() - t.size());
-    // The completed row is the combo's row from now on (BoundText follows the typing); its
-    // ItemChange comes when the field is left.
-    const QVariant bm = m_liste->datenquelle()->bookmark(z);
-    if (bm != m_bookmark) {
-        m_bookmark = bm;
+    m_getippt = true;
+    // The value follows the text at once, whatever command reads it before the field is left:
+    // the row the text names (completed from its start), the row chosen before first where rows
+    // share a text; else none in a combo limited to its list, the text itself in another. Its
+    // ItemChange comes when the field is left or taken over.
+    auto q = m_liste->datenquelle();
+    const qint64 z = t.isEmpty() || !q ? -1 : zeileMit(ListField, t, AutoCompletion, m_gemeldetBookmark);
+    if (z >= 0) {
+        if (AutoCompletion) {
+            const QString voll = listenText(z);
+            m_edit->setText(voll);
+            m_edit->setSelection(t.size(), voll.size() - t.size());
+        }
+        m_bookmark = q->bookmark(z);
         m_bound = gebundenVon(z);
-        m_getippt = true;
+        m_liste->setBookmark(m_bookmark);
+    } else {
+        m_bookmark = QVariant();
+        m_bound = t.isEmpty() || LimitToList ? QVariant() : QVariant(t);
     }
-    m_liste->setBookmark(bm);
+    emit Change();
+}
+
+void TDBCombo::uebernehmen()
+{
+    if (!m_getippt || gemeldet()) return;
+    melden();
+    // A free text is the value of a combo not limited to its list, no row of it: leaving
+    // announces none either.
+    if (!LimitToList && !m_bookmark.isValid() && !alsText(m_bound).isEmpty()) return;
+    emit ItemChange();
 }
 
 void TDBCombo::verlassen()
 {
     const QString t = m_edit->text();
+    // Nothing typed since the value was set: it stays, also where another row shows its text.
+    // Only a text that names nothing in a field limited to its list (a typed text the program put
+    // back) is settled as a typed one is.
+    const bool ohneWert = LimitToList && !m_edit->isReadOnly() && !t.isEmpty() && !m_bookmark.isValid() && alsText(m_bound).isEmpty();
+    if (!std::exchange(m_getippt, false) && !ohneWert) return;
+    auto q = m_liste->datenquelle();
+    qint64 z = -1;
+    if (!t.isEmpty() && q) {
+        const qint64 jetzt = m_bookmark.isValid() ? q->zeileVon(m_bookmark) : -1;
+        z = jetzt >= 0 && listenText(jetzt).compare(t, Qt::CaseInsensitive) == 0 ? jetzt
+                                                                                 : zeileMit(ListField, t, false, m_gemeldetBookmark);
+    }
+    auto meldenWennNeu = [this](bool auchOhneWert) {
+        if (gemeldet()) return;
+        const bool hatteWert = !alsText(m_gemeldetBound).isEmpty();
+        melden();
+        if (hatteWert || auchOhneWert) emit ItemChange();
+    };
     if (t.isEmpty()) {
-        if (m_bound.isValid()) {
-            m_bound = QVariant();
-            m_bookmark = QVariant();
-            emit ItemChange();
-        }
+        m_bound = QVariant();
+        m_bookmark = QVariant();
+        meldenWennNeu(false);
         return;
     }
-    const qint64 z = zeileMit(ListField, t, false);
     if (z >= 0) {
-        if (m_bookmark != m_liste->datenquelle()->bookmark(z)) {
-            zeileWaehlen(z, true);
-        } else if (m_getippt) {
-            m_getippt = false;
-            if (!m_setzt) emit ItemChange();
-        }
+        // The row the text names, shown as its list has it.
+        m_bookmark = q->bookmark(z);
+        m_bound = gebundenVon(z);
+        m_liste->setBookmark(m_bookmark);
+        if (const QString voll = listenText(z); voll != t) vonAussenSetzen(m_edit, voll);
+        meldenWennNeu(true);
         return;
     }
     if (LimitToList) {
@@ -375,17 +444,16 @@ void TDBCombo::verlassen()
         if (m_edit->text() != t || zeileMit(ListField, m_edit->text(), false) >= 0) return;
         // Limited to its list, the field keeps nothing it cannot store: it shows empty, as the
         // value it holds, never a text that would be taken for a choice.
-        const bool hatteWert = m_bound.isValid() && !alsText(m_bound).isEmpty();
         m_bound = QVariant();
         m_bookmark = QVariant();
-        m_getippt = false;
         vonAussenSetzen(m_edit, QString());
         setDataChanged(true);
-        if (hatteWert && !m_setzt) emit ItemChange();
+        meldenWennNeu(false);
         return;
     }
     m_bound = t;
     m_bookmark = QVariant();
+    melden();
 }
 
 bool TDBCombo::IsOpen() const { return m_liste->isVisible(); }

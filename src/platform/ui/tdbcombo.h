@@ -91,11 +91,19 @@ public:
     QString Tag;
 
     QString Text() const { return m_edit->text(); }
+    // The text names the value: the row it names (the current row first, where rows share a
+    // text), else none (limited to the list) or the text itself. ItemChange when the row changes.
     void setText(const QString& t);
+    // At every moment what the text names: a typed text naming no row of a combo limited to its
+    // list leaves it empty. ItemChange for a row reached by typing comes when the field is left
+    // or taken over (uebernehmen), never at each keystroke.
     QVariant BoundText() const { return m_bound; }
     // Chooses the row whose bound column holds the value; raises ItemChange also when set by
     // the program.
     void setBoundText(const QVariant& wert);
+    // A command that reads the field without leaving it (a save by a key): the row the typing
+    // reached is announced by ItemChange as leaving would, and the text stays as typed.
+    void uebernehmen();
     QVariant Bookmark() const { return m_bookmark; }
     void setBookmark(const QVariant& bm);
     // The start of the selection, else the cursor (after a completion: the end of the typed part).
@@ -143,19 +151,25 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    qint64 zeileMit(const QString& feld, const QVariant& wert, bool anfang) const;
+    // The first row whose field holds the value (or begins with it); `bevorzugt`'s row in its place
+    // where both show one text.
+    qint64 zeileMit(const QString& feld, const QVariant& wert, bool anfang, const QVariant& bevorzugt = QVariant()) const;
     QString listenText(qint64 zeile) const;
     QVariant gebundenVon(qint64 zeile) const;
     void zeileWaehlen(qint64 zeile, bool durchNutzer);
     void verlassen();
     void aufNutzerEingabe(const QString& t);
+    bool gemeldet() const;
+    void melden();
     QLineEdit* m_edit;
     QToolButton* m_knopf;
     std::unique_ptr<XArrayDB> m_eintraege;
     TDBGrid* m_liste;
     QVariant m_bound, m_bookmark;
-    bool m_setzt = false;
-    bool m_getippt = false;   // the typing moved to a row not yet announced by ItemChange
+    // The value last announced by ItemChange (or set without it): typing moves away from it
+    // silently, leaving announces the difference.
+    QVariant m_gemeldetBound, m_gemeldetBookmark;
+    bool m_getippt = false;   // the text was typed since the value was set: leaving settles it
     bool m_ausListe = false;  // the focus comes back from the combo's own list
 };
 

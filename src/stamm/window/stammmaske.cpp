@@ -1,6 +1,7 @@
 #include "stamm/window/stammmaske.h"
 
 #include "core/belegkreislauf.h"
+#include "core/bezuege.h"
 #include "core/einstellungsdatei.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
@@ -52,11 +53,14 @@
 #include <QMainWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -403,10 +407,9 @@ bool StammMaske::eingabeUebernehmen()
 {
     // A schedule cell still being edited is written with the template (F9 as well as the tool).
     if (m_dauerGrid) ui::zelleUebernehmen(m_dauerGrid);
-    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
-        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
-    }
+    QWidget* w = ui::eingabeImFokus(this);
+    if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
+    if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
     return true;
 }
 
@@ -418,6 +421,7 @@ QComboBox* StammMaske::kontenAuswahl(QWidget* s, const QString& name, const QStr
 void StammMaske::kontenListeFuellen(QComboBox* combo, const QString& bedingung)
 {
     const QVariant wert = combo->currentData();
+    const QString gezeigt = combo->currentText();
     combo->blockSignals(true);
     combo->clear();
     combo->addItem(QString(), QVariant());
@@ -433,10 +437,59 @@ void StammMaske::kontenListeFuellen(QComboBox* combo, const QString& bedingung)
     const int i = combo->findData(wert);
     if (i >= 0) combo->setCurrentIndex(i);
     else if (wert.isValid()) {
-        combo->addItem(wert.toString(), wert);
+        // Kept as it was shown: the list no longer holds it.
+        combo->addItem(gezeigt.isEmpty() ? wert.toString() : gezeigt, wert);
         combo->setCurrentIndex(combo->count() - 1);
     }
     combo->blockSignals(false);
+}
+
+QString StammMaske::automatikUStFilter()
+{
+    return programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)");
+}
+
+void StammMaske::gebaeudeListeFuellen(QComboBox* combo)
+{
+    const QVariant wert = combo->currentData();
+    const QString text = combo->currentText();
+    const QSignalBlocker sperre(combo);
+    combo->clear();
+    combo->addItem(QString(), QVariant());
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT Suchname, Nr FROM Objekt ORDER BY Nr"),
+                                                                  db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) combo->addItem(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toInt());
+    });
+    const int i = combo->findData(wert);
+    if (i >= 0) combo->setCurrentIndex(i);
+    else if (wert.isValid()) {
+        combo->addItem(text, wert);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+bool StammMaske::bezugslistenNeuLesen()
+{
+    if (m_modus.MaskenArt != ArtKonten) return false;
+    bool weg = false;
+    auto* gebaeude = qobject_cast<QComboBox*>(feld(QStringLiteral("RücklageObjektNr")));
+    auto* ust = qobject_cast<QComboBox*>(feld(QStringLiteral("AutomatikUSt")));
+    if (gebaeude) gebaeudeListeFuellen(gebaeude);
+    if (ust) kontenListeFuellen(ust, automatikUStFilter());
+    // A choice whose row another workstation deleted stays shown, as the user made it, but is
+    // offered no more: neither in the drop-down nor by the arrow keys.
+    for (const auto& [c, name] : {std::pair{gebaeude, QStringLiteral("RücklageObjektNr")}, std::pair{ust, QStringLiteral("AutomatikUSt")}}) {
+        if (!c || c->currentIndex() <= 0) continue;
+        bool da = true;
+        vb::weiterBeiFehler([&] { da = BezugVorhanden(mandant().Hauptdatenbank, QStringLiteral("Konten"), name, c->currentData()); });
+        if (da) continue;
+        weg = true;
+        if (auto* m = qobject_cast<QStandardItemModel*>(c->model()))
+            if (QStandardItem* e = m->item(c->currentIndex())) e->setFlags(e->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        if (auto* v = qobject_cast<QListView*>(c->view())) v->setRowHidden(c->currentIndex(), true);
+    }
+    return weg;
 }
 
 void StammMaske::blzKnopf(QLineEdit* blz)
@@ -500,7 +553,10 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
             m_abWert[i]->installEventFilter(this);
             form->addRow(m_abWert[i]->Tag, m_abWert[i]);
         }
-        connect(m_abWert[i]->editFeld(), &QLineEdit::textEdited, this, [this] {
+        // Every way the balance changes counts (keys, F8's calculator, the arrows, F6); the
+        // window's own reading of the year's values sets it with the signals held.
+        connect(m_abWert[i], &ui::TDBNumber::Change, this, [this] {
+            if (!m_eingabemodus) return;
             m_abGeaendert = true;
             jahreswerteAnzeigen(true);
         });
@@ -605,15 +661,10 @@ void StammMaske::seitenAufbauen()
                                                               QStringLiteral("Für welches Gebäude soll das Konto als passives "
                                                                              "Rücklagenkonto gelten"))
                                                      .w);
-        gebaeude->addItem(QString(), QVariant());
-        vb::weiterBeiFehler([&] {
-            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT Suchname, Nr FROM Objekt ORDER BY Nr"),
-                                                                      db::dbOpenSnapshot);
-            for (; !rs.Eof(); rs.MoveNext()) gebaeude->addItem(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toInt());
-        });
+        gebaeudeListeFuellen(gebaeude);
         kontenListeFuellen(kontenAuswahl(s, QStringLiteral("AutomatikUSt"), QStringLiteral("Aut&omatik-Konto-USt"),
                                          QStringLiteral("Verbindung Aufwand/Erlös-Konto mit einem USt-Konto")),
-                           programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)"));
+                           automatikUStFilter());
         feldAnlegen(s, QStringLiteral("UStProzent"), Art::Prozent, QStringLiteral("\\5&USt in %"),
                     QStringLiteral("Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto"));
         jahresSeite(seite(QStringLiteral("&2-Jahreswerte ") + QString::number(m_wertejahr)), false);
@@ -641,7 +692,8 @@ void StammMaske::seitenAufbauen()
             auto* e = static_cast<ui::TDBNumber*>(feldAnlegen(s, QString::fromLatin1(betraege[i]), Art::Betrag, QString::fromUtf8(labels[i]),
                                                               QString::fromUtf8(tipps[i]))
                                                       .w);
-            connect(e->editFeld(), &QLineEdit::textEdited, this, [this, i] { betraegeBerechnen(i); });
+            // F8's calculator, the arrows and F6 change the amount as typing does.
+            connect(e, &ui::TDBNumber::Change, this, [this, i] { betraegeBerechnen(i); });
         }
         Feld& rechenart = feldAnlegen(s, QStringLiteral("Rechenart"), Art::Option, QString(), QStringLiteral("Rechenart für die Buchungsbeträge"),
                                       {QStringLiteral("B"), QStringLiteral("Brutto"), QStringLiteral("U"), QStringLiteral("Br + USt"),
@@ -656,7 +708,7 @@ void StammMaske::seitenAufbauen()
         });
         m_kontenFilterLaeuft = true;   // forces the first set-up by kind
         kontenfilterSetzen();
-        kontenListeFuellen(ust, programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)"));
+        kontenListeFuellen(ust, automatikUStFilter());
         dauerSeite(seite(QStringLiteral("&2-Dauerbuchung")));
     } else if (art == ArtPersonenkonten) {
         // Two columns, so that the bank and payment fields stay on the page at the window's size.
@@ -1332,8 +1384,10 @@ void StammMaske::neu()
     eingabeModusSetzen(false, true);
     if (m_modus.MaskenArt == ArtKonten) {
         m_jahreswerte = Jahreswerte{};
-        m_abWert[0]->setValue(QVariant());
-        m_abWert[1]->setValue(QVariant());
+        for (ui::TDBNumber* n : m_abWert) {
+            const QSignalBlocker leer(n);
+            n->setValue(QVariant());
+        }
         m_abManuell->setChecked(false);
         jahreswerteAnzeigen(true);
     }
@@ -1404,6 +1458,9 @@ Ergebnis StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     if (a.art == ArtVorlagen && m_dauerGeaendert) a.dauer = m_dauer;
     QString fokus;
     const Ergebnis e = datensatzSpeichern(m_rs, a, &fokus);
+    // Refused, perhaps for a building or account another workstation deleted since the lists
+    // were read: they are read again, so that the gone row is not offered to choose again.
+    if (e == Ergebnis::Fehlgeschlagen && bezugslistenNeuLesen()) m_listeNeuLesen = true;
     if (e == Ergebnis::Abgelehnt) {
         if (QWidget* w = feld(fokus)) {
             m_tabs->setCurrentIndex(0);
@@ -1416,6 +1473,7 @@ Ergebnis StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     m_schluesselAlt = a.schluesselAlt;
     m_alteVorlagenNr = a.alteVorlagenNr;
     m_dauerGeaendert = false;
+    m_listeNeuLesen = false;
     m_gezeigt = aktuelleWerte();
     return e;
 }
@@ -1425,6 +1483,7 @@ void StammMaske::abbrechen()
     // Nothing of the inputs is written; the row is free for others again.
     if (!m_rs.isNothing() && m_rs.EditMode() != db::dbEditNone) vb::weiterBeiFehler([&] { m_rs.CancelUpdate(); });
     const int zeile = aktuelleZeile();
+    const bool neuLesen = std::exchange(m_listeNeuLesen, false);
     eingabeModusSetzen(true, false);
     if (m_gridLesezeichen.isEmpty() && m_lesezeichen.isEmpty()) {
         listeErmitteln();
@@ -1433,6 +1492,10 @@ void StammMaske::abbrechen()
         // standing where the record stood.
         const int naechste = std::min(zeile, int(m_lesezeichen.size()) - 2);
         listeErmitteln(naechste >= 0 ? QVariant(zeilenSchluessel(naechste + (naechste >= zeile ? 1 : 0))) : QVariant());
+    } else if (neuLesen && zeile >= 0) {
+        // The save was refused for an account another workstation deleted: the list no longer
+        // shows it, and stays on the record.
+        listeErmitteln(zeilenSchluessel(zeile));
     }
     symbolleisteAktualisieren();
     if (m_liste->isVisible()) m_liste->setFocus();
@@ -1699,8 +1762,10 @@ void StammMaske::jahreswerteAnzeigen(bool ohneNeuladen)
             const bool extern_ = wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
             JahreswerteLaden(m_neueingabe ? QString() : nr, m_wertejahr, extern_, m_jahreswerte);
             m_abManuell->setChecked(m_jahreswerte.manuell);
-            for (int i = 0; i < 2; ++i)
+            for (int i = 0; i < 2; ++i) {
+                const QSignalBlocker gelesen(m_abWert[i]);
                 m_abWert[i]->setValue(m_jahreswerte.w[0][i] == vb::Currency() ? QVariant() : QVariant(m_jahreswerte.w[0][i].toDouble()));
+            }
             m_abGeaendert = false;
         }
     } else if (!personen) {
@@ -2031,7 +2096,9 @@ bool StammMaske::taste(QKeyEvent* k)
         return true;
     case Qt::Key_F6:
         if (m_eingabemodus) {
-            QWidget* fokus = QApplication::focusWidget();
+            // A number or date input has the focus in its edit part: the input is the field.
+            QWidget* fokus = ui::eingabeImFokus(this);
+            if (!fokus) fokus = QApplication::focusWidget();
             if (fokus && !fokus->property("DataField").toString().isEmpty()) {
                 gridkit::FeldwerteKopieren(fokus, m_rs);
                 fokus->setFocus();

@@ -131,6 +131,15 @@ private:
     bool eingabeUebernehmen();
     QComboBox* kontenAuswahl(QWidget* seite, const QString& name, const QString& label, const QString& tipp);
     void kontenListeFuellen(QComboBox* combo, const QString& bedingung);
+    // The buildings an account's reserve may belong to, keeping the one shown.
+    void gebaeudeListeFuellen(QComboBox* combo);
+    static QString automatikUStFilter();
+    // The lists of the rows an account names read again after a refused save; true when the
+    // choice shown names a row that is gone.
+    bool bezugslistenNeuLesen();
+    // A save was refused for an account or building deleted meanwhile: the list is read again
+    // when the change is given up.
+    bool m_listeNeuLesen = false;
     void jahresSeite(QWidget* seite, bool personen);
     void dauerSeite(QWidget* seite);
     void blzKnopf(QLineEdit* blz);

@@ -1,5 +1,7 @@
 #include "verbrauch/window/zeitumlagenfenster.h"
 
+#include <utility>
+
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -242,9 +244,14 @@ void ZeitUmlagen::speichern()
     const QVariant ab = TDBDate1->Value();
     if (!wert.isValid() || !ab.isValid()) return;
     const NeuerWert ergebnis = WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), ab.toDate(), wert.toDouble(), m_werte);
-    if (ergebnis == NeuerWert::fehlgeschlagen) return;
+    if (ergebnis == NeuerWert::fehlgeschlagen) {
+        // The input stays with what was typed. The occupancy may be the reason, deleted at another
+        // workstation: once the input ends, the list shows the occupancies stored then.
+        m_belegungenLesen = true;
+        return;
+    }
     if (ergebnis == NeuerWert::fehlt) {
-        // The occupancy or the key was deleted by another workstation: the lists show what is left.
+        // The key was deleted by another workstation: the lists show what is left.
         EingabeUmschalten(false);
         SchluesselLaden();
         BelegungenLaden(b->Nr);
@@ -346,8 +353,15 @@ void ZeitUmlagen::wertLoeschen()
 void ZeitUmlagen::abbrechenOderSchliessen()
 {
     ui::zelleUebernehmen(TDBGrid2);
-    if (m_eingabe) EingabeUmschalten(false);
-    else reject();
+    if (!m_eingabe) {
+        reject();
+        return;
+    }
+    EingabeUmschalten(false);
+    if (std::exchange(m_belegungenLesen, false)) {
+        const MieterBelegung* b = belegung();
+        BelegungenLaden(b ? b->Nr : 0);
+    }
 }
 
 bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)

@@ -54,6 +54,8 @@ private:
     int schluesselNr() const;
 
     bool m_eingabe = false;
+    // A new value was refused: the occupancy list is read again when the input is given up.
+    bool m_belegungenLesen = false;
     // The values' list is to be read again (the cell to show: column, value's number) once no cell
     // editor is open.
     std::optional<std::pair<int, long>> m_werteLesen;

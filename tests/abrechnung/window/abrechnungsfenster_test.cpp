@@ -56,6 +56,8 @@
 #include "support/druckfixture.h"
 #include "support/golden.h"
 #include "support/modalfenster.h"
+#include "reports/window/dateiexportfenster.h"
+#include <QPointer>
 #include "support/modalschleife.h"
 #include "support/fensterpruefung.h"
 #include "support/testfolder.h"
@@ -339,6 +341,31 @@ int zeileMit(const abrechnung::Feld& f, const QString& text)
 }
 
 } // namespace
+
+// Two buildings of one name: the second, chosen for the building total, stays chosen with its own
+// figures when its box is left by Tab or a click, also after the box is entered again.
+TEST_F(AbrechnungsfensterTest, TheSecondOfTwoBuildingsOfOneNameStaysChosen)
+{
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Objekt ([Nr], [GebäudeNr], Suchname) VALUES (2, '00002', 'Lindenstraße 12')"),
+                                     db::dbFailOnError);
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(2);
+    auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_2"));
+    ASSERT_EQ(auswahl->ListCount(), 2);
+    const QString ersteZahlen = ergebnisText(w.rechnung().Ergebnis[2]);
+    QTest::mouseClick(auswahl->editFeld(), Qt::LeftButton);
+    QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+    ASSERT_EQ(w.rechnung().AuswahlZeile[2], 1);
+    const QString zweiteZahlen = ergebnisText(w.rechnung().Ergebnis[2]);
+    ASSERT_NE(zweiteZahlen, ersteZahlen);
+    QTest::keyClick(auswahl->editFeld(), Qt::Key_Tab);
+    EXPECT_EQ(w.rechnung().AuswahlZeile[2], 1);
+    QTest::mouseClick(auswahl->editFeld(), Qt::LeftButton);
+    QTest::mouseClick(gridAnsicht(2), Qt::LeftButton);
+    EXPECT_EQ(w.rechnung().AuswahlZeile[2], 1);
+    EXPECT_EQ(auswahl->ListIndex(), 1);
+    EXPECT_EQ(ergebnisText(w.rechnung().Ergebnis[2]), zweiteZahlen);
+}
 
 // Abrechnung stays open while a flat's area, a meter reading or an occupancy changes, in another
 // window of this workstation or at another one. Choosing another flat and the first one again
@@ -976,6 +1003,171 @@ TEST_F(AbrechnungsfensterTest, KeypadPlusAndMinusMoveAPeriodDateByADay)
     QTest::keyClick(fokus, Qt::Key_Delete);
     QTest::keyClick(fokus, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(bis->Text().trimmed(), QString());
+}
+
+// "Drucken" and "Export" reached from a period date typed and not left take the date over first,
+// as leaving it does: the print names the period its figures were computed for, and the export
+// carries them. The print of the period left by Tab is the reference.
+TEST_F(AbrechnungsfensterTest, PrintAndExportFromATypedEndDateCarryThatPeriodsFigures)
+{
+    auto tippen = [&](ui::TDBDate* d, const QString& text) {
+        QTest::mouseClick(d->editFeld(), Qt::LeftButton);
+        QTest::keyClick(d->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->editFeld(), text);
+        ASSERT_TRUE(d->editFeld()->hasFocus());
+    };
+    // The reference: the date left by Tab, printed from the grid.
+    Abrechnungsfenster& bezug = oeffnen(0);
+    tabKlicken(1);
+    tippen(kind<ui::TDBDate>(QStringLiteral("TDBDate1_1")), QStringLiteral("30.06.2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(bezug.rechnung().PeriodeBis, QDate(2026, 6, 30));
+    QTest::keyClick(gridAnsicht(1), Qt::Key_D, Qt::AltModifier);
+    const QString erwartet = gedruckt();
+    EXPECT_TRUE(gleichGoldenerDatei(erwartet, kErwartet + QStringLiteral("mieter_halbjahr.txt")));
+    fenster.reset();
+
+    // Typed and not left: Alt+D from the date.
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(1);
+    auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+    tippen(bis, QStringLiteral("30.06.2026"));
+    druckdialog.basisnamen.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(druckdialog.basisnamen, QStringList{QStringLiteral("AbrgMieter")});
+    EXPECT_EQ(w.rechnung().PeriodeBis, QDate(2026, 6, 30));
+    EXPECT_EQ(gedruckt(), erwartet);
+
+    // Typed back and not left: Alt+X from the date exports the whole year's figures, the grid's rows.
+    tippen(bis, QStringLiteral("31.12.2026"));
+    imFenster<berichte::DateiExport>([](berichte::DateiExport* d) { QTest::mouseClick(d->OK, Qt::LeftButton); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(w.rechnung().PeriodeBis, QDate(2026, 12, 31));
+    QFile datei(programm().DatenVerzeichnis + QStringLiteral("EXPORT.TXT"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(gleichGoldenerDatei(QString::fromLatin1(datei.readAll()), kErwartet + QStringLiteral("mieter_export.txt")));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'\n').toStdString();
+}
+
+// A total consumption typed beyond its range and not left is refused by "Drucken" as leaving it
+// would refuse it: its range message, nothing printed or stored.
+TEST_F(AbrechnungsfensterTest, APrintFromARefusedTypedTotalPrintsNothing)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(4);
+    const abrechnung::Abrechnung& a = w.rechnung();
+    const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+    QLineEdit* feld = kind<ui::TDBNumber>(QStringLiteral("TDBNumber1"))->editFeld();
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral("123456789"));
+    druckdialog.basisnamen.clear();
+    QTest::keyClick(feld, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(boxen->gezeigt, 1);
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")))
+        << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(druckdialog.basisnamen.isEmpty());
+    EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+}
+
+// Closing the window runs no leave handler, by Esc or by a click on "Schließen" (whose press
+// hands the focus to the window's frame for a moment): a period date or a total consumption typed
+// and not left is dropped, never computed or stored.
+TEST_F(AbrechnungsfensterTest, ClosingDropsWhatWasTypedAndNotLeft)
+{
+    QMdiArea bereich;
+    bereich.resize(1300, 900);
+    bereich.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+    for (const bool verbrauch : {false, true})
+    for (const bool klick : {false, true}) {
+        SCOPED_TRACE(verbrauch ? "Gesamtverbrauch" : "Bis");
+        SCOPED_TRACE(klick ? "Klick auf Schließen" : "Esc");
+        auto* w = new Abrechnungsfenster(0);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<Abrechnungsfenster> zeiger(w);
+        QMdiSubWindow* sub = bereich.addSubWindow(w);
+        sub->resize(1200, 800);
+        sub->show();
+        bereich.setActiveSubWindow(sub);
+        QApplication::setActiveWindow(&bereich);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+        const abrechnung::Abrechnung& a = w->rechnung();
+        QString schluessel;
+        QLineEdit* feld = nullptr;
+        if (verbrauch) {
+            QTabBar* leiste = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->tabBar();
+            QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(4).center());
+            schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+            feld = w->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld();
+        } else {
+            feld = w->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"))->editFeld();
+        }
+        QTest::mouseClick(feld, Qt::LeftButton);
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        // An emptied date, left, would make the settlement year the program's period.
+        if (verbrauch) QTest::keyClicks(feld, QStringLiteral("4321"));
+        else QTest::keyClick(feld, Qt::Key_Delete);
+        ASSERT_TRUE(feld->hasFocus());
+        ZeitraumSetzen(3);
+        const ZeitraumZustand vorher = zeitraum();
+        if (klick) {
+            auto* band = w->findChild<QToolBar*>(QStringLiteral("mitb"));
+            QTest::mouseClick(band->widgetForAction(w->tool(QStringLiteral("Schließen"))), Qt::LeftButton);
+        } else {
+            QTest::keyClick(feld, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(zeiger.isNull());
+        if (verbrauch) EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+        EXPECT_EQ(zeitraum().ZeitraumVon, vorher.ZeitraumVon);
+        EXPECT_EQ(zeitraum().ZeitraumBis, vorher.ZeitraumBis);
+    }
+}
+
+// A click on a part of the window that takes no focus (a label) keeps a total typed in its editing,
+// so leaving it afterwards still stores it; a click on another tab takes an end date typed and not
+// left over for the tab it shows, as the tab strip taking the focus did.
+TEST_F(AbrechnungsfensterTest, AClickBesideATypedInputKeepsItForItsLeaveAndATabTakesItOver)
+{
+    QMdiArea bereich;
+    bereich.resize(1300, 900);
+    bereich.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+    auto* w = new Abrechnungsfenster(0);
+    QMdiSubWindow* sub = bereich.addSubWindow(w);
+    sub->resize(1200, 800);
+    sub->show();
+    bereich.setActiveSubWindow(sub);
+    QApplication::setActiveWindow(&bereich);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+    const abrechnung::Abrechnung& a = w->rechnung();
+    QLabel* beschriftung = nullptr;
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Abrechnung &Von - Bis:")) beschriftung = l;
+    ASSERT_TRUE(beschriftung);
+    QTabBar* leiste = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->tabBar();
+
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(4).center());
+    const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+    QLineEdit* verbrauch = w->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld();
+    QTest::mouseClick(verbrauch, Qt::LeftButton);
+    QTest::keyClick(verbrauch, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(verbrauch, QStringLiteral("4321"));
+    QTest::mouseClick(beschriftung, Qt::LeftButton);
+    ASSERT_TRUE(verbrauch->hasFocus());
+    EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+    QTest::keyClick(verbrauch, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(EinstellungLesen(schluessel).toDouble(), 4321);
+
+    QLineEdit* bis = w->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"))->editFeld();
+    QTest::mouseClick(bis, Qt::LeftButton);
+    QTest::keyClick(bis, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bis, QStringLiteral("30.06.2026"));
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(1).center());
+    EXPECT_EQ(a.PeriodeBis, QDate(2026, 6, 30));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    w->close();
 }
 
 // The date inputs lose the focus while the window is taken down; by then the window part that

@@ -1022,3 +1022,96 @@ TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(antworten->texte().isEmpty());
 }
+
+// A text taken from a text input's F4 edit window is the position's text as if typed: the list
+// shows it and the file keeps it when the editor is closed; the key texts alike.
+TEST_F(AbrgPositionenTest, TextTakenFromTheEditWindowIsStored)
+{
+    struct Fall {
+        Qt::Key taste;       // the label's access key
+        int feld;            // TDBText1 index
+        const char* spalte;  // its field
+    };
+    const Fall faelle[] = {{Qt::Key_T, 0, "[Text]"}, {Qt::Key_C, 1, "TextMieterschlüssel1"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.spalte);
+        AbrgPositionen d(mandant().Hauptdatenbank, 0);
+        zeigen(d);
+        const int z = d.aktuelleZeile();
+        ASSERT_GE(z, 0);
+        const qint32 nr = d.zeilen()[std::size_t(z)].Nr;
+        const QString sql = QStringLiteral("SELECT %1 FROM Abrechnungspositionen WHERE Nr = %2").arg(QString::fromUtf8(fall.spalte)).arg(nr);
+        const QString vorher = vb::IsNull(wert(sql)) ? QString() : wert(sql).toString();
+        ui::TDBText* feld = d.TDBText1[std::size_t(fall.feld)];
+        QTest::keyClick(QApplication::focusWidget(), fall.taste, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), feld);
+        QTest::keyClick(feld, Qt::Key_F4);
+        QWidget* aufklapp = feld->aufklappFeld();
+        ASSERT_TRUE(aufklapp && aufklapp->isVisible());
+        QWidget* text = QApplication::focusWidget();
+        ASSERT_TRUE(aufklapp->isAncestorOf(text));
+        QTest::keyClicks(text, QStringLiteral(" F4X"));
+        QTest::keyClick(text, Qt::Key_Return);
+        ASSERT_EQ(feld->text(), vorher + QStringLiteral(" F4X"));
+        if (fall.feld == 0) EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), vorher + QStringLiteral(" F4X"));
+        QTest::mouseClick(d.Command1[0], Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(wert(sql).toString(), vorher + QStringLiteral(" F4X"));
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+    }
+}
+
+// A free key named as a time key ("Personen"): a row shows the key of its own kind, keeps it when
+// the key list is only passed through, and a key chosen from the list is written with its kind,
+// however the list is left.
+TEST_F(AbrgPositionenTest, AKeyIsKnownByItsNameAndItsKind)
+{
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Zusatzwerte (Bezeichnung, Art) VALUES ('Personen', 'U')"), db::dbFailOnError);
+    const QString wo = QStringLiteral(" FROM Abrechnungspositionen WHERE [Text] = '%1'");
+    ASSERT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo.arg(QStringLiteral("Müllabfuhr"))).toInt(), -2);
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    ui::TDBCombo* schluessel = d.TDBCombo1[0];
+    auto hinweis = [&] {
+        return schluessel->Columns().Item(1).CellValue(schluessel->Bookmark()).toString();
+    };
+    auto zurZeile = [&](const QString& text) {
+        const int z = zeileMitText(d.TDBGrid1, text);
+        ASSERT_GE(z, 0);
+        QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+        ASSERT_EQ(d.aktuelleZeile(), z);
+    };
+    auto weiter = [&] {
+        d.TDBGrid1->setFocus();
+        QTest::keyClick(d.TDBGrid1, d.aktuelleZeile() > 0 ? Qt::Key_Up : Qt::Key_Down);
+    };
+
+    // Shown as stored, passed through by Tab, the row left.
+    zurZeile(QStringLiteral("Müllabfuhr"));
+    EXPECT_EQ(schluessel->Text(), QStringLiteral("Personen"));
+    EXPECT_EQ(hinweis(), QStringLiteral("Belegungstage zeitabhängig"));
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_Tab);
+    weiter();
+    EXPECT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo.arg(QStringLiteral("Müllabfuhr"))).toInt(), -2);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+
+    // The time key chosen on another row from the opened list, left by Tab.
+    zurZeile(QStringLiteral("Gartenpflege"));
+    QTest::mouseClick(schluessel->editFeld(), Qt::LeftButton);
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_F4);
+    ASSERT_TRUE(schluessel->IsOpen());
+    QTableView* liste = schluessel->liste()->ansicht();
+    int zeitschluessel = -1;
+    for (int z = 0; z < liste->model()->rowCount(); ++z)
+        if (liste->model()->index(z, 1).data().toString() == u"Belegungstage zeitabhängig") zeitschluessel = z;
+    ASSERT_GT(zeitschluessel, 0);
+    liste->setCurrentIndex(liste->model()->index(zeitschluessel, 0));
+    QTest::keyClick(liste, Qt::Key_Return);
+    EXPECT_EQ(hinweis(), QStringLiteral("Belegungstage zeitabhängig"));
+    QTest::keyClick(schluessel->editFeld(), Qt::Key_Tab);
+    EXPECT_EQ(hinweis(), QStringLiteral("Belegungstage zeitabhängig"));
+    weiter();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Mieterschlüssel1") + wo.arg(QStringLiteral("Gartenpflege"))).toString(), QStringLiteral("Personen"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo.arg(QStringLiteral("Gartenpflege"))).toInt(), -2);
+}

@@ -2156,6 +2156,12 @@ TEST_F(BuchungsmaskeTest, VorlagenoptionenBestimmenWannEingesetztWird)
     EXPECT_EQ(gegen->Text(), QStringLiteral("1200 Bank"));
     EXPECT_EQ(text->Text(), QStringLiteral("Kaution"));
     EXPECT_EQ(m.findChild<ui::SSDBOptSet*>(QStringLiteral("SSDBOptSet1_1"))->Index(), 2);   // Netto
+    // The template's account stays locked until its text is typed away, and is free at once.
+    EXPECT_FALSE(gegen->isEnabled());
+    QTest::mouseClick(text->editFeld(), Qt::LeftButton);
+    QTest::keyClick(text->editFeld(), Qt::Key_End);
+    tippen(QStringLiteral("x"));
+    EXPECT_TRUE(gegen->isEnabled());
 
     // The booking text completes from the templates; the completed text alone brings nothing.
     neu();
@@ -2489,6 +2495,163 @@ TEST_F(BuchungsmaskeTest, EineBegrenzteListeZeigtNurWasGespeichertWird)
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT ObjektNr FROM Journal WHERE Belegnummer = '4712'")).toInt(), 2);
     EXPECT_EQ(gebaeude->Text(), QStringLiteral("Haus Eiche"));
+}
+
+// A save by F9, or by Enter in the field that saves, reads an account, building or flat as it is
+// shown, also when the text typed over a valid choice was never left: an account that names none
+// is refused by its check with the focus on it, a building or flat that names none is stored as
+// none, never as the choice before.
+TEST_F(BuchungsmaskeTest, SpeichernOhneVerlassenNimmtWasDasFeldZeigt)
+{
+    mieterAnlegen(*this, datenbank());
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    programm().ProgrammOptionen.VorlagenSpeicherung = 0;
+    struct Fall {
+        const char* feld;        // the combo
+        const char* datenfeld;   // its field in the journal, the save field for Enter
+        const char* getippt;
+        const char* meldung;     // the refusal, or none: saved with the field Null
+    };
+    const Fall faelle[] = {
+        {"KontoAusgang", "Ausgangskonto", "99999", "Das Konto für das Ausgangskonto fehlt!\r\rBitte korrigieren Sie die Eingabe."},
+        {"KontoGegen", "Gegenkonto", "99999", "Das Konto für das Gegenkonto fehlt!\r\rBitte korrigieren Sie die Eingabe."},
+        {"Gebäude", "ObjektNr", "xyz", nullptr},
+        {"Wohnung", "WohnungNr", "xyz", nullptr},
+    };
+    const QString app = QStringLiteral("Torvala für Windows");
+    int nr = 0;
+    for (const Fall& fall : faelle) {
+        for (const bool mitEnter : {false, true}) {
+            SCOPED_TRACE(std::string(fall.feld) + (mitEnter ? " Enter" : " F9"));
+            const QString beleg = QStringLiteral("S%1").arg(++nr);
+            INISchreiben(app, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"),
+                         mitEnter ? QString::fromUtf8(fall.datenfeld) : QStringLiteral("Brutto"));
+            Buchungsmaske m;
+            zeigen(m);
+            QTest::keyClick(ansicht(m), Qt::Key_F9);
+            ASSERT_TRUE(m.eingabemodus());
+            // Typed by clicks, as Enter might save in a field on the way.
+            const auto eingeben = [&](const char* name, const QString& text) {
+                QLineEdit* e = zeile(m, name);
+                QTest::mouseClick(e, Qt::LeftButton);
+                e->selectAll();
+                zeichenTippen(e, text);
+            };
+            eingeben("TDBDate1", QStringLiteral("03.04.2020"));
+            eingeben("BelegNummer", beleg);
+            eingeben("VorlageText", QStringLiteral("Miete"));
+            eingeben("KontoAusgang", QStringLiteral("1200"));
+            eingeben("KontoGegen", QStringLiteral("8400"));
+            eingeben("TDBNumber1_0", QStringLiteral("35"));
+            // A valid choice first: the flat brings its building.
+            auto* wohnung = m.findChild<ui::TDBCombo*>(QStringLiteral("Wohnung"));
+            QTest::mouseClick(wohnung->editFeld(), Qt::LeftButton);
+            QTest::keyClick(wohnung->editFeld(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(wohnung->editFeld(), QStringLiteral("EG"));
+            QTest::keyClick(wohnung->editFeld(), Qt::Key_Tab);
+            ASSERT_EQ(wohnung->Text(), QStringLiteral("EG links"));
+            ASSERT_EQ(m.findChild<ui::TDBCombo*>(QStringLiteral("Gebäude"))->Text(), QStringLiteral("Haus Eiche"));
+
+            auto* c = m.findChild<ui::TDBCombo*>(QString::fromUtf8(fall.feld));
+            QTest::mouseClick(c->editFeld(), Qt::LeftButton);
+            QTest::keyClick(c->editFeld(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(c->editFeld(), QString::fromUtf8(fall.getippt));
+            ASSERT_TRUE(c->editFeld()->hasFocus());
+            antworten->clear();
+            QTest::keyClick(c->editFeld(), mitEnter ? Qt::Key_Return : Qt::Key_F9);
+            const QString wo = QStringLiteral(" FROM Journal WHERE Belegnummer = '%1'").arg(beleg);
+            if (fall.meldung) {
+                EXPECT_TRUE(m.eingabemodus());
+                EXPECT_EQ(antworten->texte(), QStringList{QString::fromUtf8(fall.meldung)});
+                EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*)") + wo).toInt(), 0);
+                EXPECT_TRUE(fokusAuf(c)) << fokusName();
+                EXPECT_TRUE(c->Text().startsWith(QString::fromUtf8(fall.getippt))) << c->Text().toStdString();
+            } else {
+                EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+                EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*)") + wo).toInt(), 1);
+                EXPECT_TRUE(wert(QStringLiteral("SELECT IIF(ISNULL(%1), 'Null', %1)").arg(QString::fromUtf8(fall.datenfeld)) + wo)
+                                .toString() == QStringLiteral("Null"));
+            }
+        }
+    }
+}
+
+// Two flats of one name in two buildings: the one chosen, or the one of the booking changed, is
+// the one stored, with its own building, when the field is only passed through.
+TEST_F(BuchungsmaskeTest, EineGewaehlteWohnungBleibtNebenEinerGleichnamigen)
+{
+    mieterAnlegen(*this, datenbank());
+    ausfuehren(QStringLiteral("INSERT INTO Wohnung (ObjektNr, WohnungNr, Suchname) VALUES (1, '3', 'WE 03 1. OG links')"));
+    ausfuehren(QStringLiteral("INSERT INTO Wohnung (ObjektNr, WohnungNr, Suchname) VALUES (2, '10', 'WE 03 1. OG links')"));
+    const int erste = wert(QStringLiteral("SELECT Nr FROM Wohnung WHERE ObjektNr = 1")).toInt();
+    const int zweite = wert(QStringLiteral("SELECT Nr FROM Wohnung WHERE ObjektNr = 2 AND WohnungNr = '10'")).toInt();
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    programm().ProgrammOptionen.VorlagenSpeicherung = 0;
+    Buchungsmaske m;
+    zeigen(m);
+    auto* wohnung = m.findChild<ui::TDBCombo*>(QStringLiteral("Wohnung"));
+    const QString ort = QStringLiteral("SELECT ObjektNr & '|' & WohnungNr FROM Journal WHERE Belegnummer = '%1'");
+    const QString erwartet = QStringLiteral("2|%1").arg(zweite);
+
+    // Chosen in the opened list, left by Tab, saved.
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("W1"), QStringLiteral("35"));
+    QTest::mouseClick(wohnung->editFeld(), Qt::LeftButton);
+    QTest::keyClick(wohnung->editFeld(), Qt::Key_F4);
+    ASSERT_TRUE(wohnung->IsOpen());
+    QTableView* v = wohnung->liste()->ansicht();
+    v->setCurrentIndex(v->model()->index(0, 0));
+    for (int i = 0; i < 2; ++i) QTest::keyClick(v, Qt::Key_Down);
+    QTest::keyClick(v, Qt::Key_Return);
+    ASSERT_EQ(wohnung->BoundText().toInt(), zweite);
+    QTest::keyClick(wohnung->editFeld(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(ort.arg(QStringLiteral("W1"))).toString(), erwartet);
+    ASSERT_NE(erste, zweite);
+
+    // The booking changed, the flat only passed through by Tab.
+    zeileKlicken(m, 0);
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    EXPECT_EQ(wohnung->Text(), QStringLiteral("WE 03 1. OG links"));
+    QTest::mouseClick(m.findChild<ui::TDBCombo*>(QStringLiteral("Gebäude"))->editFeld(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(fokusIn(wohnung)) << fokusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(ort.arg(QStringLiteral("W1"))).toString(), erwartet);
+}
+
+// A text typed into "Beleg hochzählen" and saved by F9 without leaving the box counts nothing
+// that was not chosen: the booking takes the circle in force, and once the entry ends the box
+// shows that circle again, never empty while counting goes on.
+TEST_F(BuchungsmaskeTest, BelegHochzaehlenUngelassenGetipptZeigtDenGeltendenKreis)
+{
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    programm().ProgrammOptionen.VorlagenSpeicherung = 0;
+    Buchungsmaske m;
+    zeigen(m);
+    auto* beleghoch = m.findChild<ui::TDBCombo*>(QStringLiteral("Beleghoch"));
+    ASSERT_EQ(beleghoch->Text(), QStringLiteral("aus Kreislauf 0"));
+    for (const char* getippt : {"xyz", "aus Kreislauf 3"}) {
+        SCOPED_TRACE(getippt);
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        buchungTippen(m, QString::fromLatin1(getippt).left(3), QStringLiteral("35"));
+        QTest::mouseClick(beleghoch->editFeld(), Qt::LeftButton);
+        QTest::keyClick(beleghoch->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(beleghoch->editFeld(), QString::fromLatin1(getippt));
+        ASSERT_TRUE(beleghoch->editFeld()->hasFocus());
+        QTest::keyClick(beleghoch->editFeld(), Qt::Key_F9);
+        ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_TRUE(mandant().MandantOptionen.Beleghoch);
+        EXPECT_EQ(mandant().MandantOptionen.AktuellerBelegkreislauf, 0);
+        EXPECT_EQ(beleghoch->Text(), QStringLiteral("aus Kreislauf 0"));
+        EXPECT_EQ(beleghoch->ListIndex(), 1);
+    }
 }
 
 // The number of a new open item takes no more than the booking's field, typed or pasted: what the

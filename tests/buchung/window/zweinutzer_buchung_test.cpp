@@ -348,6 +348,7 @@ TEST_F(ZweiArbeitsplaetzeTest, TheBookingWindowDecidesOnTheBookingAsStored)
             programm().SatzsperreModus = modus;
             mandant().MandantOptionen.Belegorientiert = fall.belegorientiert;
             buchungenAnlegen();
+            const QStringList geerbt = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
             AndererPlatz anderer(fall.andere, 2, modus, ordner.path());
             ASSERT_TRUE(anderer.p.bereit()) << anderer.p.bisher().toStdString();
             QByteArray dort;
@@ -400,6 +401,7 @@ TEST_F(ZweiArbeitsplaetzeTest, TheBookingWindowDecidesOnTheBookingAsStored)
             EXPECT_EQ(offeneTransaktionen, 0);
             EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt), QStringList());
             m.close();
             ui::modalSchleife() = echteBox;
         }
@@ -493,10 +495,15 @@ TEST_F(ZweiArbeitsplaetzeTest, ABookingIsNotSavedOnAnAccountDeletedThere)
                 ausfuehren(QString::fromUtf8(sql));
             db::Database dort = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
             int offeneTransaktionen = 0;
+            // What the delete leaves naming the account gone (an account's automatic VAT account) is
+            // history; a row this window writes naming it is not.
+            QStringList geerbt = verwaisteNachlassZeilen(mandant().Hauptdatenbank);
             ui::modalSchleife() = [&](const ui::Meldung& meldung) {
                 offeneTransaktionen += db::workspace().transaktionsTiefe();
-                if (meldung.text == frage && fall.konto)
+                if (meldung.text == frage && fall.konto) {
                     dort.Execute(QStringLiteral("DELETE * FROM Konten WHERE KontoNr = '%1'").arg(QString::fromLatin1(fall.konto)), db::dbFailOnError);
+                    geerbt = verwaisteNachlassZeilen(dort);
+                }
                 echteBox(meldung);
             };
             antworten->clear();
@@ -548,6 +555,7 @@ TEST_F(ZweiArbeitsplaetzeTest, ABookingIsNotSavedOnAnAccountDeletedThere)
                 EXPECT_FALSE(m.eingabemodus());
             }
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
+            EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt), QStringList());
             EXPECT_EQ(offeneTransaktionen, 0);
             EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
             m.close();

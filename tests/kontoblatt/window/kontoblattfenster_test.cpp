@@ -47,6 +47,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "support/hauptrahmen.h"
+
 using kontoblatt::Kontoblatt;
 
 namespace {
@@ -467,6 +469,117 @@ TEST_F(KontoblattFenster, PrintedSheetOfTheOwnAccount)
     // The print record is clean again for the next print of any window.
     EXPECT_FALSE(DruckParameter().Kontoblattdruck);
     EXPECT_TRUE(DruckParameter().KontoblattFilter.isEmpty());
+    k->close();
+}
+
+// An end date typed and not left is the sheet's period for a print from it, as leaving it first
+// would: the sheet printed by Alt+D from the date is the one printed after Tab.
+TEST_F(KontoblattFenster, APrintFromATypedDateNotLeftPrintsThatPeriod)
+{
+    drucktest::Druckdialog dialog;
+    QString gedruckt[2];
+    for (const bool verlassen : {true, false}) {
+        SCOPED_TRACE(verlassen ? "verlassen" : "getippt");
+        Hauptrahmen rahmen;
+        auto* k = new Kontoblatt;
+        k->setAttribute(Qt::WA_DeleteOnClose);
+        k->SuchAngaben("1210", false, 2026);
+        rahmen.aufnehmen(k);
+        k->VonBisDatum[1]->setFocus();
+        k->VonBisDatum[1]->selectAll();
+        QTest::keyClicks(k->VonBisDatum[1], "31.03.2026");
+        if (verlassen) QTest::keyClick(k->VonBisDatum[1], Qt::Key_Tab);
+        else ASSERT_TRUE(k->VonBisDatum[1]->editFeld()->hasFocus());
+        dialog.basisnamen.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(dialog.basisnamen, QStringList{QStringLiteral("Kontenblatt")});
+        gedruckt[verlassen] = druck::dokumentText(job.letztesDokument());
+        for (const auto& z : k->zeilen()) EXPECT_LE(z.Belegdatum, QDate(2026, 3, 31));
+    }
+    EXPECT_TRUE(gleichGoldenerDatei(gedruckt[1], kErwartetHier + "kontenblatt_1210_maerz.txt"));
+    EXPECT_EQ(gedruckt[0], gedruckt[1]);
+
+    // An emptied date is refused as leaving it would be, and nothing is printed.
+    ui::ScriptedScope antworten;
+    Hauptrahmen rahmen;
+    auto* k = new Kontoblatt;
+    k->setAttribute(Qt::WA_DeleteOnClose);
+    k->SuchAngaben("1210", false, 2026);
+    rahmen.aufnehmen(k);
+    k->VonBisDatum[1]->setFocus();
+    k->VonBisDatum[1]->selectAll();
+    QTest::keyClick(k->VonBisDatum[1], Qt::Key_Delete);
+    dialog.basisnamen.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].startsWith("Eine Leereingabe ist nicht zulässig!"));
+    EXPECT_TRUE(dialog.basisnamen.isEmpty());
+    EXPECT_EQ(k->VonBisDatum[1]->text(), "31.12.2026");
+}
+
+// Closing the sheet, by its tool's key or by a click on "Schließen" (whose press hands the focus to
+// the window's frame for a moment), runs no leave step of a date typed and not left: no message
+// about an entry nobody can correct any more, and the client's period stays the one the sheet found.
+TEST_F(KontoblattFenster, ClosingDropsADateTypedAndNotLeft)
+{
+    struct Fall {
+        const char* name;
+        const char* text;   // typed over the end date; empty: deleted
+    };
+    const Fall faelle[] = {{"leer", ""}, {"kein Datum", "31.02.2026"}, {"anderes Datum", "31.03.2026"}};
+    for (const bool klick : {false, true})
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        SCOPED_TRACE(klick ? "Klick auf Schließen" : "Befehl");
+        ui::ScriptedScope antworten;
+        mandant().MandantOptionen.AktuellerZeitraum = 3;
+        Hauptrahmen rahmen;
+        auto* k = new Kontoblatt;
+        QPointer<Kontoblatt> offen(k);
+        k->SuchAngaben("1210", false, 2026);
+        rahmen.aufnehmen(k);
+        ui::TDBDate* bis = k->VonBisDatum[1];
+        bis->setFocus();
+        bis->selectAll();
+        if (*fall.text) QTest::keyClicks(bis, fall.text);
+        else QTest::keyClick(bis, Qt::Key_Delete);
+        ASSERT_TRUE(bis->editFeld()->hasFocus());
+        if (klick) {
+            QWidget* knopf = nullptr;
+            for (auto* b : k->findChildren<QAbstractButton*>())
+                if (b->text() == QStringLiteral("Schließen")) knopf = b;
+            ASSERT_TRUE(knopf);
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        } else {
+            k->befehl(QStringLiteral("Schließen"));
+        }
+        // Gone with its inputs: no refusal of theirs is still on its way.
+        QTRY_VERIFY(offen.isNull());
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 3);
+    }
+}
+
+// A click on a part of the sheet that takes no focus keeps a typed date in its editing: leaving it
+// afterwards reads the sheet for it.
+TEST_F(KontoblattFenster, AClickBesideATypedDateKeepsItForItsLeave)
+{
+    ui::ScriptedScope antworten;
+    Hauptrahmen rahmen;
+    auto* k = new Kontoblatt;
+    k->SuchAngaben("1210", false, 2026);
+    rahmen.aufnehmen(k);
+    ui::TDBDate* bis = k->VonBisDatum[1];
+    QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+    QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bis->editFeld(), "31.03.2026");
+    const QPoint ecke(k->width() - 3, k->height() - 3);
+    QTest::mouseClick(k, Qt::LeftButton, {}, ecke);
+    ASSERT_TRUE(bis->editFeld()->hasFocus());
+    QTest::keyClick(bis->editFeld(), Qt::Key_Tab);
+    ASSERT_FALSE(k->zeilen().isEmpty());
+    for (const auto& z : k->zeilen()) EXPECT_LE(z.Belegdatum, QDate(2026, 3, 31));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
     k->close();
 }
 

@@ -59,6 +59,7 @@
 #include "support/modalschleife.h"
 #include "support/zellbild.h"
 #include "support/zweiterarbeitsplatz.h"
+#include "support/hauptrahmen.h"
 
 using namespace listen;
 
@@ -286,6 +287,55 @@ TEST_F(Listenfenster, JournalNarrowsByBuildingPeriodAndDocumentRange)
     f->NrVonBis->clear();
     tippen(f->NrVonBis, QStringLiteral("1' OR 'x'='x"));
     EXPECT_EQ(f->zeilenAnzahl(), 0);
+}
+
+// A date or a document range typed and not left is the selection a print from it takes, as
+// leaving it first would: the journal printed by Alt+D from the input is the one printed after Tab.
+TEST_F(Listenfenster, APrintFromATypedSelectionNotLeftPrintsThatSelection)
+{
+    drucktest::Druckdialog dialog;
+    struct Fall {
+        const char* name;
+        const char* datei;
+        std::function<QLineEdit*(StammTabellen*)> feld;
+        std::function<QString(StammTabellen*)> text;
+    };
+    const Fall faelle[] = {
+        {"Bis", "journal_bis.txt", [](StammTabellen* f) { return f->VonBisDatum[1]->editFeld(); },
+         [](StammTabellen*) { return QStringLiteral("15.01.2026"); }},
+        // The document of the first row, alone.
+        {"Belegnummern", "journal_beleg.txt", [](StammTabellen* f) { return f->NrVonBis; },
+         [](StammTabellen* f) {
+             db::Recordset rs = f->liste();
+             rs.MoveFirst();
+             const QString beleg = rs.Fields(QStringLiteral("Belegnummer")).Value().toString();
+             return beleg + QStringLiteral(" - ") + beleg;
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QString gedruckt[2];
+        for (const bool verlassen : {true, false}) {
+            SCOPED_TRACE(verlassen ? "verlassen" : "getippt");
+            drucktest::Druckausgabe ausgabe;
+            Hauptrahmen rahmen;
+            auto* f = new StammTabellen;
+            f->setAttribute(Qt::WA_DeleteOnClose);
+            f->Daten(404);
+            rahmen.aufnehmen(f, QSize(1000, 700));
+            QLineEdit* e = fall.feld(f);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, fall.text(f));
+            if (verlassen) QTest::keyClick(e, Qt::Key_Tab);
+            else ASSERT_TRUE(e->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+            ASSERT_FALSE(ausgabe.leer());
+            gedruckt[verlassen] = ausgabe.text();
+        }
+        EXPECT_TRUE(gleichGoldenerDatei(gedruckt[1], kListenErwartet + QString::fromUtf8(fall.datei)));
+        EXPECT_EQ(gedruckt[0], gedruckt[1]);
+    }
 }
 
 // A range typed without blanks is a range; an open end or a lone hyphen as the user means it.

@@ -498,6 +498,51 @@ TEST_F(OPAutomatikFensterTest, ATypedAmountShowsInTheListFormat)
     zahlenformatstand() = Zahlenformatstand{};
 }
 
+// A click on "Buchen" whose press takes the focus from a changed default value determines the
+// proposals anew, as leaving the value does, and posts nothing: the user sees the new proposals
+// (a correction made in the list is gone with the old ones) and the next click posts them.
+TEST_F(OPAutomatikFensterTest, AClickOnBuchenThatDeterminesAnewShowsTheNewProposalsFirst)
+{
+    f->Daten(QFont(), 1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    tippen(QStringLiteral("TDBText1_0"), QStringLiteral("1400"));
+    tippen(QStringLiteral("TDBText1_1"), QStringLiteral("8000"));
+    zeitraumWaehlen(2);   // January
+    ASSERT_EQ(grid()->rowCount(), 1);
+    const QString vorgeschlagen = grid()->item(0, 7)->text();
+    // A correction in the list: 150 of the 200.
+    grid()->setFocus();
+    grid()->setCurrentCell(0, 7);
+    QTest::keyClick(grid(), Qt::Key_1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid());
+    QTest::keyClicks(editor, QStringLiteral("50"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    ASSERT_NE(grid()->item(0, 7)->text(), vorgeschlagen);
+    // The text default changed and not left: the press on "Buchen" leaves it.
+    auto* text = kind<QLineEdit>(QStringLiteral("TDBText1_3"));
+    QTest::mouseClick(text, Qt::LeftButton);
+    QTest::keyClick(text, Qt::Key_End);
+    QTest::keyClicks(text, QStringLiteral(" X"));
+    QPushButton* buchen = knopf(QStringLiteral("Buchen"));
+    QTest::mouseClick(buchen, Qt::LeftButton);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(journal(), 0);
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(grid()->item(0, 2)->text(), QStringLiteral("Hausgeld 2020/01 Vogel X"));
+    EXPECT_EQ(grid()->item(0, 7)->text(), vorgeschlagen);
+    // What the list shows now is what the next click posts.
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(buchen, Qt::LeftButton);
+    ASSERT_FALSE(antworten->texte().isEmpty());
+    EXPECT_TRUE(antworten->texte()[0].contains(QStringLiteral("\r1 ermittelten Buchungen"))) << antworten->texte()[0].toStdString();
+    EXPECT_EQ(journal(), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Journal")).toString(), QStringLiteral("Hausgeld 2020/01 Vogel X"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Brutto FROM Journal")).toDouble(), 200);
+}
+
 // On a screen of 1024 x 703 the voucher numbers show whole, taking their room from the texts, and
 // the default text reads from its start while the field has no focus.
 TEST_F(OPAutomatikFensterTest, VoucherAndDefaultTextShowFromTheirStartOnASmallScreen)

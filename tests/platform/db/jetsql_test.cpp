@@ -373,6 +373,24 @@ TEST_F(JetSql, AenderndeAnweisungen)
     EXPECT_EQ(v.abfrage("SELECT LfdNr FROM Journal ORDER BY LfdNr"), QStringList({"1", "2", "4"}));
 }
 
+// A derived table or a subquery inside a statement over several tables opens scopes of its own
+// while the statement's scope is in use: the statement still writes the table it names.
+TEST_F(JetSql, MehrereTabellenMitUnterabfragen)
+{
+    v.jet("DELETE Konten.* FROM Konten, (SELECT KontoNr FROM Konten WHERE Bezeichnung = 'Kasse') AS x WHERE Konten.KontoNr = x.KontoNr");
+    EXPECT_EQ(v.abfrage("SELECT KontoNr FROM Konten ORDER BY KontoNr"), QStringList({"1000", "4000"}));
+    v.jet("DELETE Kontenwerte.* FROM Kontenwerte LEFT JOIN (SELECT KontoNr FROM Konten WHERE Kontoart = 'e') AS x "
+          "ON Kontenwerte.KontoNr = x.KontoNr WHERE x.KontoNr IS NOT NULL");
+    EXPECT_EQ(v.abfrage("SELECT KontoNr FROM Kontenwerte ORDER BY Nr"), QStringList({"1000", "1000"}));
+
+    v.jet("UPDATE Konten LEFT JOIN Kontenwerte ON Konten.KontoNr = Kontenwerte.KontoNr "
+          "SET Konten.Bezeichnung = (SELECT Max(Buchungsjahr) FROM Kontenwerte) WHERE Kontenwerte.Nr IS NULL");
+    EXPECT_EQ(v.abfrage("SELECT KontoNr, Bezeichnung FROM Konten ORDER BY KontoNr"), QStringList({"1000|Bank", "4000|2025"}));
+    v.jet("UPDATE Konten, (SELECT KontoNr FROM Kontenwerte WHERE Buchungsjahr = 2024) AS x SET Konten.Bezeichnung = 'Bank 24' "
+          "WHERE Konten.KontoNr = x.KontoNr");
+    EXPECT_EQ(v.abfrage("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1000'"), QStringList({"Bank 24"}));
+}
+
 TEST_F(JetSql, SpeicherungNachTypen)
 {
     // the declared types the object model reads back

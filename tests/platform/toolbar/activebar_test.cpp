@@ -1,12 +1,14 @@
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/anpassen.h"
 #include "platform/toolbar/dateien.h"
+#include "support/markupfalle.h"
 #include "support/testfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWhatsThis>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -119,6 +122,69 @@ TEST(ActiveBar, ZeigtBandsAlsMenueLeisteUndStatuszeile)
     a.bar.RecalcLayout();
     m = a.fenster.menuBar()->actions()[0]->menu();
     EXPECT_EQ(m->actions()[2]->toolTip(), QStringLiteral("Beenden (Strg+Shift+E)"));
+}
+
+// The status band's message field shows what it is given as text, as it is made and as it is
+// drawn anew, and so do the tips of its fields.
+TEST(ActiveBar, StatusbandZeigtMarkupAlsText)
+{
+    markupfalle::Falle falle;
+    ASSERT_TRUE(falle.bereit());
+    const QString bild = markupfalle::Falle::bild(falle.pfeife(), QStringLiteral("Sicherung von: /daten"));
+    Aufbau a;
+    Band* msb = a.bar.Bands(QStringLiteral("msb"));
+    msb->Tools(QStringLiteral("Hilfstext"))->Caption = bild;
+    msb->Tools(QStringLiteral("Jahr"))->ToolTipText = QStringLiteral("<b>FETT</b>");
+    a.bar.RecalcLayout();
+    a.fenster.resize(700, 300);
+    a.fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a.fenster));
+    auto* feld = a.fenster.statusBar()->findChild<QWidget*>(QStringLiteral("tool:Hilfstext"));
+    ASSERT_NE(feld, nullptr);
+    EXPECT_TRUE(markupfalle::zeigtWoertlich(feld, bild)) << markupfalle::gemalt(feld).join(u'|').toStdString();
+    ASSERT_EQ(falle.geoeffnet(), 0);
+
+    msb->Tools(QStringLiteral("Hilfstext"))->Caption = QStringLiteral("<b>FETT</b>");
+    msb->Refresh();
+    EXPECT_TRUE(markupfalle::zeigtWoertlich(feld, QStringLiteral("<b>FETT</b>")));
+    auto* jahr = a.fenster.statusBar()->findChild<QWidget*>(QStringLiteral("tool:Jahr"));
+    ASSERT_NE(jahr, nullptr);
+    QHelpEvent tip(QEvent::ToolTip, jahr->rect().center(), jahr->mapToGlobal(jahr->rect().center()));
+    QApplication::sendEvent(jahr, &tip);
+    QLabel* tipp = markupfalle::tippLabel();
+    ASSERT_NE(tipp, nullptr);
+    EXPECT_TRUE(markupfalle::zeigtWoertlich(tipp, QStringLiteral("<b>FETT</b>")));
+    QToolTip::hideText();
+}
+
+// A tool's description, read from a layout file, is what Shift+F1 on its menu entry shows: Qt
+// shows it in a box of its own, no label, that reads markup whenever the text looks like some.
+TEST(ActiveBar, BeschreibungZeigtSichBeiUmschaltF1AlsText)
+{
+    markupfalle::Falle falle;
+    ASSERT_TRUE(falle.bereit());
+    for (const QString& text : {markupfalle::Falle::bild(falle.pfeife(), QStringLiteral("Neu anlegen")), QStringLiteral("<b>FETT</b> & mehr")}) {
+        SCOPED_TRACE(text.toStdString());
+        Aufbau a;
+        a.bar.Bands(QStringLiteral("DateiBand"))->Tools(QStringLiteral("Neu"))->Description = text;
+        a.bar.RecalcLayout();
+        a.fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a.fenster));
+        QMenu* m = a.fenster.menuBar()->actions()[0]->menu();
+        m->popup(a.fenster.mapToGlobal(QPoint(10, 30)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+        m->setActiveAction(m->actions()[0]);
+        QTest::keyClick(m, Qt::Key_F1, Qt::ShiftModifier);
+        QWidget* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QWhatsThat")) box = w;
+        ASSERT_NE(box, nullptr) << "keine Beschreibung gezeigt";
+        EXPECT_TRUE(markupfalle::zeigtWoertlich(box, text)) << markupfalle::gemalt(box).join(u'|').toStdString();
+        QWhatsThis::hideText();
+        QWhatsThis::leaveWhatsThisMode();
+        m->close();
+        ASSERT_EQ(falle.geoeffnet(), 0) << "das Bild im Text wurde geöffnet";
+    }
 }
 
 TEST(ActiveBar, NeuGezeichnetesBandGibtSeineAltenEintraegeFrei)

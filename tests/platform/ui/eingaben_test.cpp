@@ -1455,3 +1455,283 @@ TEST(Eingaben, ANumberPastedThroughTheMenuAfterAClickIsTheNumberTaken)
         EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
     }
 }
+
+// Every path by which an input's text changes gives its Change: keys, paste, undo, the drop-down,
+// the arrows, today's key and what the program sets. The user's paths have set DataChanged when
+// Change comes; what the program sets leaves it as it was.
+TEST(Eingaben, EveryPathThatChangesAnInputsTextGivesItsChange)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    auto* datum = f.add<TDBDate>();
+    auto* text = f.add<TDBText>();
+    zahl->Key().setAssignment(1, "{F8}");
+    zahl->setMaxValue(1000);
+    datum->Key().setAssignment(1, "{F8}");
+    datum->Key().setAssignment(6, "{F7}");
+    f.zeigen();
+    auto rueckgaengig = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); };
+    auto ausDemAufklapp = [](QWidget* w, Qt::Key taste, const char* dazu) {
+        QWidget* ziel = w->focusProxy() ? w->focusProxy() : w;
+        ziel->setFocus();
+        QTest::keyClick(ziel, taste);
+        QWidget* feld = QApplication::focusWidget();
+        ASSERT_NE(feld, ziel);
+        QTest::keyClicks(feld, QString::fromUtf8(dazu));
+        QTest::keyClick(feld, Qt::Key_Return);
+    };
+    struct Fall {
+        const char* name;
+        QWidget* eingabe;
+        std::function<void()> schritt;
+        bool durchNutzer;
+        const char* vorher = nullptr;   // typed first, for undo
+    };
+    const Fall faelle[] = {
+        {"Zahl getippt", zahl, [&] { tippen(zahl, "12"); }, true},
+        {"Zahl eingefügt", zahl, [&] { einfuegen(zahl, "34"); }, true},
+        {"Zahl rückgängig", zahl, rueckgaengig, true, "56"},
+        {"Zahl F8", zahl, [&] { ausDemAufklapp(zahl, Qt::Key_F8, "*2"); }, true},
+        {"Zahl Pfeil", zahl, [&] { QTest::keyClick(zahl->editFeld(), Qt::Key_Up); }, true},
+        {"Zahl setValue", zahl, [&] { zahl->setValue(77); }, false},
+        {"Zahl setText", zahl, [&] { zahl->setText("88"); }, false},
+        {"Datum getippt", datum, [&] { tippen(datum, "01.02.2025"); }, true},
+        {"Datum F7", datum, [&] { QTest::keyClick(datum->editFeld(), Qt::Key_F7); }, true},
+        {"Datum Pfeil", datum, [&] { QTest::keyClick(datum->editFeld(), Qt::Key_Up); }, true},
+        {"Datum Kalender", datum,
+         [&] {
+             QTest::keyClick(datum->editFeld(), Qt::Key_F8);
+             ASSERT_TRUE(datum->kalender() && datum->kalender()->isVisible());
+             emit datum->kalender()->clicked(datum->kalender()->selectedDate().addDays(3));
+         },
+         true},
+        {"Datum setValue", datum, [&] { datum->setValue(QDate(2025, 3, 1)); }, false},
+        {"Datum setText", datum, [&] { datum->setText("02.03.2025"); }, false},
+        {"Text getippt", text, [&] { tippen(text, "Haus"); }, true},
+        {"Text eingefügt", text, [&] { einfuegen(text, "Hof"); }, true},
+        {"Text rückgängig", text, rueckgaengig, true, "Garten"},
+        {"Text F4", text, [&] { ausDemAufklapp(text, Qt::Key_F4, " Nord"); }, true},
+        {"Text setText", text, [&] { text->setText("Laden"); }, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto* g = dynamic_cast<Gebunden*>(fall.eingabe);
+        auto textVon = [&] {
+            if (auto* n = qobject_cast<TDBNumber*>(fall.eingabe)) return n->Text();
+            if (auto* d = qobject_cast<TDBDate*>(fall.eingabe)) return d->Text();
+            return text->text();
+        };
+        fall.eingabe->setFocus();
+        if (fall.vorher) tippen(fall.eingabe, QString::fromUtf8(fall.vorher));
+        g->setDataChanged(false);
+        const QString vorher = textVon();
+        std::vector<bool> nutzerBeiChange;
+        QMetaObject::Connection c;
+        if (auto* n = qobject_cast<TDBNumber*>(fall.eingabe)) c = QObject::connect(n, &TDBNumber::Change, [&] { nutzerBeiChange.push_back(g->DataChanged()); });
+        else if (auto* d = qobject_cast<TDBDate*>(fall.eingabe)) c = QObject::connect(d, &TDBDate::Change, [&] { nutzerBeiChange.push_back(g->DataChanged()); });
+        else c = QObject::connect(text, &TDBText::Change, [&] { nutzerBeiChange.push_back(g->DataChanged()); });
+        fall.schritt();
+        QObject::disconnect(c);
+        ASSERT_NE(textVon(), vorher);
+        ASSERT_FALSE(nutzerBeiChange.empty());
+        EXPECT_EQ(nutzerBeiChange.back(), fall.durchNutzer);
+        EXPECT_EQ(g->DataChanged(), fall.durchNutzer);
+    }
+}
+
+namespace {
+// Streets by number; two rows share one name, as two buildings or flats may.
+struct Strassen {
+    XArrayDB a;
+    Strassen()
+    {
+        const char* werte[][2] = {{"1", "Birkenweg"}, {"2", "Eichenhof"}, {"3", "Lindenstraße 12"}, {"4", "Lindenstraße 12"}};
+        a.ReDim(1, 4, 0, 1);
+        for (int i = 0; i < 4; ++i) {
+            a.setValue(i + 1, 0, QString::fromUtf8(werte[i][0]));
+            a.setValue(i + 1, 1, QString::fromUtf8(werte[i][1]));
+        }
+    }
+    void an(TDBCombo* c)
+    {
+        c->setArray(&a);
+        c->BoundColumn = "0";
+        c->ListField = "1";
+    }
+};
+} // namespace
+
+// Before the field is left, its value is what its text names at that moment, however the text
+// came (typed, emptied, pasted, completed, set by the program): a command that reads it without
+// leaving (a save by F9) stores no value the text no longer names. Typing announces nothing;
+// taking the field over announces a changed row once, as leaving would, and keeps the text.
+TEST(Eingaben, AComboHoldsWhatItsTextNamesBeforeItIsLeft)
+{
+    struct Fall {
+        const char* name;
+        bool begrenzt;
+        std::function<void(TDBCombo*)> tun;
+        const char* text;         // shown afterwards
+        const char* wert;         // the value then, "" for none
+        int itemChangesSofort;    // at once (typing: none)
+        int itemChangesUebernommen;   // after the take-over, in all
+        const char* verlassen;    // shown once left
+    };
+    auto getippt = [](const char* t) { return [t](TDBCombo* c) { tippen(c, QString::fromUtf8(t)); }; };
+    const Fall faelle[] = {
+        {"getippt, nennt keine Zeile", true, getippt("Xyz"), "Xyz", "", 0, 1, ""},
+        {"mit Rücktaste geleert", true,
+         [](TDBCombo* c) {
+             c->editFeld()->setFocus();
+             QTest::keyClick(c->editFeld(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(c->editFeld(), Qt::Key_Backspace);
+         },
+         "", "", 0, 1, ""},
+        {"eingefügt, nennt keine Zeile", true, [](TDBCombo* c) { einfuegen(c, QStringLiteral("Ahornweg")); }, "Ahornweg", "", 0, 1, ""},
+        {"eingefügt, nennt eine Zeile", true, [](TDBCombo* c) { einfuegen(c, QStringLiteral("Eichenhof")); }, "Eichenhof", "2", 0, 1, "Eichenhof"},
+        {"aus dem Anfang ergänzt", true, getippt("eic"), "Eichenhof", "2", 0, 1, "Eichenhof"},
+        {"dieselbe Zeile wieder getippt", true, getippt("Birk"), "Birkenweg", "1", 0, 0, "Birkenweg"},
+        {"rückgängig gemacht", true,
+         [](TDBCombo* c) {
+             tippen(c, QStringLiteral("Xyz"));
+             QTest::keyClick(c->editFeld(), Qt::Key_Z, Qt::ControlModifier);
+             for (int i = 0; i < 4 && c->Text() != u"Birkenweg"; ++i)
+                 QTest::keyClick(c->editFeld(), Qt::Key_Z, Qt::ControlModifier);
+         },
+         "Birkenweg", "1", 0, 0, "Birkenweg"},
+        {"vom Programm, keine Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Ahornweg")); }, "Ahornweg", "", 1, 1, ""},
+        {"vom Programm, eine andere Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Eichenhof")); }, "Eichenhof", "2", 1, 1, "Eichenhof"},
+        {"vom Programm, dieselbe Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Birkenweg")); }, "Birkenweg", "1", 0, 0, "Birkenweg"},
+        {"ohne Grenze bleibt das Getippte", false, getippt("Xyz"), "Xyz", "Xyz", 0, 0, "Xyz"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Fenster f;
+        Strassen s;
+        auto* combo = f.add<TDBCombo>();
+        f.add<QLineEdit>();
+        s.an(combo);
+        combo->LimitToList = fall.begrenzt;
+        f.zeigen();
+        combo->gebundenenWertSetzen(QStringLiteral("1"));
+        ASSERT_EQ(combo->Text(), QStringLiteral("Birkenweg"));
+        QSignalSpy item(combo, &TDBCombo::ItemChange);
+        fall.tun(combo);
+        EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.text));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
+        EXPECT_EQ(item.size(), fall.itemChangesSofort);
+        combo->uebernehmen();
+        EXPECT_EQ(item.size(), fall.itemChangesUebernommen);
+        EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.text));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
+        // Leaving afterwards announces nothing twice; limited to its list, the field keeps no
+        // text that names nothing.
+        QTest::keyClick(combo->editFeld(), Qt::Key_Tab);
+        EXPECT_EQ(item.size(), fall.itemChangesUebernommen);
+        EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.verlassen));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
+    }
+}
+
+// The second of two rows with one text, once chosen, stays chosen however the field is read or
+// left and when it is entered and left again; only a changed text looks a row up, the chosen one
+// first.
+TEST(Eingaben, AComboKeepsTheChosenOfTwoRowsThatShareItsText)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(TDBCombo*, QLineEdit*)> tun;
+    };
+    const Fall faelle[] = {
+        {"übernommen ohne Verlassen", [](TDBCombo* c, QLineEdit*) { c->uebernehmen(); }},
+        {"Tab", [](TDBCombo* c, QLineEdit*) { QTest::keyClick(c->editFeld(), Qt::Key_Tab); }},
+        {"Enter", [](TDBCombo* c, QLineEdit*) { QTest::keyClick(c->editFeld(), Qt::Key_Return); }},
+        {"Klick daneben", [](TDBCombo*, QLineEdit* danach) { QTest::mouseClick(danach, Qt::LeftButton); }},
+        {"wieder betreten und durchgetabbt",
+         [](TDBCombo* c, QLineEdit* danach) {
+             QTest::keyClick(c->editFeld(), Qt::Key_Tab);
+             QTest::keyClick(danach, Qt::Key_Tab, Qt::ShiftModifier);
+             EXPECT_TRUE(c->editFeld()->hasFocus());
+             QTest::keyClick(c->editFeld(), Qt::Key_Tab);
+         }},
+        {"derselbe Text neu getippt",
+         [](TDBCombo* c, QLineEdit*) {
+             tippen(c, QStringLiteral("Linden"));
+             QTest::keyClick(c->editFeld(), Qt::Key_Tab);
+         }},
+        {"vom Programm bei seinem Wert gesetzt",
+         [](TDBCombo* c, QLineEdit*) {
+             c->setBoundText(QStringLiteral("2"));
+             c->setBoundText(QStringLiteral("4"));
+             c->ReBind();
+             QTest::keyClick(c->editFeld(), Qt::Key_Tab);
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Fenster f;
+        Strassen s;
+        auto* combo = f.add<TDBCombo>();
+        auto* danach = f.add<QLineEdit>();
+        s.an(combo);
+        combo->LimitToList = true;
+        f.zeigen();
+        // The second "Lindenstraße 12" chosen in the opened list by the keys.
+        combo->editFeld()->setFocus();
+        QTest::keyClick(combo->editFeld(), Qt::Key_F4);
+        ASSERT_TRUE(combo->IsOpen());
+        QTableView* v = combo->liste()->ansicht();
+        v->setCurrentIndex(v->model()->index(0, 1));
+        for (int i = 0; i < 3; ++i) QTest::keyClick(v, Qt::Key_Down);
+        QTest::keyClick(v, Qt::Key_Return);
+        ASSERT_FALSE(combo->IsOpen());
+        ASSERT_EQ(combo->BoundText().toString(), QStringLiteral("4"));
+        QSignalSpy item(combo, &TDBCombo::ItemChange);
+        fall.tun(combo, danach);
+        EXPECT_EQ(combo->BoundText().toString(), QStringLiteral("4"));
+        EXPECT_EQ(combo->ListIndex(), 3);
+        EXPECT_EQ(combo->Text(), QStringLiteral("Lindenstraße 12"));
+    }
+}
+
+// Typing completes to the first row of the list that begins with the text, as before a row was
+// chosen: the chosen row stands only for the rows of its own text. "WE 1" is no prefix of the
+// chosen "WE 10" to be completed into.
+TEST(Eingaben, ATypedTextCompletesToTheFirstRowThatBeginsSo)
+{
+    struct Fall {
+        const char* getippt;
+        const char* text;   // shown once left
+        const char* wert;
+    };
+    const Fall faelle[] = {
+        {"WE 1", "WE 1", "1"},
+        {"WE 10", "WE 10", "3"},   // the chosen of the two "WE 10"
+        {"WE 2", "WE 2", "4"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.getippt);
+        Fenster f;
+        XArrayDB a;
+        const char* zeilen[][2] = {{"1", "WE 1"}, {"2", "WE 10"}, {"3", "WE 10"}, {"4", "WE 2"}};
+        a.ReDim(1, 4, 0, 1);
+        for (int i = 0; i < 4; ++i) {
+            a.setValue(i + 1, 0, QString::fromLatin1(zeilen[i][0]));
+            a.setValue(i + 1, 1, QString::fromLatin1(zeilen[i][1]));
+        }
+        auto* combo = f.add<TDBCombo>();
+        f.add<QLineEdit>();
+        combo->setArray(&a);
+        combo->BoundColumn = "0";
+        combo->ListField = "1";
+        combo->LimitToList = true;
+        f.zeigen();
+        combo->gebundenenWertSetzen(QStringLiteral("3"));
+        ASSERT_EQ(combo->ListIndex(), 2);
+        tippen(combo, QString::fromLatin1(fall.getippt));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromLatin1(fall.wert));
+        QTest::keyClick(combo->editFeld(), Qt::Key_Tab);
+        EXPECT_EQ(combo->Text(), QString::fromLatin1(fall.text));
+        EXPECT_EQ(combo->BoundText().toString(), QString::fromLatin1(fall.wert));
+    }
+}

@@ -8,6 +8,9 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/toolbar/activebar.h"
 #include "stamm/window/werkzeug.h"
+#include "gridkit/f6kopie.h"
+#include "support/modalfenster.h"
+#include "support/modalschleife.h"
 
 #include <QClipboard>
 #include <QPointer>
@@ -284,6 +287,98 @@ TEST_F(StammBearbeitungTest, ClosingAsksOnlyForWhatWasChanged)
                                    .arg(mandant().AktuellesBuchungsjahr))),
                   geld(55));
     }
+}
+
+// An opening balance set without typing, by F8's calculator or by the arrow key, is a change as
+// a typed one is: the grid follows it, closing asks after the year values, and "Ja" stores it.
+TEST_F(StammBearbeitungTest, AnOpeningBalanceSetByTheCalculatorOrTheArrowIsAskedForAndStored)
+{
+    programm().ProgrammOptionen.AufAbPfeileVerwenden = true;
+    const auto boxen = echteModalschleife(*antworten);
+    struct Fall {
+        const char* name;
+        const char* feld;     // the input
+        const char* spalte;   // its field in Kontenwerte
+        std::function<void(ui::TDBNumber*)> setzen;
+        double erwartet;
+    };
+    const Fall faelle[] = {
+        {"F8", "ABWert_0", "ABSoll",
+         [](ui::TDBNumber* n) {
+             QTest::keyClick(n->editFeld(), Qt::Key_F8);
+             auto* rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+             ASSERT_TRUE(rechnung && n->rechner() && n->rechner()->isAncestorOf(rechnung));
+             rechnung->selectAll();
+             QTest::keyClicks(rechnung, QStringLiteral("500"));
+             QTest::keyClick(rechnung, Qt::Key_Return);
+         },
+         500},
+        {"Pfeil", "ABWert_1", "ABHaben", [](ui::TDBNumber* n) { QTest::keyClick(n->editFeld(), Qt::Key_Up); }, 1},
+    };
+    const QString wo = QStringLiteral(" FROM Kontenwerte WHERE KontoNr = '4000' AND Buchungsjahr = %1").arg(mandant().AktuellesBuchungsjahr);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        antworten->clear();
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        aendern(m, QStringLiteral("4000"));
+        ASSERT_TRUE(m.eingabemodus());
+        QTableWidget* grid = jahreswerteZeigen(m);
+        auto* n = m.findChild<ui::TDBNumber*>(QString::fromUtf8(fall.feld));
+        QTest::mouseClick(n->editFeld(), Qt::LeftButton);
+        ASSERT_TRUE(n->editFeld()->hasFocus());
+        const int spalte = fall.feld == QStringLiteral("ABWert_0") ? 1 : 2;
+        const QString summe = grid->item(12, spalte)->text();
+        fall.setzen(n);
+        ASSERT_DOUBLE_EQ(n->Value().toDouble(), fall.erwartet);
+        // The year's sum follows at once.
+        EXPECT_NE(grid->item(12, spalte)->text(), summe);
+        antworten->antworten = {ui::vbYes};
+        EXPECT_TRUE(m.close());
+        ASSERT_EQ(antworten->texte(), QStringList{QStringLiteral("Die Jahresdaten wurden bearbeitet!\r\rMöchten Sie eventuelle Änderungen/Eingaben speichern?")});
+        EXPECT_EQ(boxen->gezeigt, 1);
+        EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT ") + QString::fromUtf8(fall.spalte) + wo)), vb::Currency::fromDouble(fall.erwartet));
+        boxen->zaehlerLeeren();
+    }
+}
+
+// A template's gross amount set by F8's calculator, the arrow key or F6's value list takes the
+// net amount along while the template is edited, as a typed one does.
+TEST_F(StammBearbeitungTest, ATemplatesNetFollowsTheGrossOnEveryPath)
+{
+    programm().ProgrammOptionen.AufAbPfeileVerwenden = true;
+    ausfuehren(QStringLiteral("UPDATE Buchungsvorlagen SET Brutto = 238 WHERE Nr = 2"));
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    aendern(m, QStringLiteral("1"));
+    ASSERT_TRUE(m.eingabemodus());
+    ASSERT_TRUE(m.feld(QStringLiteral("Brutto"))->isEnabled());
+    auto* brutto = qobject_cast<ui::TDBNumber*>(m.feld(QStringLiteral("Brutto")));
+    auto* netto = qobject_cast<ui::TDBNumber*>(m.feld(QStringLiteral("Netto")));
+    QTest::mouseClick(brutto->editFeld(), Qt::LeftButton);
+    ASSERT_TRUE(brutto->editFeld()->hasFocus());
+
+    QTest::keyClick(brutto->editFeld(), Qt::Key_F8);
+    auto* rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(rechnung && brutto->rechner()->isAncestorOf(rechnung));
+    rechnung->selectAll();
+    QTest::keyClicks(rechnung, QStringLiteral("100+19"));
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    ASSERT_DOUBLE_EQ(brutto->Value().toDouble(), 119);
+    const double satz = qobject_cast<ui::TDBNumber*>(m.feld(QStringLiteral("UStProzent")))->Value().toDouble();
+    auto nettoZu = [satz](double b) { return satz > 0 ? b - vb::Currency::fromDouble(satz * (b / (100 + satz))).toDouble() : b; };
+    EXPECT_DOUBLE_EQ(netto->Value().toDouble(), nettoZu(119));
+
+    QTest::keyClick(brutto->editFeld(), Qt::Key_Up);
+    ASSERT_DOUBLE_EQ(brutto->Value().toDouble(), 120);
+    EXPECT_DOUBLE_EQ(netto->Value().toDouble(), nettoZu(120));
+
+    // F6 offers the gross amounts the templates hold: the other template's.
+    imFenster<gridkit::F6Kopie>([](gridkit::F6Kopie*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    QTest::keyClick(brutto->editFeld(), Qt::Key_F6);
+    ASSERT_DOUBLE_EQ(brutto->Value().toDouble(), 238);
+    EXPECT_DOUBLE_EQ(netto->Value().toDouble(), nettoZu(238));
+    QTest::keyClick(&m, Qt::Key_Escape);
 }
 
 // Closing with "Ja" while the engine refuses the write keeps the window open in its change, with

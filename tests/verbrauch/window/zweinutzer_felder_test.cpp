@@ -769,10 +769,11 @@ void tabelle()
              return neuerZeitwert(d, dort("UPDATE Verbrauchswerte SET Bis = #05-31-2026# WHERE Nr = 8"), QStringLiteral("01.03.2026"));
          },
          zeitwerte, "01.01.2026|31.05.2026|3", "01.01.2026|31.05.2026|3 [ab 01.06.2026]"},
-        {"new value whose occupancy was deleted there: nothing written",
+        {"new value whose occupancy was deleted there: refused as a failed insert, nothing written, the input stays",
          [](db::Database& d) { return neuerZeitwert(d, dort("DELETE * FROM Belegung WHERE Nr = 11"), QStringLiteral("01.03.2026")); },
-         // The list then stands on the first occupancy left, with its values.
-         zeitwerte, "01.01.2026||3", "01.06.2026||1 [fertig]"},
+         zeitwerte, "01.01.2026||3", "01.01.2026||3 [ab 01.03.2026]",
+         "Fehler beim Erzeugen der neuen Belegung!\rNr: 3201\rBeschreibung: Sie können keinen Datensatz hinzufügen oder ändern, da ein "
+         "Datensatz in der Tabelle 'Belegung' mit diesem Datensatz in Beziehung stehen muss."},
         {"new value after a later one added there closes that one",
          [](db::Database& d) {
              return neuerZeitwert(d,

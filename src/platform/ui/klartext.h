@@ -1,0 +1,29 @@
+#pragma once
+// What a label or a tip shows is text, never markup: a name stored as "<b>FETT</b>" shows those
+// characters, and one stored as "<img src=…>" makes no workstation open the file it names (a pipe
+// there would wait for ever, a link to an endless device would fill the memory). Qt reads a
+// label's text as markup whenever it looks like some (Qt::AutoText), and a tip's label alike.
+//
+// The rule covers every label of the program, the tips' label among them, once it is set up
+// (`klartextEinrichten`, at the start of the program and of the window tests): a label left at
+// Qt::AutoText takes Qt::PlainText as it is made ready to be shown, before it is sized or drawn.
+// A label whose markup the program builds itself asks for Qt::RichText and escapes every stored
+// text it puts in (QString::toHtmlEscaped), as the charts' texts do.
+//
+// Qt's what's-this box (Shift+F1 on a menu entry or a control) is no label: it reads its text as
+// markup whenever the text looks like some, so a text given to setWhatsThis goes through
+// `alsText`. A label sized by heightForWidth before it was ever polished would read its text
+// before the rule reaches it; Qt's layouts ask for the size hint first, which polishes.
+
+#include <QString>
+
+namespace ui {
+
+// Once per application, before the first window.
+void klartextEinrichten();
+
+// `text` for a place that guesses whether it is markup (Qt::mightBeRichText): text that looks like
+// markup comes back as markup showing it as typed, any other text as it is.
+QString alsText(const QString& text);
+
+} // namespace ui
