@@ -361,6 +361,16 @@ bool perFenstermenue(MDIForm1& f, QMdiSubWindow* sw)
     return titel && menuetitelOeffnen(f, titel) && eintragWaehlen(f, [&](QAction* a) { return a->text().endsWith(name); });
 }
 
+// An entry of the "Fenster" menu itself, by its tool's name.
+bool perFenstermenueEintrag(MDIForm1& f, const char* werkzeug)
+{
+    QAction* titel = nullptr;
+    for (QAction* t : f.menuBar()->actions())
+        if (t->menu() && t->text() == u"Fenster") titel = t;
+    const QString name = QString::fromLatin1(werkzeug);
+    return titel && menuetitelOeffnen(f, titel) && eintragWaehlen(f, [&](QAction* a) { return a->objectName() == name; });
+}
+
 // The function bar's button of a tool, clicked.
 bool perFunktionsleiste(MDIForm1& f, const QString& werkzeug)
 {
@@ -513,10 +523,14 @@ TEST_F(Fensterrueckkehr, EinFensterNimmtZurueckgeholtDieTasten)
                  return true;
              }, false},
             {"Klick", [&] {
-                 // Side by side, as the "Fenster" menu arranges them, so the frame is there to click.
-                 for (QMdiSubWindow* w : mdi->subWindowList()) w->showNormal();
-                 mdi->tileSubWindows();
-                 QTest::qWait(30);
+                 // Side by side by the "Fenster" menu, so the frame is there to click; the window
+                 // in front keeps the keys where they were as the windows are arranged.
+                 const QPointer<QWidget> vorn = QApplication::focusWidget();
+                 if (!perFenstermenueEintrag(f, "miNebeneinander")) return false;
+                 (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == vorn.data() && !sw->isMaximized(); }, 2000);
+                 if (QApplication::focusWidget() != vorn.data())
+                     fehler << e.name + QStringLiteral(": nebeneinander angeordnet, Fokus im vorderen Fenster auf ")
+                                   + beschreiben(QApplication::focusWidget()) + QStringLiteral(" statt ") + beschreiben(vorn);
                  QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(sw->width() / 2, 6));
                  return true;
              }, false},

@@ -76,6 +76,14 @@ protected:
         m_grund = static_cast<QFocusEvent*>(e)->reason();
         QWidget* fenster = fensterVon(w);
         if (fenster && nimmtFokus(fenster, w) && (aktiv(fenster) || m_grund == Qt::MouseFocusReason)) merken(fenster, w);
+        // The active window hidden for a moment as the work area arranges its windows: once it is
+        // shown again, the focus goes back where the user left it.
+        if (fenster && !w->isVisible() && aktiv(fenster))
+            QMetaObject::invokeMethod(
+                this, [f = QPointer<QWidget>(fenster)] {
+                    if (f && aktiv(f)) fensterFokusGeben(f);
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
