@@ -1,15 +1,17 @@
 // "Tabelle ausdrucken" as a user prints it. Every grid of the windows of the sweep's list
 // (fensterliste.cpp), on every page of a window with tabs, in each special list of the flat list
 // and the invoice book and with the settlement's statements side by side, printed from its pop-up,
-// portrait and landscape, on the sample client and with long data (long names and texts, positions
+// portrait and landscape, on the sample client, with long data (long names and texts, positions
 // named by one word of 40 and of 46 characters, an account and a flat by one of 48, figures of
-// seven digits): on every page each row begins with the columns that name it and is told apart from
-// the other rows by the cells repeated from the first page of its rows, stands as high and at the
+// seven digits) and with two bookings of seven digits and names of one word of 45 to 50 characters:
+// on every page each row begins with the columns that name it, each figure's row is named in words
+// where the row has a name in words, and is told apart from the other rows by the cells repeated
+// from the first page of its rows, stands as high and at the
 // same place as on every other page of its rows, each of its cells beginning on its first line; no
 // figure stands in a row that has no name on its page; a page with a column of a statement holds
 // the statement's name; nothing is cut or past the margin, no word is broken where its pages have
 // room for it, and the headings repeat on every page. Some of the lists' pages as text are golden
-// files.
+// files (those with the seven-digit bookings show the lists that fit on one page across so printed).
 //
 // The pages as PDF for looking at them:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck*'
@@ -312,9 +314,32 @@ void langeDaten()
                               "WHERE Nr = (SELECT MIN(WohnungNr) FROM Belegung WHERE Art = 'M')"));
 }
 
+// The sample with two bookings of seven digits in its last month (an income of 1.234.567,89 on
+// 1200/8900, an expense of 2.345.678,91 on 1200/4200) and names of one word of 45 to 50 characters:
+// the income account's, a person's, a flat's and a building's, each wider than a quarter of an
+// upright page and a little wider than half of it.
+void grosseBuchungenUndLangeWoerter()
+{
+    ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, "
+                              "Brutto, Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Zinsen', '1200', '8900', Null, "
+                              "1234567.89, 1234567.89, 0, False)"));
+    ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, "
+                              "Brutto, Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Dachsanierung', '1200', '4200', Null, "
+                              "2345678.91, 2345678.91, 0, True)"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ' WHERE KontoNr = '4200'"));
+    const QString person = ersterWert(QStringLiteral("SELECT MIN(OPKontoNr) FROM Personenkonten"));
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET Suchname = 'Eigentümergemeinschaftsverwaltungsbeauftragte' WHERE OPKontoNr = '%1'").arg(person));
+    ausfuehren(QStringLiteral("UPDATE Wohnung SET Suchname = 'Mietwohnungsmodernisierungsmaßnahmenvorbereitung' "
+                              "WHERE Nr = (SELECT MIN(WohnungNr) FROM Belegung WHERE Art = 'M')"));
+    ausfuehren(QStringLiteral("UPDATE Objekt SET Suchname = 'Wohnungseigentümergemeinschaftsverwaltungsobjekt' "
+                              "WHERE Nr = (SELECT MIN(Nr) FROM Objekt)"));
+}
+
 struct Befund {
     int gedruckt = 0;
     QStringList fehler;
+    std::map<QString, QString> texte;   // the pages as text by grid and page set-up ("… hoch", "… quer")
 };
 
 // The pages of a grid's print, portrait and landscape on the page set-up it was given, checked; with
@@ -338,6 +363,7 @@ void seitenPruefen(ui::TDBGrid* grid, const QString& wo, Befund& befund)
         };
         for (const QString& f : tabellenSeitenFehler(seiten, flaeche, &drucker, m->rowCount()) + geteilteWoerter(seiten, zellText, flaeche, &drucker))
             befund.fehler << hier + QStringLiteral(": ") + f;
+        befund.texte[hier] = tabellenSeitenText(seiten) + QStringLiteral("%1 Seiten\n").arg(seiten.size());
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
             QString name = hier;
             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9ÄÖÜäöüß]+")), QStringLiteral("_"));
@@ -560,6 +586,39 @@ TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPag
     const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1024, 703), QStringLiteral("Lange Daten "));
     EXPECT_GT(befund.gedruckt, 60);
     EXPECT_EQ(befund.fehler, QStringList()) << befund.fehler.join(u'\n').toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
+// Every grid's table print over the windows of the sweep in a main window of 1024 × 703, on the sample
+// with two bookings of seven digits and names of one word of 45 to 50 characters: where one page
+// across holds the figures and the rows' names, they print on one page across, a long word breaking
+// where that saves the page; where they need more, every page with a figure names its row in words.
+// A walk of its own: each walk takes as long as the other suites whole.
+class GrosseBuchungenDruckschau : public tabellendruck::Tabellendruck {};
+
+TEST_F(GrosseBuchungenDruckschau, EveryGridsPrintNamesEachFiguresRowInWordsWithSevenDigitBookingsAndOneWordNames)
+{
+    tabellendruck::grosseBuchungenUndLangeWoerter();
+    const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1024, 703), QStringLiteral("Große Buchungen "));
+    EXPECT_GT(befund.gedruckt, 60);
+    EXPECT_EQ(befund.fehler, QStringList()) << befund.fehler.join(u'\n').toStdString();
+    // Some lists' pages as text, upright and across.
+    const std::pair<const char*, const char*> golden[] = {
+        {"AuswertenSuSa /", "summen_und_salden"},
+        {"AuswertenBWA /", "bwa"},
+        {"AuswertenKontenplan /", "kontenplan"},
+        {"StammdatenKonten TDBGrid1", "konten"},
+        {"OPSaldenlisten /", "op_saldenliste"},
+        {"AuswertenWirtschaftsplan.Planzahlen Planzahlen/TDBGrid1", "planzahlen"},
+        {"AuswertenAbrechnung [Kontennachweis] TDBGrid1_3", "abrechnung_kontennachweis"},
+    };
+    for (const auto& [liste, datei] : golden)
+        for (const char* lage : {"hoch", "quer"}) {
+            const auto text = befund.texte.find(QStringLiteral("Große Buchungen %1 %2").arg(QString::fromUtf8(liste), QString::fromLatin1(lage)));
+            ASSERT_NE(text, befund.texte.end()) << liste << " " << lage;
+            EXPECT_TRUE(gleichGoldenerDatei(text->second, QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/erwartet/tabellendruck_grosse_buchungen_%1_%2.txt")
+                                                              .arg(QString::fromLatin1(datei), QString::fromLatin1(lage))));
+        }
     EXPECT_EQ(antworten->texte(), QStringList());
 }
 

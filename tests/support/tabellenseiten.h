@@ -5,7 +5,8 @@
 // from the other rows there by the cells the page repeats from the first page of its rows (where
 // that page's texts tell it apart at all); a figure (a text set to the right) never stands in a row that
 // has no text set to the left on its page where it has one elsewhere, the column footers' row
-// (`fussZeile`) aside; a page
+// (`fussZeile`) aside, nor without a name in words of its row (a text that reads as no figure) where
+// the row has one on another page; a page
 // that holds a column of a repeated set of columns (statements side by side) holds the set's
 // first column, its name; every page repeats the headings; no text is wider than its box or
 // beyond the page, no figure is cut to its mark ("###").
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/zahlenraum.h"
 
 inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seiten, const QRectF& flaeche, QPaintDevice* geraet,
                                         int fussZeile = -1)
@@ -127,6 +129,18 @@ inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seite
     for (const ui::DruckSeite& seite : seiten)
         for (const ui::DruckText& t : seite.texte)
             if (t.zeile >= 0 && t.spalte >= 0 && !t.text.trimmed().isEmpty() && !(t.ausrichtung & Qt::AlignRight)) mitNamen.insert(t.zeile);
+    // The rows named in words somewhere (a text set to the left that does not read as a figure, not
+    // a set's name): a number of an account or a date alone does not tell the reader which account
+    // or booking a figure is of.
+    const auto inWorten = [&](const ui::DruckText& t) {
+        const auto satz = satzVon.find(t.spalte);
+        return t.spalte >= 0 && t.zeile != fussZeile && !(t.ausrichtung & Qt::AlignRight) && (satz == satzVon.end() || satz->second < 0) &&
+               !t.text.trimmed().isEmpty() && !ui::alsZahlGelesen(t.text.trimmed());
+    };
+    std::set<int> mitWorten;
+    for (const ui::DruckSeite& seite : seiten)
+        for (const ui::DruckText& t : seite.texte)
+            if (t.zeile >= 0 && inWorten(t)) mitWorten.insert(t.zeile);
     std::map<int, double> obenUeberall;   // each row's top, the same on every page of it
     int erste = -1;                       // the column every page begins with
     for (size_t p = 0; p < seiten.size(); ++p) {
@@ -174,6 +188,15 @@ inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seite
         }
         for (const auto& [zeile, text] : zahl)
             if (!benannt[zeile] && mitNamen.count(zeile)) fehler << seite + QStringLiteral("\"%1\" in Zeile %2 steht ohne einen Namen ihrer Zeile").arg(text).arg(zeile);
+        std::set<int> hierInWorten;
+        for (const ui::DruckText& t : seiten[p].texte)
+            if (t.zeile >= 0 && inWorten(t)) hierInWorten.insert(t.zeile);
+        QStringList ohneWorte;
+        for (const auto& [zeile, text] : zahl)
+            if (benannt[zeile] && mitWorten.count(zeile) && !hierInWorten.count(zeile))
+                ohneWorte << QStringLiteral("\"%1\" in Zeile %2").arg(text).arg(zeile);
+        if (!ohneWorte.isEmpty())
+            fehler << seite + QStringLiteral("%1 Zeilen stehen ohne ihren Namen in Worten, erste %2").arg(ohneWorte.size()).arg(ohneWorte[0]);
         std::map<std::pair<int, int>, double> zelle;
         for (const ui::DruckText& t : seiten[p].texte)
             if (t.zeile >= 0 && t.spalte >= 0) {

@@ -7,6 +7,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/speicherziel.h"
 #include "platform/ui/zahlenraum.h"
 #include "platform/vb/fehler.h"
 
@@ -20,6 +21,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPageLayout>
@@ -115,26 +117,32 @@ double breitesteZeile(const QFontMetricsF& fm, const QString& text)
     for (const QString& z : text.split(QLatin1Char('\n'))) b = std::max(b, fm.horizontalAdvance(z));
     return b;
 }
-// With `hoechstens`: the widest word not wider than that.
-double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoechstens = HUGE_VAL)
+// The widest word, and the widest not wider than `hoechstens`, measured in one pass.
+std::pair<double, double> breitesteWoerter(const QFontMetricsF& fm, const QString& text, double hoechstens)
 {
-    double b = 0;
+    double b = 0, bis = 0;
     for (const QString& absatz : text.split(QLatin1Char('\n'))) {
         QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
         qsizetype von = 0;
-        for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
-            for (QString wort : absatz.mid(von, bis - von).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (qsizetype ende = grenzen.toNextBoundary(); ende > 0; ende = grenzen.toNextBoundary()) {
+            for (QString wort : absatz.mid(von, ende - von).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 wort = wort.trimmed();
                 if (wort.isEmpty()) continue;
                 // A last letter that reaches past its advance ("f", "K") needs its room too, or the
                 // wrapping breaks it off.
                 const double w = fm.horizontalAdvance(wort) + std::max(0.0, -fm.rightBearing(wort.back()));
-                if (w <= hoechstens) b = std::max(b, w);
+                b = std::max(b, w);
+                if (w <= hoechstens) bis = std::max(bis, w);
             }
-            von = bis;
+            von = ende;
         }
     }
-    return b;
+    return {b, bis};
+}
+// With `hoechstens`: the widest word not wider than that.
+double breitestesWort(const QFontMetricsF& fm, const QString& text, double hoechstens = HUGE_VAL)
+{
+    return breitesteWoerter(fm, text, hoechstens).second;
 }
 
 // A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
@@ -240,7 +248,7 @@ double breiteBei(const DruckSpalte& s, double t) { return s.mindest + t * (s.bre
 // all statements side by side) holds the set's first column, its name, beside them. The others
 // follow in their order, each page taking as many as fit, and give way together where a page is too
 // narrow for their widths in the grid.
-Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
+Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t, bool namenFest = false)
 {
     Aufteilung a;
     std::vector<size_t> schluessel;
@@ -270,19 +278,24 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
         a.baender.back().push_back(i);
         x += b;
     }
-    for (size_t i : schluessel) spalten[i].breite = breiteBei(spalten[i], t);
-    const double daneben = raum - vorn;
+    // On one page across the naming columns give way as the others do (unless `namenFest`): the
+    // figures first, the texts keeping what they can.
+    const bool einzig = a.baender.size() == 1 && !namenFest;
+    const size_t vorne = einzig ? 0 : schluessel.size();
+    if (!einzig)
+        for (size_t i : schluessel) spalten[i].breite = breiteBei(spalten[i], t);
+    const double daneben = einzig ? raum : raum - vorn;
     // A set's name repeated on several pages keeps one width: the narrowest its pages give it.
     std::map<size_t, double> namen;
     for (const auto& band : a.baender) {
         std::vector<DruckSpalte> eigene;
-        for (size_t k = schluessel.size(); k < band.size(); ++k) eigene.push_back(spalten[band[k]]);
+        for (size_t k = vorne; k < band.size(); ++k) eigene.push_back(spalten[band[k]]);
         std::vector<DruckSpalte*> zeiger;
         for (DruckSpalte& s : eigene) zeiger.push_back(&s);
         einpassen(zeiger, daneben);
         double belegt = 0;
-        for (size_t k = schluessel.size(); k < band.size(); ++k) {
-            DruckSpalte& s = eigene[k - schluessel.size()];
+        for (size_t k = vorne; k < band.size(); ++k) {
+            DruckSpalte& s = eigene[k - vorne];
             // A column wider than the room beside the naming columns gets that room.
             s.breite = std::min(s.breite, daneben);
             a.ganz = a.ganz && s.breite >= s.mindest - 0.5;
@@ -432,7 +445,46 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             }
             if (fertig) break;
         }
-        for (size_t k = 0; k < gezeigt.size(); ++k) benennt[k] = k == 0 || genommen[k];
+        if (!gezeigt.empty()) genommen[0] = true;
+        // A number alone (an account's, a booking's, a flat's) does not tell the reader which account,
+        // booking or flat a figure is of: where the columns taken name a row in no words while a
+        // column of names does, the column of names in words that tells most of those rows apart
+        // names them too (the account's name beside its number, the booking's text beside its date).
+        // A heading the grid repeats names a set of columns, not the rows.
+        {
+            QHash<QString, int> koepfe;
+            for (const int l : gezeigt) ++koepfe[kopfText(l)];
+            auto ohneWorte = [&] {
+                std::vector<int> offen;
+                for (int r = 0; r < zeilen; ++r) {
+                    bool irgendwo = false, genannt = false;
+                    for (size_t k = 0; k < gezeigt.size() && !genannt; ++k)
+                        if (inWorten(r, k)) {
+                            irgendwo = true;
+                            genannt = genommen[k];
+                        }
+                    if (irgendwo && !genannt) offen.push_back(r);
+                }
+                return offen;
+            };
+            for (std::vector<int> offen = ohneWorte(); !offen.empty(); offen = ohneWorte()) {
+                size_t beste = gezeigt.size();
+                qsizetype meiste = 0;
+                for (size_t k = 0; k < gezeigt.size(); ++k) {
+                    if (genommen[k] || !namen[k] || koepfe.value(kopfText(gezeigt[k])) > 1) continue;
+                    QSet<QString> texte;
+                    for (const int r : offen)
+                        if (inWorten(r, k)) texte.insert(zellText(r, gezeigt[k]).trimmed());
+                    if (texte.size() > meiste) {
+                        meiste = texte.size();
+                        beste = k;
+                    }
+                }
+                if (beste == gezeigt.size()) break;
+                genommen[beste] = true;
+            }
+        }
+        for (size_t k = 0; k < gezeigt.size(); ++k) benennt[k] = genommen[k];
     }
 
     // Columns in display order at their widths in the grid. A column of figures (amounts, dates,
@@ -441,6 +493,11 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     std::vector<DruckSpalte> spalten;
     bool fussZeile = false;
     const double viertel = flaeche.width() / 4 - 2 * rand;   // a word wider is over-long
+    // Each cell's width on one line, its last letter's overhang with it (as the wrapping counts it);
+    // a text with a line break, a tab or a soft hyphen, which the wrapping sets its own way, none.
+    // The layout weighs several widths of every row, and most cells fit at each: those stand whole
+    // without being laid out again.
+    std::vector<std::vector<double>> einzeilig(size_t(m->columnCount()));
     for (int v = 0; v < kopf->count(); ++v) {
         const int l = kopf->logicalIndex(v);
         if (kopf->isSectionHidden(l)) continue;
@@ -450,14 +507,22 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         double ziffern = breitesteZeile(fmFett, kopfText(l));
         const double kopfWort = breitestesWort(fmFett, kopfText(l));
         double wort = 0, gewoehnlich = breitestesWort(fmFett, kopfText(l), viertel);
+        std::vector<double>& ganz = einzeilig[size_t(l)];
+        ganz.assign(size_t(zeilen), 0.0);
         for (int r = 0; r < zeilen; ++r) {
             const QString t = zellText(r, l);
-            if (t.trimmed().isEmpty()) continue;
+            const QString getrimmt = t.trimmed();
+            if (getrimmt.isEmpty()) continue;
             etwas = true;
-            zahlen = zahlen && alsZahlGelesen(t.trimmed());
-            ziffern = std::max(ziffern, breitesteZeile(fm, t));
-            wort = std::max(wort, breitestesWort(fm, t));
-            gewoehnlich = std::max(gewoehnlich, breitestesWort(fm, t, viertel));
+            zahlen = zahlen && alsZahlGelesen(getrimmt);
+            const double breiteste = breitesteZeile(fm, t);
+            ziffern = std::max(ziffern, breiteste);
+            ganz[size_t(r)] = t.contains(u'\n') || t.contains(u'\t') || t.contains(QChar(QChar::SoftHyphen))
+                                  ? HUGE_VAL
+                                  : breiteste + std::max(0.0, -fm.rightBearing(getrimmt.back()));
+            const auto [ganzesWort, hoechstensViertel] = breitesteWoerter(fm, t, viertel);
+            wort = std::max(wort, ganzesWort);
+            gewoehnlich = std::max(gewoehnlich, hoechstensViertel);
         }
         if (m_g->ColumnFooters() && !fussText(l).isEmpty()) {
             fussZeile = true;
@@ -506,9 +571,14 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     std::map<std::pair<int, qint64>, std::vector<QStringList>> umbrochen;
     auto spaltenZeilen = [&](const DruckSpalte& s) -> const std::vector<QStringList>& {
         std::vector<QStringList>& z = umbrochen[{s.logisch, std::llround(s.breite * 4)}];
-        if (z.empty())
-            for (int r = 0; r < posten; ++r)
-                z.push_back(r < zeilen ? zellZeilen(s, zellText(r, s.logisch), schrift) : zellZeilen(s, fussText(s.logisch), fett));
+        if (z.empty()) {
+            const std::vector<double>& ganz = einzeilig[size_t(s.logisch)];
+            for (int r = 0; r < posten; ++r) {
+                // A pixel to spare: within it the wrapping decides.
+                if (r < zeilen && !s.zahlen && ganz[size_t(r)] + 1 <= s.breite - 2 * rand) z.push_back(QStringList{zellText(r, s.logisch).trimmed()});
+                else z.push_back(r < zeilen ? zellZeilen(s, zellText(r, s.logisch), schrift) : zellZeilen(s, fussText(s.logisch), fett));
+            }
+        }
         return z;
     };
 
@@ -646,6 +716,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 double breite;
                 bool gewoehnlich;   // each naming column no narrower than its longest word short of over-long
                 bool alle = false;  // so each other text too
+                bool eineSeite = false;   // every text no wider than `breite`
             };
             std::vector<Kappe> kappen{{namenKappe, false}};
             // Each tried only where it breaks a word the first does not.
@@ -664,6 +735,16 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             if (drittel) kappen.push_back({flaeche.width() / 3, false});
             if (gewoehnlich) kappen.push_back({namenKappe, true});
             if (andere) kappen.push_back({namenKappe, true, true});
+            // Where the figures whole and the texts at their narrowest fit one page across, the texts
+            // share the room the figures leave, the widest words giving way first, each down to the
+            // same width: a name breaks inside rather than stand on a page of its own, its figures on
+            // the next beside a number, where that prints on fewer pages.
+            auto nebeneinander = [&](double c) {
+                double b = 0;
+                for (const DruckSpalte& s : spalten) b += s.zahlen ? s.mindest : std::min(s.mindest, std::max(s.hart, c));
+                return b;
+            };
+            if (nebeneinander(0) <= seite) kappen.push_back({weitesteDie([&](double c) { return nebeneinander(c) <= seite; }), false, false, true});
             auto seitenZahl = [&](const Aufteilung& a) {
                 std::vector<qsizetype> n(size_t(posten), 1);
                 qsizetype kopfZeilen = 1;
@@ -674,8 +755,12 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                     for (size_t r = 0; r < n.size(); ++r) n[r] = std::max(n[r], z[r].size());
                 }
                 std::vector<double> hoehen;
-                for (qsizetype k : n) hoehen.push_back(hoeheAus(k));
-                return bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size();
+                qsizetype summe = 0;
+                for (qsizetype k : n) {
+                    hoehen.push_back(hoeheAus(k));
+                    summe += k;
+                }
+                return std::make_pair(bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size(), summe);
             };
             size_t beste = 0;
             for (const Kappe& kappe : kappen) {
@@ -683,7 +768,8 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 for (size_t i = 0; i < gekappt.size(); ++i) {
                     DruckSpalte& s = gekappt[i];
                     if (s.zahlen) continue;
-                    const double k = !nennt(i) ? (kappe.alle ? std::min(andereKappe, s.gewoehnlich) : andereKappe)
+                    const double k = kappe.eineSeite ? kappe.breite
+                                     : !nennt(i)     ? (kappe.alle ? std::min(andereKappe, s.gewoehnlich) : andereKappe)
                                      : kappe.gewoehnlich ? std::min(kappe.breite, s.gewoehnlich)
                                                          : kappe.breite;
                     s.mindest = std::min(s.mindest, std::max(s.hart, k));
@@ -694,9 +780,19 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                     if (aufteilen(gekappt, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
                 for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
                     Aufteilung a = aufteilen(gekappt, flaeche.width(), t);
+                    auto [n, zeilenZahl] = seitenZahl(a);
+                    // On one page across, the naming columns kept at their width while the others give
+                    // way may wrap less than all giving way together: the fewer pages, then the fewer lines.
+                    if (a.baender.size() == 1) {
+                        Aufteilung fest = aufteilen(gekappt, flaeche.width(), t, true);
+                        const auto [nFest, zeilenFest] = seitenZahl(fest);
+                        if ((fest.ganz || t == 0) && (!(a.ganz || t == 0) || nFest < n || (nFest == n && zeilenFest < zeilenZahl))) {
+                            a = std::move(fest);
+                            n = nFest;
+                        }
+                    }
                     // Naming columns so wide that a column beside them gives way below its least width: not so.
                     if (!a.ganz && t > 0) continue;
-                    const size_t n = seitenZahl(a);
                     if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
                         beste = n;
                         plan = std::move(a);
@@ -1025,8 +1121,7 @@ void PrintInfo::PrintPreview()
             if (auto* seiten = dlg.findChild<QPrintPreviewWidget*>()) seiten->updatePreview();
         };
         auto speichern = [&] {
-            const QString ziel = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Vorschau speichern"), QString(),
-                                                              QStringLiteral("PDF-Dateien (*.pdf)"));
+            const QString ziel = vorschauZielWaehlen(&dlg);
             if (ziel.isEmpty()) return;
             // Where the user saves may be a folder others write: the file is made by the shared rule.
             QString grund;

@@ -74,12 +74,16 @@ public:
     // keep the lines the grid shows. A word wider than half the page takes what room the page
     // leaves, breaking inside only where the page has none for it, and leaving three letters or
     // more to its last line where the lines before can give them up. Where the page is narrower, the
-    // texts wrap narrower down to their longest word; only columns that do not fit even so go on
-    // further pages, each beginning with the columns that name the rows: the first column and the
-    // columns of names up to the first that, with those before it, tells the rows apart, each only
-    // where it tells rows apart that those before it do not (where no row's names are its own, up
-    // to the first that gives every row a name). Every page holds them and at least one column
-    // beside them (with its set's name): where their longest words leave no room for that, those
+    // texts wrap narrower down to their longest word; where the figures whole and the texts at their
+    // narrowest fit one page across, the texts share the room the figures leave, the widest words
+    // breaking inside first, where that prints on fewer pages than a split. Only columns that do not
+    // fit go on further pages, each beginning with the columns that name the rows: the first column
+    // and the columns of names up to the first that, with those before it, tells the rows apart, each
+    // only where it tells rows apart that those before it do not (where no row's names are its own, up
+    // to the first that gives every row a name), and where those name a row by numbers alone (an
+    // account's, a booking's date and number), the column of names in words that tells most such rows
+    // apart, so that every page names its figures' rows in words. Every page holds them and at least
+    // one column beside them (with its set's name): where their longest words leave no room for that, those
     // words break inside (only where that is not enough, the longest words of the other texts too),
     // so that no column runs past the margin and no naming column is left out. Their over-long
     // words (wider than a quarter of the page) break inside too where that prints on fewer pages,

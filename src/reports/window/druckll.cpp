@@ -4,7 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +38,7 @@
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/speicherziel.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
@@ -441,9 +442,12 @@ void DruckLL::exportdateiWaehlen()
         start = QFileInfo(Exportdatei->text()).absolutePath();
         vorschlag = exportdateiMitEndung(Exportdatei->text(), x);
     }
-    const QString gewaehlt = QFileDialog::getSaveFileName(this, QStringLiteral("Dateiexport ") + c + QStringLiteral("-Format"),
-                                                          vorschlag.isEmpty() ? start : QDir(start).filePath(QFileInfo(vorschlag).fileName()),
-                                                          c + QStringLiteral("-Dateien (*.") + formatEndung(x).toLower() + u')');
+    const QString titel = QStringLiteral("Dateiexport ") + c + QStringLiteral("-Format");
+    // The field shows the file the export writes, and the question whether to replace a file is
+    // asked about that name, not the name typed.
+    QString gewaehlt = ui::speicherzielWaehlen(this, titel, vorschlag.isEmpty() ? start : QDir(start).filePath(QFileInfo(vorschlag).fileName()),
+                                               c + QStringLiteral("-Dateien (*.") + formatEndung(x).toLower() + u')', formatEndung(x));
+    if (!gewaehlt.isEmpty()) gewaehlt = ui::ersetzenErlaubt(gewaehlt, exportdateiMitEndung(gewaehlt, x), titel);
     if (!gewaehlt.isEmpty()) Exportdatei->setText(gewaehlt);
 }
 

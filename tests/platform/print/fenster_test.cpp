@@ -165,6 +165,103 @@ TEST(Vorschaufenster, DruckenBietetKeineDateiUndSpeichernFolgtKeinemVerweis)
               (QStringList{"eigene.pdf", "pipe.pdf", "privat.txt", "verweis.pdf"}));
 }
 
+// A copy saved under a name typed without an extension is a PDF file of that name with ".pdf".
+TEST(Vorschaufenster, SpeichernGibtEinemNamenOhneEndungPdf)
+{
+    TestFolder ordner, draussen;
+    Flaeche<Druckflaeche> flaeche;
+    Job j;
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
+    j.Print();
+    j.DefineFieldExt("Nr", QStringLiteral("1"), LL_NUMERIC);
+    zeileDrucken(j);
+    tabelleBeenden(j);
+    ASSERT_EQ(j.PrintEnd(0), 0);
+    Vorschaufenster f(ordner.file("Liste1.LL"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ui::ScriptedScope antworten;
+    const QString ziel = draussen.file("Kopie");
+    imFenster<QFileDialog>([&ziel](QFileDialog* dlg) {
+        auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return dlg->reject();
+        name->setFocus();
+        QTest::keyClicks(name, ziel);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(f.Speichern, Qt::LeftButton);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{"Kopie.pdf"});
+    EXPECT_EQ(draussen.read("Kopie.pdf"), ordner.read("Liste1.LL"));
+}
+
+// The export's file dialog: a name typed without an extension is written with the format's own
+// (".XLSX" for the spreadsheet), one with an extension as typed, an old spreadsheet name ".xls" as
+// ".xlsx"; where that name is another than the one typed, a file already under it is replaced only
+// when the user says so.
+TEST(Exportdatei, EinNameOhneEndungBekommtDieDesFormats)
+{
+    Flaeche<Fensteroberflaeche> flaeche;
+    TestFolder ordner;
+    ordner.write("Alt.xlsx", "alt");
+    const struct {
+        const char* format;
+        const char* getippt;
+        int antwort;            // to the question whether to replace; 0: none asked
+        const char* datei;      // the file written; empty: none
+    } faelle[] = {
+        {"PDF", "Bericht", 0, "Bericht.PDF"},
+        {"XLS", "Tabelle", 0, "Tabelle.XLSX"},
+        {"RTF", "Brief", 0, "Brief.RTF"},
+        {"XML", "Daten", 0, "Daten.XML"},
+        {"PDF", "Kopie.pdf", 0, "Kopie.pdf"},
+        {"XLS", "Neu.xls", 0, "Neu.xlsx"},
+        {"XLS", "Alt.xls", ui::vbNo, ""},
+        {"XLS", "Alt.xls", ui::vbYes, "Alt.xlsx"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.format) + " " + fall.getippt);
+        ui::ScriptedScope antworten;
+        if (fall.antwort) antworten->antworten = {fall.antwort};
+        Job j;
+        ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen, ZielExport), 0);
+        j.PrintSetOptionString(LL_PRNOPTSTR_EXPORT, QString::fromLatin1(fall.format));
+        j.XSetParameter(1, QString::fromLatin1(fall.format), "Export.Path", ordner.path() + "/");
+        j.XSetParameter(1, QString::fromLatin1(fall.format), "Export.Quiet", "0");
+        j.Print();
+        j.DefineFieldExt("Nr", QStringLiteral("1"), LL_NUMERIC);
+        zeileDrucken(j);
+        tabelleBeenden(j);
+        QString titel;
+        const QString ziel = ordner.file(QString::fromLatin1(fall.getippt));
+        imFenster<QFileDialog>([&](QFileDialog* dlg) {
+            titel = dlg->windowTitle();
+            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return dlg->reject();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, ziel);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const int r = j.PrintEnd(0);
+        EXPECT_EQ(titel, QStringLiteral("Dateiexport %1-Format").arg(QString::fromLatin1(fall.format)));
+        ASSERT_EQ(antworten->texte().size(), fall.antwort ? 1 : 0) << antworten->texte().join(u'|').toStdString();
+        if (fall.antwort) {
+            EXPECT_EQ(antworten->texte()[0], QStringLiteral("Die Datei %1 ist bereits vorhanden.\r\rSoll sie ersetzt werden?").arg(ordner.file("Alt.xlsx")));
+        }
+        if (*fall.datei) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(j.letzteDatei(), ordner.file(QString::fromLatin1(fall.datei)));
+            EXPECT_GT(QFileInfo(ordner.file(QString::fromLatin1(fall.datei))).size(), 100);
+        } else {
+            EXPECT_EQ(r, LL_ERR_USER_ABORTED);
+            EXPECT_EQ(ordner.read("Alt.xlsx"), QByteArray("alt"));
+        }
+    }
+    // No file under a name as typed without its extension.
+    for (const char* ohne : {"Bericht", "Tabelle", "Brief", "Daten"}) EXPECT_FALSE(QFileInfo::exists(ordner.file(QString::fromLatin1(ohne)))) << ohne;
+}
+
 TEST(Designer, LivePreviewFollowsTheTextAndNamesAreInserted)
 {
     TestFolder ordner;

@@ -974,6 +974,10 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
                                 QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungen"), QStringLiteral("Nr. %1").arg(z)};
          },
          false, {0, 2}},
+        // Numbers tell the rows apart, but a reader knows an account by its name: the name repeats too.
+        {"Nummer und Name",
+         [&](int z) { return QStringList{QStringLiteral("%1").arg(4000 + 10 * z), QStringLiteral("Konto %1").arg(z), QStringLiteral("Aufwand")}; },
+         false, {0, 1}},
         // Names so wide that they would leave no room beside them: their words break inside, and
         // every page still names the rows and tells them apart.
         {"zu breit",
@@ -1143,6 +1147,82 @@ TEST(GridDruck, LongWordsInTheNamingColumnsBreakSoThatEveryPageNamesItsFigures)
             }
             EXPECT_EQ(gedruckt.size(), spalten);
         }
+    }
+}
+
+// A list of accounts with their balances (number, name, kind and four amounts of seven digits, at
+// the shares of the grid's width the totals-and-balances list gives them) prints on one page across
+// where the figures whole and the texts at their narrowest fit: the names take the room the figures
+// leave, the widest words breaking first, rather than stand on a page of their own and leave the
+// figures to the next beside the accounts' numbers. Upright and across, with an account named by one
+// word of 50 characters; where one page across cannot hold them (a large font), every page holds
+// the accounts' names beside their figures.
+TEST(GridDruck, NamesGiveWayToTheFiguresOnOnePageAcrossAndNameThemWhereTheyMustSplit)
+{
+    const QStringList namen = {QStringLiteral("Erhaltungsrücklage"), QStringLiteral("Gemeinschaftsvermögen"),
+                               QStringLiteral("Verbindlichkeiten aus Lieferungen und Leistungen"), QStringLiteral("Kontoführungsgebühren"),
+                               QStringLiteral("Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ"), QStringLiteral("Nebenkostenvorauszahlungen")};
+    const QString langesWort = QStringLiteral("Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
+    struct Fall {
+        const char* name;
+        QPageLayout::Orientation lage;
+        bool einWort;       // the last account named by one word of 50 characters
+        int punkte;         // the font's size: 0 the grid's
+        bool eineSeite;     // one page across
+    };
+    const Fall faelle[] = {
+        {"hoch", QPageLayout::Portrait, false, 0, true},
+        {"hoch, ein langes Wort", QPageLayout::Portrait, true, 0, true},
+        {"quer, ein langes Wort", QPageLayout::Landscape, true, 0, true},
+        {"hoch, große Schrift", QPageLayout::Portrait, true, 16, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const int zeilen = int(namen.size()) + 1;
+        XArrayDB a;
+        a.ReDim(1, zeilen, 0, 6);
+        for (int z = 1; z <= zeilen; ++z) {
+            a.setValue(z, 0, QStringLiteral("%1").arg(4000 + 10 * z));
+            a.setValue(z, 1, z <= namen.size() ? namen[z - 1] : f.einWort ? langesWort : QStringLiteral("Zinserträge Rücklage"));
+            a.setValue(z, 2, z % 2 ? QStringLiteral("Aufwand") : QStringLiteral("Mehrwertsteuer"));
+            // Balances with the side they stand on, movements without.
+            a.setValue(z, 3, QStringLiteral("%1.450,00 ").arg(18 * z) + (z % 2 ? QStringLiteral("S") : QStringLiteral("H")));
+            a.setValue(z, 4, QStringLiteral("1.312.361,%1").arg(10 + z));
+            a.setValue(z, 5, QStringLiteral("2.380.409,%1").arg(40 + z));
+            a.setValue(z, 6, QStringLiteral("1.049.598,%1 H").arg(10 + z));
+        }
+        TDBGrid g;
+        g.setArray(&a);
+        if (f.punkte) {
+            QFont gross = g.font();
+            gross.setPointSize(f.punkte);
+            g.setFont(gross);
+        }
+        const char* koepfe[] = {"KontoNr", "Bezeichnung", "Art", "Vorsaldo", "Soll", "Haben", "Endsaldo"};
+        const double anteil[] = {0.10, 0.20, 0.08, 0.14, 0.14, 0.14, 0.20};
+        for (int s = 0; s < 7; ++s) {
+            g.Columns()[s].setCaption(QString::fromLatin1(koepfe[s]));
+            g.Columns()[s].Alignment = s < 3 ? 0 : 1;
+            g.Columns()[s].setWidth(pixelZuTwipsX(int(1000 * anteil[s])));
+        }
+        // The margins of the page set-up the grids start from.
+        A4Druck d(f.lage);
+        d.drucker.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        d.flaeche = QRectF(QPointF(0, 0), d.drucker.pageLayout().paintRectPixels(d.drucker.resolution()).size());
+        const auto seiten = d.seiten(g);
+        const auto zellText = [&](int zeile, int spalte) { return g.ansicht()->model()->index(zeile, spalte).data().toString(); };
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker) + geteilteWoerter(seiten, zellText, d.flaeche, &d.drucker), QStringList());
+        ASSERT_EQ(seiten.size() == 1, f.eineSeite) << tabellenSeitenText(seiten).toStdString();
+        // Every page holds the names, and every column stands on a page.
+        QSet<int> gedruckt;
+        for (size_t p = 0; p < seiten.size(); ++p) {
+            QSet<int> hier;
+            for (const DruckText& t : seiten[p].texte)
+                if (t.zeile >= 0) hier << t.spalte;
+            EXPECT_TRUE(hier.contains(0) && hier.contains(1)) << "Seite " << p + 1;
+            gedruckt += hier;
+        }
+        EXPECT_EQ(gedruckt.size(), 7);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/speicherziel.h"
 #include "platform/ui/xarraydb.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
@@ -376,4 +378,120 @@ TEST(GridVorschauDatei, EinlesenZeigtDieGespeichertenSeitenUndWartetAufNichts)
     const std::vector<int> vorher{pi.PageSetting[0], pi.PageSetting[1], pi.PageSetting[2], pi.PageSetting[3], pi.Orientation};
     pi.PrintPreview();
     EXPECT_EQ((std::vector<int>{pi.PageSetting[0], pi.PageSetting[1], pi.PageSetting[2], pi.PageSetting[3], pi.Orientation}), vorher);
+}
+
+// A name typed without an extension is saved as a PDF file under that name with ".pdf", which
+// "Einlesen" lists among the PDF files of its folder and reads back; a name with an extension is
+// saved as typed. The file dialog asks before it replaces the file with ".pdf", not the bare name.
+TEST(GridVorschauDatei, EinNameOhneEndungWirdAlsPdfGespeichertUndEingelesen)
+{
+    Tabelle t(3);
+    TestFolder ordner;
+    const struct {
+        const char* getippt;
+        const char* datei;
+    } faelle[] = {
+        {"Bericht", "Bericht.pdf"},
+        {"Jahresabrechnung 2026", "Jahresabrechnung 2026.pdf"},
+        {"Kopie.pdf", "Kopie.pdf"},
+        {"Entwurf.alt", "Entwurf.alt"},
+    };
+
+    ui::ScriptedScope antworten;
+    bool gefragt = false;
+    QStringList gelistet;
+    imFenster<QPrintPreviewDialog>([&](QPrintPreviewDialog* vorschau) {
+        QToolButton* einlesen = knopf(vorschau, QStringLiteral("Einlesen"));
+        QToolButton* speichern = knopf(vorschau, QStringLiteral("Speichern unter"));
+        auto* seiten = vorschau->findChild<QPrintPreviewWidget*>();
+        if (!einlesen || !speichern || !seiten) {
+            ADD_FAILURE() << "no tools Einlesen and Speichern unter";
+            return vorschau->reject();
+        }
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.getippt);
+            dateiWaehlen(ordner.file(QString::fromUtf8(fall.getippt)));
+            QTest::mouseClick(speichern, Qt::LeftButton);
+            const auto dok = pdf(ordner.file(QString::fromUtf8(fall.datei)));
+            EXPECT_TRUE(dok && dok->numPages() == 1);
+        }
+        // Saved again under the bare name: the dialog asks about the file with ".pdf".
+        imFenster<QMessageBox>([&](QMessageBox* frage) {
+            gefragt = frage->text().contains(u"Bericht.pdf");
+            QTest::mouseClick(frage->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        dateiWaehlen(ordner.file(QStringLiteral("Bericht")));
+        QTest::mouseClick(speichern, Qt::LeftButton);
+
+        // "Einlesen" opened on the folder lists the PDF files; a double click on one reads it.
+        imFenster<QFileDialog>([&](QFileDialog* dlg) {
+            auto* feld = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* liste = dlg->findChild<QListView*>(QStringLiteral("listView"));
+            if (!feld || !liste) return dlg->reject();
+            feld->setFocus();
+            QTest::keyClicks(feld, ordner.path());
+            QTest::keyClick(feld, Qt::Key_Return);
+            auto eintraege = [liste] {
+                QStringList n;
+                for (int z = 0; z < liste->model()->rowCount(liste->rootIndex()); ++z)
+                    n << liste->model()->index(z, 0, liste->rootIndex()).data().toString();
+                n.sort();
+                return n;
+            };
+            (void)QTest::qWaitFor([&] { return eintraege().size() >= 3; });
+            gelistet = eintraege();
+            foto(dlg, QStringLiteral("Vorschau_einlesen"));
+            for (int z = 0; z < liste->model()->rowCount(liste->rootIndex()); ++z) {
+                const QModelIndex i = liste->model()->index(z, 0, liste->rootIndex());
+                if (i.data().toString() != u"Bericht.pdf") continue;
+                liste->scrollTo(i);
+                const QPoint p = liste->visualRect(i).center();
+                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, p);
+                QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, p);
+                return;
+            }
+            dlg->reject();
+        });
+        QTest::mouseClick(einlesen, Qt::LeftButton);
+        EXPECT_EQ(vorschau->windowTitle(), u"Kontenliste - Bericht.pdf");
+        EXPECT_EQ(seiten->pageCount(), 1);
+        vorschau->reject();
+    });
+    t.g.PrintInfo().PrintPreview();
+    EXPECT_TRUE(gefragt);
+    EXPECT_EQ(gelistet, (QStringList{"Bericht.pdf", "Jahresabrechnung 2026.pdf", "Kopie.pdf"}));
+    EXPECT_EQ(alleEintraege(ordner.path()), (QStringList{"Bericht.pdf", "Entwurf.alt", "Jahresabrechnung 2026.pdf", "Kopie.pdf"}));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+}
+
+// A dialog of the desktop's own may hand back the name as typed: ".pdf" is added where it has no
+// extension, and a file already under that name is replaced only when the user says so.
+TEST(GridVorschauDatei, DerNameDesDialogsBekommtDieEndungPdf)
+{
+    TestFolder ordner;
+    ordner.write("Alt.pdf", "alt");
+    const struct {
+        QString gewaehlt;
+        std::vector<int> antworten;
+        QString ziel;
+        bool gefragt;
+    } faelle[] = {
+        {QString(), {}, QString(), false},
+        {ordner.file("Neu"), {}, ordner.file("Neu.pdf"), false},
+        {ordner.file("Neu.pdf"), {}, ordner.file("Neu.pdf"), false},
+        {ordner.file("Neu.v2"), {}, ordner.file("Neu.v2"), false},
+        {ordner.file("Alt"), {ui::vbYes}, ordner.file("Alt.pdf"), true},
+        {ordner.file("Alt"), {ui::vbNo}, QString(), true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.gewaehlt.toStdString());
+        ui::ScriptedScope antworten;
+        antworten->antworten = fall.antworten;
+        EXPECT_EQ(ui::vorschauZiel(fall.gewaehlt), fall.ziel);
+        ASSERT_EQ(antworten->texte().size(), fall.gefragt ? 1 : 0);
+        if (fall.gefragt) {
+            EXPECT_EQ(antworten->texte()[0], QStringLiteral("Die Datei %1 ist bereits vorhanden.\r\rSoll sie ersetzt werden?").arg(ordner.file("Alt.pdf")));
+        }
+    }
+    EXPECT_EQ(ordner.read("Alt.pdf"), QByteArray("alt"));
 }

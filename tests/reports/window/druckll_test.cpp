@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "platform/ui/eingaben.h"
 #include "reports/druckauswahl.h"
 #include "reports/window/druckll.h"
+#include "support/modalfenster.h"
 
 using namespace berichte;
 
@@ -154,6 +156,49 @@ TEST_F(Dialog, DestinationAndCopiesAreStoredPerBaseName)
     EXPECT_EQ(DruckParameter().Exportformat, "XLS");
     EXPECT_EQ(DruckParameter().Exportdatei, "Journal.XLSX");
     EXPECT_EQ(DruckParameter().Exportpfad, programm().ProgrammVerzeichnis);
+}
+
+// The export file chosen through its file dialog: the field shows the file the export writes, a
+// name typed without an extension with the format's (".XLSX" for Excel), and where that is another
+// name than the one typed, a file already under it is replaced only when the user says so.
+TEST_F(Dialog, TheExportFilesDialogGivesTheNameTheExportWrites)
+{
+    ordner.write("Alt.v2.PDF", "alt");
+    const struct {
+        int format;           // PDF, XML, RTF, Excel
+        const char* getippt;
+        int antwort;          // to the question whether to replace; 0: none asked
+        const char* feld;     // the field after the dialog
+    } faelle[] = {
+        {3, "Tabelle", 0, "Tabelle.XLSX"},
+        {0, "Bericht", 0, "Bericht.PDF"},
+        {3, "Alt.xls", 0, "Alt.xlsx"},
+        {0, "Alt.v2", ui::vbNo, "Alt.PDF"},   // the format changed, the name kept
+        {0, "Alt.v2", ui::vbYes, "Alt.v2.PDF"},
+    };
+    oeffnen("Jour", [&](DruckLL& d) {
+        klick(d.Art[3]);
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.getippt);
+            klick(d.DateiArt[fall.format]);
+            nutzer().antworten = fall.antwort ? std::vector<int>{fall.antwort} : std::vector<int>{};
+            const size_t vorher = nutzer().meldungen.size();
+            const QString ziel = ordner.file(QString::fromLatin1(fall.getippt));
+            imFenster<QFileDialog>([&](QFileDialog* dlg) {
+                auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!name) return dlg->reject();
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClicks(name, ziel);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QTest::mouseClick(d.commask[4], Qt::LeftButton);
+            EXPECT_EQ(nutzer().meldungen.size() - vorher, fall.antwort ? 1u : 0u);
+            EXPECT_EQ(d.Exportdatei->text(), ordner.file(QString::fromLatin1(fall.feld)));
+        }
+        QTest::mouseClick(d.commask[0], Qt::LeftButton);
+    });
+    EXPECT_EQ(ordner.read("Alt.v2.PDF"), QByteArray("alt"));
 }
 
 // The copies are the program's number input: a letter is not typed, a count beyond the input's

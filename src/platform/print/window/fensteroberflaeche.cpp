@@ -21,6 +21,8 @@
 
 #include "platform/mail/window/mailfenster.h"
 #include "platform/print/window/maler.h"
+#include "platform/print/exporte.h"
+#include "platform/ui/speicherziel.h"
 #include "platform/print/typen.h"
 #include "platform/print/window/designer.h"
 #include "platform/print/window/vorschaufenster.h"
@@ -206,9 +208,14 @@ bool Druckflaeche::pdfSchreiben(const Dokument& dok, const QString& datei)
 
 bool Fensteroberflaeche::exportdateiWaehlen(QObject* eltern, const QString& format, QString& datei)
 {
-    const QString x = format.toUpper() == u"XLS" ? QStringLiteral("xlsx") : format.toLower();
-    const QString gewaehlt = QFileDialog::getSaveFileName(fenster(eltern), QStringLiteral("Dateiexport ") + format + QStringLiteral("-Format"),
-                                                          datei, format + QStringLiteral("-Dateien (*.") + x + u')');
+    // The spreadsheet is an xlsx workbook: a name typed without an extension gets ".XLSX", an old
+    // ".xls" name is written as ".xlsx" (and the question whether to replace is asked about that).
+    const bool tabelle = format.toUpper() == u"XLS";
+    const QString endung = tabelle ? QStringLiteral("XLSX") : format.toUpper();
+    const QString titel = QStringLiteral("Dateiexport ") + format + QStringLiteral("-Format");
+    QString gewaehlt =
+        ui::speicherzielWaehlen(fenster(eltern), titel, datei, format + QStringLiteral("-Dateien (*.") + endung.toLower() + u')', endung);
+    if (tabelle) gewaehlt = ui::ersetzenErlaubt(gewaehlt, xlsxDateiname(gewaehlt), titel);
     if (gewaehlt.isEmpty()) return false;
     datei = gewaehlt;
     return true;

@@ -2,8 +2,8 @@
 #include "platform/datei/ausgabedatei.h"
 #include "platform/ui/druckerwahl.h"
 #include "platform/ui/meldung.h"
+#include "platform/ui/speicherziel.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -137,8 +137,7 @@ void Vorschaufenster::drucken()
 
 void Vorschaufenster::speichern()
 {
-    const QString ziel = QFileDialog::getSaveFileName(this, QStringLiteral("Vorschau speichern"), QString(),
-                                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString ziel = ui::vorschauZielWaehlen(this);
     if (ziel.isEmpty()) return;
     // Where the user saves may be a folder others write: the copy is made by the shared rule.
     QString grund;
