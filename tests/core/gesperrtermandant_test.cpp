@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "core/start.h"
 #include "mandant_umgebung.h"
+#include "platform/db/ablage.h"
 #include "platform/db/workspace.h"
 #include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
@@ -41,6 +42,27 @@ TEST(FremdGesperrt, Helfer)
     sqlite3_close(con);
 }
 
+// Another workstation of the program on a share (the file kept with its rollback journal), in the
+// middle of a long write: it holds the file alone while the write goes to disk, marked as the
+// writer in the lock file. It lets go after that many milliseconds.
+TEST(FremdGesperrt, SchreibenderArbeitsplatz)
+{
+    const QString auftrag = ZweiterProzess::auftrag();
+    if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    db::setAblageart(db::Ablageart::Netz);
+    db::Database d = db::workspace().EigeneDateiOeffnen(auftrag.section(u':', 1), false);
+    // A cache too small for the write: the pages go to the file, under the lock a commit takes.
+    ASSERT_EQ(sqlite3_exec(d.sqliteHandle(), "PRAGMA cache_size = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    db::workspace().BeginTrans();
+    ASSERT_EQ(sqlite3_exec(d.sqliteHandle(), "CREATE TABLE gehalten (x); INSERT INTO gehalten VALUES (zeroblob(400000))", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::cout << "\nbereit" << std::endl;
+    std::this_thread::sleep_for(std::chrono::milliseconds(auftrag.section(u':', 0, 0).toInt()));
+    db::workspace().Rollback();
+    d.Close();
+}
+
 // Long beyond what the test needs: a program that waited for the lock would find it let go
 // meanwhile and open the held client.
 constexpr int kGehalten = 15000;
@@ -60,6 +82,7 @@ protected:
     }
     void TearDown() override
     {
+        db::setAblageart(db::Ablageart::Erkennen);
         db::workspace().setWartezeit(db::Workspace::kWartezeitVorgabe);
         kernZuruecksetzen();
     }
@@ -131,4 +154,26 @@ TEST_F(FremdGesperrterMandant, DerWechselNenntIhnSofort)
     EXPECT_EQ(mandant().AktuelleMandantNr, 1);
     ASSERT_EQ(s->texte().size(), 1) << s->texte().join(u'|').toStdString();
     gemeldetAlsBenutzt(s->texte()[0]);
+}
+
+// Another workstation writes for longer than the moment the opening waits for a program that
+// holds the file alone: the change of client waits for it as every reader does, and opens the
+// client once the write is done, without a message.
+TEST_F(FremdGesperrterMandant, EinSchreibenderArbeitsplatzWirdAbgewartet)
+{
+    db::setAblageart(db::Ablageart::Netz);
+    kernZuruecksetzen();
+    programm().DatenVerzeichnis = u.datenPfad();
+    bool ok = false;
+    MandantOeffnen(1, ok);
+    ASSERT_TRUE(ok);
+    // Beyond the opening's moment by far, and far inside a writer's wait.
+    ZweiterProzess schreiber(QStringLiteral("FremdGesperrt.SchreibenderArbeitsplatz"),
+                             QStringLiteral("4000:") + u.datenPfad() + QStringLiteral("TORV000.MDB"));
+    ASSERT_TRUE(schreiber.bereit()) << schreiber.bisher().toStdString();
+    s->clear();
+    MandantOeffnen(0, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(s->texte(), QStringList());
 }

@@ -42,16 +42,28 @@ thread_local std::optional<std::chrono::steady_clock::time_point> t_kurzBis;
 
 // Waits for another connection's lock in short steps: a long sleep would let a workstation that
 // writes one transaction after the other take the file again before we wake.
-int wartenAufSperre(void*, int versuch)
+// `sperren`: the lock file of the database the connection belongs to, or null.
+int wartenAufSperre(void* sperren, int versuch)
 {
     thread_local Uhr::time_point beginn;
-    if (versuch == 0) beginn = Uhr::now();
-    if (t_kurz) {
+    // Another workstation of ours holds the write transaction: waited for as a writer waits.
+    thread_local bool schreiberAbwarten = false;
+    if (versuch == 0) {
+        beginn = Uhr::now();
+        schreiberAbwarten = false;
+    }
+    if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
+    if (t_kurz && !schreiberAbwarten) {
         // One patience for the whole look, not one for each statement that meets the lock.
         if (!t_kurzBis) t_kurzBis = Uhr::now() + std::chrono::milliseconds(std::min(g_wartezeit.load(), Workspace::kKurzeWartezeit));
-        if (Uhr::now() >= *t_kurzBis) return 0;
-    } else if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) {
-        return 0;
+        if (Uhr::now() >= *t_kurzBis) {
+            // A workstation in the middle of a long write holds the file as alone as a program that
+            // keeps it to itself; only the writer's mark in the lock file tells them apart. Two
+            // clerks, one writing while the other changes client, must not see the file "in use".
+            auto* s = static_cast<Sperrdatei*>(sperren);
+            if (!s || !s->gueltig() || !s->schreiber()) return 0;
+            schreiberAbwarten = true;
+        }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
     return 1;
@@ -222,7 +234,7 @@ int schemaLesen(sqlite3* con)
 // holds, which a connection only for reading may not do. It is done here the way every
 // workstation that opens the file to write does it, and the file reads as last committed. Who
 // may not write the file and its folder is told so.
-void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, bool ohneVerweis, Verweiszweck zweck)
+void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, bool ohneVerweis, Verweiszweck zweck, Sperrdatei* sperren)
 {
     if (schemaLesen(con) != SQLITE_READONLY_ROLLBACK) return;
     sqlite3* schreibend = nullptr;
@@ -238,7 +250,7 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, boo
     }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(schreibend, 1);
-        sqlite3_busy_handler(schreibend, wartenAufSperre, nullptr);
+        sqlite3_busy_handler(schreibend, wartenAufSperre, sperren);
         rc = schemaLesen(schreibend);
     }
     const int e = schreibend ? sqlite3_system_errno(schreibend) : 0;
@@ -265,7 +277,8 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, boo
 // With SQLITE_OPEN_NOFOLLOW a link under the file's own name is refused, said as one met while
 // the file was to be used as `zweck` says; so is one laid there after it was looked at. The
 // journal files beside it are looked at first (nebendateienPruefen).
-sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false, Verweiszweck zweck = Verweiszweck::Ersetzen)
+sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false, Verweiszweck zweck = Verweiszweck::Ersetzen,
+                   Sperrdatei* sperren = nullptr)
 {
     sqlite3* con = nullptr;
     nebendateienPruefen(pfad);
@@ -289,10 +302,10 @@ sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor 
         throw Fehler(3024, pfad);
     }
     sqlite3_extended_result_codes(con, 1);
-    sqlite3_busy_handler(con, wartenAufSperre, nullptr);
+    sqlite3_busy_handler(con, wartenAufSperre, sperren);
     if (flags & SQLITE_OPEN_READONLY) {
         try {
-            unterbrochenesSchreibenZuruecknehmen(con, pfad, flags & SQLITE_OPEN_NOFOLLOW, zweck);
+            unterbrochenesSchreibenZuruecknehmen(con, pfad, flags & SQLITE_OPEN_NOFOLLOW, zweck, sperren);
         } catch (...) {
             sqlite3_close_v2(con);
             throw;
@@ -846,7 +859,7 @@ Database Workspace::oeffnen(const QString& name, bool exklusiv, bool nurLesen, b
     if (!d->sperren->benutzbar(exklusiv)) throw d->sperren->fehler();
     if (!d->sperren->oeffnungSperren(exklusiv)) throw Fehler(exklusiv ? 3045 : 3051, name);
     d->con = verbinden(name, (nurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (ohneVerweis ? SQLITE_OPEN_NOFOLLOW : 0), false,
-                       Verweiszweck::Oeffnen);
+                       Verweiszweck::Oeffnen, d->sperren.get());
     anweisungenAnmelden(d->con);
     try {
         lesbarPruefen(d->con, name);

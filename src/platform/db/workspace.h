@@ -116,6 +116,8 @@ Workspace& workspace();
 // Workspace::kKurzeWartezeit at most, all its statements together: for a look at a file that another program may hold alone (the
 // opening of a client at the start or at a change of client, the reading of the client list),
 // which then fails at once as a file in use (3045) instead of after a writer's whole wait.
+// Another workstation of the program in the middle of a write (marked as the writer in the lock
+// file) is still waited for as every reader waits for it.
 class KurzesWarten {
 public:
     KurzesWarten();
