@@ -27,6 +27,7 @@
 #include "listen/window/stammtabellen.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/tdbgrid.h"
+#include "support/modalschleife.h"
 
 // A namespace of its own: the program is built in bundles of files.
 namespace fensterfokus {
@@ -573,6 +574,49 @@ TEST_F(Fensterrueckkehr, EinFensterNimmtZurueckgeholtDieTasten)
     }
     EXPECT_GE(geprueft.size(), 100) << geprueft.join(u'\n').toStdString();
     EXPECT_EQ(fehler, QStringList());
+}
+
+// A date left out of range as the keys go to another window (Ctrl+F6): the message comes once, and
+// the window stays in front with the focus on the date to correct it, not taken away again by the
+// change of window that the message interrupted.
+TEST_F(Fensterrueckkehr, EineMeldungBeimWechselKommtEinmal)
+{
+    // The boxes here are the test's own, closed by their loop.
+    waechter.stop();
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QMdiArea* mdi = f.mdiArea();
+    ASSERT_TRUE(neuesFenster(f, [&] { return perMenuetasten(f, QStringLiteral("AuswertenJournal")); }));
+    const QPointer<QMdiSubWindow> buchen = neuesFenster(f, [&] { return perMenuetasten(f, QStringLiteral("BuchenBearbeiten")); });
+    ASSERT_TRUE(buchen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusAufControl(buchen); }, 2000));
+    taste(Qt::Key_F9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(buchen, "TDBDate1"); }, 2000)) << beschreiben(QApplication::focusWidget()).toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3102"));
+    Modalschleife schleife;
+    // The window in front while the box stands: the one whose entry it refuses.
+    QList<QMdiSubWindow*> vorne;
+    ui::modalSchleife() = [&, zeigen = ui::modalSchleife()](const ui::Meldung& m) {
+        vorne << mdi->activeSubWindow();
+        zeigen(m);
+    };
+    antworten->meldungen.clear();
+    taste(Qt::Key_F6, Qt::ControlModifier);
+    (void)QTest::qWaitFor([&] { return schleife.offen == 0 && mdi->activeSubWindow() == buchen.data() && fokusIn(buchen, "TDBDate1"); }, 3000);
+    QStringList texte;
+    for (const ui::Meldung& m : antworten->meldungen) texte << m.text.section(u'\r', 0, 0);
+    EXPECT_EQ(texte, QStringList{QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")});
+    EXPECT_EQ(vorne, QList<QMdiSubWindow*>{buchen.data()});
+    EXPECT_EQ(mdi->activeSubWindow(), buchen.data());
+    EXPECT_TRUE(fokusIn(buchen, "TDBDate1")) << beschreiben(QApplication::focusWidget()).toStdString();
+    // Corrected, the change goes through.
+    QWidget* datum = QApplication::focusWidget();
+    QTest::keyClick(datum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(datum, QStringLiteral("15.03.2026"));
+    taste(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mdi->activeSubWindow() != buchen.data() && fokusAufControl(mdi->activeSubWindow()); }, 2000));
+    EXPECT_EQ(antworten->meldungen.size(), size_t(1));
+    allesSchliessen(f);
 }
 
 } // namespace fensterfokus
