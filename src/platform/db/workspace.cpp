@@ -37,8 +37,7 @@ using Uhr = std::chrono::steady_clock;
 
 std::atomic<int> g_wartezeit{Workspace::kWartezeitVorgabe};
 // A KurzesWarten lives on this thread, and its whole patience ends then once a lock was met.
-thread_local bool t_kurz = false;
-thread_local std::optional<std::chrono::steady_clock::time_point> t_kurzBis;
+thread_local KurzesWarten::Stand t_kurz;
 
 // Waits for another connection's lock in short steps: a long sleep would let a workstation that
 // writes one transaction after the other take the file again before we wake.
@@ -46,23 +45,22 @@ thread_local std::optional<std::chrono::steady_clock::time_point> t_kurzBis;
 int wartenAufSperre(void* sperren, int versuch)
 {
     thread_local Uhr::time_point beginn;
-    // Another workstation of ours holds the write transaction: waited for as a writer waits.
-    thread_local bool schreiberAbwarten = false;
-    if (versuch == 0) {
-        beginn = Uhr::now();
-        schreiberAbwarten = false;
-    }
-    if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
-    if (t_kurz && !schreiberAbwarten) {
+    if (versuch == 0) beginn = Uhr::now();
+    if (!t_kurz.an) {
+        if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
+    } else {
         // One patience for the whole look, not one for each statement that meets the lock.
-        if (!t_kurzBis) t_kurzBis = Uhr::now() + std::chrono::milliseconds(std::min(g_wartezeit.load(), Workspace::kKurzeWartezeit));
-        if (Uhr::now() >= *t_kurzBis) {
-            // A workstation in the middle of a long write holds the file as alone as a program that
-            // keeps it to itself; only the writer's mark in the lock file tells them apart. Two
-            // clerks, one writing while the other changes client, must not see the file "in use".
+        const auto kurz = std::chrono::milliseconds(std::min(g_wartezeit.load(), Workspace::kKurzeWartezeit));
+        if (!t_kurz.bis) t_kurz.bis = Uhr::now() + kurz;
+        if (Uhr::now() >= *t_kurz.bis) {
+            // A workstation in the middle of a long write holds the file as alone as a program
+            // that keeps it to itself; only the writer's mark in the lock file tells them apart.
+            // Two clerks, one writing while the other changes client, must not see the file "in
+            // use": the look then waits as a writer waits, once, all its statements together.
             auto* s = static_cast<Sperrdatei*>(sperren);
-            if (!s || !s->gueltig() || !s->schreiber()) return 0;
-            schreiberAbwarten = true;
+            if (t_kurz.verlaengert || !s || !s->gueltig() || !s->schreiber()) return 0;
+            t_kurz.verlaengert = true;
+            t_kurz.bis = *t_kurz.bis - kurz + std::chrono::milliseconds(g_wartezeit.load());
         }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -89,16 +87,11 @@ int vollerName(sqlite3_vfs*, const char* name, int platz, char* aus)
 
 } // namespace
 
-KurzesWarten::KurzesWarten() : m_vorher(t_kurz), m_vorherBis(t_kurzBis)
+KurzesWarten::KurzesWarten() : m_vorher(t_kurz)
 {
-    t_kurz = true;
-    if (!m_vorher) t_kurzBis.reset();
+    if (!m_vorher.an) t_kurz = Stand{true, std::nullopt, false};
 }
-KurzesWarten::~KurzesWarten()
-{
-    t_kurz = m_vorher;
-    t_kurzBis = m_vorherBis;
-}
+KurzesWarten::~KurzesWarten() { t_kurz = m_vorher; }
 
 bool detail::durchDeskriptor(const QString& pfad)
 {

@@ -117,7 +117,7 @@ Workspace& workspace();
 // opening of a client at the start or at a change of client, the reading of the client list),
 // which then fails at once as a file in use (3045) instead of after a writer's whole wait.
 // Another workstation of the program in the middle of a write (marked as the writer in the lock
-// file) is still waited for as every reader waits for it.
+// file) is still waited for as a writer waits for it: once, the look's statements together.
 class KurzesWarten {
 public:
     KurzesWarten();
@@ -125,9 +125,14 @@ public:
     KurzesWarten(const KurzesWarten&) = delete;
     KurzesWarten& operator=(const KurzesWarten&) = delete;
 
+    struct Stand {
+        bool an = false;
+        std::optional<std::chrono::steady_clock::time_point> bis;   // the look's patience, once met
+        bool verlaengert = false;                                    // extended for a writer
+    };
+
 private:
-    bool m_vorher;
-    std::optional<std::chrono::steady_clock::time_point> m_vorherBis;
+    Stand m_vorher;
 };
 
 // DBEngine's own calls.
