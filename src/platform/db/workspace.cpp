@@ -36,6 +36,10 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 
 std::atomic<int> g_wartezeit{Workspace::kWartezeitVorgabe};
+// Set from a signal handler: a lock-free atomic is all it may touch.
+std::atomic<bool> g_aufgeben{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 // A KurzesWarten lives on this thread, and its whole patience ends then once a lock was met.
 thread_local KurzesWarten::Stand t_kurz;
 
@@ -46,6 +50,7 @@ int wartenAufSperre(void* sperren, int versuch)
 {
     thread_local Uhr::time_point beginn;
     if (versuch == 0) beginn = Uhr::now();
+    if (g_aufgeben.load(std::memory_order_relaxed)) return 0;
     if (!t_kurz.an) {
         if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
     } else {
@@ -86,6 +91,8 @@ int vollerName(sqlite3_vfs*, const char* name, int platz, char* aus)
 }
 
 } // namespace
+
+void wartenAufgeben() { g_aufgeben.store(true, std::memory_order_relaxed); }
 
 KurzesWarten::KurzesWarten() : m_vorher(t_kurz)
 {
@@ -453,7 +460,7 @@ void schreibtransaktionBeginnen(DatabaseImpl& d)
         // The busy handler waits while nothing is read; a cursor still reading makes SQLite
         // refuse at once, so we ask again ourselves.
         rc = sqlite3_exec(d.con, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if ((rc & 0xFF) != SQLITE_BUSY || Uhr::now() >= ende) break;
+        if ((rc & 0xFF) != SQLITE_BUSY || Uhr::now() >= ende || g_aufgeben.load(std::memory_order_relaxed)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (s) s->wartenAbmelden();

@@ -135,6 +135,11 @@ private:
     Stand m_vorher;
 };
 
+// From now on every wait for another workstation's lock gives up at once, as its time were over:
+// for a program that is to end while it still starts (SIGTERM), which no lock must hold. Safe in a
+// signal handler.
+void wartenAufgeben();
+
 // DBEngine's own calls.
 inline void CompactDatabase(const QString& quelle, const QString& ziel, const QString& locale = QString(),
                             int optionen = 0)
