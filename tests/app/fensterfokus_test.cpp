@@ -576,47 +576,64 @@ TEST_F(Fensterrueckkehr, EinFensterNimmtZurueckgeholtDieTasten)
     EXPECT_EQ(fehler, QStringList());
 }
 
-// A date left out of range as the keys go to another window (Ctrl+F6): the message comes once, and
-// the window stays in front with the focus on the date to correct it, not taken away again by the
-// change of window that the message interrupted.
+// An entry left out of range as the keys go to another window (Ctrl+F6): the message comes once,
+// over the window whose entry it refuses, and that window stays in front with the focus on the
+// entry to correct it, not taken away again by the change of window that the message interrupted.
+// Corrected, the change goes through. The booking window shows its box after the focus change, the
+// master data window while it runs.
 TEST_F(Fensterrueckkehr, EineMeldungBeimWechselKommtEinmal)
 {
+    struct Fall {
+        const char* werkzeug;
+        Qt::Key bearbeiten;   // the key that opens an entry
+        const char* feld;
+        const char* falsch;
+        const char* richtig;
+    };
+    const Fall faelle[] = {
+        {"BuchenBearbeiten", Qt::Key_F9, "TDBDate1", "3102", "15.03.2026"},
+        {"StammdatenKonten", Qt::Key_Return, "UStProzent", "999", "19"},
+    };
     // The boxes here are the test's own, closed by their loop.
     waechter.stop();
-    MDIForm1 f;
-    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
-    QMdiArea* mdi = f.mdiArea();
-    ASSERT_TRUE(neuesFenster(f, [&] { return perMenuetasten(f, QStringLiteral("AuswertenJournal")); }));
-    const QPointer<QMdiSubWindow> buchen = neuesFenster(f, [&] { return perMenuetasten(f, QStringLiteral("BuchenBearbeiten")); });
-    ASSERT_TRUE(buchen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusAufControl(buchen); }, 2000));
-    taste(Qt::Key_F9);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(buchen, "TDBDate1"); }, 2000)) << beschreiben(QApplication::focusWidget()).toStdString();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3102"));
-    Modalschleife schleife;
-    // The window in front while the box stands: the one whose entry it refuses.
-    QList<QMdiSubWindow*> vorne;
-    ui::modalSchleife() = [&, zeigen = ui::modalSchleife()](const ui::Meldung& m) {
-        vorne << mdi->activeSubWindow();
-        zeigen(m);
-    };
-    antworten->meldungen.clear();
-    taste(Qt::Key_F6, Qt::ControlModifier);
-    (void)QTest::qWaitFor([&] { return schleife.offen == 0 && mdi->activeSubWindow() == buchen.data() && fokusIn(buchen, "TDBDate1"); }, 3000);
-    QStringList texte;
-    for (const ui::Meldung& m : antworten->meldungen) texte << m.text.section(u'\r', 0, 0);
-    EXPECT_EQ(texte, QStringList{QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")});
-    EXPECT_EQ(vorne, QList<QMdiSubWindow*>{buchen.data()});
-    EXPECT_EQ(mdi->activeSubWindow(), buchen.data());
-    EXPECT_TRUE(fokusIn(buchen, "TDBDate1")) << beschreiben(QApplication::focusWidget()).toStdString();
-    // Corrected, the change goes through.
-    QWidget* datum = QApplication::focusWidget();
-    QTest::keyClick(datum, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(datum, QStringLiteral("15.03.2026"));
-    taste(Qt::Key_F6, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mdi->activeSubWindow() != buchen.data() && fokusAufControl(mdi->activeSubWindow()); }, 2000));
-    EXPECT_EQ(antworten->meldungen.size(), size_t(1));
-    allesSchliessen(f);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.werkzeug);
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+        QMdiArea* mdi = f.mdiArea();
+        ASSERT_TRUE(neuesFenster(f, [&] { return perMenuetasten(f, QStringLiteral("AuswertenJournal")); }));
+        const QPointer<QMdiSubWindow> sw = neuesFenster(f, [&] { return perMenuetasten(f, QString::fromUtf8(fall.werkzeug)); });
+        ASSERT_TRUE(sw);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fokusAufControl(sw); }, 2000));
+        taste(fall.bearbeiten);
+        (void)QTest::qWaitFor([&] { return !gridMitFokus(); }, 2000);
+        for (int i = 0; i < 40 && !fokusIn(sw, fall.feld); ++i) taste(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(fokusIn(sw, fall.feld)) << beschreiben(QApplication::focusWidget()).toStdString();
+        QWidget* feld = QApplication::focusWidget();
+        QTest::keyClicks(feld, QString::fromUtf8(fall.falsch));
+        Modalschleife schleife;
+        // The window in front while the box stands.
+        QList<QMdiSubWindow*> vorne;
+        ui::modalSchleife() = [&, zeigen = ui::modalSchleife()](const ui::Meldung& m) {
+            vorne << mdi->activeSubWindow();
+            zeigen(m);
+        };
+        antworten->meldungen.clear();
+        taste(Qt::Key_F6, Qt::ControlModifier);
+        (void)QTest::qWaitFor([&] { return schleife.offen == 0 && mdi->activeSubWindow() == sw.data() && fokusIn(sw, fall.feld); }, 3000);
+        QStringList texte;
+        for (const ui::Meldung& m : antworten->meldungen) texte << m.text.section(u'\r', 0, 0);
+        EXPECT_EQ(texte, QStringList{QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")});
+        EXPECT_EQ(vorne, QList<QMdiSubWindow*>{sw.data()});
+        EXPECT_EQ(mdi->activeSubWindow(), sw.data());
+        EXPECT_TRUE(fokusIn(sw, fall.feld)) << beschreiben(QApplication::focusWidget()).toStdString();
+        // The refused entry stands selected: the correction replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(fall.richtig));
+        taste(Qt::Key_F6, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mdi->activeSubWindow() != sw.data() && fokusAufControl(mdi->activeSubWindow()); }, 2000));
+        EXPECT_EQ(antworten->meldungen.size(), size_t(1));
+        allesSchliessen(f);
+    }
 }
 
 } // namespace fensterfokus

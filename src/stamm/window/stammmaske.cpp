@@ -15,6 +15,7 @@
 #include "gridkit/datsuche.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/fokusauswahl.h"
@@ -361,8 +362,9 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
         d->setMaxDate(kSpaetestesDatum);
         d->Tag = label;
         d->setDataField(name);
+        // Shown once the focus change is over: the change of window it interrupted is undone first.
         connect(d, &ui::TDBDate::InvalidRange, this, [this, d] {
-            if (m_eingabemodus) BereichsfehlerMelden(d);
+            if (m_eingabemodus) ui::ablehnen(d, BereichsfehlerText(d));
         });
         f.w = d;
         form->addRow(beschriftung, d);
@@ -397,7 +399,7 @@ void StammMaske::zahlfeldEinrichten(ui::TDBNumber* n, const QString& name, Art a
     if (name == u"MandantNr") n->Spin().SpinButton = 0;
     // A refused input keeps the stored value; the message comes only while editing.
     connect(n, &ui::TDBNumber::InvalidRange, this, [this, n] {
-        if (m_eingabemodus) BereichsfehlerMelden(n);
+        if (m_eingabemodus) ui::ablehnen(n, BereichsfehlerText(n));
     });
 }
 
