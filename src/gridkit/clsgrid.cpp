@@ -287,13 +287,14 @@ void clsGrid::hilfeSchreiben(const QString& text, bool ruhe)
     else ui::StatusText(ruhe ? m_hilfe : text);
 }
 
-QString clsGrid::feldText() const
+QString clsGrid::spaltenHilfe(const ui::Column* c, bool filter)
 {
-    const ui::Column* c = m_grid->spalte(m_grid->Col());
     QString caption = c ? c->Caption() : QString();
     caption.remove(kCrLf);
-    return (m_grid->FilterActive() ? QStringLiteral("Sucheingabe für: ") : QStringLiteral("Dateneingabe: ")) + caption;
+    return (filter ? QStringLiteral("Sucheingabe für: ") : QStringLiteral("Dateneingabe: ")) + caption;
 }
+
+QString clsGrid::feldText() const { return spaltenHilfe(m_grid->spalte(m_grid->Col()), m_grid->FilterActive()); }
 
 void clsGrid::Grid_RowColChange()
 {

@@ -48,6 +48,9 @@ public:
 
     // The filter condition over the grid's filter texts.
     QString filterBedingung() const;
+    // What the help line shows for a column: "Sucheingabe für: " (in the filter bar) or
+    // "Dateneingabe: " and the column's caption on one line.
+    static QString spaltenHilfe(const ui::Column* c, bool filter);
     // Writes the reference width into the first column and stores the layout under LayoutName.
     void LayoutSpeichern();
 
@@ -60,7 +63,7 @@ private:
     void markenRaumGeben(int spalte);
     int feldTyp(const QString& feld) const;
     void hilfeSchreiben(const QString& text, bool ruhe);
-    // "Sucheingabe für: " or "Dateneingabe: " and the current column's caption.
+    // spaltenHilfe of the current column.
     QString feldText() const;
     void alleMarkieren();
 

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -225,6 +226,17 @@ void SuchlisteF5::laden()
     SSDBData1->setAutoFillBackground(true);
     SSDBData1->setPalette(p);
 
+    // The design width in the caller's font: every text of the status line whole, the help of the
+    // rows and of the saved queries and the search entry of each column's filter cell.
+    const QFontMetrics fm(Statusbar->font());
+    int status = std::max(fm.horizontalAdvance(kGridHilfe), fm.horizontalAdvance(kComboHilfe));
+    for (int i = 0; i < TDBGrid1->spaltenAnzahl(); ++i)
+        if (const ui::Column* c = TDBGrid1->spalte(i); c->Visible())
+            status = std::max(status, fm.horizontalAdvance(clsGrid::spaltenHilfe(c, true)));
+    // (The line draws its text four pixels inside its frame.)
+    status += 8 + 2 * Statusbar->frameWidth();
+    if (const QScreen* s = screen()) status = std::min(status, s->availableGeometry().width());
+    if (status > width()) resize(status, height());
     FensterPosition(this, false, true, 0);
     m_suchSpalte = INILesen(QString(), windowTitle(), QStringLiteral("SuchlisteSpalte"), QString());
 }

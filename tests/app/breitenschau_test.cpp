@@ -7,7 +7,8 @@
 // shows its values whole. Every number input of the windows it opens shows a figure of seven digits
 // below zero, and the longest of its format, whole or as the cut mark, never in part; every chart
 // it opens, its values switched on, draws each value's label whole in the amount format. The
-// booking window's balances show a booking of seven digits on the bank whole at each size. At
+// booking window's balances show a booking of seven digits on the bank whole at each size, and at
+// 1024 x 703 balances of seven digits beside six, taking room from the inputs they leave whole. At
 // 1024 x 703 every button of the building window and of a new booking lies where a click reaches it.
 //
 // Pictures on request:
@@ -54,6 +55,7 @@
 #include "gridkit/f6kopie.h"
 #include "gridkit/formhilfen.h"
 #include "gridkit/suchlistef5.h"
+#include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
@@ -1049,6 +1051,54 @@ TEST_F(Breitenschau, DieKontenlisteVonF5SchneidetBeiFreiemRaumNichts)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// F5 in the booking's account at 1024 x 703, in the booking window's font: the list's status line
+// shows each of its texts whole, as the list opens, in a filter cell and in the saved queries.
+TEST_F(Breitenschau, DieStatuszeileDerF5ListeZeigtIhreTexteGanzBei1024x703)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> sw = neueBuchung(f);
+    ASSERT_TRUE(sw);
+    auto* konto = sw->widget()->findChild<ui::TDBCombo*>(QStringLiteral("KontoAusgang"));
+    ASSERT_TRUE(konto && konto->isVisible());
+    konto->editFeld()->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    QStringList gesehen, geschnitten;
+    bool fertig = false;
+    QTimer waechter;
+    waechter.setInterval(40);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<gridkit::SuchlisteF5*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        waechter.stop();
+        QTest::qWait(60);
+        const auto ansehen = [&] {
+            QTest::qWait(20);
+            const QString t = d->Statusbar->Caption();
+            gesehen << t;
+            const int noetig = d->Statusbar->fontMetrics().horizontalAdvance(t), raum = d->Statusbar->contentsRect().width() - 8;
+            if (noetig > raum) geschnitten << QStringLiteral("%1 (%2 von %3 Pixeln)").arg(t).arg(noetig).arg(raum);
+        };
+        ansehen();
+        if (QLineEdit* zelle = d->TDBGrid1->filterFeld(1); zelle && zelle->isVisible()) {
+            QTest::mouseClick(zelle, Qt::LeftButton, {}, QPoint(4, zelle->height() / 2));
+            ansehen();
+        }
+        QTest::mouseClick(d->TDBCombo1->editFeld(), Qt::LeftButton, {}, QPoint(4, d->TDBCombo1->editFeld()->height() / 2));
+        ansehen();
+        foto(d, QStringLiteral("F5-Statuszeile 1024x703"));
+        fertig = true;
+        d->close();
+    });
+    waechter.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    (void)QTest::qWaitFor([&] { return fertig; }, 3000);
+    waechter.stop();
+    ASSERT_TRUE(fertig);
+    EXPECT_TRUE(gesehen.contains(QStringLiteral("Auswahl einer gespeicherten Suchanfrage, Löschen(Entf)"))) << gesehen.join(u'|').toStdString();
+    EXPECT_EQ(geschnitten, QStringList());
+}
+
 // F6 in the booking text: the list of the texts already booked opens wide enough to read them,
 // its one column across the list.
 TEST_F(Breitenschau, DieWertelisteVonF6ZeigtIhreWerteGanz)
@@ -1437,5 +1487,240 @@ TEST_F(Breitenschau, KnoepfeUndKurzeEingabenBei1024x703Erreichbar)
     fehler << ausserReichweite(f, sw->widget(), QStringLiteral("Buchung F9"));
     foto(&f, QStringLiteral("Knöpfe Buchung F9"));
     fehler.removeDuplicates();
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The building window's automatic open-item postings at 1024 x 703, the Hausgeld payments of the
+// year listed, in the desktop's font and in one a point larger: no figure of the proposals (date,
+// voucher, accounts beside their button, item, amount) is drawn as the cut mark or in part, the
+// texts' column giving the room, and the texts take what the figures leave free.
+TEST_F(Breitenschau, DieOPAutomatikZeigtIhreZahlenGanzBei1024x703)
+{
+    const QFont schrift = QApplication::font();
+    // Voucher numbers counted on, as a client has them unless its user turned them off.
+    mandant().MandantOptionen.Beleghoch = true;
+    mandant().MandantOptionen.AktuellerBelegkreislauf = 0;
+    QStringList fehler;
+    for (const int mehr : {0, 1}) {
+        QFont groesser = schrift;
+        groesser.setPointSizeF(schrift.pointSizeF() + mehr);
+        QApplication::setFont(groesser);
+        const QString wo = QStringLiteral("%1 pt").arg(groesser.pointSizeF());
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        const std::vector<fensterliste::Fenster> fenster = fensterliste::alle();
+        const auto e = std::find_if(fenster.begin(), fenster.end(), [](const auto& x) { return x.name == u"StammdatenGebäude.OPBuchen"; });
+        ASSERT_TRUE(e != fenster.end());
+        int zeilen = 0;
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, *e, [&](QWidget* w) {
+            if (w->objectName() != u"OPAutomatik") return;
+            for (const QString& wahl : {QStringLiteral("&Zahlungsbuchungen"), QStringLiteral("Hausgeld")})
+                for (QRadioButton* r : w->findChildren<QRadioButton*>())
+                    if (r->text() == wahl) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+            auto* zeitraum = w->findChild<QComboBox*>(QStringLiteral("TDBCombo1_2"));
+            zeitraum->setFocus();
+            while (zeitraum->currentIndex() < 1) QTest::keyClick(zeitraum, Qt::Key_Down);
+            QTest::qWait(30);
+            auto* v = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+            zeilen = v->model()->rowCount();
+            foto(w, QStringLiteral("OPAutomatik 1024x703 ") + wo);
+            fehler << abgeschnitteneTexte(v, wo);
+            for (int z = 0; z < zeilen; ++z)
+                for (int s = 0; s < v->model()->columnCount(); ++s) {
+                    const QModelIndex i = v->model()->index(z, s);
+                    const QString t = i.data().toString();
+                    if (const QString bild = zellbild(v, i); istZahl(t) && bild != t)
+                        fehler << QStringLiteral("%1: Spalte \"%2\" zeigt \"%3\" für \"%4\"")
+                                      .arg(wo, v->model()->headerData(s, Qt::Horizontal).toString().replace(u'\n', u' '), bild, t);
+                }
+        });
+        EXPECT_FALSE(g.dialog.isEmpty()) << wo.toStdString();
+        EXPECT_EQ(zeilen, 3) << wo.toStdString();
+    }
+    QApplication::setFont(schrift);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The texts an open drop-down cuts in the rows it shows, in the columns that lie in its view as it
+// opens and that their window gave no width of its own (the settlement's lists keep their shares
+// of the box), and a row of a combo's list that its scroll bar or its edge covers in part. A list
+// as wide as the screen may cut them.
+QStringList aufgeklapptGeschnitten(QWidget* combo, const QString& wo)
+{
+    QStringList r;
+    QAbstractItemView* v = nullptr;
+    auto* tdb = qobject_cast<ui::TDBCombo*>(combo);
+    auto* qc = qobject_cast<QComboBox*>(combo);
+    if (tdb) {
+        tdb->OpenCombo();
+        v = tdb->liste()->ansicht();
+    } else if (qc) {
+        qc->showPopup();
+        v = qc->view();
+    }
+    if (!v) return r;
+    QTest::qWait(20);
+    const QString name = wo + u'/' + (combo->objectName().isEmpty() ? QString::fromLatin1(combo->metaObject()->className()) : combo->objectName());
+    foto(v->window(), QStringLiteral("Liste ") + QString(name).replace(u'/', u' '));
+    const QAbstractItemModel* m = v->model();
+    const int breite = v->viewport()->width(), hoehe = v->viewport()->height();
+    const bool schirmbreit = v->window()->width() >= combo->screen()->availableGeometry().width();
+    const int rand = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    for (int z = 0; z < m->rowCount(); ++z)
+        for (int s = 0; s < m->columnCount(); ++s) {
+            const QModelIndex i = m->index(z, s);
+            const QRect zelle = v->visualRect(i);
+            if (zelle.isEmpty() || zelle.left() >= breite || zelle.top() >= hoehe || zelle.bottom() < 0) continue;
+            const QString text = i.data().toString().trimmed();
+            if (text.isEmpty()) continue;
+            QFont f = v->font();
+            if (const QVariant fv = i.data(Qt::FontRole); fv.isValid()) f = fv.value<QFont>();
+            const bool eigeneBreite = tdb && tdb->liste()->spalte(s) && tdb->liste()->spalte(s)->breiteVorgegeben();
+            if (const int noetig = QFontMetrics(f).horizontalAdvance(text) + rand; noetig > zelle.width() && !schirmbreit && !eigeneBreite)
+                r << QStringLiteral("%1: \"%2\" braucht %3 von %4 Pixeln").arg(name, text).arg(noetig).arg(zelle.width());
+            if (tdb && z < tdb->MaxDropDownItems && zelle.bottom() >= hoehe)
+                r << QStringLiteral("%1: Zeile %2 nur zum Teil zu sehen").arg(name).arg(z + 1);
+        }
+    if (tdb) tdb->CloseCombo();
+    else qc->hidePopup();
+    QTest::qWait(10);
+    r.removeDuplicates();
+    return r;
+}
+
+// Every visible combo of a window opened in turn.
+QStringList aufgeklappteListen(QWidget* w, const QString& wo)
+{
+    QStringList r;
+    QList<QWidget*> combos;
+    for (auto* c : w->findChildren<ui::TDBCombo*>())
+        if (c->isVisible() && c->isEnabled()) combos << c;
+    for (auto* c : w->findChildren<QComboBox*>())
+        if (c->isVisible() && c->isEnabled()) combos << c;
+    for (QWidget* c : combos) r << aufgeklapptGeschnitten(c, wo);
+    return r;
+}
+
+} // namespace
+
+// Every combo's drop-down at 1024 x 703, in every window and dialog of the sweep (on each of its
+// pages) and in the windows that offer their combos for a new record (F9): a text in a column
+// without a width of its window's is whole, taking the room the list leaves beside its columns or
+// a wider list (the building list of a new booking), and no row lies under the list's scroll bar.
+TEST_F(Breitenschau, AufgeklappteListenZeigenIhreTexteGanzBei1024x703)
+{
+    QStringList fehler;
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        SCOPED_TRACE(e.name.toStdString());
+        const auto ansehen = [&](QWidget* w) {
+            jedeSeite(w, [&](const QString& seite) { fehler << aufgeklappteListen(w, e.name + seite); });
+        };
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, e, ansehen);
+        if (g.fenster && g.fenster->widget()) ansehen(g.fenster->widget());
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+    for (const QString& name : {QStringLiteral("BuchenBearbeiten"), QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"),
+                               QStringLiteral("OPPersonenkonten")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QTest::qWait(50);
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus && sw->widget()->isAncestorOf(fokus) ? fokus : sw->widget(), Qt::Key_F9);
+        QTest::qWait(50);
+        ASSERT_TRUE(sw && sw->widget());
+        fehler << aufgeklappteListen(sw->widget(), name + QStringLiteral(" F9"));
+        for (QMdiSubWindow* x : f.mdiArea()->subWindowList()) x->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Large bookings on the bank account at 1024 x 703: its first booking of the year made one of
+// seven digits, a later payment one taken back below zero, its last payment one of six digits;
+// the booking window opened from the menu at its default size, each of the bank's bookings
+// clicked in turn, then a new booking on the bank begun. Every balance of both grids (before, the
+// booking, after: seven digits beside six on one side and the other) is drawn whole, none as the
+// cut mark: the grids take the room the inputs leave, and the inputs stay whole.
+TEST_F(Breitenschau, DieSaldenZeigenSiebenstelligeBetraegeGanzBei1024x703)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute(QStringLiteral("UPDATE Journal SET Gegenkonto = '4200', UStKonto = Null, UStBetrag = 0, Brutto = 1234567.89, Netto = 1234567.89, EA = False "
+                             "WHERE LfdNr = (SELECT Min(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null)"),
+              db::dbFailOnError);
+    d.Execute(QStringLiteral("UPDATE Journal SET Gegenkonto = '4200', UStKonto = Null, UStBetrag = 0, Brutto = 190000, Netto = 190000, EA = True "
+                             "WHERE LfdNr = (SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null)"),
+              db::dbFailOnError);
+    // A payment taken back, below zero, before it.
+    d.Execute(QStringLiteral("UPDATE Journal SET Gegenkonto = '4200', UStKonto = Null, UStBetrag = 0, Brutto = -98765.43, Netto = -98765.43, EA = True "
+                             "WHERE LfdNr = (SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null AND LfdNr < "
+                             "(SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null))"),
+              db::dbFailOnError);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> sw = buchungsfenster(f);
+    ASSERT_TRUE(sw && sw->widget());
+    QWidget* w = sw->widget();
+    auto* journal = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    ASSERT_TRUE(journal);
+    QTableView* v = journal->ansicht();
+    QAbstractItemModel* m = v->model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    QStringList koepfe;
+    int konto = -1;
+    for (int s = 0; s < m->columnCount(); ++s) {
+        koepfe << m->headerData(s, Qt::Horizontal).toString();
+        if (m->headerData(s, Qt::Horizontal).toString() == u"AusgKto" && !v->isColumnHidden(s)) konto = s;
+    }
+    ASSERT_GE(konto, 0) << koepfe.join(u'|').toStdString();
+    QStringList fehler, siebenstellig;
+    const auto ansehen = [&](const QString& wo) {
+        for (QTableView* t : w->findChildren<QTableView*>()) {
+            if (t == v || !t->isVisible() || t->model()->columnCount() != 3) continue;
+            for (int r = 0; r < 3; ++r)
+                for (int s = 1; s < 3; ++s) {
+                    const QModelIndex i = t->model()->index(r, s);
+                    const QString text = i.data().toString();
+                    if (text.isEmpty()) continue;
+                    if (text.size() >= 12 || text.startsWith(u'-')) siebenstellig << text;
+                    if (const QString bild = zellbild(t, i); bild != text)
+                        fehler << QStringLiteral("%1: %2 Zeile %3 Spalte %4: \"%5\" gezeigt als \"%6\"").arg(wo, t->objectName()).arg(r).arg(s).arg(text, bild);
+                }
+        }
+    };
+    for (int z = 0; z < m->rowCount(); ++z) {
+        if (m->index(z, konto).data().toString() != u"1200") continue;
+        v->scrollTo(m->index(z, konto));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(z, konto)).center());
+        QTest::qWait(20);
+        ansehen(QStringLiteral("LfdNr %1").arg(m->index(z, 0).data().toString()));
+    }
+    foto(w, QStringLiteral("Buchungsfenster mit siebenstelligen Salden 1024x703"));
+    // The room comes from the inputs beyond what they need to show whole.
+    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(w), QStringList());
+    // A new booking on the bank: its balance before is the balance after its last booking.
+    QTest::keyClick(v, Qt::Key_F9);
+    QTest::qWait(50);
+    auto* ausgang = w->findChild<ui::TDBCombo*>(QStringLiteral("KontoAusgang"));
+    ASSERT_TRUE(ausgang && ausgang->isVisible());
+    // Through the entries as the user goes: date, voucher, template, text, side, then the accounts.
+    const auto tippen = [](const QString& text) {
+        if (!text.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(10);
+    };
+    for (const char* eingabe : {"", "999", "", "Zinsen", "", "1200", "4400"}) tippen(QString::fromLatin1(eingabe));
+    QTest::qWait(50);
+    foto(w, QStringLiteral("Neue Buchung mit siebenstelligem Vorsaldo 1024x703"));
+    ansehen(QStringLiteral("neue Buchung"));
+    antworten->antworten = {ui::vbNo};
+    EXPECT_TRUE(siebenstellig.contains(QStringLiteral("-98.765,43"))) << siebenstellig.join(u'|').toStdString();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

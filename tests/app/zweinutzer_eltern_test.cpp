@@ -792,7 +792,7 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementComputesNoOccupancyDeletedThere)
         EXPECT_EQ(s.liste().size(), f.abrechnungen);
         EXPECT_EQ(s.auswahl()->ListCount(), f.abrechnungen);
         // Side by side: four leading columns, a block of five per occupancy, eighteen behind.
-        if (f.nebeneinander) EXPECT_EQ(s.a().Ergebnis[0].spalten(), 4 + 5 * f.abrechnungen + 18);
+        if (f.nebeneinander) { EXPECT_EQ(s.a().Ergebnis[0].spalten(), 4 + 5 * f.abrechnungen + 18); }
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
     }
 }
@@ -849,7 +849,7 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
             s.buchen();
             // Her statement is proposed by her name; with her account gone, all the same, named by the
             // account number it was computed for.
-            if (f.vorschlag) EXPECT_EQ(s.vorschlag.value(0), QString::fromUtf8(f.vorschlag));
+            if (f.vorschlag) { EXPECT_EQ(s.vorschlag.value(0), QString::fromUtf8(f.vorschlag)); }
             EXPECT_EQ(gespeichert(neu), f.gespeichert);
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());

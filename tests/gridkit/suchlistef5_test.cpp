@@ -147,6 +147,57 @@ TEST_F(SuchlisteTest, BookingListShowsEveryColumnWhole)
     EXPECT_EQ(zuSchmal, QStringList());
 }
 
+// At its default size the status line shows each of its texts whole in the program's font: the
+// rows' help as the list opens and when a row is clicked, the search entry of each filter cell
+// clicked, and the saved queries' help when their list is clicked and after Entf.
+TEST_F(SuchlisteTest, EveryStatusTextShowsWholeAtTheDefaultSize)
+{
+    QStringList gesehen, geschnitten;
+    QSize groesse;
+    imFenster<SuchlisteF5>([&](SuchlisteF5* l) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        groesse = l->size();
+        const auto ansehen = [&] {
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            const QString t = l->Statusbar->Caption();
+            gesehen << t;
+            // The line draws its text four pixels inside its edges.
+            const int noetig = l->Statusbar->fontMetrics().horizontalAdvance(t), raum = l->Statusbar->contentsRect().width() - 8;
+            if (noetig > raum) geschnitten << QStringLiteral("%1 (%2 von %3 Pixeln)").arg(t).arg(noetig).arg(raum);
+        };
+        ansehen();
+        QTableView* v = l->TDBGrid1->ansicht();
+        zeileKlicken(l, 1);
+        ansehen();
+        for (int s = 0; s < v->model()->columnCount(); ++s) {
+            QLineEdit* zelle = l->TDBGrid1->filterFeld(s);
+            if (v->isColumnHidden(s) || !zelle || !zelle->isVisible()) continue;
+            QTest::mouseClick(zelle, Qt::LeftButton, {}, QPoint(4, zelle->height() / 2));
+            ansehen();
+        }
+        QTest::mouseClick(l->TDBCombo1->editFeld(), Qt::LeftButton, {}, QPoint(4, l->TDBCombo1->editFeld()->height() / 2));
+        ansehen();
+        QTest::keyClick(l->TDBCombo1->editFeld(), Qt::Key_Delete);
+        ansehen();
+        QTest::keyClick(l->TDBCombo1->editFeld(), Qt::Key_Escape);
+    });
+    const QFont programmschrift(QStringLiteral("Tahoma"), 10);
+    gridkit::SuchlisteAufruf a;
+    a.RecSet = &aufrufer;
+    a.SuchFeld = QStringLiteral("KontoNr");
+    a.SQLText = QStringLiteral("SELECT * FROM Konten ");
+    a.StammArt = 1;
+    a.Ft = &programmschrift;
+    EXPECT_FALSE(gridkit::SuchlisteZeigen(a).isValid());
+    gesehen.removeDuplicates();
+    EXPECT_EQ(gesehen, (QStringList{QStringLiteral("Vorhandene Daten, Auswahl per<Enter>/Doppelklick"), QStringLiteral("Sucheingabe für: KontoNr"),
+                                    QStringLiteral("Sucheingabe für: Bezeichnung"),
+                                    QStringLiteral("Auswahl einer gespeicherten Suchanfrage, Löschen(Entf)")}));
+    EXPECT_GE(groesse.width(), 362);
+    EXPECT_EQ(groesse.height(), 388);
+    EXPECT_EQ(geschnitten, QStringList());
+}
+
 TEST_F(SuchlisteTest, F3TextFilterBarAndSavedQueryNarrowTheRows)
 {
     QStringList anfangs, gefiltert, gespeichert, geleert;

@@ -62,6 +62,8 @@
 #include <QStyleOptionSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QStyleOptionFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -432,8 +434,10 @@ void Buchungsmaske::aufbauen()
     // The lower half: the entry fields on the left; the choosers above the two balance grids on
     // the right, so that everything fits into half of a small window.
     auto* unten = new QHBoxLayout;
+    m_unten = unten;
     unten->setSpacing(4);
     auto* felder = new QWidget(m_elastic);
+    m_felder = felder;
     felder->setObjectName(QStringLiteral("Eingabefelder"));
     felderAufbauen(felder);
     unten->addWidget(felder, 5);
@@ -449,12 +453,13 @@ void Buchungsmaske::aufbauen()
         m_kontoRahmen[s] = new QGroupBox(QStringLiteral("Konto"), m_elastic);
         m_kontoRahmen[s]->setObjectName(QStringLiteral("TKontoRahmen%1").arg(s));
         auto* kl = new QVBoxLayout(m_kontoRahmen[s]);
-        kl->setContentsMargins(2, 2, 2, 2);
+        kl->setContentsMargins(0, 2, 0, 2);   // beside the frame's own margin: the figures have the room
         m_saldo[s] = new Saldentabelle(QString::number(mandant().AktuellesBuchungsjahr), m_kontoRahmen[s]);
         m_saldo[s]->setObjectName(QStringLiteral("TKonto%1").arg(s));
         kl->addWidget(m_saldo[s]);
         kl->addStretch();
         salden->addWidget(m_kontoRahmen[s], 1);
+        connect(m_saldo[s], &Saldentabelle::bedarfGeaendert, this, [this] { saldenraumGeben(m_elastic->width()); });
     }
     el->addLayout(unten, 1);
 }
@@ -795,6 +800,18 @@ void Buchungsmaske::eingabespaltenBemessen()
     m_felderRaster->setColumnMinimumWidth(1, std::max(eingabebreite(m_datum, datum), betrag(m_betrag[0])));
     m_felderRaster->setColumnMinimumWidth(3, betrag(m_betrag[1]));
     m_felderRaster->setColumnMinimumWidth(5, betrag(m_betrag[2]));
+    // The voucher number whole at its longest, also where the balances take the fields' room.
+    QLineEdit* beleg = m_belegNummer->editFeld();
+    QStyleOptionFrame o;
+    o.initFrom(beleg);
+    o.rect = QRect(0, 0, 200, beleg->height());
+    o.lineWidth = beleg->hasFrame() ? beleg->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, beleg) : 0;
+    const QMargins m = beleg->textMargins();
+    // 2: the input's own margin beside its text
+    const int rand = 200 - beleg->style()->subElementRect(QStyle::SE_LineEditContents, &o, beleg).width() + m.left() + m.right() + 2 * 2;
+    int ziffer = 0;
+    for (char16_t z = u'0'; z <= u'9'; ++z) ziffer = std::max(ziffer, beleg->fontMetrics().horizontalAdvance(QChar(z)));
+    beleg->setMinimumWidth(ziffer * belegnummerLaenge() + rand);
 }
 
 // ---------------------------------------------------------------- tool band
@@ -951,13 +968,35 @@ void Buchungsmaske::spaeteraktivierung()
         if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
 }
 
+void Buchungsmaske::saldenraumGeben(int breite)
+{
+    if (!m_unten || !m_saldo[0] || !m_saldo[1]) return;
+    // Both grids as wide as their balances of six digits, the room beside the fields' minimum
+    // shared by them. (The layout shares its room by the items' wishes, so the grids' own wish
+    // would go short while the fields are wider than their least.)
+    for (Saldentabelle* t : m_saldo) t->setZusatzraum(0);
+    // Their frames' and the right half's least width read anew, not from the layouts' stores.
+    for (QGroupBox* g : m_kontoRahmen) g->updateGeometry();
+    QLayout* rechts = m_unten->itemAt(1)->layout();
+    for (QLayout* l : rechts->findChildren<QLayout*>()) l->invalidate();
+    rechts->invalidate();
+    const QMargins r = m_elastic->layout()->contentsMargins();
+    const int frei = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
+    const int zusatz = std::min(std::max(m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()), frei / 2);
+    if (zusatz <= 0) return;
+    for (Saldentabelle* t : m_saldo) t->setZusatzraum(zusatz);
+}
+
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
     if (e->type() == QEvent::FontChange && (o == m_datum || o == m_betrag[0] || o == m_betrag[1] || o == m_betrag[2]))
         eingabespaltenBemessen();
     if (e->type() == QEvent::Resize) {
-        if (o == m_elastic) suchlistenbreitenSetzen();
+        if (o == m_elastic) {
+            suchlistenbreitenSetzen();
+            saldenraumGeben(static_cast<QResizeEvent*>(e)->size().width());
+        }
         else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
         else if (o == m_grid && m_bereit && !m_zeileZeigenAusstehend) {
             // Once the rows' view has its new size, in the next turn of the loop.
@@ -1420,7 +1459,8 @@ void Buchungsmaske::gebaeudeListeLaden()
         m_gebaeude->ListField = QStringLiteral("Suchname");
         m_gebaeude->BoundColumn = QStringLiteral("Nr");
         if (ui::Column* c = m_gebaeude->Columns().Item(QStringLiteral("Nr"))) c->setVisible(false);
-        m_gebaeude->liste()->setHeadLines(0);
+        // The buildings' names alone, without a heading.
+        m_gebaeude->liste()->kopf()->hide();
     });
     vb::weiterBeiFehler([&] {
         m_wohnungListe->setRecordset(mandant().Hauptdatenbank.OpenRecordset(

@@ -17,6 +17,7 @@
 #include "posting/buchungssatz.h"
 
 class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QMainWindow;
@@ -46,6 +47,8 @@ class XArrayDB;
 }
 
 namespace buchung {
+
+class Saldentabelle;
 
 class Buchungsmaske : public QWidget {
     Q_OBJECT
@@ -170,6 +173,9 @@ private:
     void suchlistenInitialisieren();
     void suchlistenbreitenSetzen();
     void listenbreiteSetzen(ui::TDBCombo* c);
+    // The balance grids get the room their figures need beyond six digits from what the entry
+    // fields have beyond their minimum, in a window `breite` pixels wide.
+    void saldenraumGeben(int breite);
     void freieBuchungUmschalten();
     // "Ändern" and "Korrektur" as the current row allows: a correction booking (the corrected one
     // and its reversal) is not changed and, with "Belegorientiert", not reversed again.
@@ -223,7 +229,9 @@ private:
     ui::Vx3dCheck* m_ruecklage = nullptr;
     QPushButton* m_opKnopf = nullptr;
     QGroupBox* m_kontoRahmen[2] = {};
-    QTableWidget* m_saldo[2] = {};
+    Saldentabelle* m_saldo[2] = {};
+    QWidget* m_felder = nullptr;      // the entry fields left of the choosers and balances
+    QHBoxLayout* m_unten = nullptr;   // the fields beside the choosers and balances
 
     // Window state.
     bool m_bereit = false;           // the first activation has begun

@@ -102,13 +102,27 @@ QSize Saldentabelle::sizeHint() const
 
 // The names and balances of six digits on both sides with the margins of a grid that shows its
 // current cell: a window as small as a user's screen has room for them beside the inputs.
-QSize Saldentabelle::minimumSizeHint() const
+int Saldentabelle::grundbreite() const
 {
     const int muster = breite(font(), kMuster) + rand(this, true);
     const int grund = std::max(horizontalHeader()->sectionSizeHint(0), zellenBedarf(0, true))
                       + std::max(muster, horizontalHeader()->sectionSizeHint(kSoll))
                       + std::max(muster, horizontalHeader()->sectionSizeHint(kHaben));
-    return {grund + 2 * frameWidth(), QTableWidget::sizeHint().height()};
+    return grund + 2 * frameWidth();
+}
+
+int Saldentabelle::fehlenderRaum() const { return std::max(0, sizeHint().width() - grundbreite()); }
+
+void Saldentabelle::setZusatzraum(int pixel)
+{
+    if (pixel == m_zusatz) return;
+    m_zusatz = pixel;
+    updateGeometry();
+}
+
+QSize Saldentabelle::minimumSizeHint() const
+{
+    return {grundbreite() + std::clamp(m_zusatz, 0, fehlenderRaum()), QTableWidget::sizeHint().height()};
 }
 
 void Saldentabelle::resizeEvent(QResizeEvent* e)
@@ -129,6 +143,7 @@ void Saldentabelle::inhaltGeaendert()
     if (bedarf != m_bedarf) {
         m_bedarf = bedarf;
         updateGeometry();
+        emit bedarfGeaendert();
     }
     einpassen();
 }

@@ -3,8 +3,9 @@
 // under a column of their names and the columns "Soll" and "Haben". "Haben" takes a fifth of
 // the grid; every figure shows whole before that share and before the headings' room, the names
 // keep the room of their texts, and the grid asks its window for the room of its figures, at least
-// for that of a balance of six digits on both sides; only a figure the room beside the names cannot
-// hold shows the cut mark. Its cells show no current cell and keep no room for a focus frame.
+// for that of a balance of six digits on both sides, beyond that for what its window can spare;
+// only a figure the room beside the names cannot hold shows the cut mark. Its cells show no
+// current cell and keep no room for a focus frame.
 #include <QTableWidget>
 
 namespace buchung {
@@ -22,6 +23,16 @@ public:
     // `mitMuster` the amount columns at least a balance of six digits.
     int spaltenBedarf(int spalte, bool mitMuster = true) const;
 
+    // What the figures need beyond the room of six digits on both sides (0 when they have it).
+    int fehlenderRaum() const;
+    // The room beyond six digits its window gives it: the grid's minimum grows by as much as
+    // its figures need of it.
+    void setZusatzraum(int pixel);
+
+signals:
+    // The figures ask for another width.
+    void bedarfGeaendert();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -32,7 +43,9 @@ private:
     int zellenBedarf(int spalte, bool rahmen = false) const;
     void einpassen();
     void inhaltGeaendert();
+    int grundbreite() const;   // six digits on both sides, as the minimum
     int m_bedarf = 0;   // the width the columns asked the window for last
+    int m_zusatz = 0;
 };
 
 } // namespace buchung

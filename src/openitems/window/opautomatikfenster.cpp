@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/helfer.h"
 #include "core/mandant.h"
@@ -444,21 +445,32 @@ void OPAutomatikFenster::BuchungenErmitteln(bool SpeichernVorher)
 // stretched, takes what the others leave, so it is never pushed out of sight.
 void OPAutomatikFenster::spaltenbreitenSetzen()
 {
-    const int breite = TDBGrid1->viewport()->width()
-        - (TDBGrid1->verticalScrollBar()->isVisible() ? 0 : TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TDBGrid1));
-    if (breite <= 0) return;
+    if (spaltenBreite() <= 0) return;
     m_spaltenGesetzt = true;
-    for (int s = 0; s < 7; ++s) TDBGrid1->setColumnWidth(s, int(breite * kSpalten[s].breite));
-    kontenspaltenEinpassen();
+    // Once the user sized a column the widths are his. (The amount follows the others by itself.)
+    connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte) {
+        if (!m_spaltenSetzend && spalte != 7) m_spaltenVomBenutzer = true;
+    });
+    spaltenEinpassen();
 }
 
-// The voucher column holds its widest number, an account column its widest account (at least
-// "<fehlt>") beside the button; what they need beyond their shares comes from the text column
-// while that keeps its texts whole.
-void OPAutomatikFenster::kontenspaltenEinpassen()
+int OPAutomatikFenster::spaltenBreite() const
 {
-    if (!m_spaltenGesetzt) return;
+    return TDBGrid1->viewport()->width()
+        - (TDBGrid1->verticalScrollBar()->isVisible() ? 0 : TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TDBGrid1));
+}
+
+// Laid out from the shares for the rows shown. A figure is never cut while a text can give room:
+// date, voucher, accounts (beside their button, at least "<fehlt>"), item and amount take what
+// their widest cell and their heading need from the text column, which keeps its heading. Then
+// the texts take what the figures' columns have beyond that (the amount keeps its share), as far
+// as they need to show whole.
+void OPAutomatikFenster::spaltenEinpassen()
+{
+    const int breite = spaltenBreite();
+    if (!m_spaltenGesetzt || m_spaltenVomBenutzer || breite <= 0) return;
     const QFontMetrics fm(TDBGrid1->font());
+    const QHeaderView* kopf = TDBGrid1->horizontalHeader();
     const int rand = 2 * (TDBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TDBGrid1) + 1) + 4;
     const auto breitester = [&](int s, const QString& mindestens) {
         int b = fm.horizontalAdvance(mindestens);
@@ -466,17 +478,34 @@ void OPAutomatikFenster::kontenspaltenEinpassen()
             if (const QTableWidgetItem* i = TDBGrid1->item(z, s)) b = std::max(b, fm.horizontalAdvance(i->text()));
         return b + rand;
     };
-    int frei = TDBGrid1->columnWidth(2) - breitester(2, QString());
-    for (const int s : {1, 3, 4, 5}) {
-        if (frei <= 0) break;
-        const int noetig = s == 1 ? breitester(s, QString()) : breitester(s, QStringLiteral("<fehlt>")) + kKnopfBreite;
-        const int fehlt = noetig - TDBGrid1->columnWidth(s);
-        if (fehlt <= 0) continue;
-        const int mehr = std::min(fehlt, frei);
-        TDBGrid1->setColumnWidth(s, TDBGrid1->columnWidth(s) + mehr);
-        TDBGrid1->setColumnWidth(2, TDBGrid1->columnWidth(2) - mehr);
-        frei -= mehr;
+    constexpr int kText = 2, kBetrag = 7;
+    std::array<int, 8> b{}, noetig{};
+    int vergeben = 0;
+    for (int s = 0; s < kBetrag; ++s) vergeben += b[size_t(s)] = int(breite * kSpalten[s].breite);
+    b[kBetrag] = breite - vergeben;
+    for (int s = 0; s < 8; ++s) {
+        const bool konto = s >= 3 && s <= 5;
+        noetig[size_t(s)] = std::max(kopf->sectionSizeHint(s), konto ? breitester(s, QStringLiteral("<fehlt>")) + kKnopfBreite : breitester(s, QString()));
     }
+    const int textKopf = kopf->sectionSizeHint(kText);
+    const int textGanz = noetig[kText];
+    for (int s = 0; s < 8; ++s) {
+        const int mehr = std::min(noetig[size_t(s)] - b[size_t(s)], b[kText] - textKopf);
+        if (s == kText || mehr <= 0) continue;
+        b[size_t(s)] += mehr;
+        b[kText] -= mehr;
+    }
+    for (int s = 0; s < 8 && b[kText] < textGanz; ++s) {
+        const int boden = s == kBetrag ? std::max(noetig[kBetrag], int(breite * kSpalten[kBetrag].breite)) : noetig[size_t(s)];
+        const int mehr = std::min(b[size_t(s)] - boden, textGanz - b[kText]);
+        if (s == kText || mehr <= 0) continue;
+        b[size_t(s)] -= mehr;
+        b[kText] += mehr;
+    }
+    m_spaltenSetzend = true;
+    for (int s = 0; s < kBetrag; ++s)
+        if (TDBGrid1->columnWidth(s) != b[size_t(s)]) TDBGrid1->setColumnWidth(s, b[size_t(s)]);
+    m_spaltenSetzend = false;
 }
 
 void OPAutomatikFenster::gridFuellen()
@@ -506,7 +535,7 @@ void OPAutomatikFenster::gridFuellen()
     }
     if (TDBGrid1->rowCount() > 0) TDBGrid1->setCurrentCell(0, 2);
     m_fuellen = false;
-    kontenspaltenEinpassen();
+    spaltenEinpassen();
 }
 
 void OPAutomatikFenster::BuchenFreigeben()

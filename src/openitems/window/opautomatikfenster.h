@@ -48,9 +48,10 @@ private:
     void BuchungenErmitteln(bool SpeichernVorher);
     void gridFuellen();
     void spaltenbreitenSetzen();
+    int spaltenBreite() const;   // the room of the columns, a scroll bar's kept free
     // The window above the main window's status band, where the reason for a grey "Buchen" stands.
     void ueberDemStatusband();
-    void kontenspaltenEinpassen();
+    void spaltenEinpassen();
     void BuchenFreigeben();
     void Command1_Click(int Index);
     void zelleGeaendert(int zeile, int spalte);
@@ -67,6 +68,8 @@ private:
     bool m_aktiviert = false;
     bool m_fuellen = false;
     bool m_spaltenGesetzt = false;
+    bool m_spaltenSetzend = false;
+    bool m_spaltenVomBenutzer = false;
     bool m_platziert = false;   // placed again once framed
     // The press on "Buchen" left a changed default value and brought new proposals: its click
     // shows them and posts nothing.

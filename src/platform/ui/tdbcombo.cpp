@@ -11,9 +11,11 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <utility>
@@ -474,16 +476,56 @@ void TDBCombo::OpenCombo()
     if (IsOpen()) return;
     const int zeilen = std::max(1, std::min<int>(MaxDropDownItems, int(m_liste->ApproxCount())));
     const int zh = m_liste->ansicht()->verticalHeader()->defaultSectionSize();
-    const int h = zeilen * zh + (m_liste->kopf()->isHidden() ? 0 : m_liste->kopf()->sizeHint().height()) + 4 +
-                  (m_liste->ansicht()->horizontalScrollBar()->isVisible() ? m_liste->ansicht()->horizontalScrollBar()->height() : 0);
-    const int b = DropdownWidth > 0 ? twipsZuPixelX(DropdownWidth) : width();
-    m_liste->resize(b, h);
-    m_liste->move(aufDemBildschirm(mapToGlobal(QPoint(0, 0)), height(), QSize(b, h),
-                                   screen() ? screen()->availableGeometry() : QRect()));
+    const int hoehe = zeilen * zh + (m_liste->kopf()->isHidden() ? 0 : m_liste->kopf()->sizeHint().height()) + 4;
+    const QRect schirm = screen() ? screen()->availableGeometry() : QRect();
+    int b = DropdownWidth > 0 ? twipsZuPixelX(DropdownWidth) : width();
+    m_liste->resize(b, hoehe);
+    m_liste->move(aufDemBildschirm(mapToGlobal(QPoint(0, 0)), height(), QSize(b, hoehe), schirm));
     if (m_bookmark.isValid()) m_liste->setBookmark(m_bookmark);
     m_ausListe = m_edit->hasFocus();
     m_liste->show();
-    m_liste->ansicht()->setFocus();
+    // Shown, the list knows the room of its rows: a text it cuts gets what it lacks, from the
+    // list's free room or, where that is short, by a wider list, as far as the screen holds it.
+    // Columns wider than the list bring their scroll bar below the rows, not over the last one.
+    QTableView* v = m_liste->ansicht();
+    const int rand = m_liste->width() - v->viewport()->width();
+    if (const int fehlt = geschnitteneSpaltenVerbreitern(); fehlt > 0)
+        b = schirm.isValid() ? std::min(b + fehlt, std::max(b, schirm.width())) : b + fehlt;
+    int spalten = 0;
+    for (int i = 0; i < m_liste->spaltenAnzahl(); ++i)
+        if (!v->isColumnHidden(i) && m_liste->spalte(i)->Visible()) spalten += v->columnWidth(i);
+    const int h = hoehe + (spalten > b - rand ? v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v) : 0);
+    if (m_liste->size() != QSize(b, h)) {
+        m_liste->resize(b, h);
+        m_liste->move(aufDemBildschirm(mapToGlobal(QPoint(0, 0)), height(), QSize(b, h), schirm));
+    }
+    v->setFocus();
+}
+
+int TDBCombo::geschnitteneSpaltenVerbreitern()
+{
+    QTableView* v = m_liste->ansicht();
+    QHeaderView* k = v->horizontalHeader();
+    const bool koepfe = !m_liste->kopf()->isHidden();
+    const int raum = v->viewport()->width();
+    // From left to right: where a column stands once those before it are as wide as they need.
+    int links = 0, fehlt = 0;
+    for (int sichtbar = 0; sichtbar < k->count(); ++sichtbar) {
+        const int i = k->logicalIndex(sichtbar);
+        Column* c = m_liste->spalte(i);
+        if (!c || v->isColumnHidden(i) || !c->Visible()) continue;
+        // Columns beyond the list's right edge are reached by scrolling; they are not looked at.
+        if (v->columnViewportPosition(i) >= raum) break;
+        // A width the window, a layout or the user gave stays; the one a column was made with
+        // follows its texts, and stays open to them (not given) when the rows change.
+        const int noetig = std::max(m_liste->zellenBreite(i), koepfe ? m_liste->kopfBreite(i, false) : 0);
+        if (!c->breiteVorgegeben() && noetig > v->columnWidth(i)) {
+            k->resizeSection(i, noetig);
+            fehlt = std::max(fehlt, links + noetig - raum);
+        }
+        links += v->columnWidth(i);
+    }
+    return fehlt;
 }
 
 void TDBCombo::CloseCombo()

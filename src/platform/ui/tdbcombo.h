@@ -159,6 +159,9 @@ private:
     void zeileWaehlen(qint64 zeile, bool durchNutzer);
     void verlassen();
     void aufNutzerEingabe(const QString& t);
+    // The shown columns in view of the open list that nobody gave a width made as wide as their
+    // texts need; answers the pixels by which the list falls short of holding them.
+    int geschnitteneSpaltenVerbreitern();
     bool gemeldet() const;
     void melden();
     QLineEdit* m_edit;

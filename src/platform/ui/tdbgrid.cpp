@@ -66,6 +66,7 @@ double Column::Width() const { return m_breiteTwips; }
 void Column::setWidth(double twips)
 {
     m_breiteTwips = std::max(0.0, twips);
+    m_breiteVorgegeben = true;
     if (m_grid) {
         m_grid->m_markierungSync = true;
         m_grid->m_kopf->resizeSection(m_index, twipsZuPixelX(m_breiteTwips));
@@ -1004,6 +1005,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         if (!m_benutzerZieht && m_extendRight && logisch == rechteSpalte()) return;
         // Only the user's resize is an event: the grid's own (spring, fitting) is none.
         if (m_benutzerZieht) {
+            c->m_breiteVorgegeben = true;
             setProperty("breitenFolgen", false);
             m_einpassung.grenze = 0;
             m_einpassenAusstehend = false;
@@ -2289,6 +2291,7 @@ void TDBGrid::layoutLesen(const QJsonObject& o)
         c->m_caption = s["Caption"].toString();
         c->m_visible = s["Visible"].toBool(true);
         c->m_breiteTwips = s["Width"].toDouble(1440);
+        c->m_breiteVorgegeben = s.contains(QStringLiteral("Width"));
         c->NumberFormat = s["NumberFormat"].toString();
         c->Alignment = s["Alignment"].toInt(3);
         c->HeadAlignment = s["HeadAlignment"].toInt(3);

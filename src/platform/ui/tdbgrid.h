@@ -38,6 +38,9 @@ public:
     void setVisible(bool v);
     double Width() const;              // twips
     void setWidth(double twips);
+    // Whether the column has a width someone gave it (the window, a stored layout, the user's
+    // drag), not only the one it was made with.
+    bool breiteVorgegeben() const { return m_breiteVorgegeben; }
     int Order() const;                 // display position from 0
     void setOrder(int position);
     int ColIndex() const { return m_index; }
@@ -105,6 +108,7 @@ class FussLeiste;
     QString m_dataField, m_caption, m_footer, m_filter;
     bool m_visible = true;
     double m_breiteTwips = 1440;
+    bool m_breiteVorgegeben = false;
     std::vector<CellStyleRegel> m_regeln;
 };
 

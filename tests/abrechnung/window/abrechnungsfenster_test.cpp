@@ -1119,7 +1119,7 @@ TEST_F(AbrechnungsfensterTest, ClosingDropsWhatWasTypedAndNotLeft)
             QTest::keyClick(feld, Qt::Key_Escape);
         }
         QTRY_VERIFY(zeiger.isNull());
-        if (verbrauch) EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+        if (verbrauch) { EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty()); }
         EXPECT_EQ(zeitraum().ZeitraumVon, vorher.ZeitraumVon);
         EXPECT_EQ(zeitraum().ZeitraumBis, vorher.ZeitraumBis);
     }

@@ -1053,7 +1053,7 @@ TEST_F(AbrgPositionenTest, TextTakenFromTheEditWindowIsStored)
         QTest::keyClicks(text, QStringLiteral(" F4X"));
         QTest::keyClick(text, Qt::Key_Return);
         ASSERT_EQ(feld->text(), vorher + QStringLiteral(" F4X"));
-        if (fall.feld == 0) EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), vorher + QStringLiteral(" F4X"));
+        if (fall.feld == 0) { EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), vorher + QStringLiteral(" F4X")); }
         QTest::mouseClick(d.Command1[0], Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(wert(sql).toString(), vorher + QStringLiteral(" F4X"));

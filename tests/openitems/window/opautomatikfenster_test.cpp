@@ -1,6 +1,7 @@
 // The automatic open-item postings window, driven with keys and clicks on a small client.
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -581,6 +582,28 @@ TEST_F(OPAutomatikFensterTest, VoucherAndDefaultTextShowFromTheirStartOnASmallSc
     ASSERT_GT(text->fontMetrics().horizontalAdvance(text->text()), text->width());
     EXPECT_EQ(text->cursorPosition(), 0);
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
+}
+
+// A column the user dragged narrower keeps its width when other proposals are listed.
+TEST_F(OPAutomatikFensterTest, AColumnTheUserSizedKeepsItsWidth)
+{
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(1);
+    ASSERT_EQ(grid()->rowCount(), 12);
+    QHeaderView* k = grid()->horizontalHeader();
+    const int vorher = grid()->columnWidth(2);
+    const QPoint rand(k->sectionViewportPosition(2) + k->sectionSize(2) - 1, k->height() / 2);
+    QTest::mousePress(k->viewport(), Qt::LeftButton, {}, rand);
+    QTest::mouseMove(k->viewport(), rand - QPoint(60, 0));
+    QTest::mouseRelease(k->viewport(), Qt::LeftButton, {}, rand - QPoint(60, 0));
+    const int gezogen = grid()->columnWidth(2);
+    ASSERT_LT(gezogen, vorher - 40);
+    zeitraumWaehlen(2);
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(grid()->columnWidth(2), gezogen);
 }
 
 // The grid takes an amount as typed; one that is no number stops the posting run with the error

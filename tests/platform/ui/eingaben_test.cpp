@@ -669,6 +669,46 @@ TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
     combo->CloseCombo();
 }
 
+// An open combo list shows its texts whole: a column too narrow for its texts takes the room the
+// list leaves beside its columns, else the list grows by what it lacks; columns wider than the
+// list bring a scroll bar below its rows, every row still whole above it.
+TEST(Eingaben, AnOpenComboListShowsItsTextsAndRowsWhole)
+{
+    const QString lang = QStringLiteral("Lindenstraße 12, Hinterhaus links");
+    struct Fall {
+        const char* wo;
+        int feld;         // the combo's width
+        int spalten;      // columns of the list, each at its default width
+    };
+    for (const Fall fall : {Fall{"room in the list", 400, 1}, Fall{"list too narrow", 90, 1}, Fall{"columns beyond the list", 200, 8}}) {
+        SCOPED_TRACE(fall.wo);
+        XArrayDB a;
+        a.ReDim(1, 3, 0, fall.spalten - 1);
+        for (int z = 1; z <= 3; ++z)
+            for (int s = 0; s < fall.spalten; ++s) a.setValue(z, s, s == 0 ? lang + QString::number(z) : QStringLiteral("x"));
+        Fenster f;
+        auto* combo = f.add<TDBCombo>();
+        combo->setArray(&a);
+        combo->BoundColumn = QStringLiteral("0");
+        combo->ListField = QStringLiteral("0");
+        combo->setFixedWidth(fall.feld);
+        f.zeigen();
+        QTableView* v = combo->liste()->ansicht();
+        ASSERT_LT(v->columnWidth(0), v->fontMetrics().horizontalAdvance(lang + u'3'));
+        combo->OpenCombo();
+        ASSERT_TRUE(combo->IsOpen());
+        QApplication::processEvents();
+        EXPECT_GE(combo->liste()->width(), fall.feld);
+        for (int z = 0; z < 3; ++z) {
+            const QRect zelle = v->visualRect(v->model()->index(z, 0));
+            EXPECT_GE(zelle.width(), v->fontMetrics().horizontalAdvance(lang + QString::number(z + 1)) + 6) << z;
+            EXPECT_LE(zelle.right(), v->viewport()->width()) << z;
+            EXPECT_LE(zelle.bottom(), v->viewport()->height()) << z;
+        }
+        combo->CloseCombo();
+    }
+}
+
 // Left with a text that names no entry, a combo limited to its list shows what it keeps: nothing,
 // by Tab or by Enter, which moves on as Tab does, and a chosen entry before it is given up
 // (ItemChange); a text a row completed and typed on past is no choice either. Without the limit
@@ -718,10 +758,10 @@ TEST(Eingaben, ComboLimitedToItsListShowsEmptyWhenLeftWithATextNotInIt)
         QTest::keyClick(combo->editFeld(), fall.taste);
         EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.text));
         EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
-        if (fall.itemChanges >= 0) EXPECT_EQ(item.size(), fall.itemChanges);
+        if (fall.itemChanges >= 0) { EXPECT_EQ(item.size(), fall.itemChanges); }
         const bool gemeldet = fall.begrenzt && QString::fromUtf8(fall.text).isEmpty();
         EXPECT_EQ(fehlt, gemeldet ? QStringList{QString::fromUtf8(fall.getippt)} : QStringList{});
-        if (gemeldet) EXPECT_TRUE(combo->DataChanged());
+        if (gemeldet) { EXPECT_TRUE(combo->DataChanged()); }
         // Enter goes on as Tab does, from a refused text too.
         EXPECT_TRUE(danach->hasFocus());
     }
@@ -1392,7 +1432,7 @@ TEST(Eingaben, ANumberTypedAfterAClickIsTheNumberTaken)
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(abgelehnt.size(), fall.abgelehnt ? 1 : 0) << zeile->text().toStdString();
-        if (!fall.abgelehnt) EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.gezeigt));
+        if (!fall.abgelehnt) { EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.gezeigt)); }
         EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
     }
 }

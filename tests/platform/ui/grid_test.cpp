@@ -276,7 +276,7 @@ TEST(Grid, LayoutsAreReadOnlyFromARegularFileWithoutWaitingOrFillingTheMemory)
         }
         case Liegt::FremdeDatei:
             ordner.write("TorvalaTabellenLayout.GRD", gespeichert);
-            if (::geteuid() == 0) ASSERT_EQ(::chown(d.constData(), 4711, 4711), 0);
+            if (::geteuid() == 0) { ASSERT_EQ(::chown(d.constData(), 4711, 4711), 0); }
             break;
         case Liegt::VerweisAufDatei:
             ASSERT_EQ(::symlink(QFile::encodeName(draussen.file("Vorlage.GRD")).constData(), d.constData()), 0);
@@ -304,7 +304,7 @@ TEST(Grid, LayoutsAreReadOnlyFromARegularFileWithoutWaitingOrFillingTheMemory)
             EXPECT_EQ(S_ISFIFO(st.st_mode), fall.liegt == Liegt::Pipe);
             EXPECT_EQ(S_ISLNK(st.st_mode), fall.liegt == Liegt::Geraet);
             EXPECT_EQ(S_ISDIR(st.st_mode), fall.liegt == Liegt::Ordner);
-            if (fall.liegt == Liegt::Riesig) EXPECT_EQ(st.st_size, qint64(1) << 30);
+            if (fall.liegt == Liegt::Riesig) { EXPECT_EQ(st.st_size, qint64(1) << 30); }
         }
         if (wache) {
             wache->beenden();
