@@ -61,6 +61,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/fensterpruefung.h"
+#include "support/grafikgroessen.h"
 #include "support/wertmarken.h"
 
 using namespace hauptfenster;
@@ -776,6 +777,35 @@ TEST_F(Breitenschau, GrafikenBei1024x703InJedemStil)
     QStringList fehler;
     rundgang(f, QStringLiteral("1024x703 "), fehler, {QStringLiteral("AuswertenEA"), QStringLiteral("StammdatenGebäude.Grafik")}, true);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The chart tests draw at the sizes the charts take in the main window a user gets on either
+// screen: the income and expense window's four and the building's one, each maximised in it.
+TEST_F(Breitenschau, DieGrafikenHabenDieGroessenDerGrafiktests)
+{
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        SCOPED_TRACE(b.bildschirm.width());
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, b.hauptfenster));
+        for (const QString& name : {QStringLiteral("AuswertenEA"), QStringLiteral("StammdatenGebäude.Grafik")}) {
+            fensterliste::Fenster e;
+            for (const fensterliste::Fenster& a : fensterliste::alle())
+                if (a.name == name) e = a;
+            const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
+            ASSERT_TRUE(sw && sw->widget()) << name.toStdString();
+            QApplication::processEvents();
+            QList<QSize> groessen;
+            for (const chart::VtChart* c : sw->widget()->findChildren<chart::VtChart*>())
+                if (c->isVisible()) groessen << c->size();
+            if (name == u"AuswertenEA") {
+                EXPECT_EQ(groessen, (QList<QSize>{b.konten, b.konten, b.monate, b.monate}));
+            } else {
+                EXPECT_EQ(groessen, QList<QSize>{b.einzeln});
+            }
+            for (QMdiSubWindow* s : f.mdiArea()->subWindowList()) s->close();
+            QTest::qWait(20);
+        }
+    }
 }
 
 namespace {

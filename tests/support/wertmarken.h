@@ -24,6 +24,10 @@
 #include <QRegularExpression>
 #include <QPolarChart>
 #include <QScatterSeries>
+#include <QValueAxis>
+#include <QLineF>
+#include <QLineSeries>
+#include <QAreaSeries>
 
 #include <cmath>
 #include <numbers>
@@ -138,18 +142,135 @@ inline QList<QList<QRectF>> balken(QChart* d, int spalten)
     return saetze;
 }
 
-// A value without its label though there is room for one at its own bar or point. A bar's: a place
-// of the label's size (upright where the chart's labels do not fit between the bars, or else across), beyond the
-// bar's end or back into the bar, not past its foot, no further than a line from its end, its middle
-// in its own bar's column (nearer its own bar than any other), on no other bar. A point's (a line's,
-// an area's, a step's, an XY chart's, a polar chart's): a place all round it, off its marker, no
-// further than a line from it, its middle nearer its own column than any other (a polar chart's: in
-// the direction of its own spoke rather than another's). Either nearer its own bar's end or point
-// than any other (a zero's bar, which draws nothing, aside), inside the plot (a polar chart's round
-// its circle as far as its names and the chart's margins) and clear of every other text by the room
-// labels keep (a polar chart's rings' amounts aside, a scale that gives way to the values), with a
-// pixel and a half to spare. A horizontal bar whose row shows no name (rows too low for all names)
-// may go without its label. One line for each such value.
+// How far a rectangle lies from a point, and from a line drawn from one point to another (nothing
+// where the line runs into it).
+inline double abstand(const QRectF& q, const QPointF& p)
+{
+    return std::hypot(p.x() - std::clamp(p.x(), q.left(), q.right()), p.y() - std::clamp(p.y(), q.top(), q.bottom()));
+}
+inline double abstand(const QRectF& q, const QRectF& b)
+{
+    return std::hypot(std::max({0.0, b.left() - q.right(), q.left() - b.right()}), std::max({0.0, b.top() - q.bottom(), q.top() - b.bottom()}));
+}
+inline double abstand(const QRectF& q, const QLineF& s)
+{
+    if (q.contains(s.p1()) || q.contains(s.p2())) return 0;
+    const QLineF kanten[] = {{q.topLeft(), q.topRight()}, {q.topRight(), q.bottomRight()}, {q.bottomRight(), q.bottomLeft()}, {q.bottomLeft(), q.topLeft()}};
+    const auto zumStrich = [&](const QPointF& p) {
+        const QPointF d = s.p2() - s.p1();
+        const double l = QPointF::dotProduct(d, d);
+        const double t = l > 0 ? std::clamp(QPointF::dotProduct(p - s.p1(), d) / l, 0.0, 1.0) : 0.0;
+        return QLineF(p, s.p1() + t * d).length();
+    };
+    double d = std::min(abstand(q, s.p1()), abstand(q, s.p2()));
+    for (const QLineF& k : kanten) {
+        if (s.intersects(k) == QLineF::BoundedIntersection) return 0;
+        d = std::min(d, zumStrich(k.p1()));
+    }
+    return d;
+}
+
+// A polar chart's spoke as its reader follows it, on the chart's picture (its top left at 0, 0):
+// the line from the middle to the circle, the name beyond it, and the points of its values.
+struct Speiche {
+    QLineF linie;
+    std::optional<QRectF> name;
+    QList<QPointF> punkte;   // one for each series
+};
+inline QList<Speiche> speichen(chart::VtChart* c)
+{
+    QChart* d = c->diagramm();
+    const chart::Modell& m = c->modell();
+    QList<Speiche> r;
+    QAbstractSeries* erste = d->series().value(0);
+    auto* polar = qobject_cast<QPolarChart*>(d);
+    if (!polar || !erste) return r;
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QValueAxis* radial = nullptr;
+    for (QAbstractAxis* a : polar->axes(QPolarChart::PolarOrientationRadial))
+        if (auto* w = qobject_cast<QValueAxis*>(a)) radial = w;
+    if (!radial) return r;
+    const auto ort = [&](int j, double w, QAbstractSeries* s) { return d->mapToScene(d->mapToPosition(QPointF(j, w), s)) - null; };
+    const QPointF mitte = ort(0, radial->min(), erste);
+    // (The names as drawn: each the text nearest its spoke's end that says its name, whole or its start
+    // shortened with "…".)
+    QList<std::pair<QString, QRectF>> texte;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible()) texte << std::pair{t->toPlainText().simplified(), t->sceneBoundingRect().translated(-null)};
+    for (int j = 0; j < m.spalten(); ++j) {
+        Speiche s;
+        s.linie = QLineF(mitte, ort(j, radial->max(), erste));
+        for (int i = 0; i < m.zeilen() && i < d->series().size(); ++i) s.punkte << ort(j, m.Werte[i][j], d->series()[i]);
+        const QString k = m.Kategorien.value(j).simplified();
+        for (const auto& [t, q] : texte)
+            if (!k.isEmpty() && (t == k || (t.endsWith(QChar(0x2026)) && t.size() > 1 && k.startsWith(t.chopped(1).trimmed())))
+                && (!s.name || abstand(q, s.linie.p2()) < abstand(*s.name, s.linie.p2())))
+                s.name = q;
+        r << s;
+    }
+    return r;
+}
+// How near a rectangle lies to a spoke: to its line, its name or one of its points. (A name is read
+// along its line: above or below it a label stands three times as far from it as the same room beside
+// it.)
+inline double abstand(const QRectF& q, const Speiche& s)
+{
+    double d = abstand(q, s.linie);
+    if (const std::optional<QRectF>& n = s.name)
+        d = std::min(d, std::hypot(std::max({0.0, n->left() - q.right(), q.left() - n->right()}), 3 * std::max({0.0, n->top() - q.bottom(), q.top() - n->bottom()})));
+    for (const QPointF& p : s.punkte) d = std::min(d, abstand(q, p));
+    return d;
+}
+// What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
+// another spoke as near as its own, or another spoke's name in its line (at least half of the label)
+// nearer than its own breadth
+// (unless that spoke's value of the series says the same), or, with
+// more than one series and no line leading it back to its point (`gefuehrt`), another series' point of
+// its spoke as near as its own (unless the two lie in one place or say the same). Empty: it reads as
+// its own.
+inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, const QRectF& q, int reihe, int j, double reserve = 0,
+                              bool gefuehrt = false)
+{
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    const auto text = [&](int i, int k) { return deutsch.toString(m.Werte.value(i).value(k), 'f', 2); };
+    const double eigen = abstand(q, sp[j]);
+    // (A label in the line of a name, at least half of it, nearer it than its own breadth, reads with
+    // it as one.)
+    const auto nebenan = [&](const QRectF& n) {
+        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
+               && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve;
+    };
+    for (int k = 0; k < sp.size(); ++k) {
+        if (k == j || text(reihe, k) == text(reihe, j)) continue;
+        if (abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
+        if (sp[k].name && nebenan(*sp[k].name)) return QStringLiteral("neben dem Namen \"%1\"").arg(m.Kategorien.value(k));
+    }
+    if (gefuehrt) return {};
+    const QPointF p = sp[j].punkte.value(reihe);
+    for (int i = 0; i < sp[j].punkte.size(); ++i)
+        if (i != reihe && QLineF(sp[j].punkte[i], p).length() > 1 && text(i, j) != text(reihe, j)
+            && abstand(q, sp[j].punkte[i]) <= abstand(q, p) + 0.5 + reserve)
+            return QStringLiteral("so nahe bei %1 wie bei seinem Punkt").arg(text(i, j));
+    return {};
+}
+
+// A value without its label though there is room for one in its own column or row. A bar's: a place
+// of the label's size (upright where the chart's labels do not fit between the bars, or else across)
+// anywhere in its own bar's column (its middle nearer its own bar than any other) beyond the bar's end
+// or inside the bar (a horizontal bar's beside it too, above or below it in its row, across its end),
+// never across its end nor past its foot, nearer its own bar than any other bar's end (a horizontal
+// bar's beyond its end: nearer its own row from its end on than any other's), on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
+// its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
+// round its point no further than a line from it, or (with one series) beside its spoke's name, in a
+// line of it, no further than a line from it; nearer its own spoke (its line, its name, its points)
+// than any other, beside no other spoke's name, and with more series nearer its own point than the
+// other series' on its spoke. Each inside the
+// plot (a polar chart's round its circle as far as its names and the chart's margins) and clear of
+// every other text by the room labels keep (a polar chart's rings' amounts aside, a scale that gives
+// way to the values) and of every line that leads a label back to its point, with a pixel and a half
+// to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
+// label. And a point's label that a line of the chart runs through, though its column has such a
+// place that no line runs through. One line for each such value.
 inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
 {
     QStringList r;
@@ -165,7 +286,6 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
     const QPointF null = d->sceneBoundingRect().topLeft();
     const QList<textbild::Text> gemalt = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
-    const QPointF mitte = plot.center();
     if (polar) {
         for (const textbild::Text& t : gemalt)
             if (!t.text.trimmed().isEmpty()
@@ -176,8 +296,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
     }
     plot.adjust(-0.01, -0.01, 0.01, 0.01);
     QList<QGraphicsSimpleTextItem*> marken;
-    for (QGraphicsItem* i : d->scene()->items())
+    QList<QLineF> linien;   // the lines that lead labels back to their points
+    for (QGraphicsItem* i : d->scene()->items()) {
         if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << t;
+        if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && l->isVisible() && l->zValue() >= 99)
+            linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+    }
     if (marken.isEmpty()) return r;
     const QFontMetricsF fm(marken.first()->font());
     const QLocale deutsch(QLocale::German, QLocale::Germany);
@@ -185,9 +309,11 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         QPointF ende;   // a bar's away from zero, at the middle of its breadth; a point
         std::optional<double> fuss;   // where a bar starts, along its way
         double wert;
-        int spalte;
+        int reihe, spalte;
         double abseits = 4;   // a point's marker lies round it
+        QRectF balken;   // a bar's
         bool beschriftet = false;
+        std::optional<QRectF> marke;   // its label, where it has one
     };
     QList<Ende> enden;
     QList<QRectF> balkenflaechen;
@@ -198,7 +324,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             const QRectF& b = saetze[k][j];
             const double v = m.Werte[k][j];
             enden << Ende{quer ? QPointF(v >= 0 ? b.right() : b.left(), b.center().y()) : QPointF(b.center().x(), v >= 0 ? b.top() : b.bottom()),
-                          quer ? (v >= 0 ? b.left() : b.right()) : (v >= 0 ? b.bottom() : b.top()), v, int(j)};
+                          quer ? (v >= 0 ? b.left() : b.right()) : (v >= 0 ? b.bottom() : b.top()), v, int(k), int(j), 4, b};
             balkenflaechen << b;
         }
     // The series that are no bars: the rows after the bar sets.
@@ -208,11 +334,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         double abseits = 4;
         if (auto* x = qobject_cast<QScatterSeries*>(s)) abseits += x->markerSize() / 2;
         for (int j = 0; j < m.Werte[zeile].size(); ++j)
-            enden << Ende{d->mapToScene(d->mapToPosition(QPointF(j, m.Werte[zeile][j]), s)) - null, std::nullopt, m.Werte[zeile][j], j, abseits};
+            enden << Ende{d->mapToScene(d->mapToPosition(QPointF(j, m.Werte[zeile][j]), s)) - null, std::nullopt, m.Werte[zeile][j], zeile, j, abseits};
         ++zeile;
     }
     for (const Ende& e : enden) {
-        mitten << (quer ? e.ende.y() : e.ende.x());
+        // (A zero's bar draws nothing: it bounds no other bar's column.)
+        if (!e.fuss || e.wert != 0) mitten << (quer ? e.ende.y() : e.ende.x());
         breiteste = std::max(breiteste, fm.horizontalAdvance(deutsch.toString(e.wert, 'f', 2)));
     }
     std::sort(mitten.begin(), mitten.end());
@@ -223,9 +350,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
     const bool aufrecht = !quer && !polar && breiteste + wort > naechste;
     const double reserve = 1.5;
     const QSizeF luft = aufrecht ? QSizeF(4 + reserve, wort + reserve) : QSizeF(wort + reserve, 4 + reserve);
-    const auto abstand = [](const QRectF& q, const QPointF& p) {
-        return std::hypot(p.x() - std::clamp(p.x(), q.left(), q.right()), p.y() - std::clamp(p.y(), q.top(), q.bottom()));
-    };
+    const QList<Speiche> sp = polar ? speichen(c) : QList<Speiche>();
     // Each label shown belongs to the nearest end or point of its value.
     for (QGraphicsSimpleTextItem* t : marken) {
         if (!t->isVisible()) continue;
@@ -235,7 +360,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             if (!enden[k].beschriftet && deutsch.toString(enden[k].wert, 'f', 2) == t->text()
                 && (eigen < 0 || abstand(q, enden[k].ende) < abstand(q, enden[eigen].ende)))
                 eigen = k;
-        if (eigen >= 0) enden[eigen].beschriftet = true;
+        if (eigen >= 0) enden[eigen].beschriftet = true, enden[eigen].marke = q;
     }
     // (A polar chart's amounts of its rings, a scale, give way to the values.)
     QList<QRectF> ringe;
@@ -258,13 +383,31 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             });
         }
     }
-    // Each spoke's direction from the middle.
-    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
-    QList<double> speichen;
-    for (int j = 0; polar && j < m.spalten(); ++j) speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e12), reihen.first())) - null);
     const double zeilenraum = 4 + fm.height() - reserve;
+    // How far a rectangle lies from a horizontal bar's row, from its end on; a bar that draws nothing (a
+    // zero, or shorter than a pixel), whose end is no place another value's label reads as.
+    const auto zurZeile = [](const QRectF& q, const Ende& o) {
+        const double dx = o.wert >= 0 ? std::max(0.0, o.ende.x() - q.right()) : std::max(0.0, q.left() - o.ende.x());
+        return std::hypot(dx, std::max({0.0, q.top() - o.ende.y(), o.ende.y() - q.bottom()}));
+    };
+    const auto unsichtbar = [&](const Ende& o) { return o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1); };
+    // The lines the chart draws (a line's, an area's edge, a step's): a label a line runs through is
+    // hard to read, and one at a point takes a place no line crosses where its column has one.
+    QList<QLineF> striche;
+    for (QAbstractSeries* s : reihen) {
+        QXYSeries* x = qobject_cast<QLineSeries*>(s);
+        if (auto* a = qobject_cast<QAreaSeries*>(s)) x = a->upperSeries();
+        if (!x || polar) continue;
+        const QList<QPointF> p = x->points();
+        for (qsizetype i = 1; i < p.size(); ++i)
+            striche << QLineF(d->mapToScene(d->mapToPosition(p[i - 1], s)) - null, d->mapToScene(d->mapToPosition(p[i], s)) - null);
+    }
+    const auto gekreuzt = [&](const QRectF& q, double rand = 0) {
+        return std::any_of(striche.begin(), striche.end(), [&](const QLineF& s) { return abstand(q, s) < 0.5 + rand; });
+    };
     for (const Ende& e : enden) {
-        if (e.beschriftet || e.wert == 0 || !benannt.value(e.spalte, true)) continue;
+        const bool durchgestrichen = e.marke && !e.fuss && gekreuzt(*e.marke);
+        if ((e.beschriftet && !durchgestrichen) || e.wert == 0 || !benannt.value(e.spalte, true)) continue;
         const QString text = deutsch.toString(e.wert, 'f', 2);
         // (As large as the chart draws it.)
         QGraphicsSimpleTextItem muster(text);
@@ -280,76 +423,96 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             for (const double o : mitten)
                 if (o < mitte - 0.5) links = std::max(links, (o - mitte) / 2);
                 else if (o > mitte + 0.5) rechts = std::min(rechts, (o - mitte) / 2);
-            // (Only the texts and the other ends near where it may stand.)
-            const double laenge = quer ? g.width() : g.height();
-            const double seitlich = e.fuss ? std::min(std::max(-links, rechts), 2 * g.width() + 2 * g.height()) : g.width() + g.height();
-            QRectF raum(e.ende, e.ende);
-            raum = raum.adjusted(-laenge - zeilenraum, -laenge - zeilenraum, laenge + zeilenraum, laenge + zeilenraum)
-                       .adjusted(quer ? 0 : -seitlich, quer ? -seitlich : 0, quer ? 0 : seitlich, quer ? seitlich : 0);
             QList<QRectF> nahe;
             for (const QRectF& t : texte)
-                if (const QRectF h = t.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); h.intersects(raum)) nahe << h;
+                if (!e.marke || !t.intersects(*e.marke)) nahe << t.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
             QList<QRectF> andereBalken;
             for (const QRectF& b : balkenflaechen)
-                if (b.adjusted(0.5, 0.5, -0.5, -0.5).intersects(raum) && !(e.fuss && b.contains(e.ende) && std::abs((quer ? b.center().y() : b.center().x()) - mitte) < 0.5))
-                    andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
-            // (A zero's bar draws nothing: its end is no place another value's label reads as.)
+                if (b != e.balken) andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
+            // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
+            // value's label reads as.)
             QList<QPointF> andere;
             for (const Ende& o : enden)
-                if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && o.wert == 0)
-                    && raum.adjusted(-zeilenraum - 2, -zeilenraum - 2, zeilenraum + 2, zeilenraum + 2).contains(o.ende))
-                    andere << o.ende;
-            const auto frei = [&](const QRectF& q, double eigen) {
-                return plot.contains(q) && std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; })
-                       && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
-                       && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); });
+                if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))) andere << o.ende;
+            const auto frei = [&](const QRectF& q) {
+                return plot.contains(q) && !(durchgestrichen && gekreuzt(q, reserve)) && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
+                       && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); })
+                       && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstand(q, l) < 1 + reserve; });
+            };
+            const auto naeher = [&](const QRectF& q, double eigen) {
+                return std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
             };
             if (e.fuss) {
+                // `w`: how far the label's near edge stands beyond the bar's end; back into the bar
+                // (its far edge no further than the end) no further than its foot.
                 const double ende = quer ? e.ende.x() : e.ende.y(), vor = (e.wert >= 0) == quer ? 1 : -1;
-                for (double a = -seitlich; !platz && a <= seitlich; a += 0.5)
-                    for (double w = -(laenge + zeilenraum); !platz && w <= zeilenraum; w += 0.5) {
-                        // `w`: how far the label's near edge stands beyond the bar's end.
+                const double laenge = quer ? g.width() : g.height(), lang = std::abs(ende - *e.fuss);
+                const double weit = vor > 0 ? (quer ? plot.right() : plot.bottom()) - ende : ende - (quer ? plot.left() : plot.top());
+                const double seitlich = std::min(std::max(-links, rechts), 2 * g.width() + 2 * g.height());
+                QList<double> wege;
+                for (double w = 0; w + laenge <= weit; w += 1) wege << w;
+                for (double w = -lang; w <= -laenge; w += 1) wege << w;
+                // (A horizontal bar's beside its bar, above or below it in its row, across its end.)
+                for (double w = -laenge + 1; quer && w < 0 && w >= -lang; w += 1) wege << w;
+                for (double a = -seitlich; !platz && a <= seitlich; a += 0.5) {
+                    if (a <= links + reserve || a >= rechts - reserve) continue;
+                    for (const double w : wege) {
                         QRectF q(QPointF(), g);
                         if (quer) {
                             q.moveCenter(QPointF(0, mitte + a));
                             if (vor > 0) q.moveLeft(ende + w);
                             else q.moveRight(ende - w);
-                            if (vor > 0 ? q.left() < *e.fuss - 0.01 : q.right() > *e.fuss + 0.01) continue;
                         } else {
                             q.moveCenter(QPointF(mitte + a, 0));
                             if (vor < 0) q.moveBottom(ende - w);
                             else q.moveTop(ende + w);
-                            if (vor < 0 ? q.bottom() > *e.fuss + 0.01 : q.top() < *e.fuss - 0.01) continue;
                         }
+                        // (Back into its bar it is at its bar, however far from the end; a horizontal
+                        // bar's beyond its end in its row, however far along; across its end only beside
+                        // its bar, on no part of it.)
+                        if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
+                        if (quer && w >= 0) {
+                            const double eigen = zurZeile(q, e);
+                            if ((platz = frei(q) && std::none_of(enden.begin(), enden.end(), [&](const Ende& o) {
+                                     return QLineF(o.ende, e.ende).length() > 1 && !unsichtbar(o) && zurZeile(q, o) <= eigen + 0.5 + reserve;
+                                 })))
+                                break;
+                            continue;
+                        }
+                        const double eigen = w < 0 ? abstand(q, e.balken) : abstand(q, e.ende);
+                        if ((platz = frei(q) && naeher(q, eigen))) break;
+                    }
+                }
+            } else if (!polar) {
+                // Anywhere in its column, off its marker.
+                // (Its column only: its middle across between the halves of the ways to its neighbours.)
+                const double von = std::max(plot.left(), mitte + links + reserve - g.width() / 2);
+                for (double y = plot.top(); !platz && y + g.height() <= plot.bottom(); y += 1)
+                    for (double x = von; !platz && x + g.width() <= plot.right() && x + g.width() / 2 - mitte < rechts; x += 1) {
+                        const QRectF q(QPointF(x, y), g);
+                        const double a = (quer ? q.center().y() : q.center().x()) - mitte;
                         if (a <= links + reserve || a >= rechts - reserve) continue;
                         const double eigen = abstand(q, e.ende);
-                        platz = eigen <= zeilenraum && frei(q, eigen);
+                        platz = eigen >= e.abseits && frei(q) && naeher(q, eigen);
                     }
             } else {
-                const double eigenerWinkel = polar ? speichen.value(e.spalte) : 0;
-                const auto zu = [](double s, double w) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
-                for (double dx = -(g.width() + zeilenraum); !platz && dx <= zeilenraum; dx += 1)
-                    for (double dy = -(g.height() + zeilenraum); !platz && dy <= zeilenraum; dy += 1) {
-                        // (`dx`, `dy`: the label's top left from the point.)
-                        const QRectF q(e.ende + QPointF(dx, dy), g);
-                        const double eigen = abstand(q, e.ende);
-                        if (eigen < e.abseits || eigen > zeilenraum) continue;
-                        if (!polar) {
-                            const double a = (quer ? q.center().y() : q.center().x()) - mitte;
-                            if (a <= links + reserve || a >= rechts - reserve) continue;
-                        } else {
-                            const double w = winkel(q.center());
-                            const double seine = zu(eigenerWinkel, w);
-                            bool naeher = false;
-                            for (int j = 0; j < speichen.size() && !naeher; ++j)
-                                naeher = j != e.spalte && zu(speichen[j], w) < seine + 0.02;
-                            if (naeher) continue;
+                // Round its point, or with one series beside its spoke's name, in a line of it.
+                QList<std::pair<QRectF, double>> um{{QRectF(e.ende, e.ende), e.abseits}};
+                if (m.zeilen() == 1 && sp.value(e.spalte).name) um << std::pair{*sp[e.spalte].name, 0.0};
+                for (const auto& [kern, abseits] : um)
+                    for (double dx = -(g.width() + zeilenraum); !platz && dx <= kern.width() + zeilenraum; dx += 1)
+                        for (double dy = -(g.height() + zeilenraum); !platz && dy <= kern.height() + zeilenraum; dy += 1) {
+                            // (`dx`, `dy`: the label's top left from the point's or the name's.)
+                            const QRectF q(kern.topLeft() + QPointF(dx, dy), g);
+                            const double da = abstand(q, kern);
+                            if (da < abseits || da > zeilenraum) continue;
+                            if (!kern.isEmpty() && (q.center().y() < kern.top() + reserve || q.center().y() > kern.bottom() - reserve)) continue;
+                            platz = frei(q) && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve).isEmpty();
                         }
-                        platz = frei(q, eigen);
-                    }
             }
         }
-        if (platz) r << QStringLiteral("%1: \"%2\" ohne Marke, obwohl an seinem %3 Platz ist").arg(wo, text, e.fuss ? "Balken" : "Punkt");
+        if (platz && durchgestrichen) r << QStringLiteral("%1: \"%2\" von einer Linie gekreuzt, obwohl an seinem Punkt Platz ist").arg(wo, text);
+        else if (platz) r << QStringLiteral("%1: \"%2\" ohne Marke, obwohl an seinem %3 Platz ist").arg(wo, text, e.fuss ? "Balken" : "Punkt");
     }
     return r;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/druckdialog.h"
+#include "support/grafikgroessen.h"
 #include "support/hilfeaufzeichnung.h"
 #include "support/modalfenster.h"
 #include "support/wertmarken.h"
@@ -112,16 +113,18 @@ double abstand(const QRectF& r, const QPointF& p)
     return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
 }
 
-// The sizes of the charts of the income and expense window, the accounts' at the left and the
-// months' at the right, maximised in a main window of the given size (whose menu, tool band and
-// status band take 116 pixels of its height).
-QList<QSize> ansichtsgroessen(const QSize& hauptfenster)
+// The income and expense window shown with its charts at the sizes they take in the main window a
+// user gets on the screen given (its bands are not the program's here: its height is found).
+bool inDerGroesseDesBildschirms(GrafikEA& ea, const grafikgroessen::Bildschirm& b)
 {
-    GrafikEA ea;
-    ea.resize(hauptfenster - QSize(0, 116));
+    ea.resize(b.hauptfenster - QSize(0, 116));
     ea.show();
-    if (!QTest::qWaitForWindowExposed(&ea)) return {};
-    return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
+    if (!QTest::qWaitForWindowExposed(&ea)) return false;
+    for (int i = 0; i < 8 && ea.VtChart1[1]->height() != b.konten.height(); ++i) {
+        ea.resize(ea.width(), ea.height() + (b.konten.height() - ea.VtChart1[1]->height()));
+        QApplication::processEvents();
+    }
+    return ea.VtChart1[1]->size() == b.konten && ea.VtChart1[3]->size() == b.monate;
 }
 
 // Where each value of a chart stands, on its picture: a line's or a polar chart's point, the middle
@@ -167,10 +170,15 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
     return p;
 }
 
-// Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
-// end, which it stands at: no further from it than a line), or the one a line leads back to from it (a pie's slice, a polar chart's
-// point), a polar chart's without such a line also on the spoke its direction from the middle is
-// nearest; no label covers a point's marker.
+// Each value label shown reads the value of the point it stands at. A line's or an XY chart's: the
+// point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside (or, where
+// it finds no room there, past its foot), never across its end or its foot, nearer to it (inside or
+// past its foot: to the bar) than to any other bar's end or point, in its own bar's column among its
+// category's bars. A pie's: the slice a line leads back to
+// from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
+// points) nearer than any other, and with more series its own point nearer than the other series' on
+// its spoke (unless a line leads it back to its point); a line that leads it back to its point crosses
+// no other spoke's name, no other label and no other such line. No label covers a point's marker.
 QStringList zuordnung(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -181,14 +189,13 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
     QAbstractSeries* reihe = d->series().value(0);
     const bool torte = qobject_cast<QPieSeries*>(reihe), polar = qobject_cast<QPolarChart*>(d);
     auto* balken = qobject_cast<QAbstractBarSeries*>(reihe);
+    const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe);
     const qsizetype enden = balken ? balken->count() * c.modell().spalten() : 0;   // the first points: bars' ends
+    const QList<QList<QRectF>> saetze = balken ? wertmarken::balken(d, c.modell().spalten()) : QList<QList<QRectF>>();
     auto* xy = qobject_cast<QScatterSeries*>(reihe);
     const double marke = xy ? xy->markerSize() / 2 : 0;
     const int spalten = c.modell().spalten();
-    const QPointF mitte = d->mapToScene(d->plotArea().center()) - null;
-    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
-    QList<double> speichen;   // read from where the chart puts a value on each spoke
-    for (int j = 0; polar && j < spalten; ++j) speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e12), reihe)) - null);
+    const QList<wertmarken::Speiche> sp = wertmarken::speichen(&c);
     QList<QLineF> linien;   // lines from a label back to its slice or its polar chart's point
     QList<std::pair<QString, QRectF>> marken;
     for (QGraphicsItem* i : d->scene()->items()) {
@@ -203,47 +210,114 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             r << QStringLiteral("%1: \"%2\" ist kein Betrag").arg(wo, text);
             continue;
         }
-        // The line that ends at the label (of those that come near it, the nearest).
+        // The line that ends at the label (of those that end near it, the nearest).
+        std::optional<QLineF> linie;
         std::optional<QPointF> von;
         double naechste = 2;
+        // (Each line runs from its point or slice to its label's edge.)
         for (const QLineF& l : linien)
-            for (const auto& [a, b] : {std::pair{l.p1(), l.p2()}, std::pair{l.p2(), l.p1()}})
-                if (abstand(rt, a) < naechste) von = b, naechste = abstand(rt, a);
+            if (abstand(rt, l.p2()) < naechste) von = l.p1(), linie = l, naechste = abstand(rt, l.p2());
+        if (polar) {
+            // Its spoke and series: of those of its value, the nearest spoke, and on it the nearest point.
+            int ri = -1, rj = -1;
+            for (int i = 0; i < c.modell().zeilen(); ++i)
+                for (int j = 0; j < spalten && j < sp.size(); ++j) {
+                    if (betrag(c.modell().Werte[i][j]) != text) continue;
+                    const auto naeher = [&] {
+                        const double a = wertmarken::abstand(rt, sp[j]), b = wertmarken::abstand(rt, sp[rj]);
+                        return a < b - 0.01 || (a < b + 0.01 && abstand(rt, sp[j].punkte.value(i)) < abstand(rt, sp[rj].punkte.value(ri)));
+                    };
+                    if (ri < 0 || naeher()) ri = i, rj = j;
+                }
+            if (ri < 0) {
+                r << QStringLiteral("%1: \"%2\" ist kein Wert des Diagramms").arg(wo, text);
+                continue;
+            }
+            if (const QString f = wertmarken::speichenfehler(c.modell(), sp, rt, ri, rj, 0, linie.has_value()); !f.isEmpty())
+                r << QStringLiteral("%1: \"%2\" (%3) %4").arg(wo, text, c.modell().Kategorien.value(rj), f);
+            if (linie) {
+                for (int j = 0; j < sp.size(); ++j)
+                    if (j != rj && sp[j].name && wertmarken::abstand(*sp[j].name, *linie) < 0.5)
+                        r << QStringLiteral("%1: die Linie von \"%2\" kreuzt den Namen \"%3\"").arg(wo, text, c.modell().Kategorien.value(j));
+                for (const auto& [t, q] : marken)
+                    if (q != rt && wertmarken::abstand(q, *linie) < 0.5) r << QStringLiteral("%1: die Linie von \"%2\" kreuzt \"%3\"").arg(wo, text, t);
+                for (const QLineF& l : linien)
+                    if (l != *linie && l.intersects(*linie) == QLineF::BoundedIntersection && QLineF(l.p1(), linie->p1()).length() > 1.5)
+                        r << QStringLiteral("%1: die Linie von \"%2\" kreuzt eine andere").arg(wo, text);
+            }
+            continue;
+        }
+        // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
+        // value's label reads as.)
+        const auto unsichtbar = [&](qsizetype k) {
+            const QRectF b = saetze.value(k / spalten).value(k % spalten);
+            return k < enden && (punkte[k].second == 0 || (quer ? b.width() : b.height()) < 1) && text != betrag(0);
+        };
+        // Where a bar's label stands along its bar: beyond its end, inside it (or beside a horizontal
+        // bar in its row), past its foot (where no room is left beyond the end, and it reads as the
+        // bar's by its place in the column), or across its end or its foot, where it reads as neither
+        // inside nor outside.
+        enum class Lage { Jenseits, Innen, HinterDemFuss, UeberDemEnde, UeberDemFuss };
+        const auto lage = [&](qsizetype k) {
+            const QRectF b = saetze.value(k / spalten).value(k % spalten);
+            const bool plus = punkte[k].second >= 0;
+            // (Along its way, growing beyond the end: the label's near and far edge, the bar's foot and end.)
+            const double nah = quer ? (plus ? rt.left() : -rt.right()) : (plus ? -rt.bottom() : rt.top());
+            const double fern = quer ? (plus ? rt.right() : -rt.left()) : (plus ? -rt.top() : rt.bottom());
+            const double ende = quer ? (plus ? b.right() : -b.left()) : (plus ? -b.top() : b.bottom());
+            const double fuss = quer ? (plus ? b.left() : -b.right()) : (plus ? -b.bottom() : b.top());
+            if (nah >= ende - 1) return Lage::Jenseits;
+            if (fern <= fuss + 1) return Lage::HinterDemFuss;
+            // (A horizontal bar's above or below its bar in its row, on no part of it, stands beside it
+            // however far along, across its end too.)
+            if (quer && nah >= fuss - 1 && (rt.bottom() <= b.top() + 1 || rt.top() >= b.bottom() - 1)) return Lage::Innen;
+            if (fern > ende + 1) return Lage::UeberDemEnde;
+            return nah >= fuss - 1 ? Lage::Innen : Lage::UeberDemFuss;
+        };
+        // How near it reads as the value of point k: as its own, inside or beside its bar (not beyond
+        // its end) at the bar itself; as another's, at its end or point; led back by a line, along it.
+        // A horizontal bar's label beyond its bar's end is read along the rows: as the bar whose row,
+        // from its end on, runs nearest to it, however far along it stands.
+        const auto zeilenweise = [&](qsizetype k) { return quer && k < enden && !von && punkte[k].second != 0 && lage(k) == Lage::Jenseits; };
+        const auto zurZeile = [&](qsizetype k) {
+            const QPointF& p = punkte[k].first;
+            return wertmarken::abstand(rt, QLineF(p, p + QPointF(punkte[k].second >= 0 ? 1e5 : -1e5, 0)));
+        };
         const auto naehe = [&](qsizetype k) {
             const QPointF& p = punkte[k].first;
             return von ? QLineF(*von, p).length() : abstand(rt, p);
         };
-        // (A zero's bar draws nothing: its end is no place another value's label reads as.)
-        const auto unsichtbar = [&](qsizetype k) { return k < enden && punkte[k].second == 0 && text != betrag(0); };
+        const auto eigeneNaehe = [&](qsizetype k) {
+            if (zeilenweise(k)) return zurZeile(k);
+            if (k < enden && !von && punkte[k].second != 0 && lage(k) != Lage::Jenseits) {
+                const QRectF b = saetze.value(k / spalten).value(k % spalten);
+                return std::hypot(std::max({0.0, b.left() - rt.right(), rt.left() - b.right()}), std::max({0.0, b.top() - rt.bottom(), rt.top() - b.bottom()}));
+            }
+            return naehe(k);
+        };
         qsizetype eigen = -1;
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (!unsichtbar(k) && (eigen < 0 || naehe(k) < naehe(eigen))) eigen = k;
-        if (eigen < 0) eigen = 0;
-        // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
-        for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
-        // (Two points in one place no label can tell apart: either one's, one not yet taken first.)
-        for (const bool frei : {true, false})
-            for (qsizetype k = 0; k < punkte.size(); ++k)
-                if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && (!frei || vergeben[k] == 0)
-                    && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1)
-                    eigen = k;
-        const QString soll = betrag(punkte[eigen].second);
-        if (text != soll) {
-            r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
+            if (betrag(punkte[k].second) == text && (eigen < 0 || eigeneNaehe(k) < eigeneNaehe(eigen) - 0.5
+                                                      || (eigeneNaehe(k) < eigeneNaehe(eigen) + 0.5 && vergeben[eigen] > 0 && vergeben[k] == 0)))
+                eigen = k;
+        if (eigen < 0) {
+            r << QStringLiteral("%1: \"%2\" ist kein Wert des Diagramms").arg(wo, text);
             continue;
         }
+        const QString soll = text;
         ++vergeben[eigen];
-        if (eigen < enden && abstand(rt, punkte[eigen].first) > std::min(rt.width(), rt.height()) + 4.5)
-            r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
+        if (eigen < enden && punkte[eigen].second != 0 && !von) {
+            if (const Lage l = lage(eigen); l == Lage::UeberDemEnde) r << QStringLiteral("%1: \"%2\" über dem Ende seines Balkens").arg(wo, text);
+            else if (l == Lage::UeberDemFuss) r << QStringLiteral("%1: \"%2\" über dem Fuß seines Balkens").arg(wo, text);
+        }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
         // column: across the bars, the bar nearest to its middle is one of the category's, its own.
         if (eigen < enden) {
-            const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe);
             const auto seitlich = [&](const QPointF& p) { return std::abs(quer ? p.y() - rt.center().y() : p.x() - rt.center().x()); };
-            qsizetype naechster = 0;
-            for (qsizetype k = 1; k < enden; ++k)
-                if (seitlich(punkte[k].first) < seitlich(punkte[naechster].first)) naechster = k;
+            // (A zero's bar draws nothing: no label reads as standing over it.)
+            qsizetype naechster = eigen;
+            for (qsizetype k = 0; k < enden; ++k)
+                if (!unsichtbar(k) && seitlich(punkte[k].first) < seitlich(punkte[naechster].first)) naechster = k;
             const double da = quer ? punkte[naechster].first.y() - punkte[eigen].first.y() : punkte[naechster].first.x() - punkte[eigen].first.x();
             if (naechster % spalten != eigen % spalten)
                 r << QStringLiteral("%1: \"%2\" bei den Balken von \"%3\"").arg(wo, text, c.modell().Kategorien.value(int(naechster % spalten)));
@@ -252,16 +326,8 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
-                && naehe(k) < naehe(eigen) + 0.5)
+                && (zeilenweise(eigen) && k < enden ? zurZeile(k) : naehe(k)) < eigeneNaehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
-        // (One led back to its point by a line reads as the line's.)
-        if (polar && !von) {
-            const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
-            const double seine = zu(speichen.value(int(eigen % spalten)));
-            for (int j = 0; j < spalten; ++j)
-                if (zu(speichen[j]) < seine - 1e-6 && betrag(c.modell().Werte[eigen / spalten][j]) != soll)
-                    r << QStringLiteral("%1: \"%2\" an der Speiche von \"%3\"").arg(wo, text, c.modell().Kategorien.value(j));
-        }
         for (const auto& [p, w] : punkte)
             if (marke > 0 && abstand(rt, p) < marke) r << QStringLiteral("%1: \"%2\" über der Marke von %3").arg(wo, text, betrag(w));
     }
@@ -322,7 +388,8 @@ QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
 
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
 // holds them, or its start shortened with "…"; no row that has room for a line goes without its
-// name, nor any row whose value has its label.
+// name, nor any row whose value has its label; and a row that shows its name and has a figure shows
+// its value (of more series, one of them at least), its label's middle in the row.
 QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -335,8 +402,12 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
     const QStringList namen = c.modell().Kategorien;
     const double zeile = plot.height() / namen.size(), linie = QFontMetricsF(achse->labelsFont()).height();
     QList<QRectF> marken;
+    QList<std::pair<QString, QRectF>> werte;
     for (QGraphicsItem* i : d->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken << t->sceneBoundingRect().translated(-null);
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
+            marken << t->sceneBoundingRect().translated(-null);
+            werte << std::pair{t->text(), marken.last()};
+        }
     for (qsizetype j = 0; j < namen.size(); ++j) {
         const double unten = plot.bottom() - j * zeile;
         const bool mitWert = std::any_of(marken.begin(), marken.end(), [&](const QRectF& m) { return m.center().y() > unten - zeile && m.center().y() <= unten; });
@@ -350,6 +421,20 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
         const bool gekuerzt = gezeigt.endsWith(QChar(0x2026)) && gezeigt.size() > 1 && namen[j].startsWith(gezeigt.chopped(1).trimmed());
         if ((zeile >= linie || mitWert) && gezeigt != namen[j] && !gekuerzt)
             r << QStringLiteral("%1: Zeile %2 zeigt \"%3\" statt \"%4\"%5").arg(wo).arg(j).arg(gezeigt, namen[j], mitWert ? " neben ihrem Wert" : "");
+        QStringList ohne;
+        bool mit = false;
+        for (const QList<double>& reihe : c.modell().Werte) {
+            const double w = reihe.value(int(j));
+            if (w == 0) continue;
+            if (std::any_of(werte.begin(), werte.end(), [&](const auto& m) {
+                    return m.first == betrag(w) && m.second.center().y() > unten - zeile && m.second.center().y() <= unten;
+                }))
+                mit = true;
+            else
+                ohne << betrag(w);
+        }
+        if (!gezeigt.isEmpty() && !mit && !ohne.isEmpty())
+            r << QStringLiteral("%1: Zeile \"%2\" benannt, ohne ihren Wert %3").arg(wo, namen[j], ohne.join(QStringLiteral(", ")));
     }
     return r;
 }
@@ -693,9 +778,42 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// Upright labels a little wider than their columns leave them, side by side: each one moved aside
+// by the one before it, they would crowd out a label where the crowding began, not where the row is
+// full. The months' small figures beside December's loss, in the months' chart on the small screen:
+// every one but one stands (the row holds ten of the eleven), each in its own column.
+TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    QStringList fehler;
+    for (const int typ : {0, 1, 9, 12}) {
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(grafikgroessen::bildschirme().first().monate);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        c.setModell(m);
+        QApplication::processEvents();
+        const QString art = chart::Diagrammtypen().value(typ);
+        QStringList ohne;
+        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != u"-1.105.201,50") ohne << t->text();
+        if (ohne.size() > 1) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
+        fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // Horizontal bars in rows lower than a line, their names switched off with the labels: no row shows
 // a name, so none of them takes its value's label with it; each value, gains and losses by turns,
-// has its label at its bar's end.
+// has its label at its bar's end, or in a narrower chart wherever its row has room.
 TEST(VtChart, HorizontalBarsWithoutNamesKeepEveryValuesLabel)
 {
     chart::Modell m;
@@ -707,18 +825,24 @@ TEST(VtChart, HorizontalBarsWithoutNamesKeepEveryValuesLabel)
     m.Werte = {z};
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
-    chart::VtChart c;
-    c.resize(384, 243);
-    c.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-    c.setModell(m);
-    QApplication::processEvents();
-    QStringList gezeigt;
-    for (QGraphicsItem* i : c.diagramm()->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
-    EXPECT_EQ(gezeigt.size(), 12) << gezeigt.join(u'|').toStdString();
-    const QStringList fehler = wertmarken::fehler(&c, "ohne Namen", true);
-    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    for (const QSize groesse : {QSize(600, 243), QSize(384, 243)}) {
+        chart::VtChart c;
+        c.resize(groesse);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        c.setModell(m);
+        QApplication::processEvents();
+        QStringList gezeigt;
+        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+        const bool breit = groesse.width() >= 600;
+        if (breit) {
+            EXPECT_EQ(gezeigt.size(), 12) << gezeigt.join(u'|').toStdString();
+        }
+        const QString wo = QStringLiteral("ohne Namen %1").arg(groesse.width());
+        const QStringList fehler = wertmarken::fehler(&c, wo, breit) + wertmarken::ohneMarkeTrotzPlatz(&c, wo) + zuordnung(c, wo);
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    }
 }
 
 // Bars too close for their labels side by side: a label moved aside still stands nearer its own
@@ -919,6 +1043,10 @@ protected:
         u.wert = [optionen](const QString& name) { return optionen.value(name); };
     }
 };
+
+// The income and expense window's charts drawn in every style with long names and large figures:
+// a suite of its own, as long as all the others together.
+class GrafikMarken : public GrafikFenster {};
 
 TEST_F(GrafikFenster, IncomeAndExpenseWindow)
 {
@@ -1479,9 +1607,12 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
     QTest::mouseClick(ea->SchalterWertanzeige, Qt::LeftButton, {}, QPoint(6, ea->SchalterWertanzeige->height() / 2));
     QApplication::processEvents();
+    // (At this size the sample's garden upkeep finds no place between its neighbours' labels: none
+    // stands across its bar's end.)
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(ea->VtChart1[i]->modell().Wertanzeige);
-        fehler << wertmarken::fehler(ea->VtChart1[i], QStringLiteral("GrafikEA %1").arg(i));
+        fehler << wertmarken::fehler(ea->VtChart1[i], QStringLiteral("GrafikEA %1").arg(i), false)
+               << wertmarken::ohneMarkeTrotzPlatz(ea->VtChart1[i], QStringLiteral("GrafikEA %1").arg(i));
     }
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
         ea->grab().save(QDir(ordner).filePath("grafikea_werte.png"));
@@ -1737,6 +1868,13 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
         bwa.Reihen << QString::fromUtf8(konto);
         bwa.Werte << QList<double>{wert, 0, wert};
     }
+    // The same with an income of seven digits on 8900 and an expense of seven digits on 4200, as the
+    // list hands them to the chart (single precision).
+    chart::Modell bwaLang = bwa;
+    bwaLang.Reihen[6] = QStringLiteral("8900 Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
+    bwaLang.Werte[6] = {1234631.25, 0, 1234631.25};
+    bwaLang.Reihen[16] = QStringLiteral("4200 ") + langerName;
+    bwaLang.Werte[16] = {2351391, 0, 2351391};
     // Bars (3D and 2D), combination, horizontal bars (3D and 2D), pie, doughnut; lines, areas, steps,
     // XY, polar and radar over the first accounts.
     const QList<int> balken = {0, 1, 9, 10, 11, 14, 15};
@@ -1747,23 +1885,24 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                                                        {monateVorjahr, balken, false},
                                                                        {erloese, balken, true},
                                                                        {gebaeude, {1, 11}, false},
-                                                                       {bwa, {1, 11}, false}};
+                                                                       {bwa, {1, 11}, false},
+                                                                       {bwaLang, {1, 11}, true}};
     QList<std::tuple<QSize, bool, bool>> groessen;   // (size, on the large screen, one of the four charts)
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
-        const QList<QSize> ansicht = ansichtsgroessen(fenster);
-        ASSERT_EQ(ansicht.size(), 2);
-        for (const QSize g : ansicht) groessen << std::tuple{g, fenster.width() >= 1600, true};
+    // (The four charts' and the window of one chart, each maximised, on either screen; and a window of
+    // one chart at a few sizes between.)
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        const bool gross = b.bildschirm.width() >= 1600;
+        groessen << std::tuple{b.konten, gross, true} << std::tuple{b.monate, gross, true} << std::tuple{b.einzeln, gross, false};
     }
-    // (And the window of one chart, maximised at 1600 × 1000, as the building window opens it, and
-    // in a main window of 1024 × 703.)
-    groessen << std::tuple{QSize(601, 394), true, false} << std::tuple{QSize(1576, 790), true, false} << std::tuple{QSize(1020, 648), true, false}
-             << std::tuple{QSize(1020, 532), false, false};
+    groessen << std::tuple{QSize(601, 394), true, false} << std::tuple{QSize(1576, 790), true, false} << std::tuple{QSize(1020, 648), true, false};
     QStringList fehler;
     for (const auto& [modell, typen, mitLangem] : faelle)
         for (const auto& [groesse, gross, vierer] : groessen)
             for (const int typ : typen) {
-                // (The building's and the business evaluation's charts have a window of their own.)
+                // (The building's and the business evaluation's charts have a window of their own, the
+                // business evaluation's as large as the main window leaves it.)
                 if (vierer && modell.zeilen() > 2) continue;
+                if (modell.Titel == bwaLang.Titel && modell.Reihen == bwaLang.Reihen && groesse.width() < 1000) continue;
                 chart::Modell n = modell;
                 n.Typ = typ;
                 chart::VtChart c;
@@ -1780,9 +1919,11 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                        .arg(groesse.height())
                                        .arg(mitLangem ? " lang" : "", mitVorjahr ? " mit Vorjahr" : "");
                 // (Ten thin slices between two large ones crowd a pie beside its legend: there, as
-                // beside the previous year, a label may give way.)
-                const bool torte = typ == 14 || typ == 15;
-                fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem)) << zuordnung(c, wo) << namenInZeilen(c, wo)
+                // beside the previous year, a label may give way. So may the loss of the accounts'
+                // chart in the four-chart view, its column at the plot's edge narrower than its label
+                // across and its bar shorter than it upright: never across its bar's end.)
+                const bool torte = typ == 14 || typ == 15, saeulen = typ == 0 || typ == 1 || typ == 9;
+                fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem) && !(saeulen && groesse.width() < 1000)) << zuordnung(c, wo) << namenInZeilen(c, wo)
                        << nullenNebenBalken(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo)
                        << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
                 if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
@@ -1806,7 +1947,7 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
 // named, whole or shortened with "…"; each horizontal bar whose value has its label is named; no
 // value goes without its label where a place at its own bar or point is free; each label shown reads
 // its own point's value.
-TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
+TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 {
     const QString wort = QStringLiteral("Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
     chart::Modell erloese;
@@ -1829,31 +1970,31 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
     monate.Titel = "Jahresaufteilung 2026";
     monate.Reihen = {"2026"};
     monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    // Both large bookings in December; the income in June, the expense in December.
     monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
+    chart::Modell juni = monate;
+    juni.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 1239972.51, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -2339769.39}};
     // The previous year: the sample's figures without the large bookings, or none at all.
     const auto mitVorjahr = [](chart::Modell m, const QList<double>& werte) {
         m.Reihen << (m.Reihen.first() == "2026" ? "2025" : "Jahr 2025");
         m.Werte << werte;
         return m;
     };
-    for (chart::Modell* m : {&erloese, &aufwand, &ergebnis, &monate}) {
+    for (chart::Modell* m : {&erloese, &aufwand, &ergebnis, &monate, &juni}) {
         m->Wertanzeige = true;
         m->Wertformat = "###,###,##0.00";
         m->Schriftgroesse = 10;
     }
     const QList<chart::Modell> links = {erloese, aufwand, mitVorjahr(erloese, QList<double>(7, 0.0)),
                                         mitVorjahr(aufwand, {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 5600, 3480.2, 144.1})};
-    const QList<chart::Modell> rechts = {ergebnis, monate, mitVorjahr(monate, QList<double>(12, 0.0)),
-                                         mitVorjahr(monate, {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3})};
+    const QList<double> vorjahrMonate = {2801.5, 455.1, 5690, 4412.3, 3290.1, 5388, 98.5, 3790, 5290.4, 1890.2, 4210.9, 5850.3};
+    const QList<chart::Modell> rechts = {ergebnis, monate, mitVorjahr(monate, QList<double>(12, 0.0)), mitVorjahr(monate, vorjahrMonate),
+                                         juni, mitVorjahr(juni, vorjahrMonate)};
     QList<std::pair<QSize, QList<chart::Modell>>> faelle;
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
-        const QList<QSize> ansicht = ansichtsgroessen(fenster);
-        ASSERT_EQ(ansicht.size(), 2);
-        faelle << std::pair{ansicht[0], links} << std::pair{ansicht[1], rechts};
-    }
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) faelle << std::pair{b.konten, links} << std::pair{b.monate, rechts};
     // (And every one at the sizes the large screen's charts and a window of one chart take on a
-    // display, a few pixels taller than here.)
-    for (const QSize groesse : {QSize(958, 394), QSize(601, 394)}) faelle << std::pair{groesse, links + rechts};
+    // display, a few pixels taller than here, and the small screen's accounts' chart.)
+    for (const QSize groesse : {QSize(958, 394), QSize(612, 243), QSize(601, 394)}) faelle << std::pair{groesse, links + rechts};
     QStringList fehler;
     for (const auto& [groesse, modelle] : faelle)
         for (const chart::Modell& modell : modelle)
@@ -1866,20 +2007,29 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                 if (!QTest::qWaitForWindowExposed(&c)) continue;
                 c.setModell(n);
                 QApplication::processEvents();
-                const QString wo = QStringLiteral("%1 %2 %3×%4%5")
+                // (The month with the large income, and a previous year of nothing, named apart.)
+                const bool imJuni = n.spalten() == 12 && n.Werte[0][5] > 1e6;
+                const bool leer = n.zeilen() > 1 && std::all_of(n.Werte[1].begin(), n.Werte[1].end(), [](double w) { return w == 0; });
+                const QString wo = QStringLiteral("%1 %2 %3×%4%5%6")
                                        .arg(n.Titel, chart::Diagrammtypen()[typ])
                                        .arg(groesse.width())
                                        .arg(groesse.height())
-                                       .arg(n.zeilen() > 1 ? " mit Vorjahr" : "");
+                                       .arg(imJuni ? " (Erlös im Juni)" : "", n.zeilen() > 1 ? (leer ? " mit leerem Vorjahr" : " mit Vorjahr") : "");
                 fehler << speichenBenannt(c, wo) << namenInZeilen(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo)
                        << markenUeberAnderenBalken(c, wo) << wertmarken::fehler(&c, wo, false) << ganzGezeichnet(c, wo) << gekuerzteBetraege(c, wo);
+                // A pie's thin slices crowd at its top: their labels take the strips beside it, at
+                // either side, up to its legend. (Beside the June income's half of the small screen's
+                // pie, at its smallest, the strips hold no more than nine: September's, October's
+                // and November's thin slices, whose labels would stand under another's, give way.)
+                const bool juniKlein = imJuni && groesse == grafikgroessen::bildschirme().first().monate;
+                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein) fehler << wertmarken::fehler(&c, wo);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5.png")
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5%6.png")
                                                             .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
                                                             .arg(typ, 2, 10, QLatin1Char('0'))
                                                             .arg(groesse.width())
                                                             .arg(groesse.height())
-                                                            .arg(n.zeilen() > 1 ? "_vorjahr" : "")));
+                                                            .arg(imJuni ? "_juni" : "", n.zeilen() > 1 ? (leer ? "_vorjahr0" : "_vorjahr") : "")));
             }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -1890,7 +2040,7 @@ TEST_F(GrafikFenster, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 // and without the previous year, in every style chosen with the keys: each of its four charts names
 // every spoke and every row whose value has its label, leaves out no label where its own bar or
 // point has room, lays no label across another bar and cuts no amount of its axes.
-TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
+TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
 {
     ZahlenformateSetzen();
     datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'");
@@ -1900,13 +2050,14 @@ TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
     datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
                         "Netto, UStBetrag, EA) VALUES (9102, 'R2', #06-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
     QStringList fehler;
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+    for (const char* monat : {"12", "06"})
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        const QSize fenster = b.bildschirm;
+        datenbank().Execute(QStringLiteral("UPDATE Journal SET Belegdatum = #%1-15-2026# WHERE LfdNr = 9102").arg(QLatin1String(monat)));
         // (Values and labels on, without the previous year: as the last window left it is kept.)
         INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
         auto* ea = new GrafikEA;
-        ea->resize(fenster - QSize(0, 116));
-        ea->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << ea->VtChart1[1]->height();
         ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
         for (const bool vorjahr : {false, true}) {
             if (vorjahr) {
@@ -1923,12 +2074,12 @@ TEST_F(GrafikFenster, TheFourChartsNameEveryFigureWithALongAccountName)
                 QApplication::processEvents();
                 ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
                 for (chart::VtChart* c : ea->VtChart1) {
-                    const QString wo = QStringLiteral("%1 %2 %3%4").arg(fenster.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                    const QString wo = QStringLiteral("%1 %2 %3%4 (%5.)").arg(fenster.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "", QLatin1String(monat));
                     fehler << speichenBenannt(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo)
                            << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo) << gekuerzteBetraege(*c, wo);
                 }
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_lang_%1_%2%3.png").arg(fenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_lang_%4_%1_%2%3.png").arg(fenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "").arg(QLatin1String(monat))));
             }
         }
         ea->close();
@@ -1953,13 +2104,12 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     m.Wertformat = "###,###,##0.00";
     m.Schriftgroesse = 10;
     QStringList fehler;
-    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
-        const QList<QSize> groessen = ansichtsgroessen(fenster);
-        ASSERT_EQ(groessen.size(), 2);
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        const QSize fenster = b.bildschirm;
         for (const int typ : {1, 3, 11}) {
             m.Typ = typ;
             chart::VtChart c;
-            c.resize(groessen[1]);
+            c.resize(b.monate);
             c.setModell(m);
             c.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -2075,5 +2225,3 @@ TEST_F(GrafikFenster, ThePrintOfALossKeepsItsSign)
     }
     ea->close();
 }
-
-

@@ -25,6 +25,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QHash>
 #include <QLocale>
 #include <QMap>
 #include <QPen>
@@ -68,6 +69,32 @@ const char* const kWert = "torvalaWert";   // a slice's value as the model gives
 constexpr double kLegendenZeile = 2;   // between the rows of the legend
 constexpr double kSpeichenLuft = 6;    // between a polar chart's circle and its names
 constexpr double kLuft = 4;            // kept between a value's label and any other text
+
+// How far apart two rectangles lie (a point: an empty one), and a rectangle and a line drawn from one
+// point to another (nothing where the line runs into it).
+double abstandZwischen(const QRectF& q, const QRectF& b)
+{
+    return std::hypot(std::max({0.0, b.left() - q.right(), q.left() - b.right()}), std::max({0.0, b.top() - q.bottom(), q.top() - b.bottom()}));
+}
+double abstandZumStrich(const QRectF& q, const QLineF& s)
+{
+    const auto zumStrich = [&](const QPointF& p) {
+        const QPointF d = s.p2() - s.p1();
+        const double l = QPointF::dotProduct(d, d);
+        const double t = l > 0 ? std::clamp(QPointF::dotProduct(p - s.p1(), d) / l, 0.0, 1.0) : 0.0;
+        return QLineF(p, s.p1() + t * d).length();
+    };
+    if (q.contains(s.p1()) || q.contains(s.p2())) return 0;
+    double d = std::min(abstandZwischen(q, QRectF(s.p1(), QSizeF(0, 0))), abstandZwischen(q, QRectF(s.p2(), QSizeF(0, 0))));
+    // (A line whose extent does not reach the rectangle cannot run across it.)
+    const bool ueber = std::min(s.x1(), s.x2()) <= q.right() && std::max(s.x1(), s.x2()) >= q.left() && std::min(s.y1(), s.y2()) <= q.bottom()
+                       && std::max(s.y1(), s.y2()) >= q.top();
+    for (const QLineF& k : {QLineF(q.topLeft(), q.topRight()), QLineF(q.topRight(), q.bottomRight()), QLineF(q.bottomRight(), q.bottomLeft()), QLineF(q.bottomLeft(), q.topLeft())}) {
+        if (ueber && s.intersects(k) == QLineF::BoundedIntersection) return 0.0;
+        d = std::min(d, zumStrich(k.p1()));
+    }
+    return d;
+}
 
 // A line that runs across a rectangle or into it.
 bool kreuzt(const QLineF& s, const QRectF& r)
@@ -443,7 +470,8 @@ void VtChart::auslegen() const
         for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
         wertmarkenSetzen();
         if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
-        wertmarkenSetzen();
+        // (Only the zeros' labels give way to the amounts: they alone need placing again.)
+        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert == 0; })) wertmarkenSetzen();
         QList<QRectF> werte;
         QList<QLineF> linien;
         for (const Wertmarke& w : m_marken)
@@ -731,7 +759,7 @@ void VtChart::namenAnlegen(QChart* c)
 // taller than its row, or one reaching past the plot's top or bottom.) Rows lower than a line cannot
 // all show their names: every second (third …) row shows its own, those among them of the greatest
 // figure; the others show none, nor their values a label (see the value labels), so that no figure
-// stands without its name.
+// stands without its name; and one of them whose values find no place gives up its name.
 void VtChart::zeilennamenSetzen() const
 {
     QChart* c = diagramm();
@@ -939,6 +967,10 @@ void VtChart::speichenSetzen() const
     const QRectF raum = m_polarRaum;
     if (raum.width() < 1 || raum.height() < 1) return;
     const QPointF mitte = raum.center();
+    // (The names stand below the legend's entries, which may reach a little lower than the circle's
+    // room: laid round it as they will be drawn.)
+    QRectF namenraum = raum;
+    if (c->legend()->isVisible()) namenraum.setTop(std::max(raum.top(), c->legend()->geometry().top() + m_legendenRaum));
     const int n = int(m_speichen.size());
     const QFontMetricsF fm(achsenschrift(c, m_modell));
     const auto html = [](const QString& zeilen) {
@@ -1001,7 +1033,7 @@ void VtChart::speichenSetzen() const
             f.groessen << (leer ? QSizeF() : QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
         }
         for (double r = std::min(raum.width(), raum.height()) / 2; r >= 0 && f.radius < 0; r -= 1)
-            if (anordnen(f.groessen, mitte, r, raum)) f.radius = r;
+            if (anordnen(f.groessen, mitte, r, namenraum)) f.radius = r;
     };
     Fassung eine, zwei;
     for (int j = 0; j < n; ++j) {
@@ -1257,11 +1289,31 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
 // it, as far from the pie as the bars' labels from their bars. One whose place its neighbours
 // took moves on outwards, then to either side, and a thin line leads back to its slice. The pie
 // leaves a line's room above and below it for them; the slices' names are the legend's.
+//
+// Where the thin slices' labels find no room in the strips beside the pie, the pie gives them room:
+// it grows smaller until the strips hold the widest of them, no smaller than three tenths of its
+// room.
 void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
 {
     const QFontMetricsF fm(m_marken.first().text->font());
     const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
-    const double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7);
+    double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7);
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        const double breiteste = tortenmarkenLegen(p, flaeche, groesse);
+        if (breiteste <= 0 || groesse <= 0.3 + 1e-6 || halb <= 0) return;
+        // (Each strip beside the pie as wide as the widest label left out and its room from the pie.)
+        const double kleiner = std::max(0.3, (flaeche.width() / 2 - breiteste - luftUm(false, fm).width() - kLuft) / halb);
+        if (kleiner >= groesse - 1e-3) return;
+        groesse = kleiner;
+    }
+}
+
+// The labels round a pie of `groesse`; the width of the widest label of a figure left without a place
+// (0: none).
+double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const
+{
+    const QFontMetricsF fm(m_marken.first().text->font());
+    const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
     if (std::abs(p->pieSize() - groesse) > 1e-3) p->setPieSize(groesse);
     const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
     const double radius = halb * p->pieSize();
@@ -1357,6 +1409,10 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
         }
         setzen(*w, r);
     }
+    double breiteste = 0;
+    for (const Wertmarke* w : reihe)
+        if (w->wert != 0 && !w->text->isVisible()) breiteste = std::max(breiteste, w->text->boundingRect().width());
+    return breiteste;
 }
 
 // Each label beside its value, in the program font's size: over a bar or point (under one below
@@ -1365,10 +1421,14 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
 // lines side by side. A label keeps a little room from every other, and from the figures of the
 // axes; where its place is taken it moves on away from its value (or back, where the plot ends),
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
-// They stay inside the plot area, clear of the title, the legend and the axes' labels, and nearer
-// their own value than any other (a polar chart's also in the direction of its own spoke; a bar's in
-// its own bar's column and among its own category's bars); one without such a place is left out, a
-// zero before any other value.
+// Where none of that leaves room, a label takes any free place in its own column or row: a bar's
+// further beyond its end, inside its bar or past its foot (never across its end), a point's anywhere
+// in its column; a polar chart's beside its spoke's name in the name's line, or along its spoke led
+// back to its point by a line. They stay inside the plot area, clear of the title, the legend and the
+// axes' labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its
+// line, name and points, than any other and beside no other's name; a bar's in its own bar's column
+// and among its own category's bars); one without such a place is left out, a zero before any other
+// value.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -1551,10 +1611,11 @@ void VtChart::wertmarkenSetzen() const
     // A label moved aside stays nearer its own value than any other, or it would read as another
     // bar's or point's: across their way where the values stand side by side; all round in a polar
     // chart, and there in the direction of its own spoke, which a reader follows from the middle.
+    // (A zero's bar draws nothing: it bounds no other bar's column.)
     QList<double> anker, saeulen;   // the values' places across their way, the bars' among them
     for (const Lage& l : lagen) {
         anker << l.quer;
-        if (l.fuss) saeulen << l.quer;
+        if (l.fuss && !l.null) saeulen << l.quer;
     }
     std::sort(anker.begin(), anker.end());
     std::sort(saeulen.begin(), saeulen.end());
@@ -1575,36 +1636,200 @@ void VtChart::wertmarkenSetzen() const
     const auto abstand = [](const QRectF& r, const QPointF& p) {
         return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
     };
-    const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
-        // A bar's label reads as the bar whose end is nearest to it (a polar chart's as the nearest
-        // point): nearer its own bar's end than any other bar's end (or a combination's point), even
-        // one that says the same, unless the two lie in one place; and it stands at its bar's end,
-        // no further from it than a line, not somewhere along its row. Rather none than one a reader
-        // takes for another bar's. (Round a polar chart's crowded middle, where points of one value
-        // lie in one place, a label is either one's.)
-        if (polar || !linien) {
-            const double eigen = abstand(q, l.punkt);
-            if (l.fuss && eigen > l.abseits + zeilenhoehe + 0.01) return false;
-            // (Nor among the next column's bars, where it reads as one of theirs.)
-            if (l.fuss) {
-                const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
-                if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
+    // Each value as its label writes it (to tell two values that read alike).
+    // (Numbered: one number for each text.)
+    QList<QList<int>> wertTexte;
+    {
+        QHash<QString, int> nummern;
+        for (const QList<double>& reihe : m_modell.Werte) {
+            wertTexte << QList<int>();
+            for (const double w : reihe) {
+                const QString t = m_modell.Wertformat.isEmpty() ? vb::Format(w) : vb::Format(w, m_modell.Wertformat);
+                if (!nummern.contains(t)) nummern.insert(t, int(nummern.size()));
+                wertTexte.last() << nummern.value(t);
             }
-            // Nor a bar's label across another bar, where it reads as that one's (a pixel of its edge
-            // aside). A zero's bar draws nothing, a zero's point lies on the axis: its label on
-            // another bar at all would read as that bar's.
-            if ((l.fuss || l.null) && std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                    return &o != &l && !o.balken.isEmpty() && (l.null ? o.balken : o.balken.adjusted(1, 1, -1, -1)).intersects(q);
-                }))
-                return false;
-            // (A point further aside or along than that cannot be as near. A zero's bar draws
-            // nothing: its end is no place another value's label reads as.)
-            const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
-            return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(o.null && o.fuss && !l.null)
-                       && abstand(q, o.punkt) <= eigen + 0.5;
+        }
+    }
+    const auto wertText = [&](int i, int j) {
+        return i >= 0 && i < wertTexte.size() && j >= 0 && j < wertTexte.at(i).size() ? wertTexte.at(i).at(j) : -1;
+    };
+    // Where a bar's label stands along its bar: beyond its end, inside it, past its foot, or across
+    // its end or its foot, where it reads as neither inside nor outside (a bar's end is where its
+    // figure is read).
+    // A horizontal bar's label above or below its bar in its row, on no part of it, stands beside
+    // it wherever it stands along it, across its end too.
+    enum class Stand { Jenseits, Innen, HinterDemFuss, UeberDemEnde, UeberDemFuss, Daneben };
+    const auto stand = [](const QRectF& q, const Lage& l) {
+        double nah = std::numeric_limits<double>::infinity(), fern = -nah;
+        for (const QPointF& e : {q.topLeft(), q.topRight(), q.bottomLeft(), q.bottomRight()}) {
+            const double t = QPointF::dotProduct(e - l.punkt, l.weg);
+            nah = std::min(nah, t);
+            fern = std::max(fern, t);
+        }
+        const double fuss = QPointF::dotProduct(*l.fuss - l.punkt, l.weg);
+        if (nah >= -0.5) return Stand::Jenseits;
+        if (std::abs(l.weg.x()) > 0.5 && !l.balken.isEmpty() && nah >= fuss - 0.5 && (q.bottom() <= l.balken.top() + 0.5 || q.top() >= l.balken.bottom() - 0.5))
+            return Stand::Daneben;
+        if (fern <= fuss + 0.5) return Stand::HinterDemFuss;
+        if (fern > 0.5) return Stand::UeberDemEnde;
+        return nah >= fuss - 0.5 ? Stand::Innen : Stand::UeberDemFuss;
+    };
+    // A polar chart's spokes as a reader follows them: the line from the middle to the circle, the
+    // name beyond it and the points of its values (with their series).
+    struct Speiche {
+        QLineF linie;
+        std::optional<QRectF> name;
+        QList<std::pair<int, QPointF>> punkte;
+    };
+    QList<Speiche> speichen;
+    if (polar) {
+        const QValueAxis* radial = nullptr;
+        for (QAbstractAxis* a : static_cast<QPolarChart*>(c)->axes(QPolarChart::PolarOrientationRadial))
+            if (auto* w = qobject_cast<QValueAxis*>(a)) radial = w;
+        if (QAbstractSeries* erste = c->series().value(0); radial && erste) {
+            const QPointF m = c->mapToPosition(QPointF(0, radial->min()), erste);
+            for (int j = 0; j < kategorien; ++j) {
+                Speiche s{QLineF(m, c->mapToPosition(QPointF(j, radial->max()), erste)), std::nullopt, {}};
+                if (const QGraphicsTextItem* t = m_speichen.value(j); t && t->isVisible()) s.name = c->mapRectFromScene(t->sceneBoundingRect());
+                speichen << s;
+            }
+            for (const Lage& l : lagen)
+                if (l.punktNr < speichen.size()) speichen[l.punktNr].punkte << std::pair{l.satz, l.punkt};
+        }
+    }
+    // A label in the line of a name (at least half of it), nearer it than its own breadth, reads with
+    // it as one: beside it.
+    const auto aufEinerZeile = [](const QRectF& q, const QRectF& n) {
+        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1;
+    };
+    // (A name is read along its line: a label above or below it stands three times as far from it as
+    // the same room beside it.)
+    const auto zumNamen = [](const QRectF& q, const QRectF& n) {
+        return std::hypot(std::max({0.0, n.left() - q.right(), q.left() - n.right()}), 3 * std::max({0.0, n.top() - q.bottom(), q.top() - n.bottom()}));
+    };
+    const auto zurSpeiche = [&](const QRectF& q, const Speiche& s) {
+        double d = abstandZumStrich(q, s.linie);
+        if (s.name) d = std::min(d, zumNamen(q, *s.name));
+        for (const auto& [i, p] : s.punkte) d = std::min(d, abstand(q, p));
+        return d;
+    };
+    // Whether a rectangle lies no further than `grenze` from a spoke (its line measured only where its
+    // extent comes that near).
+    const auto naeherAls = [&](const QRectF& q, const Speiche& s, double grenze) {
+        if (s.name && zumNamen(q, *s.name) <= grenze) return true;
+        for (const auto& [i, p] : s.punkte)
+            if (abstand(q, p) <= grenze) return true;
+        const QRectF umriss = QRectF(s.linie.p1(), s.linie.p2()).normalized();
+        return abstandZwischen(q, umriss) <= grenze && abstandZumStrich(q, s.linie) <= grenze;
+    };
+    // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
+    // a series says what it says, and on it the nearest point of them): it must lie nearer that spoke
+    // than any other, and not beside another's name (unless the other's value of that series says the
+    // same), and, with more series and unless a line leads it back to its point, nearer its point than
+    // the other series' on its spoke (unless the two lie in one place or say the same).
+    QHash<int, int> wieOft;   // how many values say each text
+    for (const QList<int>& reihe : std::as_const(wertTexte))
+        for (const int t : reihe) ++wieOft[t];
+    const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool gefuehrt = false) {
+        const qsizetype n = speichen.size();
+        if (l.punktNr >= n) return false;
+        const int text = wertText(l.satz, l.punktNr);
+        // (A value no other says: its own spoke alone is the one it may be read by.)
+        if (wieOft.value(text) == 1) {
+            const Speiche& s = std::as_const(speichen)[l.punktNr];
+            const double eigen = zurSpeiche(q, s);
+            // (Its neighbours first, which a place off its own spoke comes nearest.)
+            for (qsizetype d = 1; d <= n / 2; ++d)
+                for (const qsizetype k : {(l.punktNr + d) % n, (l.punktNr - d + n) % n}) {
+                    const Speiche& o = std::as_const(speichen)[k];
+                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || naeherAls(q, o, eigen + 0.51))) return false;
+                }
+            if (gefuehrt) return true;
+            const double punktNah = abstand(q, l.punkt);
+            for (const auto& [i, p] : s.punkte)
+                if (i != l.satz && QLineF(p, l.punkt).length() > 1 && abstand(q, p) <= punktNah + 0.51) return false;
+            return true;
+        }
+        std::vector<double> zu(n);
+        for (qsizetype k = 0; k < n; ++k) zu[k] = zurSpeiche(q, std::as_const(speichen)[k]);
+        // (Of spokes about as near, any may be the one it is read by: each must hold.)
+        double nah = std::numeric_limits<double>::infinity();
+        for (qsizetype j = 0; j < n; ++j)
+            for (const auto& [i, p] : std::as_const(speichen)[j].punkte)
+                if (wertText(i, int(j)) == text) nah = std::min(nah, zu[j]);
+        for (qsizetype rj = 0; rj < n; ++rj) {
+            if (zu[rj] > nah + 0.02) continue;
+            const Speiche& s = std::as_const(speichen)[rj];
+            for (const auto& [ri, rp] : s.punkte) {
+                if (wertText(ri, int(rj)) != text) continue;
+                for (qsizetype k = 0; k < n; ++k)
+                    if (k != rj && wertText(ri, int(k)) != text
+                        && (zu[k] <= zu[rj] + 0.51 || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
+                        return false;
+                if (gefuehrt) continue;
+                const double punktNah = abstand(q, rp);
+                for (const auto& [i, p] : s.punkte)
+                    if (i != ri && QLineF(p, rp).length() > 1 && wertText(i, int(rj)) != text && abstand(q, p) <= punktNah + 0.51) return false;
+            }
+        }
+        return true;
+    };
+    const auto unsichtbar = [&](const Lage& o) {
+        return o.fuss && (o.null || (std::abs(o.weg.x()) > 0.5 ? o.balken.width() : o.balken.height()) < 1);
+    };
+    QList<const Lage*> alleBalken;   // the values' bars (where a label may lie across one)
+    for (const Lage& l : lagen)
+        if (!l.balken.isEmpty()) alleBalken << &l;
+    // A bar's label reads as the bar whose end is nearest to it: nearer its own bar's end than any
+    // other bar's end (or a combination's point), even one that says the same, unless the two lie in
+    // one place. It stands beyond its bar's end, or inside its bar (or past its foot where neither
+    // leaves room), there nearer its bar than any other bar's end; never across the end, where it
+    // reads as neither. Rather none than one a reader takes for another bar's. (`balken`: the bars it
+    // may come across, all or those of a strip it is tried in.)
+    const auto amBalken = [&](const QRectF& q, const Lage& l, const QList<const Lage*>& balken) {
+        double eigen = abstand(q, l.punkt);
+        if (l.fuss && !l.null) {
+            const Stand s = stand(q, l);
+            if (s == Stand::UeberDemEnde || s == Stand::UeberDemFuss) return false;
+            if (s != Stand::Jenseits) eigen = abstandZwischen(q, l.balken);
+        }
+        // (Nor among the next column's bars, where it reads as one of theirs.)
+        if (l.fuss) {
+            const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
+            if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
+        }
+        // Nor a bar's label across another bar, where it reads as that one's (a pixel of its edge
+        // aside). A zero's bar draws nothing, a zero's point lies on the axis: its label on
+        // another bar at all would read as that bar's.
+        if ((l.fuss || l.null) && std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
+                return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
+            }))
+            return false;
+        // Horizontal bars are read along their rows: a label beyond its bar's end reads as the bar
+        // whose row, from its end on, runs nearest to it, however far along the row it stands.
+        if (quer && l.fuss && !l.null && stand(q, l) == Stand::Jenseits) {
+            // (How far it lies from a bar's row: from the line along it, from the bar's end on.)
+            const auto zurZeile = [&](const Lage& o) {
+                const double dx = o.weg.x() > 0 ? std::max(0.0, o.punkt.x() - q.right()) : std::max(0.0, q.left() - o.punkt.x());
+                return std::hypot(dx, std::max({0.0, q.top() - o.punkt.y(), o.punkt.y() - q.bottom()}));
+            };
+            const double inDerZeile = zurZeile(l);
+            return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+                return &o != &l && o.fuss && !unsichtbar(o) && zurZeile(o) <= inDerZeile + 0.5 && QLineF(o.punkt, l.punkt).length() > 1;
             });
         }
+        // (A point further aside or along than that cannot be as near. A zero's bar draws
+        // nothing, nor one shorter than a pixel: its end is no place another value's label reads
+        // as.)
+        const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
+        return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+            return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null)
+                   && abstand(q, o.punkt) <= eigen + 0.5;
+        });
+    };
+    const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
+        if (polar) return anSpeiche(q, l);
+        if (!linien) return amBalken(q, l, alleBalken);
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
         const double eigen = std::abs(x - l.quer);
         const auto n = std::lower_bound(anker.begin(), anker.end(), x);
@@ -1614,11 +1839,10 @@ void VtChart::wertmarkenSetzen() const
         // other lines' in its column too, unless the two points lie in one place, where either
         // label reads as both (upright labels side by side too, where one above the other point
         // would read as that one's).
-        return !linien || std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                   return (o.punktNr != l.punktNr || QLineF(o.punkt, l.punkt).length() > 1)
-                          && o.text->text() != l.text->text()
-                          && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
-               });
+        return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+            return (o.punktNr != l.punktNr || QLineF(o.punkt, l.punkt).length() > 1) && o.text->text() != l.text->text()
+                   && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
+        });
     };
     // A bar's label (a real value's) in its own bar's column: its middle nearer its own bar than any
     // other's, where a label over another bar, or above its end, reads as that one's.
@@ -1626,10 +1850,19 @@ void VtChart::wertmarkenSetzen() const
         const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
         return mitte > l.spalte.first + 0.01 && mitte < l.spalte.second - 0.01;
     };
+    // The lines that lead a polar chart's labels back to their points (set below): no label lies on one.
+    QList<QLineF> leitungen;
+    // The texts and labels so far with the room a label keeps from them (kept with `belegt` below).
+    const auto umgeben = [&](const QRectF& b) { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); };
+    QList<QRectF> weit;
+    const QRectF drinnen = innen.adjusted(-0.01, -0.01, 0.01, 0.01);
     const auto frei = [&](const QRectF& q) {
-        const auto weg = [&](const QRectF& b) { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q); };
-        return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), weg)
-               && (!mitRingen || std::none_of(ringe.begin(), ringe.end(), weg));
+        const auto weg = [&](const QRectF& b) { return b.intersects(q); };
+        return drinnen.contains(q) && std::none_of(weit.cbegin(), weit.cend(), weg)
+               && (!mitRingen || std::none_of(ringe.cbegin(), ringe.cend(), [&](const QRectF& b) { return umgeben(b).intersects(q); }))
+               && std::none_of(leitungen.cbegin(), leitungen.cend(), [&](const QLineF& s) {
+                      return abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 1.01 && abstandZumStrich(q, s) < 1.01;
+                  });
     };
     const QPointF mitte = flaeche.center();
     struct Platz {
@@ -1640,236 +1873,366 @@ void VtChart::wertmarkenSetzen() const
     // label, which would stand there unnamed.
     const QList<bool> benannt = quer ? m_zeilenBenannt : QList<bool>();
     // A point's label (not a bar's) tried all round it: nearer its own point than any other, across
-    // nearer its own column (a polar chart's: in the direction of its own spoke rather than any
-    // other's).
-    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
+    // nearer its own column.
     const auto amPunkt = [&](const QRectF& q, const Lage& l) {
+        if (polar) return anSpeiche(q, l);
         const double eigen = abstand(q, l.punkt);
-        if (polar) {
-            const double w = winkel(q.center());
-            const auto zu = [&](double s) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
-            const double seine = zu(2 * std::numbers::pi * l.punktNr / kategorien);
-            for (int j = 0; j < kategorien; ++j)
-                if (j != l.punktNr && zu(2 * std::numbers::pi * j / kategorien) <= seine) return false;
-        } else {
-            const double x = q.center().x(), eigenX = std::abs(x - l.punkt.x());
-            for (const Lage& o : lagen)
-                if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) return false;
-        }
+        const double x = q.center().x(), eigenX = std::abs(x - l.punkt.x());
+        for (const Lage& o : lagen)
+            if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) return false;
         return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
             return QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
         });
     };
-    // Where a label stands; `gruendlich`: a bar's label tries every place in its column, a point's
-    // every place within a line of it.
-    // The labels placed so far (set below), whose lines back to their points another's line
-    // does not cross.
+    // (A marker is round: a label's corner may come nearer its square than its side.)
+    const auto ohneMarkierung = [&](const QRectF& q) {
+        return std::none_of(markierungen.begin(), markierungen.end(), [&](const QRectF& m) { return abstand(q, m.center()) < m.width() / 2 + kLuft - 0.01; });
+    };
+    // The lines the chart draws (a line's, an area's edge, a step's, a combination's line): a label a
+    // line runs through is hard to read. Each label takes a place no line runs through first; only
+    // where none is left, the nearest one at its value a line crosses (`strichfrei` false).
+    QList<QLineF> striche;
+    if (!polar)
+        for (QAbstractSeries* s : c->series()) {
+            QXYSeries* x = qobject_cast<QLineSeries*>(s);
+            if (auto* a = qobject_cast<QAreaSeries*>(s)) x = a->upperSeries();
+            if (!x) continue;
+            const QList<QPointF> p = x->points();
+            for (qsizetype i = 1; i < p.size(); ++i) striche << QLineF(c->mapToPosition(p[i - 1], s), c->mapToPosition(p[i], s));
+        }
+    bool strichfrei = !striche.isEmpty();
+    const auto ohneStrich = [&](const QRectF& q) {
+        return !strichfrei || std::none_of(striche.cbegin(), striche.cend(), [&](const QLineF& s) {
+                   return abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 0.5 && abstandZumStrich(q, s) < 0.5;
+               });
+    };
+    // The places of a label's size round a rectangle (a point: an empty one), from `von` to `bis` from
+    // it, the nearest first.
+    // (Found once for each size of the label and of what it stands round, as steps from its top left;
+    // kept for the next layout, as long as the sizes of a few charts' labels.)
+    static QHash<QString, QList<QPointF>> schritte;
+    const auto rundum = [&](const QRectF& kern, const QSizeF& g, double von, double bis) -> const QList<QPointF>& {
+        const QString schluessel = QStringLiteral("%1 %2 %3 %4 %5 %6").arg(kern.width()).arg(kern.height()).arg(g.width()).arg(g.height()).arg(von).arg(bis);
+        if (const auto i = schritte.constFind(schluessel); i != schritte.cend()) return *i;
+        if (schritte.size() > 500) schritte.clear();
+        QList<std::pair<double, QPointF>> orte;
+        const QRectF k(QPointF(0, 0), kern.size());
+        for (double dx = -(g.width() + bis); dx <= kern.width() + bis; dx += 1)
+            for (double dy = -(g.height() + bis); dy <= kern.height() + bis; dy += 1) {
+                const double d = abstandZwischen(QRectF(QPointF(dx, dy), g), k);
+                if (d >= von - 0.01 && d <= bis) orte.push_back({d, QPointF(dx, dy)});
+            }
+        std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<QPointF>& liste = schritte[schluessel];
+        for (const auto& [d, p] : orte) liste << p;
+        return liste;
+    };
+    // The labels placed so far (set below), and the line back to a point from a label.
     const QList<Platz>* gesetzt = nullptr;
     const auto leitung = [](const QPointF& p, const QRectF& r) { return QLineF(p, QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()))); };
+    // A line from a polar chart's point to its label crosses no other spoke's name, no other label
+    // and no other such line (but those from the same place).
+    const auto leitungFrei = [&](const QLineF& s, const Lage& l) {
+        for (int j = 0; j < speichen.size(); ++j)
+            if (j != l.punktNr && speichen[j].name && abstandZumStrich(*speichen[j].name, s) < 1.01) return false;
+        for (qsizetype i = 0; gesetzt && i < gesetzt->size(); ++i) {
+            const Platz& p = (*gesetzt)[i];
+            if (p.r.isEmpty() || &lagen[i] == &l) continue;
+            if (abstandZumStrich(p.r, s) < 1.01) return false;
+            if (p.gefuehrt) {
+                const QLineF a = leitung(lagen[i].punkt, p.r);
+                if (QLineF(a.p1(), s.p1()).length() > 1.5 && a.intersects(s) == QLineF::BoundedIntersection) return false;
+            }
+        }
+        return true;
+    };
+    // The places along a polar chart's spoke, out from its point first, then in towards the middle,
+    // ever a little further from it and turned a little to either side, where it reads as its spoke's
+    // (led back to its point by a line where it stands further than a line from it); `nehmen` takes
+    // each until it says it has one.
+    const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(const QRectF&)>& vorab, const std::function<bool(const QRectF&, bool)>& nehmen) {
+        const QSizeF g = l.r.size();
+        const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
+        const double radius = QLineF(mitte, l.punkt).length();
+        const double halb = std::numbers::pi / kategorien;
+        const double weiteste = QLineF(mitte, innen.topLeft()).length() + QLineF(innen.topLeft(), innen.bottomRight()).length();
+        for (double d = 0; d <= weiteste; d += g.height() / 2)
+            for (const int seite : {1, -1}) {
+                const double r0 = radius + seite * (kLuft + g.width() / 2 + d);
+                if (r0 < 0) continue;
+                for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75}) {
+                    const double w = speiche + dreh * halb;
+                    QRectF q(QPointF(), g);
+                    q.moveCenter(mitte + QPointF(std::sin(w), -std::cos(w)) * r0);
+                    const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
+                    if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !vorab(q) || !anSpeiche(q, l, gefuehrt)) continue;
+                    if (nehmen(q, gefuehrt)) return;
+                }
+            }
+    };
+    // Where a label stands; `gruendlich`: a bar's label tries every place in its column, a point's
+    // every place in its column, a polar chart's the places along its spoke.
     const auto platz = [&](const Lage& l, bool gruendlich) -> Platz {
-        QRectF r;
-        bool gefuehrt = false;
         if (!benannt.isEmpty() && !benannt.value(l.punktNr, true)) return {};
-        // Every place no further from its point than a line, the nearest first.
+        const QSizeF g = l.r.size();
+        if (polar) {
+            // Round its point, no further than a line from it, the nearest place first; where its
+            // neighbours crowd round it, with one series, beside its spoke's name; else out (or in)
+            // along its spoke wherever it reads as its spoke's, led back to its point by a line.
+            for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe))
+                if (const QRectF q(l.punkt + s, g); frei(q) && anSpeiche(q, l)) return {q, false};
+            if (m_modell.zeilen() == 1 && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
+                // (In a line of the name, before or after it, where the two read as one.)
+                const QRectF name = *speichen[l.punktNr].name;
+                for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
+                    if (const QRectF q(name.topLeft() + s, g);
+                        q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && anSpeiche(q, l))
+                        return {q, false};
+            }
+            // (Those that find a place at their point or their name first, the others round them.)
+            if (!l.linie || !gruendlich) return {};
+            Platz p;
+            langsDerSpeiche(l, frei, [&](const QRectF& q, bool gefuehrt) {
+                if (gefuehrt && !leitungFrei(leitung(l.punkt, q), l)) return false;
+                p = {q, gefuehrt};
+                return true;
+            });
+            // (Of more series, beside its spoke's name, the line telling which one it is.)
+            if (p.r.isEmpty() && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
+                const QRectF name = *speichen[l.punktNr].name;
+                for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe)) {
+                    const QRectF q(name.topLeft() + s, g);
+                    const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
+                    if (q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && anSpeiche(q, l, gefuehrt)
+                        && (!gefuehrt || leitungFrei(leitung(l.punkt, q), l)))
+                        return {q, gefuehrt};
+                }
+            }
+            return p;
+        }
+        // Every place in its column for a point's label, the nearest to it first.
         if (gruendlich && !l.fuss && !l.null) {
-            const QSizeF g = l.r.size();
-            const double weit = l.abseits + zeilenhoehe;
+            double links = -std::numeric_limits<double>::infinity(), rechts = -links;
+            for (const Lage& o : lagen) {
+                const double dx = o.punkt.x() - l.punkt.x();
+                if (dx < -0.5) links = std::max(links, dx / 2);
+                else if (dx > 0.5) rechts = std::min(rechts, dx / 2);
+            }
+            // (A pixel at a time, and the places that touch its point's room or the plot's edges,
+            // which a step of a pixel may miss by a part of one.)
+            const auto stellen = [](double von, double bis, std::initializer_list<double> raender) {
+                QList<double> s;
+                for (double v = von; v <= bis; v += 1) s << v;
+                for (const double v : raender)
+                    if (v >= von - 0.01 && v <= bis) s << std::max(v, von);
+                return s;
+            };
+            const double xVon = std::max(innen.left(), l.punkt.x() + links - g.width() / 2);
+            double xBis = innen.right() - g.width() + 0.01;
+            while (xBis > xVon && xBis + g.width() / 2 >= l.punkt.x() + rechts) xBis -= 0.5;
+            const QList<double> xs = stellen(xVon, xBis, {innen.right() - g.width(), l.punkt.x() + l.abseits, l.punkt.x() - l.abseits - g.width()});
+            const QList<double> ys = stellen(innen.top(), innen.bottom() - g.height() + 0.01,
+                                             {innen.bottom() - g.height(), l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
             QList<std::pair<double, QRectF>> orte;
-            for (double dx = -(g.width() + weit); dx <= weit; dx += 1)
-                for (double dy = -(g.height() + weit); dy <= weit; dy += 1) {
-                    const QRectF q(l.punkt + QPointF(dx, dy), g);
-                    const double d = abstand(q, l.punkt);
-                    if (d >= l.abseits - 0.01 && d <= weit) orte.push_back({d, q});
+            for (const double x : xs)
+                for (const double y : ys) {
+                    const QRectF q(QPointF(x, y), g);
+                    if (const double d = abstand(q, l.punkt); d >= l.abseits - 0.01) orte.push_back({d, q});
                 }
             std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& [d, q] : orte)
-                if (frei(q) && amPunkt(q, l)
-                    && std::none_of(markierungen.begin(), markierungen.end(), [&](const QRectF& m) { return m.adjusted(-kLuft, -kLuft, kLuft, kLuft).intersects(q); }))
-                    return {q, false};
+                if (frei(q) && amPunkt(q, l) && ohneMarkierung(q) && ohneStrich(q)) return {q, false};
             return {};
         }
-        if (polar) {
-            // Out along its spoke from its point first, then in towards the middle, ever a little
-            // further from the point, and turned a little to either side of the spoke, never so far
-            // that it would read as the next spoke's.
-            const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
-            const double radius = QLineF(mitte, l.punkt).length();
-            const QSizeF g = l.r.size();
-            const auto bei = [&](double r0, double w) {
-                const QPointF u(std::sin(w), -std::cos(w));
-                QRectF q(QPointF(), g);
-                q.moveCenter(mitte + u * r0);
-                return q;
-            };
-            const double halb = std::numbers::pi / kategorien;
-            for (double d = 0; r.isEmpty() && d <= g.width() + 2 * g.height(); d += g.height() / 2)
-                for (const int seite : {1, -1}) {
-                    if (!r.isEmpty()) break;
-                    const QPointF u(std::sin(speiche), -std::cos(speiche));
-                    const double ausdehnung = std::abs(u.x()) * g.width() / 2 + std::abs(u.y()) * g.height() / 2;
-                    double r0 = radius + seite * (kLuft + ausdehnung + d);
-                    // A point near the middle may have its label across the middle, just off it
-                    // towards its spoke, where no other point is as near.
-                    if (r0 < 0) {
-                        if (d > 0 && radius - (kLuft + ausdehnung + d - g.height() / 2) < 0) continue;
-                        r0 = std::min(radius, g.height() / 2);
-                    }
-                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
-                        const QRectF q = bei(r0, speiche + dreh * halb);
-                        if (frei(q) && beiSeinem(q, l) && abstand(q, l.punkt) >= kLuft - 0.01) {
-                            r = q;
-                            break;
-                        }
-                    }
-                }
-            // Where its neighbours' points crowd round it: further out (or in) in the direction of
-            // its spoke, wherever there is room, led back to its point by a thin line.
-            const double weiteste = QLineF(mitte, innen.topLeft()).length() + QLineF(innen.topLeft(), innen.bottomRight()).length();
-            for (double d = 0; r.isEmpty() && l.linie && d <= weiteste; d += g.height() / 2)
-                for (const int seite : {1, -1}) {
-                    const double r0 = radius + seite * (kLuft + g.width() / 2 + d);
-                    if (r0 < g.width() / 2 || !r.isEmpty()) continue;
-                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
-                        const QRectF q = bei(r0, speiche + dreh * halb);
-                        // (Never on another point, where it would read as that one's.)
-                        if (frei(q) && abstand(q, l.punkt) >= kLuft - 0.01
-                            && std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                                   return o.text->text() != l.text->text() && abstand(q, o.punkt) < 2 * kLuft;
-                               })) {
-                            r = q;
-                            gefuehrt = true;
-                            break;
-                        }
-                    }
-                }
-            // Still none, where names and labels crowd all round its spoke: anywhere beside the
-            // circle on its spoke's side, the nearest to its point first, led back to it by a line
-            // that crosses no other figure and no other such line (between the names round the
-            // circle, or across one).
-            if (r.isEmpty() && l.linie && gesetzt) {
-                const double kreis = std::min(flaeche.width(), flaeche.height()) / 2;
-                QList<QLineF> andere;
-                for (qsizetype j = 0; j < gesetzt->size(); ++j)
-                    if ((*gesetzt)[j].gefuehrt) andere << leitung(lagen[j].punkt, (*gesetzt)[j].r);
-                QList<QRectF> namen, zahlen;
-                for (QGraphicsTextItem* t : m_speichen)
-                    if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect());
-                for (const QRectF& b : belegt)
-                    if (std::none_of(namen.begin(), namen.end(), [&](const QRectF& n) { return QLineF(n.center(), b.center()).length() < 0.5; })) zahlen << b;
-                QList<std::pair<double, QRectF>> orte;
-                for (double x = innen.left(); x + g.width() <= innen.right() + 0.01; x += 2)
-                    for (double y = innen.top(); y + g.height() <= innen.bottom() + 0.01; y += 2)
-                        if (const QRectF q(QPointF(x, y), g); abstand(q, mitte) >= kreis + kLuft) orte.push_back({abstand(q, l.punkt), q});
-                std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-                for (const auto& [d, q] : orte) {
-                    if (std::abs(std::remainder(winkel(q.center()) - speiche, 2 * std::numbers::pi)) > std::numbers::pi / 4) continue;
-                    if (!frei(q) || std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                            return o.text->text() != l.text->text() && abstand(q, o.punkt) < 2 * kLuft;
-                        }))
-                        continue;
-                    const QLineF s = leitung(l.punkt, q);
-                    if (std::any_of(zahlen.begin(), zahlen.end(), [&](const QRectF& b) { return kreuzt(s, b); })
-                        || std::any_of(andere.begin(), andere.end(), [&](const QLineF& a) { return s.intersects(a) == QLineF::BoundedIntersection; }))
-                        continue;
-                    r = q;
-                    gefuehrt = true;
-                    break;
-                }
-            }
-        } else {
-            const QRectF start = hinein(l.r);
-            // Back along its way (where its bar's end leaves no room beyond it) a bar's label goes
-            // into its bar, never past the bar's foot, where it would stand by a bar on the other
-            // side of zero.
-            double zurueck = std::numeric_limits<double>::infinity();
-            if (l.fuss) {
-                const QPointF rand(l.weg.x() > 0 ? start.left() : start.right(), l.weg.y() > 0 ? start.top() : start.bottom());
-                zurueck = std::max(0.0, QPointF::dotProduct(rand - *l.fuss, l.weg));
-            }
-            const auto passt = [&](const QRectF& q) { return beiSeinem(q, l) && (!l.fuss || l.null || inSpalte(q, l)); };
-            const auto versuchen = [&](const QRectF& q) {
-                const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, zurueck, markierungen);
-                return !frei.isEmpty() && passt(frei) ? frei : QRectF();
-            };
-            r = versuchen(start);
-            // The way is all taken, or leads nowhere nearer its own value than any other: a little
-            // aside, a sixth of the label's breadth at a time, up to twice its breadth, wherever it
-            // still reads as its value's (beside two bars side by side, off the other one's end).
-            const QPointF seite(-l.weg.y(), l.weg.x());
-            const double schritt = std::max(1.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 6);
-            for (int k = 1; r.isEmpty() && k <= 12; ++k) {
-                bool drinnen = false;
-                for (const int vorzeichen : {1, -1}) {
-                    const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
-                    if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
-                    drinnen = true;
-                    if (!passt(daneben)) continue;
-                    r = versuchen(daneben);
-                    if (!r.isEmpty()) break;
-                }
-                if (!drinnen) break;
-            }
-            // Still none for a bar's label: the first free place each way may stand nearer another
-            // bar's end where one a little further back into its own bar, or a little further on,
-            // reads as its own. Every place along its way from its bar's foot to a line beyond its
-            // end, straight at its end first and then aside within its column, the nearest to its
-            // end first (going back costing more than going on).
-            if (r.isEmpty() && gruendlich && l.fuss && !l.null) {
-                const double laenge = std::abs(l.weg.x()) * start.width() + std::abs(l.weg.y()) * start.height();
-                // (No further back than its length and a line past its end: there it would stand more
-                // than a line from it.)
-                const double vor = l.abseits + zeilenhoehe + 1, hin = std::min(zurueck, laenge + vor);
-                QList<std::pair<double, double>> wege;   // (cost, way)
-                for (double w = 0; w <= vor; ++w) wege.push_back({w, w});
-                for (double w = 1; w < hin; ++w) wege.push_back({1.5 * w, -w});
-                if (hin > 0) wege.push_back({1.5 * hin, -hin});
-                std::stable_sort(wege.begin(), wege.end());
-                // (Aside a pixel at a time, finer where its column is narrow: bars of a few pixels side
-                // by side.)
-                const double fein = std::min({schritt, 1.0, std::max(0.5, (l.spalte.second - l.spalte.first) / 8)});
-                for (int k = 0; r.isEmpty() && k * fein <= 12 * schritt; ++k)
-                    for (const int vorzeichen : {1, -1}) {
-                        if (k == 0 && vorzeichen < 0) break;
-                        const QRectF daneben = start.translated(seite * (vorzeichen * k * fein));
-                        if (!inSpalte(daneben, l)) continue;
-                        for (const auto& [kosten, w] : wege)
-                            if (const QRectF q = daneben.translated(l.weg * w); abstand(q, l.punkt) <= vor && beiSeinem(q, l) && frei(q)) {
-                                r = q;
-                                break;
-                            }
-                        if (!r.isEmpty()) break;
-                    }
-            }
+        QRectF r;
+        const QRectF start = hinein(l.r);
+        // Back along its way (where its bar's end leaves no room beyond it) a bar's label goes
+        // into its bar, never past the bar's foot, where it would stand by a bar on the other
+        // side of zero.
+        double zurueck = std::numeric_limits<double>::infinity();
+        if (l.fuss) {
+            const QPointF rand(l.weg.x() > 0 ? start.left() : start.right(), l.weg.y() > 0 ? start.top() : start.bottom());
+            zurueck = std::max(0.0, QPointF::dotProduct(rand - *l.fuss, l.weg));
         }
-        return {r, gefuehrt};
+        const auto passt = [&](const QRectF& q) { return beiSeinem(q, l) && (!l.fuss || l.null || inSpalte(q, l)); };
+        const auto versuchen = [&](const QRectF& q) {
+            const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, zurueck, markierungen);
+            return !frei.isEmpty() && passt(frei) && ohneStrich(frei) ? frei : QRectF();
+        };
+        r = versuchen(start);
+        // The way is all taken, or leads nowhere nearer its own value than any other: a little
+        // aside, a sixth of the label's breadth at a time, up to twice its breadth, wherever it
+        // still reads as its value's (beside two bars side by side, off the other one's end).
+        const QPointF seite(-l.weg.y(), l.weg.x());
+        const double schritt = std::max(1.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 6);
+        for (int k = 1; r.isEmpty() && k <= 12; ++k) {
+            bool imPlot = false;
+            for (const int vorzeichen : {1, -1}) {
+                const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
+                if (!drinnen.contains(daneben)) continue;
+                imPlot = true;
+                if (!passt(daneben)) continue;
+                r = versuchen(daneben);
+                if (!r.isEmpty()) break;
+            }
+            if (!imPlot) break;
+        }
+        // Still none for a bar's label: every place in its own bar's column, beyond its end up to the
+        // plot's edge, back into its bar down to its foot, and only then past its foot; straight at
+        // its end first, then aside, the nearest to its end first (going back costing more than
+        // going on, aside more than either).
+        if (r.isEmpty() && gruendlich && l.fuss && !l.null) {
+            const double laenge = std::abs(l.weg.x()) * g.width() + std::abs(l.weg.y()) * g.height();
+            const double fuss = QPointF::dotProduct(*l.fuss - l.punkt, l.weg);
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;   // the plot along its way
+            for (const QPointF& e : {innen.topLeft(), innen.topRight(), innen.bottomLeft(), innen.bottomRight()}) {
+                lo = std::min(lo, QPointF::dotProduct(e - l.punkt, l.weg));
+                hi = std::max(hi, QPointF::dotProduct(e - l.punkt, l.weg));
+            }
+            QList<std::pair<double, double>> wege;   // (cost, where its near edge stands beyond the end)
+            // (Two pixels at a time: a place a pixel wide between two others would be too near both.)
+            for (double w = 0; w + laenge <= hi + 0.01; w += 2) wege.push_back({std::abs(w - l.abseits), w});
+            for (double w = -laenge; w >= std::max(fuss, lo) - 0.01; w -= 2) wege.push_back({1.5 * (-laenge - w), w});
+            // (A horizontal bar's beside its bar, across its end, where it finds no room on either
+            // side of the end.)
+            if (quer)
+                for (double w = -1; w > -laenge && w >= std::max(fuss, lo) - 0.01; w -= 2) wege.push_back({2 * laenge + std::abs(w), w});
+            for (double w = fuss - laenge - l.abseits; w >= lo - 0.01; w -= 2) wege.push_back({1e4 + (fuss - laenge - w), w});
+            std::stable_sort(wege.begin(), wege.end());
+            // (Aside a pixel at a time, finer where its column is narrow: bars of a few pixels side by
+            // side; straight at its end before aside.)
+            const double fein = std::min({schritt, 1.0, std::max(0.5, (l.spalte.second - l.spalte.first) / 8)});
+            for (int k = 0; k * fein <= 12 * schritt; ++k)
+                for (const int vorzeichen : {1, -1}) {
+                    if (k == 0 && vorzeichen < 0) break;
+                    QRectF daneben(QPointF(), g);
+                    daneben.moveCenter(l.punkt + seite * (vorzeichen * k * fein));
+                    if (!inSpalte(daneben, l)) continue;
+                    // (Only the texts and bars of the strip it is tried in along its way.)
+                    const QRectF streifen = daneben.translated(l.weg * (lo - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) + laenge / 2))
+                                                .united(daneben.translated(l.weg * (hi - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) - laenge / 2)));
+                    QList<QRectF> texte;
+                    for (const QRectF& b : std::as_const(weit))
+                        if (b.intersects(streifen)) texte << b;
+                    QList<const Lage*> balken;
+                    for (const Lage* o : std::as_const(alleBalken))
+                        if (o->balken.intersects(streifen)) balken << o;
+                    for (const auto& [kosten, w] : wege) {
+                        const QRectF q = daneben.translated(l.weg * (w + laenge / 2));
+                        if (drinnen.contains(q) && std::none_of(texte.cbegin(), texte.cend(), [&](const QRectF& b) { return b.intersects(q); })
+                            && amBalken(q, l, balken) && ohneStrich(q))
+                            return {q, false};
+                    }
+                }
+        }
+        return {r, false};
     };
 
     // Every other value first, one after the other, each where it reads as its own.
     const qsizetype fest = belegt.size();   // the chart's own texts
+    for (const QRectF& b : std::as_const(belegt)) weit << umgeben(b);
     QList<Platz> plaetze(lagen.size());
     gesetzt = &plaetze;
     const auto belegen = [&] {
         belegt.resize(fest);
-        for (const Platz& p : plaetze)
-            if (!p.r.isEmpty()) belegt << p.r;
+        weit.resize(fest);
+        leitungen.clear();
+        for (qsizetype i = 0; i < plaetze.size(); ++i)
+            if (!plaetze[i].r.isEmpty()) {
+                belegt << plaetze[i].r;
+                weit << umgeben(plaetze[i].r);
+                if (plaetze[i].gefuehrt) leitungen << leitung(lagen[i].punkt, plaetze[i].r);
+            }
+    };
+    const auto setzen = [&](qsizetype i, const Platz& p) {
+        plaetze[i] = p;
+        if (p.r.isEmpty()) return false;
+        belegt << p.r;
+        weit << umgeben(p.r);
+        if (p.gefuehrt) leitungen << leitung(lagen[i].punkt, p.r);
+        return true;
     };
     const qsizetype echte = std::find_if(lagen.begin(), lagen.end(), [](const Lage& l) { return l.null; }) - lagen.begin();
+    for (qsizetype i = 0; i < echte; ++i) setzen(i, platz(lagen[i], false));
+    // A point's value left without a place: every place in its column (a polar chart's: along its
+    // spoke, led back by a line).
     for (qsizetype i = 0; i < echte; ++i)
-        if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
+        if (plaetze[i].r.isEmpty() && !lagen[i].fuss) setzen(i, platz(lagen[i], true));
+    // A polar chart's figure left without a place (the greatest first): where a place along its spoke
+    // is taken by one or two labels only, it takes that place and they theirs again round it, where
+    // every one of them still finds one.
+    for (qsizetype i = 0; polar && i < echte; ++i) {
+        const Lage& l = lagen[i];
+        if (!plaetze[i].r.isEmpty() || !l.linie) continue;
+        int versuche = 0;
+        const auto ohneFeste = [&](const QRectF& q) { return std::none_of(weit.cbegin(), weit.cbegin() + fest, [&](const QRectF& b) { return b.intersects(q); }); };
+        langsDerSpeiche(l, ohneFeste, [&](const QRectF& q, bool gefuehrt) {
+            QList<qsizetype> imWeg;
+            for (qsizetype j = 0; j < echte; ++j)
+                if (const Platz& p = plaetze[j]; !p.r.isEmpty()
+                    && (umgeben(p.r).intersects(q) || (p.gefuehrt && abstandZumStrich(q, leitung(lagen[j].punkt, p.r)) < 1.01)))
+                    imWeg << j;
+            if (imWeg.isEmpty() || imWeg.size() > 2) return false;
+            if (++versuche > 12) return true;
+            const QList<Platz> vorher = plaetze;
+            for (const qsizetype j : imWeg) plaetze[j] = {};
+            belegen();
+            bool gesetzt = frei(q) && (!gefuehrt || leitungFrei(leitung(l.punkt, q), l)) && setzen(i, {q, gefuehrt});
+            for (qsizetype k = 0; gesetzt && k < imWeg.size(); ++k) gesetzt = setzen(imWeg[k], platz(lagen[imWeg[k]], true));
+            if (gesetzt) return true;
+            plaetze = vorher;
+            belegen();
+            return false;
+        });
+    }
     // A bar's value left without a place: a place in its column that the first way along and aside
     // did not reach (further into its bar, say, off a neighbour's end), or, where its neighbours'
     // labels took the room at its end, it takes its place first and they theirs again round it,
     // where every one of them still finds one. Each such step shows one more value and none fewer.
-    // A point's value left without a place: every place within a line of it.
-    for (qsizetype i = 0; i < echte; ++i)
-        if (plaetze[i].r.isEmpty() && !lagen[i].fuss && !(plaetze[i] = platz(lagen[i], true)).r.isEmpty()) belegt << plaetze[i].r;
+    // Where the labels of the bars beside it crowd its column from one side (each moved a little
+    // aside by the one before it, as labels wider than their columns' room are), it takes its place
+    // and they stand aside again, each just clear of the one next to it, where every one of them
+    // still reads as its own bar's: as many shown as the row holds, not fewer for where the
+    // crowding began.
+    const auto beiseite = [&](qsizetype i) {
+        const Lage& l = lagen[i];
+        const bool hoch = std::abs(l.weg.y()) > 0.5;   // the labels stand side by side across x
+        for (const int seite : {-1, 1}) {
+            QList<qsizetype> reihe;   // the bars' labels at that side, the nearest first
+            for (qsizetype j = 0; j < echte; ++j)
+                if (j != i && !plaetze[j].r.isEmpty() && lagen[j].fuss && !lagen[j].null && (lagen[j].quer - l.quer) * seite > 0.5) reihe << j;
+            if (reihe.isEmpty()) continue;
+            std::stable_sort(reihe.begin(), reihe.end(), [&](qsizetype a, qsizetype b) { return std::abs(lagen[a].quer - l.quer) < std::abs(lagen[b].quer - l.quer); });
+            const QList<Platz> vorher = plaetze;
+            for (const qsizetype j : reihe) plaetze[j] = {};
+            belegen();
+            bool gesetzt = setzen(i, platz(l, true));
+            QRectF zuletzt = plaetze[i].r;
+            for (qsizetype k = 0; gesetzt && k < reihe.size(); ++k) {
+                const qsizetype j = reihe[k];
+                QRectF r = vorher[j].r;
+                if (!frei(r)) {
+                    // (Just clear of the one before it, by the room labels keep.)
+                    const double weg = hoch ? (seite < 0 ? zuletzt.left() - luft.width() - r.right() : zuletzt.right() + luft.width() - r.left())
+                                            : (seite < 0 ? zuletzt.top() - luft.height() - r.bottom() : zuletzt.bottom() + luft.height() - r.top());
+                    const double mehr = weg + seite * 0.01;
+                    r.translate(hoch ? QPointF(mehr, 0) : QPointF(0, mehr));
+                }
+                gesetzt = frei(r) && beiSeinem(r, lagen[j]) && inSpalte(r, lagen[j]) && ohneStrich(r) && setzen(j, {r, false});
+                zuletzt = r;
+            }
+            if (gesetzt) return true;
+            plaetze = vorher;
+            belegen();
+        }
+        return false;
+    };
     for (int runde = 0, weiter = 1; weiter && runde < 2 && !polar; ++runde) {
         weiter = 0;
         for (qsizetype i = 0; i < echte; ++i) {
             const Lage& l = lagen[i];
             if (!plaetze[i].r.isEmpty() || !l.fuss) continue;
-            if (!(plaetze[i] = platz(l, true)).r.isEmpty()) {
-                belegt << plaetze[i].r;
+            if (setzen(i, platz(l, true))) {
                 weiter = 1;
                 continue;
             }
@@ -1882,53 +2245,54 @@ void VtChart::wertmarkenSetzen() const
             const QRectF bereich = (hoch ? QRectF(QPointF(von, l.punkt.y() - laenge), QPointF(bis, l.punkt.y() + laenge))
                                          : QRectF(QPointF(l.punkt.x() - laenge, von), QPointF(l.punkt.x() + laenge, bis)))
                                        .adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
-            {
-                QList<qsizetype> nachbarn;
-                for (qsizetype j = 0; j < echte; ++j)
-                    if (j != i && plaetze[j].r.intersects(bereich)) nachbarn << j;
-                if (nachbarn.isEmpty()) continue;
-                const QList<Platz> vorher = plaetze;
-                for (const qsizetype j : nachbarn) plaetze[j] = {};
-                belegen();
-                bool gesetzt = !(plaetze[i] = platz(l, true)).r.isEmpty();
-                if (gesetzt) belegt << plaetze[i].r;
-                for (qsizetype k = 0; gesetzt && k < nachbarn.size(); ++k) {
-                    const qsizetype j = nachbarn[k];
-                    if ((gesetzt = !(plaetze[j] = platz(lagen[j], true)).r.isEmpty())) belegt << plaetze[j].r;
-                }
-                if (gesetzt) {
-                    weiter = 1;
-                    continue;
-                }
-                plaetze = vorher;
-                belegen();
+            QList<qsizetype> nachbarn;
+            for (qsizetype j = 0; j < echte; ++j)
+                if (j != i && plaetze[j].r.intersects(bereich)) nachbarn << j;
+            if (nachbarn.isEmpty()) continue;
+            const QList<Platz> vorher = plaetze;
+            for (const qsizetype j : nachbarn) plaetze[j] = {};
+            belegen();
+            bool gesetzt = setzen(i, platz(l, true));
+            for (qsizetype k = 0; gesetzt && k < nachbarn.size(); ++k) gesetzt = setzen(nachbarn[k], platz(lagen[nachbarn[k]], true));
+            if (gesetzt) {
+                weiter = 1;
+                continue;
             }
+            plaetze = vorher;
+            belegen();
+            if (beiseite(i)) weiter = 1;
         }
     }
     // An upright label with no place (a long figure in a plot lower than it): across, where it
     // fits at its own bar or point, rather than none.
     QList<bool> quergelegt(lagen.size(), false);
-    for (qsizetype i = 0; aufrecht && i < echte; ++i) {
-        if (!plaetze[i].r.isEmpty()) continue;
-        // (In its place among the others, which tell their own bar from another by it.)
-        Lage& l = lagen[i];
-        const Lage aufrechte = l;
-        QRectF r(QPointF(), l.r.size().transposed());
-        r.moveCenter(l.punkt);
-        if (l.weg.y() < 0) r.moveBottom(l.punkt.y() - l.abseits);
-        else r.moveTop(l.punkt.y() + l.abseits);
-        l.r = r;
-        l.quer = l.punkt.x();
-        if (!(plaetze[i] = platz(l, true)).r.isEmpty()) {
-            belegt << plaetze[i].r;
-            quergelegt[i] = true;
-        } else {
-            l = aufrechte;
+    const auto querLegen = [&] {
+        for (qsizetype i = 0; aufrecht && i < echte; ++i) {
+            if (!plaetze[i].r.isEmpty()) continue;
+            // (In its place among the others, which tell their own bar from another by it.)
+            Lage& l = lagen[i];
+            const Lage aufrechte = l;
+            QRectF r(QPointF(), l.r.size().transposed());
+            r.moveCenter(l.punkt);
+            if (l.weg.y() < 0) r.moveBottom(l.punkt.y() - l.abseits);
+            else r.moveTop(l.punkt.y() + l.abseits);
+            l.r = r;
+            l.quer = l.punkt.x();
+            if (setzen(i, platz(l, true))) quergelegt[i] = true;
+            else l = aufrechte;
         }
+    };
+    querLegen();
+    // Those that found no place clear of the lines: the nearest place a line crosses, upright, then
+    // across.
+    if (strichfrei) {
+        strichfrei = false;
+        for (qsizetype i = 0; i < echte; ++i)
+            if (plaetze[i].r.isEmpty() && !setzen(i, platz(lagen[i], false))) setzen(i, platz(lagen[i], true));
+        querLegen();
     }
     mitRingen = true;
-    for (qsizetype i = echte; i < lagen.size(); ++i)
-        if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
+    for (qsizetype i = echte; i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
 
     for (qsizetype i = 0; i < lagen.size(); ++i) {
         const Lage& l = lagen[i];
@@ -1938,14 +2302,26 @@ void VtChart::wertmarkenSetzen() const
         l.text->setVisible(!r.isEmpty());
         if (l.linie) {
             l.linie->setVisible(gefuehrt);
-            if (gefuehrt)
-                l.linie->setLine(QLineF(l.punkt, QPointF(std::clamp(l.punkt.x(), r.left(), r.right()), std::clamp(l.punkt.y(), r.top(), r.bottom()))));
+            if (gefuehrt) l.linie->setLine(leitung(l.punkt, r));
         }
         if (r.isEmpty()) continue;
         const bool hoch = aufrecht && !quergelegt[i];
         l.text->setRotation(hoch ? -90 : 0);
         l.text->setPos(hoch ? r.bottomLeft() : r.topLeft());
     }
+    // Rows too low for every name: a named row whose values found no place gives up its name, so
+    // that no name stands without its figure.
+    if (m_zeilenBenannt.contains(false))
+        for (int j = 0; j < m_zeilennamen.size() && j < m_zeilenBenannt.size(); ++j) {
+            if (!m_zeilenBenannt[j]) continue;
+            bool ohne = false, mit = false;
+            for (qsizetype i = 0; i < lagen.size(); ++i)
+                if (lagen[i].punktNr == j && !lagen[i].null) (plaetze[i].r.isEmpty() ? ohne : mit) = true;
+            if (ohne && !mit) {
+                m_zeilenBenannt[j] = false;
+                m_zeilennamen[j]->setVisible(false);
+            }
+        }
 }
 
 Modell VtChart::gezeichnet() const

@@ -79,6 +79,7 @@ private:
     void wertmarkenAnlegen(QChart* c);
     void wertmarkenSetzen() const;
     void tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const;
+    double tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const;
 
     struct Wertmarke {
         QGraphicsSimpleTextItem* text;
