@@ -855,6 +855,10 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
         else close();
         return;
     }
+    // A period or total typed and not left counts before anything is computed: the grid, the
+    // editors and the output carry the figures of what the window shows. A refused total stops
+    // the command with its message.
+    if (!eingabeUebernehmen()) return;
     if (name == u"Jahr + 1" || name == u"Jahr - 1") {
         jahrWechseln(name == u"Jahr + 1" ? 1 : -1);
         return;
@@ -876,10 +880,7 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
         alleVeraltet();
         AbrechnungAktualisieren(aktuellerTab());
     } else if (name == u"Drucken" || name == u"Export") {
-        // A period or total typed and not left counts: the output carries the figures of what
-        // the window shows.
-        if (!eingabeUebernehmen()) return;
-        // The new period may have no result to give.
+        // The period taken over may have no result to give.
         if (!a->isEnabled()) {
             fokusZurueck();
             return;
@@ -1046,6 +1047,8 @@ void Abrechnungsfenster::drucken()
 
 void Abrechnungsfenster::Command1_Click(int i)
 {
+    // The statement posted is the one of the period shown, a typed one too.
+    if (!eingabeUebernehmen()) return;
     Buchungsauftrag auftrag;
     const Buchungsfehler f = buchungsauftrag(i, m_stand[std::size_t(i)], auftrag);
     if (f != Buchungsfehler::Keiner) {
@@ -1145,6 +1148,7 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (k->key() == Qt::Key_R && k->modifiers() == Qt::ControlModifier) {
+            if (!eingabeUebernehmen()) return true;
             m_a.ZwischenspeicherLeeren();
             alleVeraltet();
             AbrechnungAktualisieren(aktuellerTab());

@@ -586,7 +586,12 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         const QString t = m_vorlage[1]->Text();
         if (t.isEmpty()) return;
         if (!m_vorlage[1]->Bookmark().isValid()) {
-            if (t.size() > 100) m_vorlage[1]->editFeld()->setText(t.left(100));
+            if (t.size() > 100) {
+            // The cut text is no choice of a template.
+            m_laedt = true;
+            m_vorlage[1]->setText(t.left(100));
+            m_laedt = false;
+        }
             kontenfelderFreigeben();
         } else if (t != text(m_vorlage[1]->BoundText())) {
             kontenfelderFreigeben();
@@ -751,7 +756,7 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     // A document number longer than the journal field is cut when the field is left.
     connect(m_belegNummer, &ui::TDBCombo::LostFocus, this, [this] {
         const QString t = m_belegNummer->Text();
-        if (t.size() > belegnummerLaenge()) m_belegNummer->editFeld()->setText(belegnummerKuerzen(t));
+        if (t.size() > belegnummerLaenge()) m_belegNummer->setText(belegnummerKuerzen(t));
     });
 }
 
@@ -1089,9 +1094,9 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
     if (w == m_belegNummer->editFeld()) {
         // "+" and "-" count the number up and down.
         if (m_eingabemodus && (k->text() == u"+" || k->text() == u"-")) {
-            m_belegNummer->editFeld()->setText(belegnummerZaehlen(m_belegNummer->Text(), k->text() == u"+"));
+            // The number's Change brings the balances of its place in the journal.
+            m_belegNummer->setText(belegnummerZaehlen(m_belegNummer->Text(), k->text() == u"+"));
             m_belegNummer->setDataChanged(true);
-            kontensaldenAnzeigen(-1);
             return true;
         }
     }
@@ -1196,7 +1201,15 @@ bool Buchungsmaske::funktionstaste(QKeyEvent* e)
         // Taken on the way down, as in every other work window: the release then lands in the next
         // window and must not move on once more.
     } else if (taste == Qt::Key_R && mod == Qt::ControlModifier) {
-        if (!m_eingabemodus) buchungenLaden();
+        if (!m_eingabemodus) {
+            // A period typed into its box and not left counts, as leaving the box would; a text
+            // that is no period gives the box the period of the bookings back.
+            if (m_zeitraum->editFeld()->hasFocus()) {
+                m_zeitraum->uebernehmen();
+                if (m_zeitraum->ListIndex() < 0) m_zeitraum->setListIndex(m_fensterZeitraum);
+            }
+            buchungenLaden();
+        }
     } else {
         return false;
     }
@@ -1551,7 +1564,7 @@ void Buchungsmaske::belegnummernFuellen()
     for (int n = 0; n < 10; ++n) m_belegNummerListe->setValue(n, 0, naechste.value(n));
     const QString t = m_belegNummer->Text();
     m_belegNummer->ReBind();
-    m_belegNummer->editFeld()->setText(t);
+    m_belegNummer->setText(t);
 }
 
 void Buchungsmaske::belegkreisGewechselt()
@@ -1568,7 +1581,7 @@ void Buchungsmaske::belegkreisGewechselt()
     // During an entry the number field takes the chosen circle's next number.
     if (m_eingabemodus) {
         QVariant wert = m_beleghochListe->Value(r, 1);
-        m_belegNummer->editFeld()->setText(text(Hochzaehlen(wert)));
+        m_belegNummer->setText(text(Hochzaehlen(wert)));
         m_belegNummer->setDataChanged(true);
     }
 }
@@ -1895,7 +1908,7 @@ void Buchungsmaske::felderLeeren()
     const bool eingabe = m_eingabemodus;
     m_eingabemodus = false;
     m_datum->gebundenenWertSetzen(QVariant());
-    m_belegNummer->editFeld()->clear();
+    m_belegNummer->setText(QString());
     for (ui::TDBCombo* c : m_vorlage) c->gebundenenWertSetzen(QVariant());
     for (ui::TDBNumber* n : m_betrag) n->gebundenenWertSetzen(QVariant());
     for (int i = 0; i < 3; ++i) kontoSetzen(i, QString());
@@ -1923,7 +1936,7 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     // The fields' own reactions are for the user's input, not for showing a row.
     m_eingabemodus = false;
     m_datum->gebundenenWertSetzen(rs.Fields(QStringLiteral("Belegdatum")).Value());
-    m_belegNummer->editFeld()->setText(feldText(rs, QStringLiteral("Belegnummer")));
+    m_belegNummer->setText(feldText(rs, QStringLiteral("Belegnummer")));
     m_belegNummer->setDataChanged(false);
     const QVariant nr = rs.Fields(QStringLiteral("Vorlagennummer")).Value();
     m_vorlage[0]->gebundenenWertSetzen(vb::IsNull(nr) ? QVariant() : nr);
@@ -2072,8 +2085,7 @@ void Buchungsmaske::vorlageEinsetzen()
     m_eingabemodus = false;
     if (!v->Buchungstext.isEmpty()) {
         m_laedt = true;
-        m_vorlage[1]->setBoundText(e.Buchungstext);
-        if (m_vorlage[1]->Text() != e.Buchungstext) m_vorlage[1]->editFeld()->setText(e.Buchungstext);
+        vorlagentextZeigen(v->Nr, e.Buchungstext);
         m_vorlage[1]->setDataChanged(true);
         m_laedt = false;
     }
@@ -2093,6 +2105,29 @@ void Buchungsmaske::vorlageEinsetzen()
     m_vorlageNrAlt = m_vorlage[0]->BoundText();
     kontenblattAnzeigen();
     kontensaldenAnzeigen(-1);
+}
+
+// The text field stands on the template's own row, never on the first of the templates that share
+// its text: the row is what opening its list and choosing again brings back.
+void Buchungsmaske::vorlagentextZeigen(int nr, const QString& text)
+{
+    if (auto q = m_vorlage[1]->liste()->datenquelle()) {
+        int nrFeld = -1, textFeld = -1;
+        for (int f = 0; f < q->feldAnzahl(); ++f) {
+            if (q->feldName(f).compare(u"Nr", Qt::CaseInsensitive) == 0) nrFeld = f;
+            if (q->feldName(f).compare(u"Buchungstext", Qt::CaseInsensitive) == 0) textFeld = f;
+        }
+        if (nrFeld >= 0 && textFeld >= 0) {
+            q->mehrLaden(-1);
+            for (qint64 z = 0; z < q->zeilenAnzahl(); ++z)
+                if (q->wert(z, nrFeld).toInt() == nr && q->wert(z, textFeld).toString() == text) {
+                    m_vorlage[1]->setBookmark(q->bookmark(z));
+                    return;
+                }
+        }
+    }
+    // A template the list does not hold (stored since it was read) is shown by its text.
+    m_vorlage[1]->setText(text);
 }
 
 void Buchungsmaske::vorlageTextGewaehlt()

@@ -157,6 +157,7 @@ private:
     // the account fields again.
     void vorlageEinsetzen();
     void vorlageTextGewaehlt();
+    void vorlagentextZeigen(int nr, const QString& text);
     void kontenfelderFreigeben();
     void vorlageSpeichern();
     void belegkreisGewechselt();

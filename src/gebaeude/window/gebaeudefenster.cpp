@@ -1490,9 +1490,12 @@ void Gebaeude::feldSpeichern(QWidget* feld)
 }
 
 // The input with the focus writes what was typed before a command runs; false when it refuses
-// the entry (its range message has been shown).
+// the entry (its range message has been shown). An extra value's cell still being edited is
+// written for the row it was typed in, before a command or another row can change the grid.
 bool Gebaeude::eingabeUebernehmen()
 {
+    for (QTableWidget* g : m_zusatz)
+        if (g) ui::zelleUebernehmen(g);
     QWidget* w = ui::eingabeImFokus(this);
     if (auto* n = qobject_cast<ui::TDBNumber*>(w)) {
         if (!n->uebernehmen()) return false;

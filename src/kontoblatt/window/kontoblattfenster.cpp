@@ -1104,7 +1104,9 @@ void Kontoblatt::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F11: NaechstesFensterAktivieren(this); return;
     case Qt::Key_R:
         if (mod == Qt::ControlModifier) {
-            KontoBuchungenErmitteln();
+            // Read for the dates as shown: a date typed and not left counts, a refused one keeps
+            // the rows.
+            if (eingabeUebernehmen()) KontoBuchungenErmitteln();
             return;
         }
         break;

@@ -993,7 +993,9 @@ void StammTabellen::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_R:
         if (e->modifiers() & Qt::ControlModifier) {
-            DatenErmitteln();
+            // Read for the selection as shown: what was typed is taken over first, a refused
+            // entry keeps the list.
+            if (eingabeUebernehmen()) DatenErmitteln();
             return;
         }
         break;

@@ -344,7 +344,10 @@ void TDBCombo::setBookmark(const QVariant& bm)
 void TDBCombo::setText(const QString& t)
 {
     vonAussenSetzen(m_edit, t);
-    const qint64 z = t.isEmpty() ? -1 : zeileMit(ListField, t, false, m_bookmark);
+    qint64 z = t.isEmpty() ? -1 : zeileMit(ListField, t, false, m_bookmark);
+    // A combo that takes free text shows what the program set as it was set (a stored number in
+    // its own case): a row of another case is no row of it.
+    if (z >= 0 && !LimitToList && listenText(z) != t) z = -1;
     if (z >= 0) {
         if (m_liste->datenquelle()->bookmark(z) != m_bookmark) zeileWaehlen(z, false);
     } else {

@@ -92,7 +92,9 @@ public:
 
     QString Text() const { return m_edit->text(); }
     // The text names the value: the row it names (the current row first, where rows share a
-    // text), else none (limited to the list) or the text itself. ItemChange when the row changes.
+    // text), else none (limited to the list) or the text itself. ItemChange when the row changes,
+    // Change always. Not limited to its list, the combo shows the text as set: only a row of that
+    // very text is named by it.
     void setText(const QString& t);
     // At every moment what the text names: a typed text naming no row of a combo limited to its
     // list leaves it empty. ItemChange for a row reached by typing comes when the field is left

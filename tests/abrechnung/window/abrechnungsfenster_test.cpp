@@ -1049,6 +1049,63 @@ TEST_F(AbrechnungsfensterTest, PrintAndExportFromATypedEndDateCarryThatPeriodsFi
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'\n').toStdString();
 }
 
+// Every command that computes takes a period date typed and not left over first, as leaving it
+// does: Ctrl+R recomputes that period, "Abrg-Texte" opens on it.
+TEST_F(AbrechnungsfensterTest, RecomputeAndEditorsFromATypedEndDateWorkOnThatPeriod)
+{
+    QDate beimAufruf;
+    Abrechnungsfenster::setPositionen([&](int, QWidget* w) { beimAufruf = static_cast<Abrechnungsfenster*>(w)->rechnung().PeriodeBis; });
+    struct Fall {
+        const char* name;
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+        bool aufruf;
+    };
+    const Fall faelle[] = {
+        {"Strg+R", Qt::Key_R, Qt::ControlModifier, false},
+        {"Abrg-Texte", Qt::Key_A, Qt::AltModifier, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        beimAufruf = QDate();
+        Abrechnungsfenster& w = oeffnen(0);
+        const QDate halbjahr(w.rechnung().PeriodeBis.year(), 6, 30);
+        ASSERT_NE(w.rechnung().PeriodeBis, halbjahr);
+        auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+        QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+        QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bis->editFeld(), halbjahr.toString(QStringLiteral("dd.MM.yyyy")));
+        ASSERT_TRUE(bis->editFeld()->hasFocus());
+        QTest::keyClick(bis->editFeld(), f.taste, f.mit);
+        if (f.aufruf) EXPECT_EQ(beimAufruf, halbjahr);
+        EXPECT_EQ(w.rechnung().PeriodeBis, halbjahr);
+        EXPECT_TRUE(w.rechnung().TabAktuell[std::size_t(w.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->currentIndex())]);
+        fenster.reset();
+    }
+}
+
+// A total typed beyond its range and not left stops Ctrl+R with its range message: nothing is
+// recomputed or stored.
+TEST_F(AbrechnungsfensterTest, ARecomputeFromARefusedTypedTotalComputesNothing)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(4);
+    const abrechnung::Abrechnung& a = w.rechnung();
+    const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+    ASSERT_TRUE(a.TabAktuell[0] && a.TabAktuell[4]);
+    QLineEdit* feld = kind<ui::TDBNumber>(QStringLiteral("TDBNumber1"))->editFeld();
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, QStringLiteral("123456789"));
+    QTest::keyClick(feld, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(a.TabAktuell[0]);   // the owners' tab, computed at opening, is not marked stale
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt == 1; }));
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")))
+        << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+}
+
 // A total consumption typed beyond its range and not left is refused by "Drucken" as leaving it
 // would refuse it: its range message, nothing printed or stored.
 TEST_F(AbrechnungsfensterTest, APrintFromARefusedTypedTotalPrintsNothing)

@@ -2223,6 +2223,68 @@ TEST_F(BuchungsmaskeTest, BelegnummerListeUndKreislaufWahl)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
+// The balances follow the document number however it changes during an entry: a circle chosen,
+// "+" and "-": a booking of that day with a number between the two counts before the new one.
+TEST_F(BuchungsmaskeTest, SaldenFolgenDerBelegnummerAusDemKreislauf)
+{
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 100, 100, 0, false, "", "", "", "5000"});
+    belegkreislauf().Belegkreislaeufe[3] = QStringLiteral("R-0099");
+    BelegkreislaufLesenSchreiben(true);
+    Buchungsmaske m;
+    zeigen(m);
+    auto* beleghoch = m.findChild<ui::TDBCombo*>(QStringLiteral("Beleghoch"));
+    auto* nummer = m.findChild<ui::TDBCombo*>(QStringLiteral("BelegNummer"));
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("0001"), QStringLiteral("10"));
+    ASSERT_EQ(saldo(m, 0, 0, 1), QStringLiteral("500,00"));   // "5000" comes after "0001"
+    listenZeileWaehlen(beleghoch, 4);
+    ASSERT_EQ(nummer->Text(), QStringLiteral("R-0100"));
+    EXPECT_EQ(saldo(m, 0, 0, 1), QStringLiteral("600,00"));
+    EXPECT_EQ(saldo(m, 0, 2, 1), QStringLiteral("610,00"));
+    // Counted down to a number before "5000" by the keys, and back.
+    QTest::mouseClick(nummer->editFeld(), Qt::LeftButton);
+    nummer->editFeld()->selectAll();
+    tippen(QStringLiteral("4999"));
+    tippen(QStringLiteral("-"));
+    EXPECT_EQ(nummer->Text(), QStringLiteral("4998"));
+    EXPECT_EQ(saldo(m, 0, 0, 1), QStringLiteral("500,00"));
+    tippen(QStringLiteral("++++"));
+    EXPECT_EQ(nummer->Text(), QStringLiteral("5002"));
+    EXPECT_EQ(saldo(m, 0, 0, 1), QStringLiteral("600,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+// Two templates of one text: the one inserted by its number is the row the text field stands on,
+// so opening the text's list and taking its row again keeps that template.
+TEST_F(BuchungsmaskeTest, EineEingesetzteVorlageBleibtNebenEinerGleichlautenden)
+{
+    for (const char* sql : {"INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, Rechenart, EA) VALUES (5, 'Miete', '8400', 'B', False)",
+                            "INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, Rechenart, EA) VALUES (7, 'Miete', '1200', 'B', False)"})
+        ausfuehren(QString::fromUtf8(sql));
+    Buchungsmaske m;
+    zeigen(m);
+    auto* gegen = m.findChild<ui::TDBCombo*>(QStringLiteral("KontoGegen"));
+    auto* nr = m.findChild<ui::TDBCombo*>(QStringLiteral("VorlageNr"));
+    auto* text = m.findChild<ui::TDBCombo*>(QStringLiteral("VorlageText"));
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    QTest::mouseClick(nr->editFeld(), Qt::LeftButton);
+    tippen(QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(gegen->Text(), QStringLiteral("1200 Bank"));
+    ASSERT_EQ(text->Text(), QStringLiteral("Miete"));
+    // The text's list opens on template 7's row; Enter takes it again.
+    QTest::mouseClick(text->editFeld(), Qt::LeftButton);
+    QTest::keyClick(text->editFeld(), Qt::Key_F4);
+    ASSERT_TRUE(text->IsOpen());
+    QTest::keyClick(text->liste()->ansicht(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(nr->Text(), QStringLiteral("7"));
+    EXPECT_EQ(gegen->Text(), QStringLiteral("1200 Bank"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 // Every label with an access key has its field: Alt and the letter move there, and no "&" shows.
 TEST_F(BuchungsmaskeTest, ZugriffstastenDerBeschriftungenFuehrenZumFeld)
 {
@@ -2977,6 +3039,35 @@ TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
         QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
         EXPECT_EQ(v->currentIndex().row(), 0);
         EXPECT_TRUE(imBlick());
+    }
+}
+
+// Ctrl+R from the period box reads the period the box shows, typed and not left too; a text that
+// is no period gives the box the period of the bookings back.
+TEST_F(BuchungsmaskeTest, StrgRNimmtDenGetipptenZeitraum)
+{
+    for (int i = 1; i <= 12; ++i) buchen({i, QDate(2020, i, 1), "1200", "8400", "", double(i), double(i), 0, false});
+    mandant().MandantOptionen.AktuellerZeitraum = 0;
+    Buchungsmaske m;
+    zeigen(m);
+    auto* zeitraum = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
+    ASSERT_EQ(zeilen(m), 12);
+    struct Fall {
+        const char* getippt;
+        const char* danach;
+        int code;
+    };
+    for (const Fall& f : {Fall{"Dezember", "Dezember", 12}, Fall{"Quatsch", "Dezember", 12}}) {
+        SCOPED_TRACE(f.getippt);
+        klick(zeitraum->editFeld());
+        QTest::keyClick(zeitraum->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(zeitraum->editFeld(), QString::fromUtf8(f.getippt));
+        ASSERT_TRUE(zeitraum->editFeld()->hasFocus());
+        QTest::keyClick(zeitraum->editFeld(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(zeitraum->Text(), QString::fromUtf8(f.danach));
+        EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, f.code);
+        EXPECT_EQ(zeilen(m), 1);
+        EXPECT_EQ(zelle(m, 0, "Belegdatum"), QStringLiteral("01.12.2020"));
     }
 }
 

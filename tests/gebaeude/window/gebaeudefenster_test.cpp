@@ -27,6 +27,7 @@
 #include "mainwindow/umgebung.h"
 #include <QTableView>
 #include <QHeaderView>
+#include <functional>
 #include "support/druckdialog.h"
 #include "support/golden.h"
 
@@ -1271,6 +1272,55 @@ TEST_F(GebaeudeFensterTest, ExtraValuesTypedIntoTheGrids)
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT Bezeichnung FROM Zusatzwerte WHERE Art = 'I'")).toString(), QString());
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'I'")).toInt(), 1);
+}
+
+// A value typed into an extra value's cell and not confirmed is the flat's value when a command,
+// another flat or closing comes: written to the flat it was typed for, never dropped or moved.
+TEST_F(GebaeudeFensterTest, AnExtraValueTypedAndNotConfirmedIsWrittenForItsFlat)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')"));
+    // The time-dependent values' window, opened by its tool, sees the value stored.
+    int beimAufruf = -1;
+    Gebaeude::verbrauchsfenster().zeitUmlagen = [&](QWidget*, const QFont&, int, int) {
+        beimAufruf = wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt();
+    };
+    struct Fall {
+        const char* name;
+        std::function<void(Gebaeude&)> tun;
+    };
+    const Fall faelle[] = {
+        {"F9 Neu", [](Gebaeude&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9); }},
+        {"Klick auf Schlüssel",
+         [](Gebaeude& f) {
+             auto* band = f.findChild<QToolBar*>(QStringLiteral("band:mitb"));
+             QTest::mouseClick(band->widgetForAction(f.tool(QStringLiteral("Schlüssel"))), Qt::LeftButton);
+         }},
+        {"andere Wohnung", [](Gebaeude& f) { listenKlicken(f.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2")), 1); }},
+        {"Schließen", [](Gebaeude& f) { f.close(); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ausfuehren(QStringLiteral("DELETE FROM ZusatzwerteWohnung"));
+        ausfuehren(QStringLiteral("DELETE FROM Wohnung WHERE Nr > 2"));
+        Gebaeude fenster;
+        zeigen(fenster);
+        fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+        auto* werte = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_14"));
+        ASSERT_EQ(werte->rowCount(), 1);
+        zelleKlicken(werte, 0, 1);
+        QTest::keyClick(werte, Qt::Key_F2);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("12,5"));
+        fall.tun(fenster);
+        QApplication::processEvents();
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt(), 1);
+        EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = 3")).toDouble(), 12.5);
+    }
+    EXPECT_EQ(beimAufruf, 1);
+    Gebaeude::verbrauchsfenster() = {};
 }
 
 TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)

@@ -517,6 +517,36 @@ TEST_F(KontoblattFenster, APrintFromATypedDateNotLeftPrintsThatPeriod)
     EXPECT_EQ(k->VonBisDatum[1]->text(), "31.12.2026");
 }
 
+// Ctrl+R reads the sheet for the dates as shown: one typed and not left counts, an emptied one is
+// refused with its message and the rows stay.
+TEST_F(KontoblattFenster, CtrlRReadsForATypedDateNotLeft)
+{
+    ui::ScriptedScope antworten;
+    Hauptrahmen rahmen;
+    auto* k = new Kontoblatt;
+    k->setAttribute(Qt::WA_DeleteOnClose);
+    k->SuchAngaben("1210", false, 2026);
+    rahmen.aufnehmen(k);
+    const int alle = k->zeilen().size();
+    k->VonBisDatum[1]->setFocus();
+    k->VonBisDatum[1]->selectAll();
+    QTest::keyClicks(k->VonBisDatum[1], "31.03.2026");
+    ASSERT_TRUE(k->VonBisDatum[1]->editFeld()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_LT(k->zeilen().size(), alle);
+    for (const auto& z : k->zeilen()) EXPECT_LE(z.Belegdatum, QDate(2026, 3, 31));
+    const int maerz = k->zeilen().size();
+
+    k->VonBisDatum[1]->setFocus();
+    k->VonBisDatum[1]->selectAll();
+    QTest::keyClick(k->VonBisDatum[1], Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return antworten->texte().size() == 1; })) << antworten->texte().join('|').toStdString();
+    EXPECT_TRUE(antworten->texte()[0].startsWith("Eine Leereingabe ist nicht zulässig!"));
+    EXPECT_EQ(k->VonBisDatum[1]->text(), "31.03.2026");
+    EXPECT_EQ(k->zeilen().size(), maerz);
+}
+
 // Closing the sheet, by its tool's key or by a click on "Schließen" (whose press hands the focus to
 // the window's frame for a moment), runs no leave step of a date typed and not left: no message
 // about an entry nobody can correct any more, and the client's period stays the one the sheet found.

@@ -1135,6 +1135,38 @@ TEST_F(Auswertungsfenster, RefusedSelectionInputsGiveOneBoxAndKeepTheList)
     EXPECT_NE(journal->VonBisDatum[0]->Text(), von);
 }
 
+// Ctrl+R reads the list for the selection as shown: a date typed and not left counts, a number
+// range that is no number is refused with its message, and the list shown stays.
+TEST_F(Auswertungsfenster, CtrlRTakesTheTypedSelectionOverFirst)
+{
+    ui::ScriptedScope antworten;
+    const auto boxen = echteModalschleife(*antworten);
+    auto eintippen = [](StammTabellen* f, QWidget* feld, const QString& text) {
+        f->activateWindow();
+        QTest::mouseClick(feld, Qt::LeftButton);
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, text);
+        ASSERT_TRUE(feld->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    };
+
+    StammTabellen* journal = oeffnen(404);
+    eintippen(journal, journal->VonBisDatum[1]->editFeld(), QStringLiteral("15.01.2026"));
+    EXPECT_TRUE(journal->statement().contains(QStringLiteral("(Belegdatum <= #01-15-2026#)"))) << journal->statement().toStdString();
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+    journal->close();
+
+    StammTabellen* dauer = oeffnen(802);
+    ASSERT_EQ(dauer->auswertung().zeilen.size(), 3);
+    eintippen(dauer, dauer->NrVonBis, QStringLiteral("x1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt > 0 && boxen->offen == 0; }));
+    EXPECT_EQ(antworten->texte(),
+              QStringList{QStringLiteral("Die Von-Bis-Selektion \"x1\" ist keine Nummer.\r\rBitte korrigieren Sie die Eingabe.")});
+    EXPECT_EQ(dauer->auswertung().zeilen.size(), 3);
+    EXPECT_EQ(dauer->NrVonBis->text(), QStringLiteral("x1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dauer->NrVonBis->hasFocus(); }));   // kept to be corrected
+}
+
 // The computed lists open with headings, names and amounts whole (room for the sort marks beside
 // a heading), and the saved-query choice shows its text whole.
 TEST_F(Auswertungsfenster, ComputedListsShowHeadingsNamesAndAmountsWhole)

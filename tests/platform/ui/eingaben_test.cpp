@@ -1643,6 +1643,9 @@ TEST(Eingaben, AComboHoldsWhatItsTextNamesBeforeItIsLeft)
         {"vom Programm, eine andere Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Eichenhof")); }, "Eichenhof", "2", 1, 1, "Eichenhof"},
         {"vom Programm, dieselbe Zeile", true, [](TDBCombo* c) { c->setText(QStringLiteral("Birkenweg")); }, "Birkenweg", "1", 0, 0, "Birkenweg"},
         {"ohne Grenze bleibt das Getippte", false, getippt("Xyz"), "Xyz", "Xyz", 0, 0, "Xyz"},
+        // A free text the program sets is shown as set, not as a row of another case.
+        {"ohne Grenze vom Programm, andere Schreibung", false, [](TDBCombo* c) { c->setText(QStringLiteral("eichenhof")); },
+         "eichenhof", "eichenhof", 1, 1, "eichenhof"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
