@@ -768,9 +768,12 @@ void suchlistenBeiGroesse(const QSize& groesse)
 TEST_F(Breitenschau, SuchlistenUndJournalBei1280x800) { suchlistenBeiGroesse(QSize(1280, 800)); }
 TEST_F(Breitenschau, SuchlistenUndJournalBei1024x703) { suchlistenBeiGroesse(QSize(1024, 703)); }
 
+// The charts in every style take as long as the rest of the sweep together: a ctest entry of their own.
+class Grafikbreitenschau : public Breitenschau {};
+
 // The chart windows as they first open in a main window of 1024 x 703, their values switched on, in
 // every style: no value goes without its label where its own bar or point has room for one.
-TEST_F(Breitenschau, GrafikenBei1024x703InJedemStil)
+TEST_F(Grafikbreitenschau, GrafikenBei1024x703InJedemStil)
 {
     MDIForm1 f;
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
@@ -781,7 +784,7 @@ TEST_F(Breitenschau, GrafikenBei1024x703InJedemStil)
 
 // The chart tests draw at the sizes the charts take in the main window a user gets on either
 // screen: the income and expense window's four and the building's one, each maximised in it.
-TEST_F(Breitenschau, DieGrafikenHabenDieGroessenDerGrafiktests)
+TEST_F(Grafikbreitenschau, DieGrafikenHabenDieGroessenDerGrafiktests)
 {
     for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
         SCOPED_TRACE(b.bildschirm.width());
@@ -1711,7 +1714,9 @@ TEST_F(Breitenschau, DieSaldenZeigenSiebenstelligeBetraegeGanzBei1024x703)
     }
     ASSERT_GE(konto, 0) << koepfe.join(u'|').toStdString();
     QStringList fehler, siebenstellig;
-    const auto ansehen = [&](const QString& wo) {
+    // The grids take their room once the window has laid itself out anew: wait for that state.
+    const auto pruefen = [&](const QString& wo, QStringList* lang) {
+        QStringList f;
         for (QTableView* t : w->findChildren<QTableView*>()) {
             if (t == v || !t->isVisible() || t->model()->columnCount() != 3) continue;
             for (int r = 0; r < 3; ++r)
@@ -1719,17 +1724,21 @@ TEST_F(Breitenschau, DieSaldenZeigenSiebenstelligeBetraegeGanzBei1024x703)
                     const QModelIndex i = t->model()->index(r, s);
                     const QString text = i.data().toString();
                     if (text.isEmpty()) continue;
-                    if (text.size() >= 12 || text.startsWith(u'-')) siebenstellig << text;
+                    if (lang && (text.size() >= 12 || text.startsWith(u'-'))) *lang << text;
                     if (const QString bild = zellbild(t, i); bild != text)
-                        fehler << QStringLiteral("%1: %2 Zeile %3 Spalte %4: \"%5\" gezeigt als \"%6\"").arg(wo, t->objectName()).arg(r).arg(s).arg(text, bild);
+                        f << QStringLiteral("%1: %2 Zeile %3 Spalte %4: \"%5\" gezeigt als \"%6\"").arg(wo, t->objectName()).arg(r).arg(s).arg(text, bild);
                 }
         }
+        return f;
+    };
+    const auto ansehen = [&](const QString& wo) {
+        (void)QTest::qWaitFor([&] { return pruefen(wo, nullptr).isEmpty(); }, 3000);
+        fehler << pruefen(wo, &siebenstellig);
     };
     for (int z = 0; z < m->rowCount(); ++z) {
         if (m->index(z, konto).data().toString() != u"1200") continue;
         v->scrollTo(m->index(z, konto));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(z, konto)).center());
-        QTest::qWait(20);
         ansehen(QStringLiteral("LfdNr %1").arg(m->index(z, 0).data().toString()));
     }
     foto(w, QStringLiteral("Buchungsfenster mit siebenstelligen Salden 1024x703"));
