@@ -284,7 +284,7 @@ TEST_F(Fensterschau, DieAbrechnungZeigtGeoeffnetDieHilfeIhresFeldes)
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
     auto* hilfe = f.statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
     ASSERT_NE(hilfe, nullptr);
-    for (const QString name : {QStringLiteral("AuswertenAbrechnung"), QStringLiteral("AuswertenWirtschaftsplan"), QStringLiteral("AuswertenRücklagen")}) {
+    for (const QString& name : {QStringLiteral("AuswertenAbrechnung"), QStringLiteral("AuswertenWirtschaftsplan"), QStringLiteral("AuswertenRücklagen")}) {
         SCOPED_TRACE(name.toStdString());
         const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
         ASSERT_TRUE(sw && sw->widget());

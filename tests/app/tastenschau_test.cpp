@@ -759,7 +759,7 @@ TEST_F(Tastenschau, DieNavigationszeileDerStammdatenStehtUeberDemStatusband)
     MDIForm1 f;
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
     QWidget* bereich = f.mdiArea()->viewport();
-    for (const QString name : {QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"), QStringLiteral("OPPersonenkonten"),
+    for (const QString& name : {QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"), QStringLiteral("OPPersonenkonten"),
                                QStringLiteral("OPVorgang"), QStringLiteral("StammdatenMandantenAllgemein")}) {
         SCOPED_TRACE(name.toStdString());
         const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;

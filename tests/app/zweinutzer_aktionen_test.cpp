@@ -38,6 +38,7 @@
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
 #include "support/verwaist.h"
+#include "support/warten.h"
 
 // A namespace of its own: the test programs are built in unity batches beside the other
 // two-workstation tests.
@@ -667,7 +668,7 @@ TEST(ZweiArbeitsplaetzeAktionen, APlanFigureForAnAccountDeletedThereWritesNothin
         sql(p.dort, QStringLiteral("DELETE * FROM Konten WHERE KontoNr = '4920'"));
         tippen(zeile, QStringLiteral("777"));
         EXPECT_EQ(gespeichert({QStringLiteral("SELECT KontoNr, Buchungsjahr, Planzahl FROM Kontenwerte WHERE KontoNr = '4920'")}), QString());
-        QTRY_COMPARE(d.TDBGrid1->rowCount(), zeilen - 1);
+        ASSERT_BALD_EQ(d.TDBGrid1->rowCount(), zeilen - 1);
         EXPECT_EQ(zeileVon(QStringLiteral("4920")), -1);
         EXPECT_EQ(d.TDBGrid1->currentRow(), zeile);
         EXPECT_EQ(d.TDBGrid1->currentColumn(), 3);

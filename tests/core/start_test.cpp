@@ -1011,7 +1011,7 @@ TEST_F(Start, EinVermerkOhneKennungImDatenordnerWirdBeiseitegelegt)
             QFile d(datei);
             ASSERT_TRUE(d.open(QIODevice::WriteOnly));
             ASSERT_EQ(d.write(f.text), f.text.size());
-            if (f.groesse > 0) ASSERT_TRUE(d.resize(f.groesse));
+            if (f.groesse > 0) { ASSERT_TRUE(d.resize(f.groesse)); }
         }
         const qint64 groesse = QFileInfo(datei).size();
         if (f.laufend) {
@@ -1028,7 +1028,7 @@ TEST_F(Start, EinVermerkOhneKennungImDatenordnerWirdBeiseitegelegt)
                                           + datei + QStringLiteral(".UNGUELTIG")});
         EXPECT_FALSE(QFileInfo::exists(datei));
         EXPECT_EQ(QFileInfo(datei + QStringLiteral(".UNGUELTIG")).size(), groesse);
-        if (f.groesse == 0 && f.text.size() < 100) EXPECT_EQ(u.datenOrdner.read(RuecksicherungsProtokollName() + QStringLiteral(".UNGUELTIG")), f.text);
+        if (f.groesse == 0 && f.text.size() < 100) { EXPECT_EQ(u.datenOrdner.read(RuecksicherungsProtokollName() + QStringLiteral(".UNGUELTIG")), f.text); }
         ASSERT_TRUE(QFile::remove(datei + QStringLiteral(".UNGUELTIG")));
     }
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/textesymbolleiste.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
+#include "support/warten.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -388,7 +389,7 @@ TEST_F(Hauptfenster, EinFensterDasSichSchliesstNimmtSeinenRahmenMit)
     QPointer<QMdiSubWindow> liste = f.FensterZeigen(fenster(QStringLiteral("StammTabellen"), QStringLiteral("Konten-Liste")),
                                                     QStringLiteral("StammTabellen"));
     liste->widget()->close();
-    QTRY_VERIFY(liste.isNull());
+    EXPECT_BALD(liste.isNull());
     EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
 
     struct Verweigert : QWidget {
@@ -404,7 +405,7 @@ TEST_F(Hauptfenster, EinFensterDasSichSchliesstNimmtSeinenRahmenMit)
     auto* weg = new QWidget;
     QPointer<QMdiSubWindow> zweiter = f.FensterZeigen(weg, QStringLiteral("Weg"));
     delete weg;
-    QTRY_VERIFY(zweiter.isNull());
+    EXPECT_BALD(zweiter.isNull());
 }
 
 TEST_F(Hauptfenster, FensterWerdenWiederverwendetUndGeschlossen)
@@ -479,7 +480,7 @@ TEST_F(Hauptfenster, JedesFensterWirdNurEinmalGeschlossen)
     auto* fenster = new Zaehlend(&selbst);
     const QPointer<QMdiSubWindow> c = f.FensterZeigen(fenster, QStringLiteral("C"));
     fenster->close();
-    QTRY_VERIFY(c.isNull());
+    EXPECT_BALD(c.isNull());
     EXPECT_EQ(selbst, 1);
 }
 

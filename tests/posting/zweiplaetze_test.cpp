@@ -122,7 +122,7 @@ TEST_P(ZweiPlaetzeTest, AlleBuchenZugleichUndKeineBuchungGehtVerloren)
         const QString umkehr = QStringLiteral("| Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!");
         EXPECT_EQ(meldungen.count(umkehr), je - hier) << aus.right(2000).toStdString();
         for (const QString& meldung : meldungen)
-            if (meldung != umkehr) EXPECT_TRUE(meldung.contains(QStringLiteral("3260"))) << meldung.toStdString();
+            if (meldung != umkehr) { EXPECT_TRUE(meldung.contains(QStringLiteral("3260"))) << meldung.toStdString(); }
     }
     EXPECT_GT(gebucht, 0);
 

@@ -61,6 +61,7 @@
 #include "support/modalschleife.h"
 #include "support/fensterpruefung.h"
 #include "support/testfolder.h"
+#include "support/warten.h"
 #include "support/zellbild.h"
 
 using abrechnung::Abrechnungsfenster;
@@ -850,7 +851,7 @@ TEST_F(AbrechnungsfensterTest, TotalConsumptionIsANumberInputStoredOnlyWhenChang
         // Left by a click into the grid below, as the user would.
         QTest::mouseClick(qobject_cast<QAbstractItemView*>(gridAnsicht(4))->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::qWait(100);
-        QTRY_VERIFY(boxen->offen == 0);
+        EXPECT_BALD(boxen->offen == 0);
     };
 
     for (const char* falsch : {"abc", "-5", "123456789012"}) {
@@ -860,7 +861,7 @@ TEST_F(AbrechnungsfensterTest, TotalConsumptionIsANumberInputStoredOnlyWhenChang
         EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
         EXPECT_FALSE(antworten->texte()[0].contains(QStringLiteral("Laufzeitfehler")));
         EXPECT_EQ(boxen->hoechstens, 1);
-        QTRY_VERIFY(n->hasFocus());
+        EXPECT_BALD(n->hasFocus());
         EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
         EXPECT_TRUE(w.rechnung().TabAktuell[2]);
     }
@@ -1077,7 +1078,7 @@ TEST_F(AbrechnungsfensterTest, RecomputeAndEditorsFromATypedEndDateWorkOnThatPer
         QTest::keyClicks(bis->editFeld(), halbjahr.toString(QStringLiteral("dd.MM.yyyy")));
         ASSERT_TRUE(bis->editFeld()->hasFocus());
         QTest::keyClick(bis->editFeld(), f.taste, f.mit);
-        if (f.aufruf) EXPECT_EQ(beimAufruf, halbjahr);
+        if (f.aufruf) { EXPECT_EQ(beimAufruf, halbjahr); }
         EXPECT_EQ(w.rechnung().PeriodeBis, halbjahr);
         EXPECT_TRUE(w.rechnung().TabAktuell[std::size_t(w.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->currentIndex())]);
         fenster.reset();
@@ -1121,7 +1122,7 @@ TEST_F(AbrechnungsfensterTest, APrintFromARefusedTypedTotalPrintsNothing)
     QTest::keyClicks(feld, QStringLiteral("123456789"));
     druckdialog.basisnamen.clear();
     QTest::keyClick(feld, Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(boxen->gezeigt, 1);
+    EXPECT_BALD_EQ(boxen->gezeigt, 1);
     EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")))
         << antworten->texte().join(u'|').toStdString();
     EXPECT_TRUE(druckdialog.basisnamen.isEmpty());
@@ -1175,7 +1176,7 @@ TEST_F(AbrechnungsfensterTest, ClosingDropsWhatWasTypedAndNotLeft)
         } else {
             QTest::keyClick(feld, Qt::Key_Escape);
         }
-        QTRY_VERIFY(zeiger.isNull());
+        ASSERT_BALD(zeiger.isNull());
         if (verbrauch) { EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty()); }
         EXPECT_EQ(zeitraum().ZeitraumVon, vorher.ZeitraumVon);
         EXPECT_EQ(zeitraum().ZeitraumBis, vorher.ZeitraumBis);

@@ -37,6 +37,7 @@
 #include "support/fensterpruefung.h"
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
+#include "support/warten.h"
 
 using abrechnung::AbrgPositionen;
 using abrechnung::Positionsablage;
@@ -210,7 +211,7 @@ TEST_F(AbrgPositionenTest, PercentagesTakeZeroToHundredOrNothing)
         // Left by a click into the position's text, as the user would.
         QTest::mouseClick(d.TDBText1[0], Qt::LeftButton);
         QTest::qWait(50);
-        QTRY_VERIFY(boxen->offen == 0);
+        EXPECT_BALD(boxen->offen == 0);
     };
 
     verlassen(QStringLiteral("33,5"));
@@ -224,7 +225,7 @@ TEST_F(AbrgPositionenTest, PercentagesTakeZeroToHundredOrNothing)
         EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
         EXPECT_TRUE(antworten->texte()[0].contains(QStringLiteral("Eingabefeld: Mieter%")));
         EXPECT_TRUE(antworten->texte()[0].contains(QStringLiteral("Maximalwert: 100")));
-        QTRY_VERIFY(mieter->editFeld()->hasFocus());
+        EXPECT_BALD(mieter->editFeld()->hasFocus());
         // The entry stays for correcting; the partner keeps its value.
         EXPECT_EQ(mieter->Text(), QString::fromUtf8(falsch));
         EXPECT_EQ(eigentuemer->Text(), QStringLiteral("66,5 %"));

@@ -14,6 +14,7 @@
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/modalschleife.h"
+#include "support/warten.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,7 +142,7 @@ TEST_F(Betragsueberlauf, EinBetragJenseitsDesWaehrungsbereichsWirdEinmalAbgelehn
     allesWaehlen();
     tippen(QStringLiteral("99999999999999999"));
     taste(Qt::Key_Tab);
-    QTRY_COMPARE(antworten->texte().size(), 1);
+    ASSERT_BALD_EQ(antworten->texte().size(), 1);
     EXPECT_EQ(antworten->texte()[0], QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: Brutto\r"
                                                     "Ihre Eingabe: 99999999999999999\r\rMinimalwert: -922337203685477,5808\r"
                                                     "Maximalwert: 922337203685477,5807\r\rBitte korrigieren Sie die Eingabe."));
@@ -217,7 +218,7 @@ TEST_F(Betragsueberlauf, DieGrenzenDesWaehrungsbereichsSelbstWerdenGebucht)
         allesWaehlen();
         tippen(QString::fromUtf8(fall.jenseits));
         taste(Qt::Key_Tab);
-        QTRY_COMPARE(antworten->texte().size(), 1);
+        ASSERT_BALD_EQ(antworten->texte().size(), 1);
         EXPECT_EQ(antworten->texte()[0], QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: Brutto\r"
                                                         "Ihre Eingabe: %1\r\rMinimalwert: -922337203685477,5808\r"
                                                         "Maximalwert: 922337203685477,5807\r\rBitte korrigieren Sie die Eingabe.")

@@ -2,6 +2,7 @@
 // corrected; the journal grid, the balances, the options; two workstations typing at once.
 #include "support/modalfenster.h"
 #include "support/hilfeaufzeichnung.h"
+#include "support/warten.h"
 #include "support/zeichentippen.h"
 #include "mandantfixture.h"
 
@@ -1562,7 +1563,7 @@ TEST_F(BuchungsmaskeTest, BetragsfelderZeigenWasGebuchtWirdUndLehnenUnlesbaresAb
             EXPECT_EQ(feldText(m, "TDBNumber1_0"), QString::fromLatin1(f.gezeigt));
         }
         if (f.gebucht < 0) {
-            QTRY_COMPARE(antworten->texte().size(), 1);
+            ASSERT_BALD_EQ(antworten->texte().size(), 1);
             EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\r"
                                                                         "Eingabefeld: Brutto\rIhre Eingabe: -")))
                 << antworten->texte()[0].toStdString();
@@ -1570,7 +1571,7 @@ TEST_F(BuchungsmaskeTest, BetragsfelderZeigenWasGebuchtWirdUndLehnenUnlesbaresAb
             EXPECT_EQ(feldText(m, "TDBNumber1_0"), QStringLiteral("-"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
             EXPECT_TRUE(m.eingabemodus());
-            QTRY_COMPARE(antworten->texte().size(), 2);
+            EXPECT_BALD_EQ(antworten->texte().size(), 2);
             EXPECT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), vorher);

@@ -449,7 +449,7 @@ TEST_F(Gesamtsicherung, EinVerweisImProgrammordnerWirdNichtGesichert)
     const QString beiseite = u.programmPfad() + QStringLiteral("Historie.eigen");
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        if (f.verweis == historie) ASSERT_EQ(::rename(QFile::encodeName(historie).constData(), QFile::encodeName(beiseite).constData()), 0);
+        if (f.verweis == historie) { ASSERT_EQ(::rename(QFile::encodeName(historie).constData(), QFile::encodeName(beiseite).constData()), 0); }
         ASSERT_EQ(::symlink(QFile::encodeName(f.ziel).constData(), QFile::encodeName(f.verweis).constData()), 0);
         QString b;
         EXPECT_EQ(sichern(&b), 75);
@@ -458,7 +458,7 @@ TEST_F(Gesamtsicherung, EinVerweisImProgrammordnerWirdNichtGesichert)
         EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
         EXPECT_TRUE(draussen->unveraendert());
         ASSERT_EQ(::unlink(QFile::encodeName(f.verweis).constData()), 0);
-        if (f.verweis == historie) ASSERT_EQ(::rename(QFile::encodeName(beiseite).constData(), QFile::encodeName(historie).constData()), 0);
+        if (f.verweis == historie) { ASSERT_EQ(::rename(QFile::encodeName(beiseite).constData(), QFile::encodeName(historie).constData()), 0); }
     }
     QString b;
     ASSERT_EQ(sichern(&b), 0) << b.toStdString();

@@ -58,6 +58,7 @@
 #include <QFontMetricsF>
 
 #include "support/qtwarnungen.h"
+#include "support/warten.h"
 #include <cmath>
 #include <QToolBar>
 
@@ -552,7 +553,7 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     tippen(prozent, QStringLiteral("5000"));
     EXPECT_EQ(zelle(grid, 0, 7), QString());   // nothing proposed from a refused percentage
     QTest::keyClick(prozent, Qt::Key_Tab);
-    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+    ASSERT_BALD_EQ(antworten->meldungen.size(), size_t(1));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Ihre Eingabe: 5000")));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: -999\rMaximalwert: 999")));
     EXPECT_EQ(QApplication::focusWidget(), prozent);
@@ -590,7 +591,7 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     EXPECT_EQ(frist->MinDate(), tag(2, 1, 2028));
     tippen(frist, QStringLiteral("01.01.2028"));
     QTest::keyClick(frist, Qt::Key_Return);
-    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+    ASSERT_BALD_EQ(antworten->meldungen.size(), size_t(1));
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: 02.01.2028")));
     // An emptied deadline takes the first day allowed when the change date moves.
@@ -627,7 +628,7 @@ TEST_F(GebaeudeFensterTest, ARefusedDeadlineShowsBeforeTheIncreasesQuestion)
     antworten->antworten = {ui::vbNo, ui::vbNo};
     tippen(frist, QStringLiteral("01.01.2028"));
     QTest::mouseClick(vornehmen, Qt::LeftButton);
-    QTRY_VERIFY(boxen->gezeigt >= 1 && boxen->offen == 0);
+    ASSERT_BALD(boxen->gezeigt >= 1 && boxen->offen == 0);
     QTest::qWait(50);
     ASSERT_EQ(antworten->meldungen.size(), 1u) << antworten->texte().join(u'|').toStdString();
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
@@ -636,7 +637,7 @@ TEST_F(GebaeudeFensterTest, ARefusedDeadlineShowsBeforeTheIncreasesQuestion)
     EXPECT_EQ(stand(), vorher);
     tippen(frist, QStringLiteral("02.01.2028"));
     QTest::mouseClick(vornehmen, Qt::LeftButton);
-    QTRY_VERIFY(boxen->gezeigt >= 2 && boxen->offen == 0);
+    ASSERT_BALD(boxen->gezeigt >= 2 && boxen->offen == 0);
     ASSERT_EQ(antworten->meldungen.size(), 2u) << antworten->texte().join(u'|').toStdString();
     EXPECT_TRUE(antworten->meldungen[1].text.startsWith(QStringLiteral("Es wurden 1 zu ändernde Werte festgestellt.")));
     EXPECT_EQ(stand(), vorher);   // answered No
@@ -859,7 +860,7 @@ TEST_F(GebaeudeFensterTest, EveryFieldIsSavedShownAgainAndKeptInItsRange)
             antworten->meldungen.clear();
             tippen(feld, QString::fromUtf8(f.zuViel));
             QTest::keyClick(feld, Qt::Key_Return);
-            QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+            ASSERT_BALD_EQ(antworten->meldungen.size(), size_t(1));
             const QString text = antworten->meldungen[0].text;
             EXPECT_TRUE(text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QString::fromUtf8(f.grenzen))) << text.toStdString();
@@ -893,7 +894,7 @@ TEST_F(GebaeudeFensterTest, ARefusedEntryKeepsTheBuildingAndItsText)
     tippen(baujahr, QStringLiteral("2201"));
     auto* haeuser = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
     listenKlicken(haeuser, 1);
-    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == baujahr);
+    ASSERT_BALD(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == baujahr);
     QTest::qWait(50);
     EXPECT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_EQ(boxen->hoechstens, 1);
@@ -904,7 +905,7 @@ TEST_F(GebaeudeFensterTest, ARefusedEntryKeepsTheBuildingAndItsText)
     // Corrected, the next click moves on.
     tippen(baujahr, QStringLiteral("1990"));
     listenKlicken(haeuser, 1);
-    QTRY_COMPARE(fenster.aktuelleObjektNr(), 2);
+    EXPECT_BALD_EQ(fenster.aktuelleObjektNr(), 2);
     EXPECT_EQ(boxen->gezeigt, 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT Baujahr FROM Objekt WHERE Nr = 1")).toInt(), 1990);
 }
@@ -1206,7 +1207,7 @@ TEST_F(GebaeudeFensterTest, HeatingSharesAreKeptAtAHundred)
     tippen(heizung, QStringLiteral("101"));
     QTest::keyClick(heizung, Qt::Key_Return);
     EXPECT_EQ(wert(QStringLiteral("SELECT Heizungprozent FROM Objekt WHERE Nr = 1")).toDouble(), 100);
-    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+    EXPECT_BALD_EQ(antworten->meldungen.size(), size_t(1));
 }
 
 TEST_F(GebaeudeFensterTest, LetterAddressesAndAMissingStoredLetter)
@@ -1682,7 +1683,7 @@ TEST_F(GebaeudeFensterTest, AChangeDateBeforeTheMinimumIsRefusedWhenLeft)
     QTest::mouseClick(datum, Qt::LeftButton);
     tippen(datum, QStringLiteral("31.12.2025"));
     QTest::keyClick(datum, Qt::Key_Tab);
-    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0
+    ASSERT_BALD(boxen->gezeigt == 1 && boxen->offen == 0
                 && (QApplication::focusWidget() == datum || QApplication::focusWidget() == datum->editFeld()));
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")))

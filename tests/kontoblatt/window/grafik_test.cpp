@@ -20,6 +20,7 @@
 #include "support/grafikgroessen.h"
 #include "support/hilfeaufzeichnung.h"
 #include "support/modalfenster.h"
+#include "support/warten.h"
 #include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/meldung/meldung.h"
@@ -1730,7 +1731,7 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
         d.TDBNumber1->editFeld()->selectAll();
         QTest::keyClicks(d.TDBNumber1->editFeld(), "150");
         QTest::keyClick(d.TDBNumber1->editFeld(), Qt::Key_Tab);
-        QTRY_COMPARE(antworten->texte().size(), 1);
+        ASSERT_BALD_EQ(antworten->texte().size(), 1);
         EXPECT_TRUE(antworten->texte()[0].startsWith("Die Eingabe liegt nicht im festgelegten Bereich!"));
         EXPECT_EQ(d.TDBGrid1->columnCount(), 5 + 2 * 15);   // "15" was a count of its own; "150" read nothing
         d.TDBNumber1->editFeld()->selectAll();

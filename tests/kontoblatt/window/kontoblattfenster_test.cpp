@@ -48,6 +48,7 @@
 #include <QToolBar>
 
 #include "support/hauptrahmen.h"
+#include "support/warten.h"
 
 using kontoblatt::Kontoblatt;
 
@@ -163,7 +164,7 @@ TEST_F(KontoblattFenster, PeriodsFromTheChooserAndTypedDates)
     k.VonBisDatum[0]->selectAll();
     QTest::keyClick(k.VonBisDatum[0], Qt::Key_Delete);
     QTest::keyClick(k.VonBisDatum[0], Qt::Key_Tab);
-    QTRY_COMPARE(antworten->texte().size(), 1);
+    ASSERT_BALD_EQ(antworten->texte().size(), 1);
     EXPECT_TRUE(antworten->texte()[0].startsWith("Eine Leereingabe ist nicht zulässig!"));
     EXPECT_EQ(k.VonBisDatum[0]->text(), "01.01.2026");
     EXPECT_EQ(QApplication::focusWidget(), k.VonBisDatum[0]);
@@ -200,7 +201,7 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
         QTest::keyClick(k.VonBisDatum[0], Qt::Key_Delete);
         QTest::keyClicks(k.VonBisDatum[0], eingabe);
         QTest::mouseClick(k.VonBisDatum[1], Qt::LeftButton);
-        QTRY_VERIFY(boxen->offen == 0 && QApplication::focusWidget() == k.VonBisDatum[0]);
+        ASSERT_BALD(boxen->offen == 0 && QApplication::focusWidget() == k.VonBisDatum[0]);
         QTest::qWait(50);
         ASSERT_EQ(antworten->texte().size(), 1);
         EXPECT_TRUE(antworten->texte()[0].startsWith(QString::fromUtf8(meldung))) << antworten->texte()[0].toStdString();
@@ -223,7 +224,7 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
     const QModelIndex erste = konten->currentIndex();
     const QModelIndex zweite = konten->model()->index(erste.row() + 1, erste.column());
     QTest::mouseClick(konten->viewport(), Qt::LeftButton, {}, konten->visualRect(zweite).center());
-    QTRY_VERIFY(boxen->offen == 0 && !antworten->texte().isEmpty());
+    ASSERT_BALD(boxen->offen == 0 && !antworten->texte().isEmpty());
     QTest::qWait(50);
     const QString andere = kontoDerZeile(k);
     ASSERT_NE(andere, "1200");
@@ -244,7 +245,7 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), k.VonBisDatum[0]);
     QTest::mouseClick(konten->viewport(), Qt::LeftButton, {}, konten->visualRect(erste).center());
-    QTRY_COMPARE(kontoDerZeile(k), "1200");
+    ASSERT_BALD_EQ(kontoDerZeile(k), "1200");
 
     // Afterwards both inputs check against their own values: a typed to-date reads once.
     antworten->clear();
@@ -511,7 +512,7 @@ TEST_F(KontoblattFenster, APrintFromATypedDateNotLeftPrintsThatPeriod)
     QTest::keyClick(k->VonBisDatum[1], Qt::Key_Delete);
     dialog.basisnamen.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(antworten->texte().size(), 1);
+    ASSERT_BALD_EQ(antworten->texte().size(), 1);
     EXPECT_TRUE(antworten->texte()[0].startsWith("Eine Leereingabe ist nicht zulässig!"));
     EXPECT_TRUE(dialog.basisnamen.isEmpty());
     EXPECT_EQ(k->VonBisDatum[1]->text(), "31.12.2026");
@@ -584,7 +585,7 @@ TEST_F(KontoblattFenster, ClosingDropsADateTypedAndNotLeft)
             k->befehl(QStringLiteral("Schließen"));
         }
         // Gone with its inputs: no refusal of theirs is still on its way.
-        QTRY_VERIFY(offen.isNull());
+        ASSERT_BALD(offen.isNull());
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
         EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 3);
     }

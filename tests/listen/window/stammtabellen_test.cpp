@@ -57,6 +57,7 @@
 #include "support/golden.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
+#include "support/warten.h"
 #include "support/zellbild.h"
 #include "support/zweiterarbeitsplatz.h"
 #include "support/hauptrahmen.h"
@@ -1095,7 +1096,7 @@ TEST_F(Auswertungsfenster, RefusedSelectionInputsGiveOneBoxAndKeepTheList)
         QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(feld, text);
         QTest::keyClick(feld, Qt::Key_Tab);
-        QTRY_VERIFY(boxen->gezeigt > 0 && boxen->offen == 0);
+        ASSERT_BALD(boxen->gezeigt > 0 && boxen->offen == 0);
         QTest::qWait(50);
         EXPECT_EQ(antworten->texte().size(), 1) << antworten->texte().join(" | ").toStdString();
         EXPECT_EQ(boxen->hoechstens, 1);
@@ -1867,7 +1868,7 @@ TEST_F(Listenfenster, TheErrorBoxOfAPrintToTheScreenBelongsToTheMainWindow)
     });
     waechter.start();
     klicken(f, QStringLiteral("Drucken"));
-    QTRY_VERIFY(!gesehen.text.isEmpty());
+    ASSERT_BALD(!gesehen.text.isEmpty());
     EXPECT_TRUE(gesehen.text.startsWith(QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!"))) << gesehen.text.toStdString();
     EXPECT_TRUE(gesehen.statusboxOffen);   // the run's status box stood in front while the box was shown
     EXPECT_EQ(gesehen.eltern.data(), &haupt);

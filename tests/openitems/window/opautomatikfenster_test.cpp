@@ -21,6 +21,7 @@
 #include "openitems/window/opautomatikfenster.h"
 #include "platform/meldung/meldung.h"
 #include "support/modalschleife.h"
+#include "support/warten.h"
 
 using namespace openitems;
 
@@ -434,7 +435,7 @@ TEST_F(OPAutomatikFensterTest, EineMeldungWaehrendDerEingabeVerlaesstDasFeldNich
     konto->setFocus();
     QTest::keyClicks(konto, QStringLiteral("1400"));
     ui::MsgBox(QStringLiteral("Zwischendurch"));
-    QTRY_VERIFY(boxen->offen == 0 && konto->hasFocus());
+    ASSERT_BALD(boxen->offen == 0 && konto->hasFocus());
     EXPECT_NE(EinstellungLesen(schluessel).section(QLatin1Char('@'), 1, 1), QStringLiteral("1400"));
     QTest::keyClick(konto, Qt::Key_Tab);
     EXPECT_EQ(EinstellungLesen(schluessel).section(QLatin1Char('@'), 1, 1), QStringLiteral("1400"));

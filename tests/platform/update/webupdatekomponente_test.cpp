@@ -91,8 +91,9 @@ TEST(WebUpdateKomponente, NurGepruefteUpdatesKommenAn)
 
         TestFolder draussen;
         const QString privat = draussen.write(QStringLiteral("privat.txt"), "nur meins");
-        if (f.verweis)
+        if (f.verweis) {
             ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), QFile::encodeName(ordner.file(QStringLiteral("upd.zip"))).constData()), 0);
+        }
 
         ui::ScriptedScope s;
         s->antworten = {f.antwort};

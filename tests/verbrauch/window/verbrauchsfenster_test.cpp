@@ -43,6 +43,7 @@
 #include <functional>
 
 #include "support/qtwarnungen.h"
+#include "support/warten.h"
 
 using namespace verbrauch;
 
@@ -305,7 +306,7 @@ TEST_F(VerbrauchsfensterTest, RefusedNameLeftByAClickShowsOneBoxAfterTheFocusMov
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Heizung Bad"));
     zelleKlicken(liste, 1, 0);
-    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == name);
+    ASSERT_BALD(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == name);
     QTest::qWait(50);
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Speichern!")));
@@ -684,7 +685,7 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     // A start before the day after the last period is refused with the range message.
     datumTippen(von, QStringLiteral("30.06.2026"));
     QTest::keyClick(von, Qt::Key_Return);
-    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+    ASSERT_BALD_EQ(antworten->meldungen.size(), size_t(1));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: 01.07.2026")));
     antworten->meldungen.clear();
     datumTippen(von, QStringLiteral("15.07.2026"));
