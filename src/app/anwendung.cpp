@@ -22,6 +22,8 @@ namespace {
 int g_sigterm[2] = {-1, -1};
 // Set from a SIGTERM until the event loop has taken it.
 volatile sig_atomic_t g_wartet = 0;
+// Set once the start has given the main window.
+volatile sig_atomic_t g_gestartet = 0;
 // How long a SIGTERM may wait for the event loop: a main thread held elsewhere (a start that
 // waits, a run that does not come back to the loop) does not keep the system's request unheard.
 constexpr unsigned kGnadenfristSekunden = 30;
@@ -50,6 +52,9 @@ extern "C" void sigtermMerken(int)
         return;
     }
     g_wartet = 1;
+    // A start that waits for another workstation's lock (a client file being written) would hear
+    // the request only when the wait is over: it gives up, and the start ends at its message.
+    if (!g_gestartet) db::wartenAufgeben();
     alarm(kGnadenfristSekunden);
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_sigterm[0], &c, 1);
@@ -105,6 +110,7 @@ void Anwendung::beiSigtermSchliessen(QWidget* fenster)
 {
 #ifdef Q_OS_UNIX
     hauptfenster() = fenster;
+    if (fenster) g_gestartet = 1;
     // One that came during the start.
     if (g_wartet) QTimer::singleShot(0, this, [] { schliessen(); });
 #else

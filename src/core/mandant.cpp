@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -171,6 +172,9 @@ void MandantOeffnen(int nr, bool& ok)
     {
         db::Database test;
         db::Recordset rs;
+        // A file another program holds alone is named at once, as one in use, and the caller
+        // goes on to another client; the write below waits for another workstation as any write.
+        std::optional<db::KurzesWarten> kurz(std::in_place);
         try {
             // Read-only until the file has shown itself a client file: an empty or foreign file is
             // refused as it was found. The data folder is the whole office's: a link laid under
@@ -196,6 +200,7 @@ void MandantOeffnen(int nr, bool& ok)
                 // finds the number already changed instead of a row locked under its hands.
                 cursorSchliessen(rs);
                 test.Close();
+                kurz.reset();
                 test = db::workspace().EigeneDateiOeffnen(pfad, programm().ExklusivOeffnen);
                 test.Execute(QStringLiteral("UPDATE Mandant SET MandantNr = %1 WHERE MandantNr IS NULL OR MandantNr <> %1").arg(nr),
                              db::dbFailOnError);

@@ -225,6 +225,8 @@ void MandantenlisteEinlesen()
     bool ersterGezaehlt = false;
     for (const QString& name : MandantDateien(programm().DatenVerzeichnis)) {
         const int nr = MandantNrAusDateiname(name);
+        // A file another program holds alone is left out at once, as one that cannot be opened.
+        const db::KurzesWarten kurz;
         db::Database datenbank;
         try {
             datenbank = db::workspace().EigeneDateiOeffnen(programm().DatenVerzeichnis + name, false, true);

@@ -9,6 +9,7 @@
 #include "platform/toolbar/anpassen.h"
 #include "platform/toolbar/dateien.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fensterfokus.h"
 #include "platform/ui/fenstertasten.h"
 #include "platform/ui/fokusband.h"
 #include "platform/vb/fehler.h"
@@ -132,6 +133,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     ui::setStatusSink([this](const QString& t) { setHilfe(t); });
     ui::setStatusQuelle([this] { return Hilfe(); });
     ui::FokusBandEinrichten(this);
+    ui::fensterFokusEinrichten(m_mdi);
     MDIForm_Load();
 }
 
@@ -625,8 +627,8 @@ QMdiSubWindow* MDIForm1::FensterZeigen(QWidget* fenster, const QString& fensterN
     }
     if (wahr(QStringLiteral("Child State"))) sw->showMaximized();
     else sw->show();
-    m_mdi->setActiveSubWindow(sw);
-    fenster->setFocus();
+    // The window has placed its focus as it showed; the keys go there, not to the window itself.
+    ui::fensterAktivieren(sw);
     return sw;
 }
 
@@ -680,8 +682,8 @@ bool MDIForm1::FormAktivieren(const QString& fensterName, const QString& suchtei
             else sw->showNormal();
         }
         if (!sw->isVisible()) sw->show();
-        m_mdi->setActiveSubWindow(sw);
-        w->setFocus();
+        // Back to the control the window was left on.
+        ui::fensterAktivieren(sw);
         setHilfe(QString());
         return true;
     }

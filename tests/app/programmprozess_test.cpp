@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +125,52 @@ TEST_F(Programmlauf, EinePipeNebenDemMandantenHaeltDenStartNichtAufUndSigtermBee
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     ::unlink(QFile::encodeName(pipe).constData());
+}
+
+// Another workstation in the middle of a write that does not end (it holds the client file, marked
+// as the writer in the lock file): the start waits for it as a writer waits, and SIGTERM meanwhile
+// ends the start at once, not only when the system's patience with the program runs out.
+TEST_F(Programmlauf, SigtermBeendetDenStartDerAufEinenSchreibendenArbeitsplatzWartet)
+{
+    {
+        QProcess p;
+        starten(p, 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+    }
+    const QString mdb = u.programmPfad() + QStringLiteral("TORV000.MDB");
+    sqlite3* con = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(mdb).constData(), &con, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(con, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE gehalten(x);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int ldb = ::open(QFile::encodeName(u.programmPfad() + QStringLiteral("TORV000.LDB")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(ldb, 0);
+    // The writer's byte of the first place.
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x2000;
+    fl.l_len = 1;
+    ASSERT_EQ(::fcntl(ldb, F_OFD_SETLK, &fl), 0);
+    QProcess p;
+    starten(p);
+    // The start has the client's lock file open, right before it meets the lock.
+    ASSERT_TRUE(warten([&] {
+        struct flock offen {};
+        offen.l_type = F_WRLCK;
+        offen.l_whence = SEEK_SET;
+        offen.l_len = 1;
+        return faengtSigtermAb(p.processId()) && ::fcntl(ldb, F_OFD_GETLK, &offen) == 0 && offen.l_type != F_UNLCK;
+    }));
+    ::kill(pid_t(p.processId()), SIGTERM);
+    const bool beendet = p.waitForFinished(10000);
+    if (!beendet) {
+        p.kill();
+        p.waitForFinished(20000);
+    }
+    EXPECT_TRUE(beendet);
+    ::close(ldb);
+    sqlite3_exec(con, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(con);
 }
 
 // Qt reads its own settings file "qt.conf" (or "qt6.conf") beside the program, which lies in the

@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QRegularExpression>
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "core/window/fensterhilfen.h"
 
+#include "platform/ui/fensterfokus.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 
@@ -96,11 +97,10 @@ void NaechstesFensterAktivieren(QWidget* Form)
     }
     QWidget* ziel = p == fenster.size() - 1 ? fenster[1] : fenster[p + 1];
     if (auto* s = qobject_cast<QMdiSubWindow*>(ziel); s && s->mdiArea()) {
-        s->mdiArea()->setActiveSubWindow(s);
-        if (s->widget()) s->widget()->setFocus();
+        ui::fensterAktivieren(s);
     } else {
         ziel->activateWindow();
-        ziel->setFocus();
+        ui::fensterFokusGeben(ziel);
     }
 }
 

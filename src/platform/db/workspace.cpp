@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <thread>
 #include <sys/stat.h>
@@ -35,14 +36,38 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 
 std::atomic<int> g_wartezeit{Workspace::kWartezeitVorgabe};
+// Set from a signal handler: a lock-free atomic is all it may touch.
+std::atomic<bool> g_aufgeben{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// A KurzesWarten lives on this thread, and its whole patience ends then once a lock was met.
+thread_local KurzesWarten::Stand t_kurz;
 
 // Waits for another connection's lock in short steps: a long sleep would let a workstation that
 // writes one transaction after the other take the file again before we wake.
-int wartenAufSperre(void*, int versuch)
+// `sperren`: the lock file of the database the connection belongs to, or null.
+int wartenAufSperre(void* sperren, int versuch)
 {
     thread_local Uhr::time_point beginn;
     if (versuch == 0) beginn = Uhr::now();
-    if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
+    if (g_aufgeben.load(std::memory_order_relaxed)) return 0;
+    if (!t_kurz.an) {
+        if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
+    } else {
+        // One patience for the whole look, not one for each statement that meets the lock.
+        const auto kurz = std::chrono::milliseconds(std::min(g_wartezeit.load(), Workspace::kKurzeWartezeit));
+        if (!t_kurz.bis) t_kurz.bis = Uhr::now() + kurz;
+        if (Uhr::now() >= *t_kurz.bis) {
+            // A workstation in the middle of a long write holds the file as alone as a program
+            // that keeps it to itself; only the writer's mark in the lock file tells them apart.
+            // Two clerks, one writing while the other changes client, must not see the file "in
+            // use": the look then waits as a writer waits, once, all its statements together.
+            auto* s = static_cast<Sperrdatei*>(sperren);
+            if (t_kurz.verlaengert || !s || !s->gueltig() || !s->schreiber()) return 0;
+            t_kurz.verlaengert = true;
+            t_kurz.bis = *t_kurz.bis - kurz + std::chrono::milliseconds(g_wartezeit.load());
+        }
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
     return 1;
 }
@@ -66,6 +91,14 @@ int vollerName(sqlite3_vfs*, const char* name, int platz, char* aus)
 }
 
 } // namespace
+
+void wartenAufgeben() { g_aufgeben.store(true, std::memory_order_relaxed); }
+
+KurzesWarten::KurzesWarten() : m_vorher(t_kurz)
+{
+    if (!m_vorher.an) t_kurz = Stand{true, std::nullopt, false};
+}
+KurzesWarten::~KurzesWarten() { t_kurz = m_vorher; }
 
 bool detail::durchDeskriptor(const QString& pfad)
 {
@@ -201,7 +234,7 @@ int schemaLesen(sqlite3* con)
 // holds, which a connection only for reading may not do. It is done here the way every
 // workstation that opens the file to write does it, and the file reads as last committed. Who
 // may not write the file and its folder is told so.
-void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, bool ohneVerweis, Verweiszweck zweck)
+void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, bool ohneVerweis, Verweiszweck zweck, Sperrdatei* sperren)
 {
     if (schemaLesen(con) != SQLITE_READONLY_ROLLBACK) return;
     sqlite3* schreibend = nullptr;
@@ -217,7 +250,7 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, boo
     }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(schreibend, 1);
-        sqlite3_busy_handler(schreibend, wartenAufSperre, nullptr);
+        sqlite3_busy_handler(schreibend, wartenAufSperre, sperren);
         rc = schemaLesen(schreibend);
     }
     const int e = schreibend ? sqlite3_system_errno(schreibend) : 0;
@@ -244,7 +277,8 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, boo
 // With SQLITE_OPEN_NOFOLLOW a link under the file's own name is refused, said as one met while
 // the file was to be used as `zweck` says; so is one laid there after it was looked at. The
 // journal files beside it are looked at first (nebendateienPruefen).
-sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false, Verweiszweck zweck = Verweiszweck::Ersetzen)
+sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false, Verweiszweck zweck = Verweiszweck::Ersetzen,
+                   Sperrdatei* sperren = nullptr)
 {
     sqlite3* con = nullptr;
     nebendateienPruefen(pfad);
@@ -268,10 +302,10 @@ sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor 
         throw Fehler(3024, pfad);
     }
     sqlite3_extended_result_codes(con, 1);
-    sqlite3_busy_handler(con, wartenAufSperre, nullptr);
+    sqlite3_busy_handler(con, wartenAufSperre, sperren);
     if (flags & SQLITE_OPEN_READONLY) {
         try {
-            unterbrochenesSchreibenZuruecknehmen(con, pfad, flags & SQLITE_OPEN_NOFOLLOW, zweck);
+            unterbrochenesSchreibenZuruecknehmen(con, pfad, flags & SQLITE_OPEN_NOFOLLOW, zweck, sperren);
         } catch (...) {
             sqlite3_close_v2(con);
             throw;
@@ -426,7 +460,7 @@ void schreibtransaktionBeginnen(DatabaseImpl& d)
         // The busy handler waits while nothing is read; a cursor still reading makes SQLite
         // refuse at once, so we ask again ourselves.
         rc = sqlite3_exec(d.con, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if ((rc & 0xFF) != SQLITE_BUSY || Uhr::now() >= ende) break;
+        if ((rc & 0xFF) != SQLITE_BUSY || Uhr::now() >= ende || g_aufgeben.load(std::memory_order_relaxed)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (s) s->wartenAbmelden();
@@ -825,7 +859,7 @@ Database Workspace::oeffnen(const QString& name, bool exklusiv, bool nurLesen, b
     if (!d->sperren->benutzbar(exklusiv)) throw d->sperren->fehler();
     if (!d->sperren->oeffnungSperren(exklusiv)) throw Fehler(exklusiv ? 3045 : 3051, name);
     d->con = verbinden(name, (nurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (ohneVerweis ? SQLITE_OPEN_NOFOLLOW : 0), false,
-                       Verweiszweck::Oeffnen);
+                       Verweiszweck::Oeffnen, d->sperren.get());
     anweisungenAnmelden(d->con);
     try {
         lesbarPruefen(d->con, name);

@@ -11,6 +11,8 @@
 // exclusive open refuses the others (3045/3051) and is refused while others have the file open.
 #include <QString>
 #include <QList>
+#include <chrono>
+#include <optional>
 #include <functional>
 
 #include "platform/db/arbeitsplatz.h"
@@ -87,6 +89,9 @@ public:
     static constexpr int kWartezeitVorgabe = 20000;
     void setWartezeit(int ms);
     int wartezeit() const;
+    // How long a look at a file waits while a KurzesWarten lives: long enough for another
+    // workstation's write being committed, far short of a writer's wait.
+    static constexpr int kKurzeWartezeit = 1000;
 
     QList<Database> Databases() const;
 
@@ -106,6 +111,34 @@ private:
 
 // DBEngine.Workspaces(0)
 Workspace& workspace();
+
+// While one lives, what this thread does with the engine waits for another workstation's lock
+// Workspace::kKurzeWartezeit at most, all its statements together: for a look at a file that another program may hold alone (the
+// opening of a client at the start or at a change of client, the reading of the client list),
+// which then fails at once as a file in use (3045) instead of after a writer's whole wait.
+// Another workstation of the program in the middle of a write (marked as the writer in the lock
+// file) is still waited for as a writer waits for it: once, the look's statements together.
+class KurzesWarten {
+public:
+    KurzesWarten();
+    ~KurzesWarten();
+    KurzesWarten(const KurzesWarten&) = delete;
+    KurzesWarten& operator=(const KurzesWarten&) = delete;
+
+    struct Stand {
+        bool an = false;
+        std::optional<std::chrono::steady_clock::time_point> bis;   // the look's patience, once met
+        bool verlaengert = false;                                    // extended for a writer
+    };
+
+private:
+    Stand m_vorher;
+};
+
+// From now on every wait for another workstation's lock gives up at once, as its time were over:
+// for a program that is to end while it still starts (SIGTERM), which no lock must hold. Safe in a
+// signal handler.
+void wartenAufgeben();
 
 // DBEngine's own calls.
 inline void CompactDatabase(const QString& quelle, const QString& ziel, const QString& locale = QString(),

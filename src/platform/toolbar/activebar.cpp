@@ -2,6 +2,7 @@
 
 #include "platform/datei/arbeitsordner.h"
 #include "platform/ui/bilddatei.h"
+#include "platform/ui/fensterfokus.h"
 #include "platform/ui/klartext.h"
 
 #include <QAction>
@@ -343,7 +344,7 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
                 connect(a, &QAction::triggered, this, [pw, mdi] {
                     if (pw && mdi) {
                         if (pw->isMinimized()) pw->showNormal();
-                        mdi->setActiveSubWindow(pw);
+                        ui::fensterAktivieren(pw);
                     }
                 });
             }

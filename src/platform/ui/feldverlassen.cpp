@@ -1,8 +1,10 @@
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fensterfokus.h"
 #include "platform/ui/fokusauswahl.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -13,6 +15,23 @@ const char* const kNurWeg = "ui_fokusNurWeg";
 const char* const kAblehnung = "ui_ablehnungOffen";
 
 bool voruebergehend(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
+
+// The entry was left for another work window (the next window by key, the "Fenster" menu, a
+// command): the field's own window comes back to the front before its box. Otherwise the box
+// speaks of a field nobody sees, and as it closes the work area hands the keys back to the other
+// window, which leaves the field a second time and refuses it again.
+void fensterDesFeldesVorne(QWidget* feld)
+{
+    for (QWidget* w = feld; w; w = w->parentWidget()) {
+        auto* rahmen = qobject_cast<QMdiSubWindow*>(w);
+        if (!rahmen) continue;
+        QMdiArea* bereich = rahmen->mdiArea();
+        if (!bereich || bereich->activeSubWindow() == rahmen || !bereich->subWindowList().contains(rahmen)) return;
+        fensterAktivieren(rahmen);
+        if (feld->isVisible() && !feld->hasFocus()) feld->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
 } // namespace
 
 Fokus fokusArt(QWidget* feld, const QEvent* e)
@@ -45,6 +64,8 @@ void ablehnen(QWidget* feld, const QString& text, int buttons, const QString& ti
                 f->setProperty(kAblehnung, false);
                 return;
             }
+            fensterDesFeldesVorne(f);
+            if (!f) return;
             const int antwort = MsgBox(text, buttons, titel);
             if (!f) return;
             if (danach) danach(antwort);

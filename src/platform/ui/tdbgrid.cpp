@@ -58,7 +58,9 @@ void Column::setCaption(const QString& c)
 void Column::setVisible(bool v)
 {
     m_visible = v;
-    if (m_grid) m_grid->m_ansicht->setColumnHidden(m_index, !v);
+    if (!m_grid) return;
+    m_grid->m_ansicht->setColumnHidden(m_index, !v);
+    if (!v) m_grid->aktuelleSpalteZeigen();
 }
 double Column::Width() const { return m_breiteTwips; }
 void Column::setWidth(double twips)
@@ -1218,6 +1220,7 @@ void TDBGrid::spaltenGeaendert()
     if (aktuell.isValid() && aktuell.row() < m_modell->rowCount() && spaltenAnzahl() > 0)
         m_ansicht->selectionModel()->setCurrentIndex(
             m_modell->index(aktuell.row(), std::min(aktuell.column(), spaltenAnzahl() - 1)), QItemSelectionModel::NoUpdate);
+    aktuelleSpalteZeigen();
     m_kopf->felderAnlegen();
     sortAnzeigeSetzen();
     zellenVerbinden();
@@ -1604,6 +1607,17 @@ void TDBGrid::gespeicherteBreitenFolgen()
     if (!isVisible() || width() <= 0 || !property("breitenFolgen").toBool()) return;
     if (m_folgeBasis > 0 && m_folgeBasis != width()) federn(m_folgeBasis);
     m_folgeBasis = width();
+}
+
+// The arrows move from the current cell: one left in a column no longer shown would take Down
+// nowhere. It moves to the first column shown in its row; the selection stays as it is.
+void TDBGrid::aktuelleSpalteZeigen()
+{
+    const QModelIndex i = m_ansicht->currentIndex();
+    if (!i.isValid() || !m_ansicht->isColumnHidden(i.column())) return;
+    const int erste = ersteSpalte();
+    if (erste < 0) return;
+    m_ansicht->selectionModel()->setCurrentIndex(m_modell->index(i.row(), erste), QItemSelectionModel::NoUpdate);
 }
 
 int TDBGrid::ersteSpalte() const

@@ -366,6 +366,7 @@ private:
     void gespeicherteBreitenFolgen();
     int rechteSpalte() const;
     int ersteSpalte() const;
+    void aktuelleSpalteZeigen();
     void markierungAnzeigen();
     void zellenVerbinden(int ab = 0);   // from row `ab` on: the rows read on since
     void sortAnzeigeSetzen();

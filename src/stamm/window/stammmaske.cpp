@@ -15,6 +15,7 @@
 #include "gridkit/datsuche.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/fokusauswahl.h"
@@ -73,6 +74,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -272,10 +274,26 @@ void StammMaske::aufbauen()
         m_suchlisteBreite = 100.0 * teiler->sizes().value(0) / teiler->width();
     });
     seitenAufbauen();
+    reiterTippSetzen();
     // The window sees every key first, as the tools' keys belong to it and not to a field label.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     // Enter moves on from the inputs, boxes and options; a button it presses.
     ui::enterDruecktKnoepfe(this);
+}
+
+// The tab strip says what its pages switch between; the open item's one page has nothing to switch.
+// The tip is the strip's own, not the pages': a page's empty place shows none.
+void StammMaske::reiterTippSetzen()
+{
+    QString tipp;
+    switch (m_modus.MaskenArt) {
+    case ArtKonten: tipp = QStringLiteral("Umschalten zwischen allgemeinen Angaben und Jahreswerten"); break;
+    case ArtVorlagen: tipp = QStringLiteral("Umschalten zwischen allgemeinen Buchungsangaben und Dauerbuchungen"); break;
+    case ArtPersonenkonten: tipp = QStringLiteral("Umschalten zwischen allgemeinen Angaben, Jahreswerten und sonstigen Angaben"); break;
+    case ArtMandant: tipp = QStringLiteral("Allgemeine Verwalter-/Mandantenangaben"); break;
+    default: break;
+    }
+    m_tabs->tabBar()->setToolTip(tipp);
 }
 
 QWidget* StammMaske::seite(const QString& titel)
@@ -344,8 +362,9 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
         d->setMaxDate(kSpaetestesDatum);
         d->Tag = label;
         d->setDataField(name);
+        // Shown once the focus change is over: the change of window it interrupted is undone first.
         connect(d, &ui::TDBDate::InvalidRange, this, [this, d] {
-            if (m_eingabemodus) BereichsfehlerMelden(d);
+            if (m_eingabemodus) ui::ablehnen(d, BereichsfehlerText(d));
         });
         f.w = d;
         form->addRow(beschriftung, d);
@@ -380,7 +399,7 @@ void StammMaske::zahlfeldEinrichten(ui::TDBNumber* n, const QString& name, Art a
     if (name == u"MandantNr") n->Spin().SpinButton = 0;
     // A refused input keeps the stored value; the message comes only while editing.
     connect(n, &ui::TDBNumber::InvalidRange, this, [this, n] {
-        if (m_eingabemodus) BereichsfehlerMelden(n);
+        if (m_eingabemodus) ui::ablehnen(n, BereichsfehlerText(n));
     });
 }
 
@@ -2140,6 +2159,7 @@ void StammMaske::feldHilfe(QWidget* w)
     if (w == m_jahresGrid || w == m_dauerGrid) return gridHilfeSetzen(static_cast<QTableWidget*>(w));
     for (const QPushButton* k : m_knopf)
         if (k && w == k) return ui::StatusText(k->toolTip());
+    if (w == m_tabs->tabBar()) return ui::StatusText(m_tabs->tabBar()->toolTip());
     if (w == m_liste || (m_liste->isAncestorOf(w) && !imFilter())) {
         ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
         return;

@@ -123,6 +123,7 @@ private:
     void hervorheben(QWidget* w, bool an);
     void aufbauen();
     void seitenAufbauen();
+    void reiterTippSetzen();
     QWidget* seite(const QString& titel);
     Feld& feldAnlegen(QWidget* seite, const QString& name, Art art, const QString& label, const QString& tipp,
                       const QStringList& optionen = {});

@@ -401,6 +401,24 @@ TEST(Grid, AClickShowsTheCellWithoutHidingTheColumnsBeforeIt)
     EXPECT_TRUE(v->viewport()->rect().contains(rechts)) << rechts.left() << ".." << rechts.right();
 }
 
+// A list opens on its first column, which its layout then hides: the arrows still move the row, from
+// the first column shown, and the row marked stays marked.
+TEST(Grid, TheCurrentCellLeavesAColumnThatIsHidden)
+{
+    for (const int spalte : {0, 2}) {
+        SCOPED_TRACE(spalte);
+        ArrayGrid t(5);
+        QTableView* v = t.g.ansicht();
+        t.g.setCol(spalte);
+        t.g.Columns()[spalte].setVisible(false);
+        ASSERT_TRUE(v->currentIndex().isValid());
+        EXPECT_FALSE(v->isColumnHidden(v->currentIndex().column()));
+        EXPECT_EQ(v->currentIndex().row(), 0);
+        QTest::keyClick(v, Qt::Key_Down);
+        EXPECT_EQ(v->currentIndex().row(), 1);
+    }
+}
+
 TEST(Grid, FootersShowTheirTextsAndAColumnsOwnFooterColour)
 {
     ArrayGrid t;

@@ -1390,13 +1390,16 @@ TEST_F(StammMaskeTest, InputsOutsideTheirRangeAreNamedAndTheStoredValueStays)
         QLineEdit* e = eingabe(m, f.feld);
         ASSERT_NE(e, nullptr);
         tippen(e, QString::fromUtf8(f.eingabe));
-        // Enter takes the input: refused, the message names it and the focus stays.
+        // Enter takes the input: refused, the message names it (once the key is done) and the
+        // focus stays.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !antworten->texte().isEmpty(); }, 2000));
         EXPECT_EQ(antworten->texte().value(0), f.text);
         EXPECT_EQ(QApplication::focusWidget(), m.feld(QString::fromUtf8(f.feld)));
         // Saving with the refused input in place writes nothing.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
         EXPECT_TRUE(m.eingabemodus());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return antworten->texte().size() >= 2; }, 2000));
         EXPECT_EQ(antworten->texte().size(), 2);
         EXPECT_EQ(antworten->texte().value(1), f.text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
