@@ -1358,7 +1358,7 @@ TEST_F(GebaeudeFensterTest, AToolsAltKeyFromAnOpenExtraValueCellRunsOnceAndTypes
         EXPECT_EQ(beimAufruf, 12.5);
         EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = 3")).toDouble(), 12.5);
         EXPECT_FALSE(zelle(werte, 0, 1).contains(u'g', Qt::CaseInsensitive)) << zelle(werte, 0, 1).toStdString();
-        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) EXPECT_FALSE(e->text().contains(u'g', Qt::CaseInsensitive));
+        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) { EXPECT_FALSE(e->text().contains(u'g', Qt::CaseInsensitive)); }
         fenster->close();
     }
     Gebaeude::grafikAnzeigen() = nullptr;
