@@ -662,6 +662,7 @@ TEST_F(Fensterrueckkehr, SchliessenVerwirftEineAbgelehnteEingabeOhneMeldung)
         {"BuchenBearbeiten", Qt::Key_F9, {}, "TDBDate1", "3102", false},
         {"StammdatenKonten", Qt::Key_Return, {}, "UStProzent", "999", false},
         {"StammdatenGebäude", Qt::Key_2, Qt::AltModifier, "Baujahr", "9999", true},
+        {"AuswertenKontoblatt", Qt::Key_unknown, {}, "VonBisDatum0", "3102", true},
     };
     enum class Weg { Klick, StrgF4 };
     waechter.stop();
@@ -676,7 +677,7 @@ TEST_F(Fensterrueckkehr, SchliessenVerwirftEineAbgelehnteEingabeOhneMeldung)
             const QPointer<QMdiSubWindow> sw = neuesFenster(f, [&] { return perMenuetasten(f, QString::fromUtf8(fall.werkzeug)); });
             ASSERT_TRUE(sw);
             ASSERT_TRUE(QTest::qWaitFor([&] { return fokusAufControl(sw); }, 2000));
-            taste(fall.bearbeiten, fall.mit);
+            if (fall.bearbeiten != Qt::Key_unknown) taste(fall.bearbeiten, fall.mit);
             QWidget* feld = nullptr;
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 if (auto* n = zahlenfeld(sw, fall.feld)) feld = n->editFeld();
