@@ -26,6 +26,7 @@
 #include "tastenhilfe.h"
 #include "listen/window/stammtabellen.h"
 #include "mainwindow/mdiform1.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/modalschleife.h"
 
@@ -634,6 +635,86 @@ TEST_F(Fensterrueckkehr, EineMeldungBeimWechselKommtEinmal)
         EXPECT_EQ(antworten->meldungen.size(), size_t(1));
         allesSchliessen(f);
     }
+}
+
+// The field of a work window by its name or by the column it shows.
+ui::TDBNumber* zahlenfeld(QMdiSubWindow* sw, const char* name)
+{
+    for (auto* n : sw->findChildren<ui::TDBNumber*>())
+        if (n->objectName() == QLatin1String(name) || n->DataField() == QString::fromUtf8(name)) return n;
+    return nullptr;
+}
+
+// Closing a window drops what was typed in it without a word: an entry out of range, left by the
+// click on the window's own "Schließen" or by Ctrl+F4, brings no box over the window beneath once
+// the window is gone.
+TEST_F(Fensterrueckkehr, SchliessenVerwirftEineAbgelehnteEingabeOhneMeldung)
+{
+    struct Fall {
+        const char* werkzeug;
+        Qt::Key bearbeiten;   // the key that opens an entry or the field's page
+        Qt::KeyboardModifiers mit;
+        const char* feld;
+        const char* falsch;
+        bool klickSchliesst;   // false: the tool ends the entry ("Abbruch") and the window stays
+    };
+    const Fall faelle[] = {
+        {"BuchenBearbeiten", Qt::Key_F9, {}, "TDBDate1", "3102", false},
+        {"StammdatenKonten", Qt::Key_Return, {}, "UStProzent", "999", false},
+        {"StammdatenGebäude", Qt::Key_2, Qt::AltModifier, "Baujahr", "9999", true},
+        {"AuswertenKontoblatt", Qt::Key_unknown, {}, "VonBisDatum0", "3102", true},
+    };
+    enum class Weg { Klick, StrgF4 };
+    waechter.stop();
+    for (const Fall& fall : faelle)
+        for (const Weg weg : {Weg::Klick, Weg::StrgF4}) {
+            if (weg == Weg::Klick && !fall.klickSchliesst) continue;
+            SCOPED_TRACE(std::string(fall.werkzeug) + (weg == Weg::Klick ? " Schließen" : " Strg+F4"));
+            MDIForm1 f;
+            ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+            QMdiArea* mdi = f.mdiArea();
+            ASSERT_TRUE(neuesFenster(f, [&] { return perMenuetasten(f, QStringLiteral("AuswertenJournal")); }));
+            const QPointer<QMdiSubWindow> sw = neuesFenster(f, [&] { return perMenuetasten(f, QString::fromUtf8(fall.werkzeug)); });
+            ASSERT_TRUE(sw);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fokusAufControl(sw); }, 2000));
+            if (fall.bearbeiten != Qt::Key_unknown) taste(fall.bearbeiten, fall.mit);
+            QWidget* feld = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                if (auto* n = zahlenfeld(sw, fall.feld)) feld = n->editFeld();
+                else feld = control(sw, fall.feld);
+                return feld && feld->isVisible() && feld->isEnabled();
+            }, 3000)) << beschreiben(QApplication::focusWidget()).toStdString();
+            QTest::mouseClick(feld, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return feld->hasFocus() || feld->isAncestorOf(QApplication::focusWidget()); }, 2000));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(fall.falsch));
+            Modalschleife schleife;
+            antworten->meldungen.clear();
+            for (int i = 0; i < 2 && sw; ++i) {
+                if (weg == Weg::Klick) {
+                    QWidget* zu = nullptr;
+                    for (QToolBar* leiste : f.findChildren<QToolBar*>())
+                        for (QAction* a : leiste->actions())
+                            if (a->objectName() == u"Schließen" || a->objectName() == u"tool:Schließen")
+                                if (QWidget* k = leiste->widgetForAction(a); k && k->isVisible() && k->isEnabled()) zu = k;
+                    if (!zu) for (QToolBar* leiste : f.findChildren<QToolBar*>()) for (QAction* a : leiste->actions()) { QWidget* k = leiste->widgetForAction(a); qDebug() << leiste->objectName() << a->objectName() << a->text() << (k ? k->isVisible() : -1) << (k ? k->isEnabled() : -1); }
+                    ASSERT_TRUE(zu);
+                    QTest::mouseClick(zu, Qt::LeftButton);
+                } else {
+                    taste(Qt::Key_F4, Qt::ControlModifier);
+                }
+                (void)QTest::qWaitFor([&] { return !sw || !mdi->subWindowList().contains(sw.data()); }, 1000);
+                if (!antworten->meldungen.empty()) break;
+            }
+            EXPECT_TRUE(!sw || !mdi->subWindowList().contains(sw.data()));
+            // Whatever the closing left queued has run.
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            QStringList texte;
+            for (const ui::Meldung& m : antworten->meldungen) texte << m.text.section(u'\r', 0, 0);
+            EXPECT_EQ(texte, QStringList());
+            EXPECT_EQ(schleife.gezeigt, 0);
+            allesSchliessen(f);
+        }
 }
 
 } // namespace fensterfokus
