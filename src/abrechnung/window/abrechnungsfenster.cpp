@@ -386,8 +386,10 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
             if (ui::fokusNurBeimRahmen(n)) m_nurAmRahmen = true;
             else gesamtverbrauchVerlassen();
         });
-        connect(n, &ui::TDBNumber::InvalidRange, this, [n] {
-            if (!ui::fokusNurBeimRahmen(n)) ui::ablehnen(n, BereichsfehlerText(n));
+        // Closing drops a total out of range as it drops any typed entry: no message about an
+        // entry nobody can correct any more.
+        connect(n, &ui::TDBNumber::InvalidRange, this, [this, n] {
+            if (!m_schliesst && !ui::fokusNurBeimRahmen(n)) ui::ablehnen(n, BereichsfehlerText(n));
         });
         auto* label = new QLabel(QStringLiteral("Gesamtverbrauch:"), seite);
         label->setBuddy(n);

@@ -587,11 +587,11 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         if (t.isEmpty()) return;
         if (!m_vorlage[1]->Bookmark().isValid()) {
             if (t.size() > 100) {
-            // The cut text is no choice of a template.
-            m_laedt = true;
-            m_vorlage[1]->setText(t.left(100));
-            m_laedt = false;
-        }
+                // The cut text is no choice of a template.
+                m_laedt = true;
+                m_vorlage[1]->setText(t.left(100));
+                m_laedt = false;
+            }
             kontenfelderFreigeben();
         } else if (t != text(m_vorlage[1]->BoundText())) {
             kontenfelderFreigeben();

@@ -321,7 +321,10 @@ void TDBCombo::melden()
 
 void TDBCombo::setBoundText(const QVariant& wert)
 {
-    const qint64 z = wert.isValid() ? zeileMit(BoundColumn.isEmpty() ? ListField : BoundColumn, wert, false) : -1;
+    qint64 z = wert.isValid() ? zeileMit(BoundColumn.isEmpty() ? ListField : BoundColumn, wert, false) : -1;
+    // Not limited to its list, the combo keeps a value as it was set (a stored text in its own
+    // case), as setText does: a row of another case is no row of it.
+    if (z >= 0 && !LimitToList && alsText(gebundenVon(z)) != alsText(wert)) z = -1;
     if (z >= 0) {
         zeileWaehlen(z, false);
         return;

@@ -101,7 +101,7 @@ public:
     // or taken over (uebernehmen), never at each keystroke.
     QVariant BoundText() const { return m_bound; }
     // Chooses the row whose bound column holds the value; raises ItemChange also when set by
-    // the program.
+    // the program. Not limited to its list, only a row of the value in its very case.
     void setBoundText(const QVariant& wert);
     // A command that reads the field without leaving it (a save by a key): the row the typing
     // reached is announced by ItemChange as leaving would, and the text stays as typed.

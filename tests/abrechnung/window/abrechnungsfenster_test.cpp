@@ -1183,6 +1183,50 @@ TEST_F(AbrechnungsfensterTest, ClosingDropsWhatWasTypedAndNotLeft)
     }
 }
 
+// A total typed beyond its range is dropped by closing as any typed entry is: no range message
+// about an entry nobody can correct any more, also after a tool refused it once.
+TEST_F(AbrechnungsfensterTest, ClosingDropsARefusedTotalWithoutAMessage)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    QMdiArea bereich;
+    bereich.resize(1300, 900);
+    bereich.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+    for (const bool erstVerweigert : {false, true}) {
+        SCOPED_TRACE(erstVerweigert ? "nach Jahr + 1" : "sofort");
+        antworten->meldungen.clear();
+        const int vorher = boxen->gezeigt;
+        auto* w = new Abrechnungsfenster(0);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<Abrechnungsfenster> zeiger(w);
+        QMdiSubWindow* sub = bereich.addSubWindow(w);
+        sub->resize(1200, 800);
+        sub->show();
+        bereich.setActiveSubWindow(sub);
+        QApplication::setActiveWindow(&bereich);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+        QTabBar* leiste = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->tabBar();
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(4).center());
+        QLineEdit* feld = w->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->editFeld();
+        QTest::mouseClick(feld, Qt::LeftButton);
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, QStringLiteral("123456789"));
+        auto* band = w->findChild<QToolBar*>(QStringLiteral("mitb"));
+        if (erstVerweigert) {
+            QTest::mouseClick(band->widgetForAction(w->tool(QStringLiteral("Jahr + 1"))), Qt::LeftButton);
+            ASSERT_BALD(boxen->gezeigt == vorher + 1 && boxen->offen == 0);
+            ASSERT_BALD(feld->hasFocus());
+            ASSERT_EQ(feld->text(), QStringLiteral("123456789"));
+        }
+        const int gezeigt = boxen->gezeigt;
+        QTest::mouseClick(band->widgetForAction(w->tool(QStringLiteral("Schließen"))), Qt::LeftButton);
+        ASSERT_BALD(zeiger.isNull());
+        // Whatever the closing left queued has run.
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(boxen->gezeigt, gezeigt) << antworten->texte().join(u'|').toStdString();
+    }
+}
+
 // A click on a part of the window that takes no focus (a label) keeps a total typed in its editing,
 // so leaving it afterwards still stores it; a click on another tab takes an end date typed and not
 // left over for the tab it shows, as the tab strip taking the focus did.

@@ -2286,6 +2286,40 @@ TEST_F(BuchungsmaskeTest, EineEingesetzteVorlageBleibtNebenEinerGleichlautenden)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
+// A stored text and document number are shown as stored, beside a template or a circle's number
+// that differs only in case, and a change tabbed through them keeps them so; F6 copies them so.
+TEST_F(BuchungsmaskeTest, GespeicherteTexteInIhrerSchreibweise)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, Rechenart, EA) VALUES (5, 'Miete', '8400', 'B', False)"));
+    belegkreislauf().Belegkreislaeufe[3] = QStringLiteral("R-0099");
+    BelegkreislaufLesenSchreiben(true);
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false, "", "", "", "r-0100"});
+    buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false, "", "", "", "7"});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'miete' WHERE LfdNr = 1"));
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Strom' WHERE LfdNr = 2"));
+    Buchungsmaske m;
+    zeigen(m);
+    auto* nummer = m.findChild<ui::TDBCombo*>(QStringLiteral("BelegNummer"));
+    auto* text = m.findChild<ui::TDBCombo*>(QStringLiteral("VorlageText"));
+    // An entry opened and ended once: the lists of templates and numbers are read.
+    zeileKlicken(m, 1);
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(m.eingabemodus());
+    zeileKlicken(m, 0);
+    EXPECT_EQ(nummer->Text(), QStringLiteral("r-0100"));
+    EXPECT_EQ(text->Text(), QStringLiteral("miete"));
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    EXPECT_EQ(text->Text(), QStringLiteral("miete"));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("miete"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Belegnummer FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("r-0100"));
+}
+
 // Every label with an access key has its field: Alt and the letter move there, and no "&" shows.
 TEST_F(BuchungsmaskeTest, ZugriffstastenDerBeschriftungenFuehrenZumFeld)
 {

@@ -30,6 +30,7 @@
 #include <functional>
 #include "support/druckdialog.h"
 #include "support/golden.h"
+#include "support/hauptrahmen.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -1322,6 +1323,45 @@ TEST_F(GebaeudeFensterTest, AnExtraValueTypedAndNotConfirmedIsWrittenForItsFlat)
     }
     EXPECT_EQ(beimAufruf, 1);
     Gebaeude::verbrauchsfenster() = {};
+}
+
+// A tool's Alt key pressed in an extra value's open cell runs the tool once, with the value typed
+// stored for its flat, and types no letter into the cell.
+TEST_F(GebaeudeFensterTest, AToolsAltKeyFromAnOpenExtraValueCellRunsOnceAndTypesNothing)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')"));
+    int aufrufe = 0;
+    double beimAufruf = -1;
+    Gebaeude::grafikAnzeigen() = [&](const Grafiktabelle&, const QString&, const QString&) {
+        ++aufrufe;
+        beimAufruf = wert(QStringLiteral("SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = 3")).toDouble();
+    };
+    {
+        Hauptrahmen rahmen;
+        auto* fenster = new Gebaeude;
+        fenster->setAttribute(Qt::WA_DeleteOnClose);
+        rahmen.aufnehmen(fenster);
+        ASSERT_TRUE(fenster->tool(QStringLiteral("Grafik"))->isEnabled());
+        fenster->findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+        auto* werte = fenster->findChild<QTableWidget*>(QStringLiteral("TDBGrid3_14"));
+        ASSERT_EQ(werte->rowCount(), 1);
+        zelleKlicken(werte, 0, 1);
+        QTest::keyClick(werte, Qt::Key_F2);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("12,5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(aufrufe, 1);
+        EXPECT_EQ(beimAufruf, 12.5);
+        EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = 3")).toDouble(), 12.5);
+        EXPECT_FALSE(zelle(werte, 0, 1).contains(u'g', Qt::CaseInsensitive)) << zelle(werte, 0, 1).toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) EXPECT_FALSE(e->text().contains(u'g', Qt::CaseInsensitive));
+        fenster->close();
+    }
+    Gebaeude::grafikAnzeigen() = nullptr;
 }
 
 TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
