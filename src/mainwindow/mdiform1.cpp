@@ -171,8 +171,14 @@ void MDIForm1::MDIForm_Load()
 {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect sg = s->availableGeometry();
-        const int w = int(sg.width() * 0.8), h = int(sg.height() * 0.8);
+        // Four fifths of the screen, but no smaller than the 1024 x 703 the work windows are laid
+        // out for as far as the screen goes: four fifths of a small screen leave the master data
+        // and booking windows wider and taller than their room. Shown, it fits its frame in.
+        const int w = std::min(sg.width(), std::max(int(sg.width() * 0.8), 1024));
+        const int h = std::min(sg.height(), std::max(int(sg.height() * 0.8), 703));
         setGeometry(sg.x() + (sg.width() - w) / 2, sg.y() + (sg.height() - h) / 2, w, h);
+        m_entwurfsgroesse = QSize(w, h);
+        m_rahmenEinpassen = true;
     }
     if (const auto& f = umgebung().plattform.DruckJobOeffnen) f();
     ActiveBar21->AutoSize = true;
@@ -271,6 +277,7 @@ void MDIForm1::FensterStatusAnwenden()
         g.moveTop(std::clamp(g.top(), frei.top(), frei.bottom() + 1 - g.height()));
     }
     setGeometry(g);
+    m_entwurfsgroesse = QSize();
     m_rahmenEinpassen = true;
     if (isVisible()) rahmenEinpassen();
 }
@@ -281,6 +288,11 @@ void MDIForm1::rahmenEinpassen()
     const QMargins rand(innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
                         aussen.bottom() - innen.bottom());
     if (!m_rahmenEinpassen || rand.isNull() || windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    // The design size is fitted in only as long as nobody has sized the window otherwise.
+    if (m_entwurfsgroesse.isValid() && innen.size() != m_entwurfsgroesse) {
+        m_rahmenEinpassen = false;
+        return;
+    }
     m_rahmenEinpassen = false;
     const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!bildschirm) return;

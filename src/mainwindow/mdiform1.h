@@ -102,6 +102,8 @@ private:
     // A stored geometry was applied before the window system drew the frame: once the frame is
     // known, the window is fitted again so that the frame stays on the screen too.
     bool m_rahmenEinpassen = false;
+    // The size the window was given without a stored placement, while it has it.
+    QSize m_entwurfsgroesse;
     void rahmenEinpassen();
     QRect m_normalGeometrie;
 };

@@ -197,6 +197,23 @@ TEST_F(Hauptfenster, FensterStatusVonEinemGroesserenBildschirmZeigtDenRahmen)
     EXPECT_GE(f.height(), frei.height() - 40);
 }
 
+// Without a stored placement the window opens at four fifths of the screen, but on a small screen
+// no smaller than the 1024 x 703 the work windows are laid out for, as far as the screen goes, and
+// whole on it with its frame: at four fifths of 1024 x 703 the account and booking windows are
+// wider and taller than their room.
+TEST_F(Hauptfenster, OhneGespeicherteLageBleibtDasFensterAufKleinemBildschirmGrossGenug)
+{
+    MDIForm1& f = neu();
+    f.FensterStatusAnwenden();
+    const QRect frei = f.screen()->availableGeometry();
+    EXPECT_GE(f.width(), std::min(1024, frei.width()) - 20) << f.width() << " von " << frei.width();
+    EXPECT_GE(f.height(), std::min(703, frei.height()) - 40) << f.height() << " von " << frei.height();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(frei.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y() << " "
+                                                  << f.frameGeometry().width() << "x" << f.frameGeometry().height();
+}
+
 // A damaged size in the settings file keeps the window's design size, which the exit writes back;
 // a damaged position keeps the design position. A tiny positive size still gets 100 pixels.
 TEST_F(Hauptfenster, BeschaedigteFenstergroesseBehaeltDieEntwurfsgroesse)
