@@ -230,8 +230,8 @@ TEST_F(GrafikKlartext, DerTitelDerJahreswerteZeigtDieZeichenDesNamens)
 
 using Beschriftung = fensterliste::Beispielmandant;
 
-// The client "Haus & Grund" opened: its field in the status band shows the "&", Alt+G is no key of
-// it; the chart window of an account "Muell & Abfuhr" is listed under the "Fenster" menu with its
+// The client "Haus & Grund" opened: its field in the status band shows the "&", which gives it no
+// key; the chart window of an account "Muell & Abfuhr" is listed under the "Fenster" menu with its
 // "&", its entry's key its number.
 TEST_F(Beschriftung, EinUndZeichenImNamenBleibtStehenUndGibtKeineTaste)
 {
@@ -257,7 +257,8 @@ TEST_F(Beschriftung, EinUndZeichenImNamenBleibtStehenUndGibtKeineTaste)
     EXPECT_TRUE(QKeySequence::mnemonic(feld->text()).isEmpty()) << feld->text().toStdString();
     ks::foto(f.statusBar(), QStringLiteral("statusband_haus_und_grund"));
 
-    // Alt+G from the main window: a dialog that comes is noted and closed.
+    // Alt+G, and Alt with the blank after the "&" (the key the field took of it), from the main
+    // window's work area: a dialog that comes is noted and closed.
     QStringList dialoge;
     QTimer waechter;
     waechter.setInterval(30);
@@ -268,10 +269,12 @@ TEST_F(Beschriftung, EinUndZeichenImNamenBleibtStehenUndGibtKeineTaste)
         }
     });
     waechter.start();
-    QWidget* fokus = QApplication::focusWidget();
-    QTest::keyClick(fokus ? fokus : &f, Qt::Key_G, Qt::AltModifier);
-    // (A button pressed by its key clicks a moment later.)
-    (void)QTest::qWaitFor([&] { return !dialoge.isEmpty(); }, 1000);
+    f.mdiArea()->setFocus();
+    for (const Qt::Key k : {Qt::Key_G, Qt::Key_Space}) {
+        QTest::keyClick(f.mdiArea(), k, Qt::AltModifier);
+        // (A button pressed by its key clicks a moment later.)
+        (void)QTest::qWaitFor([&] { return !dialoge.isEmpty(); }, 1000);
+    }
     waechter.stop();
     EXPECT_EQ(dialoge, QStringList());
 
