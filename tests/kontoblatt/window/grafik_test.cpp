@@ -575,7 +575,7 @@ TEST(VtChart, NamesThatLookLikeMarkupShowAsTypedAndOpenNothing)
         chart::Modell m;
         m.Titel = bild + QStringLiteral("Konto &lt;x&gt; <b>FETT</b> & \"k\"");
         m.Reihen = {bild + QStringLiteral("Soll"), QStringLiteral("<b>Haben</b> & Co")};
-        m.Kategorien = {bild + QStringLiteral("Januar"), QStringLiteral("<i>Feb</i> &amp;"), QStringLiteral("März & April")};
+        m.Kategorien = {bild + QStringLiteral("Januar"), QStringLiteral("<i>Feb</i> &amp;<br>Mär"), QStringLiteral("März & April")};
         m.Werte = {{1200, 310.5, 88}, {40, 0, 12.25}};
         m.Wertanzeige = true;
         return m;
@@ -611,6 +611,8 @@ TEST(VtChart, NamesThatLookLikeMarkupShowAsTypedAndOpenNothing)
             EXPECT_EQ(zurueck.Reihen, n.Reihen);
             EXPECT_EQ(zurueck.Kategorien, n.Kategorien);
             EXPECT_TRUE(bild.contains(ohneLeerraum(n.Reihen[1]))) << bild.toStdString();
+            // The columns' names as the control draws them, a "<br>" among the characters typed.
+            EXPECT_TRUE(bild.contains(ohneLeerraum(n.Kategorien[1]))) << bild.toStdString();
         }
     }
     // Only now the link to the endless device: read, it would fill the memory.

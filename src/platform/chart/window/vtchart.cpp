@@ -208,6 +208,10 @@ void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Mo
     }
 }
 
+// Where a name is broken into lines: a line separator, which breaks a line wherever it stands, and
+// not "<br>", which a name may hold as its text.
+constexpr QChar kZeilenwechsel = QChar::LineSeparator;
+
 // A name with blanks may take two lines, split where its longer line is shortest.
 QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
 {
@@ -217,7 +221,7 @@ QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
         const double b = std::max(fm.horizontalAdvance(t.left(i)), fm.horizontalAdvance(t.mid(i + 1)));
         if (b < breite) {
             breite = b;
-            beste = t.left(i) + QStringLiteral("<br>") + t.mid(i + 1);
+            beste = t.left(i) + kZeilenwechsel + t.mid(i + 1);
         }
     }
     return beste;
@@ -867,7 +871,7 @@ void VtChart::namenSetzen() const
         zwei << z;
         eins << eine;
         breiten << zweite;
-        zeilen << (z.contains(QStringLiteral("<br>")) ? 2 : 1) * fm.height();
+        zeilen << (z.contains(kZeilenwechsel) ? 2 : 1) * fm.height();
         hoch = std::max(hoch, zweite);
         schief = std::max(schief, (zweite + zeilen.last()) * schraeg);
         schiefEine = std::max(schiefEine, (eine + fm.height()) * schraeg);
@@ -888,7 +892,7 @@ void VtChart::namenSetzen() const
     QList<QSizeF> groessen;
     for (int i = 0; i < n; ++i) {
         QGraphicsTextItem* t = m_namen[i];
-        QStringList teile = gezeigt[i].split(QStringLiteral("<br>"));
+        QStringList teile = gezeigt[i].split(kZeilenwechsel);
         for (QString& z : teile) z = z.toHtmlEscaped();
         const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>")));
         htmlSetzen(t, html);
@@ -978,7 +982,7 @@ void VtChart::speichenSetzen() const
     const int n = int(m_speichen.size());
     const QFontMetricsF fm(achsenschrift(c, m_modell));
     const auto html = [](const QString& zeilen) {
-        QStringList teile = zeilen.split(QStringLiteral("<br>"));
+        QStringList teile = zeilen.split(kZeilenwechsel);
         for (QString& t : teile) t = t.toHtmlEscaped();
         return QStringLiteral("<div align=\"center\">%1</div>").arg(teile.join(QStringLiteral("<br>")));
     };
@@ -1065,7 +1069,7 @@ void VtChart::speichenSetzen() const
                 eineZeile.texte << fm.elidedText(t, Qt::ElideRight, breite);
                 QStringList z = umbrochen(t, fm, breite);
                 if (z.size() > 2) z = QStringList{z.first(), fm.elidedText(z.mid(1).join(u' '), Qt::ElideRight, breite)};
-                zweiZeilen.texte << z.join(QStringLiteral("<br>"));
+                zweiZeilen.texte << z.join(kZeilenwechsel);
             }
             messen(eineZeile);
             messen(zweiZeilen);
@@ -1589,9 +1593,11 @@ void VtChart::wertmarkenSetzen() const
     // (A polar chart's amounts of its rings give way to every value but a zero: see auslegen.)
     QList<QRectF> ringe;
     bool mitRingen = false;
+    // The title as it is drawn: the name it was given as markup, its blanks run together.
+    const QString titel = ui::ausHtml(c->title()).simplified();
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText().simplified() != titel) {
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
             if (m_radien.contains(t)) ringe << r;
             else if (polar || r.intersects(flaeche)) belegt << r;
