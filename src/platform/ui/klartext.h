@@ -20,10 +20,10 @@
 // and only measured. A stored name goes there through `alsHtml`, and a name read back from the
 // chart through `ausHtml`.
 //
-// A caption of a button, a menu entry, a tab or a frame reads "&" as the mark of its access key. A
-// caption the program writes itself keeps its "&" so ("Änd&ern"); a stored name that becomes a
-// caption, or part of one, goes through `alsBeschriftung`, so that "Haus & Grund" shows its "&" and
-// adds no key.
+// A caption of a button, a menu entry, a tab, a frame or a 3D label reads "&" as the mark of its
+// access key. A caption the program writes itself keeps its "&" so ("Änd&ern"); a stored name that
+// becomes a caption, or part of one, goes through `alsBeschriftung`, so that "Haus & Grund" shows
+// its "&" and adds no key.
 
 #include <QString>
 
