@@ -43,6 +43,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/hilfetaste.h"
+#include "platform/ui/klartext.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tagtasten.h"
@@ -2231,7 +2232,7 @@ void Buchungsmaske::kontenblattAnzeigen()
         if (betrag < vb::Currency()) zelle->setForeground(Qt::red);
         m_saldo[s]->setItem(1, links ? 1 : 2, zelle);
         m_saldo[s]->setItem(1, links ? 2 : 1, new QTableWidgetItem);
-        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + konten[s]);
+        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + ui::alsBeschriftung(konten[s]));
     }
 }
 
@@ -2263,7 +2264,7 @@ void Buchungsmaske::kontensaldenAnzeigen(int seite)
                 m_saldo[s]->setItem(z, sp, zelle);
             }
         }
-        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + konto);
+        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + ui::alsBeschriftung(konto));
     }
 }
 
