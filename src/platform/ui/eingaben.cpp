@@ -299,6 +299,35 @@ private:
     }
 };
 
+// The drop-down calculator's line. It opens with the input's value selected: a figure typed first
+// starts a new sum in its place, as a calculator's first key does ("119" over 0,00 is 119, not
+// 0,00119); an operator typed first goes on from the value ("*2" doubles it).
+class Rechnungsfeld : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    void oeffnen(const QString& wert)
+    {
+        setText(wert);
+        selectAll();
+        m_frisch = true;
+    }
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString t = e->text();
+        if (std::exchange(m_frisch, false) && t.size() == 1 && QStringLiteral("+-*/").contains(t[0]) && selectedText() == text())
+            setCursorPosition(int(text().size()));
+        QLineEdit::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_frisch = false;
+        QLineEdit::mousePressEvent(e);
+    }
+private:
+    bool m_frisch = false;
+};
+
 // The drop-down calculator's sums: + - * / and brackets over numbers written with the input's
 // separators. Nothing for a text that is no sum or divides by zero.
 std::optional<double> rechnen(QString text, QChar dezimal, QChar tausender)
@@ -815,7 +844,7 @@ void TDBNumber::DropDown()
     auto* rahmen = static_cast<Aufklapp*>(m_rechner);
     if (!rahmen) {
         rahmen = new Aufklapp(this);
-        auto* rechnung = new QLineEdit(rahmen);
+        auto* rechnung = new Rechnungsfeld(rahmen);
         rechnung->setObjectName(QStringLiteral("Rechnung"));
         rechnung->setMaxLength(200);
         rechnung->setAlignment(Qt::AlignRight);
@@ -837,9 +866,9 @@ void TDBNumber::DropDown()
         });
         m_rechner = rahmen;
     }
-    auto* rechnung = rahmen->findChild<QLineEdit*>();
-    rechnung->setText(Text());
+    auto* rechnung = static_cast<Rechnungsfeld*>(rahmen->findChild<QLineEdit*>(QStringLiteral("Rechnung")));
     rahmen->zeigen(this, rechnung, rechnung->sizeHint().height() + 4);
+    rechnung->oeffnen(Text());
 }
 
 void TDBNumber::setValue(const QVariant& wert)
