@@ -81,6 +81,8 @@ public:
     QString ListField;
     QString BoundColumn;
     bool LimitToList = false;
+    // Typed text is completed from the first row that begins with it, the completed tail
+    // selected; a key that takes away (Backspace, Delete, Ctrl+X, undo) completes nothing.
     bool AutoCompletion = true;
     int MaxDropDownItems = 8;
     double DropdownWidth = 0;          // twips; 0 = the combo's width
