@@ -186,9 +186,7 @@ bool tasteVorab(W* w, QKeyEvent* e, bool enterAlsTab)
         emit w->KeyDown(code, vbShift(e->modifiers()));
         if (code == 0) return true;
     }
-    const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() >= 32) {
-        int ascii = t[0].unicode();
+    if (int ascii = vbZeichen(e)) {
         emit w->KeyPress(ascii);
         if (ascii == 0) return true;
     }
@@ -314,6 +312,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
+        // Shift or AltGr alone is no first key: "*" and "/" need Shift on a German keyboard.
+        if (umschalter(e->key())) return QLineEdit::keyPressEvent(e);
         const QString t = e->text();
         if (std::exchange(m_frisch, false) && t.size() == 1 && QStringLiteral("+-*/").contains(t[0]) && selectedText() == text())
             setCursorPosition(int(text().size()));
@@ -325,6 +325,15 @@ protected:
         QLineEdit::mousePressEvent(e);
     }
 private:
+    static bool umschalter(int taste)
+    {
+        switch (taste) {
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
+        case Qt::Key_Mode_switch: return true;
+        default: return false;
+        }
+    }
     bool m_frisch = false;
 };
 
@@ -867,8 +876,11 @@ void TDBNumber::DropDown()
         m_rechner = rahmen;
     }
     auto* rechnung = static_cast<Rechnungsfeld*>(rahmen->findChild<QLineEdit*>(QStringLiteral("Rechnung")));
+    // The figure as it is edited, read before the calculator takes the focus and the input shows
+    // its display format again: a unit or a debit sign there ("72,50 m²") is no sum.
+    const QString wert = Text();
     rahmen->zeigen(this, rechnung, rechnung->sizeHint().height() + 4);
-    rechnung->oeffnen(Text());
+    rechnung->oeffnen(wert);
 }
 
 void TDBNumber::setValue(const QVariant& wert)
@@ -1310,9 +1322,7 @@ void TDBText::keyPressEvent(QKeyEvent* e)
         emit KeyDown(code, vbShift(e->modifiers()));
         if (code == 0) return;
     }
-    const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() >= 32) {
-        int ascii = t[0].unicode();
+    if (int ascii = vbZeichen(e)) {
         emit KeyPress(ascii);
         if (ascii == 0) return;
     }

@@ -607,11 +607,11 @@ bool TDBCombo::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
             const QString t = k->text();
-            if (t.size() == 1 && t[0].unicode() >= 32) {
-                int ascii = t[0].unicode();
+            if (const int zeichen = vbZeichen(k)) {
+                int ascii = zeichen;
                 emit KeyPress(ascii);
                 if (ascii == 0) return true;
-                if (ascii != t[0].unicode()) {
+                if (ascii != zeichen) {
                     QKeyEvent neu(QEvent::KeyPress, 0, k->modifiers(), QString(QChar(ascii)));
                     QCoreApplication::sendEvent(m_edit, &neu);
                     return true;

@@ -212,8 +212,6 @@ TEST_F(Listenfenster, ListsOpenWithTheirOwnWidthsAndWholeSums)
     }
 }
 
-// A print chosen in the dialog goes out; a cancelled one does not. With "Selektiv-Druck" exactly the
-// rows marked by Ctrl+click print, the first of them too.
 // Every list with a record bar names the row it opens on there, before any row is moved to.
 TEST_F(Listenfenster, TheRecordBarNamesTheRowTheListOpensOn)
 {
@@ -234,6 +232,8 @@ TEST_F(Listenfenster, TheRecordBarNamesTheRowTheListOpensOn)
     EXPECT_GE(benannt, 5);
 }
 
+// A print chosen in the dialog goes out; a cancelled one does not. With "Selektiv-Druck" exactly the
+// rows marked by Ctrl+click print, the first of them too.
 TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
 {
     drucktest::Druckausgabe ausgabe;
@@ -252,6 +252,10 @@ TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
     const int erste = v->selectionModel()->selectedRows().value(0).row();
     const int zweite = erste == 2 ? 4 : 2;
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(v->model()->index(zweite, 1)).center());
+    ASSERT_EQ(f->TDBGrid1->SelBookmarks().Count(), 2);
+    // Delete as an X11 keyboard sends it, the DEL character as its text, is no letter to look for:
+    // the marks stay.
+    QTest::sendKeyEvent(QTest::Click, v, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
     ASSERT_EQ(f->TDBGrid1->SelBookmarks().Count(), 2);
     QStringList namen;   // Suchname
     for (const QModelIndex& i : v->selectionModel()->selectedRows()) namen << v->model()->index(i.row(), 2).data().toString();

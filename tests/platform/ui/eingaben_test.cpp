@@ -464,8 +464,12 @@ TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
     Fenster f;
     auto* zahl = f.add<TDBNumber>();
     auto* text = f.add<TDBText>();
+    auto* flaeche = f.add<TDBNumber>();
     zahl->Key().setAssignment(1, "{F8}");
     text->Key().setAssignment(1, "{F8}");
+    flaeche->Key().setAssignment(1, "{F8}");
+    flaeche->setDisplayFormat(QString::fromUtf8("#,##0.00## m²"));
+    flaeche->setValue(72.5);
     zahl->setMaxValue(1000);
     zahl->setValue(10);
     text->setText("Hauptstr. 5");
@@ -492,6 +496,17 @@ TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
     QTest::keyClicks(rechnung, "1,5*2");
     QTest::keyClick(rechnung, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 3);
+    // "*" typed as a German keyboard gives it, Shift pressed first, still goes on from the value.
+    QTest::keyClick(zahl->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    QTest::keyPress(rechnung, Qt::Key_Shift);
+    QTest::keyClick(rechnung, Qt::Key_Asterisk, Qt::ShiftModifier);
+    QTest::keyRelease(rechnung, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClicks(rechnung, "2");
+    EXPECT_EQ(rechnung->text(), "3*2");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 6);
     // A sum that cannot be worked out keeps the calculator open.
     QTest::keyClick(zahl->editFeld(), Qt::Key_F8);
     rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -502,7 +517,23 @@ TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
     EXPECT_TRUE(zahl->rechner()->isVisible());
     QTest::keyClick(rechnung, Qt::Key_Escape);
     EXPECT_FALSE(zahl->rechner()->isVisible());
-    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 3);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 6);
+    // A unit the input shows is no part of the sum: the calculator opens with the figure as it is
+    // edited, taken back by Enter as it is, and gone on from.
+    flaeche->setFocus();
+    QTest::keyClick(flaeche->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    EXPECT_EQ(rechnung->text(), "72,5");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_FALSE(flaeche->rechner()->isVisible());
+    EXPECT_DOUBLE_EQ(flaeche->Value().toDouble(), 72.5);
+    QTest::keyClick(flaeche->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    QTest::keyClicks(rechnung, "+7,5");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(flaeche->Value().toDouble(), 80);
 
     // The text input's edit window; the window may show its own list instead.
     QSignalSpy zu(text, &TDBText::CloseUp);
