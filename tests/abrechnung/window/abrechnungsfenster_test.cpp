@@ -1064,22 +1064,24 @@ TEST_F(AbrechnungsfensterTest, ATypedPeriodThatPutsAnotherStatementThereOutputsN
     QTimer waechter;
     waechter.setInterval(10);
     QObject::connect(&waechter, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<berichte::DateiExport*>(QApplication::activeModalWidget()); d && d->isVisible() && !exportdialog) {
+        if (auto* d = qobject_cast<berichte::DateiExport*>(QApplication::activeModalWidget()); d && d->isVisible()) {
             exportdialog = true;
             QTest::mouseClick(d->OK, Qt::LeftButton);
         }
     });
+    // The keys go where the focus is; after a dialog without one, to the window.
+    const auto fokus = [&]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : fenster.get(); };
     const struct Fall {
         const char* name;
         std::function<void()> befehl;
         std::function<bool()> ausgegeben;
     } faelle[] = {
-        {"Drucken", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier); },
+        {"Drucken", [&] { QTest::keyClick(fokus(), Qt::Key_D, Qt::AltModifier); },
          [&] { return !druckdialog.basisnamen.isEmpty() || !gedruckt().isEmpty(); }},
         {"Export",
          [&] {
              waechter.start();
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+             QTest::keyClick(fokus(), Qt::Key_X, Qt::AltModifier);
              waechter.stop();
          },
          [&] { return exportdialog || QFile::exists(exportDatei); }},
