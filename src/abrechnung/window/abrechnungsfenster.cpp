@@ -855,6 +855,11 @@ void Abrechnungsfenster::jahrWechseln(int schritt)
 
 void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
 {
+    werkzeugAusfuehren(name, gewaehlt(aktuellerTab()));
+}
+
+void Abrechnungsfenster::werkzeugAusfuehren(const QString& name, const QVariant& gesehen)
+{
     QAction* a = tool(name);
     if (!a || !a->isEnabled() || !a->isVisible()) return;
     if (name == u"Schließen") {
@@ -865,7 +870,6 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
     // A period or total typed and not left counts before anything is computed: the grid, the
     // editors and the output carry the figures of what the window shows. A refused total stops
     // the command with its message.
-    const QVariant gesehen = gewaehlt(aktuellerTab());
     if (!eingabeUebernehmen()) return;
     if (name == u"Jahr + 1" || name == u"Jahr - 1") {
         jahrWechseln(name == u"Jahr + 1" ? 1 : -1);
@@ -926,6 +930,9 @@ void Abrechnungsfenster::AbrechnungKontextmenue()
 {
     const auto& popup = gridkit::dienste().popupAuswahl;
     if (!popup) return;
+    // The pop-up gives the focus back to the window as it closes, which takes a typed period over
+    // before the choice is carried out: what counts is the statement shown while choosing.
+    const QVariant gesehen = gewaehlt(aktuellerTab());
     const QStringList eintraege{QStringLiteral("Drucken;Drucken"), QString(),
                                 QStringLiteral("Karteisymbole in groß anzeigen;;;") + (m_symboleGross ? QStringLiteral("1") : QString()),
                                 QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isHidden() ? QStringLiteral("1") : QStringLiteral("0")),
@@ -933,7 +940,7 @@ void Abrechnungsfenster::AbrechnungKontextmenue()
     int wahl = 0;
     vb::weiterBeiFehler([&] { wahl = popup(eintraege, true, this, QString(), 0, 0, -1); });
     switch (wahl) {
-    case 1: ActiveBar21_ToolClick(QStringLiteral("Drucken")); break;
+    case 1: werkzeugAusfuehren(QStringLiteral("Drucken"), gesehen); break;
     case 3:
         m_symboleGross = !m_symboleGross;
         KarteiSymboleSetzen();

@@ -102,6 +102,8 @@ private:
     // What the selection of a tab has chosen, by its key (the occupancy, or the building): the
     // statement the tab shows. Invalid while nothing is chosen.
     QVariant gewaehlt(int tab) const;
+    // A tool's command; `gesehen` is what the selection had chosen when the user gave it.
+    void werkzeugAusfuehren(const QString& name, const QVariant& gesehen);
     void drucken();
     void exportieren();
     void Command1_Click(int i);

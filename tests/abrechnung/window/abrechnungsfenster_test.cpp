@@ -1050,8 +1050,8 @@ TEST_F(AbrechnungsfensterTest, PrintAndExportFromATypedEndDateCarryThatPeriodsFi
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'\n').toStdString();
 }
 
-// A period end typed and not left while the third tenancy is chosen: "Drucken", "Export" and a
-// click on "Buchen" take the period over, whose lists, read anew, stand on their first row. The
+// A period end typed and not left while the third tenancy is chosen: "Drucken", "Export", a
+// click on "Buchen" and "Drucken" of the window's pop-up take the period over, whose lists, read anew, stand on their first row. The
 // command stops there: nothing is printed, exported or posted for a statement the user did not
 // see, and the window shows the new state. The same command once more puts out what it shows.
 TEST_F(AbrechnungsfensterTest, ATypedPeriodThatPutsAnotherStatementThereOutputsNothing)
@@ -1087,6 +1087,14 @@ TEST_F(AbrechnungsfensterTest, ATypedPeriodThatPutsAnotherStatementThereOutputsN
          [&] { return exportdialog || QFile::exists(exportDatei); }},
         {"Buchen", [&] { QTest::mouseClick(kind<QPushButton>(QStringLiteral("Command1_1")), Qt::LeftButton); },
          [&] { return !auftraege.empty(); }},
+        // The window's pop-up on the period frame: its choice comes back with the focus on the
+        // window, as the main window's pop-up hands it back, which leaves the date.
+        {"Drucken im Fenstermenü", [&] { QTest::mouseClick(kind<QWidget>(QStringLiteral("C1Elastic2")), Qt::RightButton); },
+         [&] { return !druckdialog.basisnamen.isEmpty(); }},
+    };
+    gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget* form, const QString&, int, int, int) {
+        if (form) form->setFocus();
+        return 1;
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -1122,7 +1130,9 @@ TEST_F(AbrechnungsfensterTest, ATypedPeriodThatPutsAnotherStatementThereOutputsN
         // Once more: what the window shows goes out.
         f.befehl();
         EXPECT_TRUE(f.ausgegeben());
-        if (std::string(f.name) == "Drucken") EXPECT_TRUE(gleichGoldenerDatei(gedruckt(), kErwartet + QStringLiteral("mieter_halbjahr.txt")));
+        if (std::string(f.name) == "Drucken") {
+            EXPECT_TRUE(gleichGoldenerDatei(gedruckt(), kErwartet + QStringLiteral("mieter_halbjahr.txt")));
+        }
         if (std::string(f.name) == "Buchen" && !auftraege.empty()) {
             ASSERT_FALSE(auftraege.front().zeilen.empty());
             EXPECT_EQ(auftraege.front().zeilen[0].opKontoNr, w.stand(1).auswahl.wert(0, 9).toString());
@@ -1430,7 +1440,9 @@ TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
         for (int k = 4; k < w.grid(f.tab)->spaltenAnzahl(); ++k) EXPECT_TRUE(fest->isColumnHidden(k)) << k;
         EXPECT_NEAR(double(basis) / ansicht->viewport()->width(), 3.0 / 8.0, 0.05);
         // In the reserve overview the group has no "Umlegbar auf Mieter".
-        if (f.tab == 0) EXPECT_EQ(w.grid(0)->Columns().Item(7).Visible(), f.modus != 2);
+        if (f.tab == 0) {
+            EXPECT_EQ(w.grid(0)->Columns().Item(7).Visible(), f.modus != 2);
+        }
 
         const int breite = f.tab == 0 ? 5 : 4;
         std::vector<int> zeilen;   // the building's occupancies in the list
