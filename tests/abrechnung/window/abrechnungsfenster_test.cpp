@@ -1142,6 +1142,51 @@ TEST_F(AbrechnungsfensterTest, ATypedPeriodThatPutsAnotherStatementThereOutputsN
     }
 }
 
+// A press on "Buchen" that takes a typed period over, which puts another tenancy there, let go
+// beside the button: nothing is posted. The press holds back no later click: the next one, by
+// mouse or by key, posts the statement shown.
+TEST_F(AbrechnungsfensterTest, APressOnBuchenLetGoBesideItHoldsBackNoLaterClick)
+{
+    std::vector<abrechnung::Buchungsauftrag> auftraege;
+    Abrechnungsfenster::setOPAutomatik([&](const abrechnung::Buchungsauftrag& a, QWidget*) { auftraege.push_back(a); });
+    const struct Fall {
+        const char* name;
+        std::function<void(QPushButton*)> klick;
+    } faelle[] = {
+        {"Maus", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        {"Leertaste", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auftraege.clear();
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(1);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_1"));
+        auswahl->setFocus();
+        QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(auswahl->ListIndex(), 2);
+        auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+        QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+        QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bis->editFeld(), QStringLiteral("30.06.2026"));
+
+        auto* buchen = kind<QPushButton>(QStringLiteral("Command1_1"));
+        QTest::mousePress(buchen, Qt::LeftButton);
+        ASSERT_EQ(auswahl->ListIndex(), 0);
+        QTest::mouseRelease(buchen, Qt::LeftButton, {}, QPoint(buchen->width() / 2, buchen->height() + 30));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(auftraege.empty());
+
+        ASSERT_TRUE(buchen->hasFocus());
+        f.klick(buchen);
+        ASSERT_EQ(auftraege.size(), 1u);
+        ASSERT_FALSE(auftraege.front().zeilen.empty());
+        EXPECT_EQ(auftraege.front().zeilen[0].opKontoNr, w.stand(1).auswahl.wert(0, 9).toString());
+        fenster.reset();
+    }
+}
+
 // Every command that computes takes a period date typed and not left over first, as leaving it
 // does: Ctrl+R recomputes that period, "Abrg-Texte" opens on it.
 TEST_F(AbrechnungsfensterTest, RecomputeAndEditorsFromATypedEndDateWorkOnThatPeriod)
