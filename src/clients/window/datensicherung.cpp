@@ -9,7 +9,7 @@
 #include "platform/zip/archiv.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -148,7 +148,7 @@ QString Datensicherung::ordner() const
 
 void Datensicherung::ordnerWaehlen()
 {
-    const QString gewaehlt = QFileDialog::getExistingDirectory(this, QStringLiteral("Ordner der Datensicherungen"), Ordner->text());
+    const QString gewaehlt = ui::ordnerWaehlen(this, QStringLiteral("Ordner der Datensicherungen"), Ordner->text());
     if (gewaehlt.isEmpty()) return;
     Ordner->setText(QDir::toNativeSeparators(gewaehlt));
     auffrischen();
