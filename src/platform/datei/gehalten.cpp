@@ -50,11 +50,10 @@ void abgeben(Stand& s, const Kennung& k, std::vector<int>& frei)
 
 } // namespace
 
-void gehaltenAnmelden(int fd)
+void gehaltenAnmelden(int fd, const struct stat& st)
 {
-    struct stat st {};
     // A folder the engine opens to make a new file's name durable holds no lock.
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (fd < 0 || !S_ISREG(st.st_mode)) return;
     const Kennung k{st.st_dev, st.st_ino};
     Stand& s = stand();
     std::vector<int> frei;

@@ -15,7 +15,7 @@ namespace datei {
 
 // From the engine's own open and close: a descriptor of a file it holds, and its end (closed here;
 // the result is close's).
-void gehaltenAnmelden(int fd);
+void gehaltenAnmelden(int fd, const struct stat& st);
 int gehaltenSchliessen(int fd);
 
 // Whether the file `pfad` names now (a link itself, not what it points at, with `ohneVerweis`) is

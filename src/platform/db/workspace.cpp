@@ -128,7 +128,8 @@ int ohneWartenOeffnen(const char* name, int flags, int modus)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return fd;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    const bool angesehen = ::fstat(fd, &st) == 0;
+    if (angesehen && S_ISFIFO(st.st_mode)) {
         ::close(fd);
         errno = ENXIO;
         return -1;
@@ -138,7 +139,7 @@ int ohneWartenOeffnen(const char* name, int flags, int modus)
         if (f >= 0) ::fcntl(fd, F_SETFL, f & ~O_NONBLOCK);
     }
     // Recorded before SQLite takes its first lock on the file through it.
-    datei::gehaltenAnmelden(fd);
+    if (angesehen) datei::gehaltenAnmelden(fd, st);
     return fd;
 }
 
