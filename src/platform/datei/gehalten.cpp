@@ -7,7 +7,6 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,16 +34,16 @@ Stand& stand()
     return *s;
 }
 
-// Under the lock. What the engine no longer holds, now that `k` has one descriptor less.
-void abgeben(Stand& s, const Kennung& k, std::vector<int>& frei)
+// Under the lock: `k` has one descriptor of the engine less. When that was its last, the engine's
+// locks on the file have gone with it, and the program's own descriptors kept for it go too, before
+// the engine can open the file again and lock it anew.
+void abgeben(Stand& s, const Kennung& k)
 {
     auto a = s.anzahl.find(k);
     if (a == s.anzahl.end() || --a->second > 0) return;
     s.anzahl.erase(a);
-    // The engine's last descriptor of the file goes now, and its locks with it: the program's own
-    // may follow.
     auto [von, bis] = s.zurueck.equal_range(k);
-    for (auto it = von; it != bis; ++it) frei.push_back(it->second);
+    for (auto it = von; it != bis; ++it) ::close(it->second);
     s.zurueck.erase(von, bis);
 }
 
@@ -56,39 +55,30 @@ void gehaltenAnmelden(int fd, const struct stat& st)
     if (fd < 0 || !S_ISREG(st.st_mode)) return;
     const Kennung k{st.st_dev, st.st_ino};
     Stand& s = stand();
-    std::vector<int> frei;
-    {
-        std::lock_guard halt(s.m);
-        // A number the engine got again without its close having passed here.
-        if (auto alt = s.offen.find(fd); alt != s.offen.end()) {
-            const Kennung vorher = alt->second;
-            s.offen.erase(alt);
-            abgeben(s, vorher, frei);
-        }
-        s.offen.emplace(fd, k);
-        ++s.anzahl[k];
+    std::lock_guard halt(s.m);
+    // A number the engine got again without its close having passed here.
+    if (auto alt = s.offen.find(fd); alt != s.offen.end()) {
+        const Kennung vorher = alt->second;
+        s.offen.erase(alt);
+        abgeben(s, vorher);
     }
-    for (int f : frei) ::close(f);
+    s.offen.emplace(fd, k);
+    ++s.anzahl[k];
 }
 
 int gehaltenSchliessen(int fd)
 {
     Stand& s = stand();
-    std::vector<int> frei;
-    int rc, e;
-    {
-        // Closed under the lock: nobody else may take the number between the close and its
-        // record going, nor close a descriptor of the file believing it free meanwhile.
-        std::lock_guard halt(s.m);
-        const auto it = s.offen.find(fd);
-        if (it == s.offen.end()) return ::close(fd);
-        const Kennung k = it->second;
-        s.offen.erase(it);
-        rc = ::close(fd);
-        e = errno;
-        abgeben(s, k, frei);
-    }
-    for (int f : frei) ::close(f);
+    // Closed under the lock: nobody else may take the number between the close and its record
+    // going, nor close a descriptor of the file believing it free meanwhile.
+    std::lock_guard halt(s.m);
+    const auto it = s.offen.find(fd);
+    if (it == s.offen.end()) return ::close(fd);
+    const Kennung k = it->second;
+    s.offen.erase(it);
+    const int rc = ::close(fd);
+    const int e = errno;
+    abgeben(s, k);
     errno = e;
     return rc;
 }
