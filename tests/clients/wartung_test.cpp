@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -283,6 +284,30 @@ TEST(Komprimieren, FehlgeschlagenesUmbenennenBehaeltDasOriginal)
     MandantKomprimieren();
     ASSERT_EQ(s->meldungen.size(), 2u);
     EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!")));
+    EXPECT_TRUE(mandant().Hauptdatenbank);
+}
+
+// A link to the open client's own file, stored before the link dialog refused it, is opened with
+// the client; it goes with the client, so that the compaction finds the file free and replaces it.
+TEST(Komprimieren, EineGespeicherteVerbindungZumEigenenMandantenGehtMitIhm)
+{
+    MandantUmgebung u;
+    const QString datei = u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.ausfuehren(QStringLiteral("TORV003.MDB"), QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES "
+                                                               "('QXVerbindungsDatenbank', '%1')").arg(datei));
+    u.oeffnen(3);
+    ASSERT_TRUE(mandant().VerbindungsDB);
+    const auto kennung = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(datei).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t vorher = kennung();
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    MandantKomprimieren();
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!"))) << s->meldungen[1].text.toStdString();
+    EXPECT_NE(kennung(), vorher);
     EXPECT_TRUE(mandant().Hauptdatenbank);
 }
 

@@ -4,8 +4,17 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMimeDatabase>
-#include <QTemporaryDir>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -42,6 +51,46 @@ private:
     }
 };
 
+// Sizes and dates as the program writes them. Qt's model writes them in the language of the
+// system it runs on, whatever language the program speaks.
+QString groesse(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString zeitpunkt(const QDateTime& t)
+{
+    return QLocale().toString(t, QLocale::ShortFormat);
+}
+
+enum Spalte { Name, Groesse, Art, Geaendert };
+
+class Dateiangaben : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->text = dateiangabe(i);
+    }
+};
+
+// Every column of the list as wide as what it shows, the name's taking the rest of the width.
+void spaltenAnpassen(QTreeView* baum)
+{
+    QHeaderView* kopf = baum->header();
+    const QAbstractItemView* liste = baum;
+    int andere = 0;
+    for (int s : {Groesse, Art, Geaendert}) {
+        kopf->resizeSection(s, std::max({kopf->sectionSize(s), kopf->sectionSizeHint(s), liste->sizeHintForColumn(s)}));
+        andere += kopf->sectionSize(s);
+    }
+    const int name = std::max(liste->sizeHintForColumn(Name), baum->fontMetrics().averageCharWidth() * 20);
+    kopf->resizeSection(Name, std::max(name, baum->viewport()->width() - andere));
+}
+
 Namenssymbole& namenssymbole()
 {
     static Namenssymbole n;
@@ -56,15 +105,16 @@ QString& letzterOrdner()
 
 } // namespace
 
+QString dateiangabe(const QModelIndex& i)
+{
+    const auto* m = qobject_cast<const QFileSystemModel*>(i.model());
+    if (m && i.column() == Groesse && !m->isDir(i)) return groesse(m->size(i));
+    if (m && i.column() == Geaendert) return zeitpunkt(m->lastModified(i));
+    return i.data().toString();
+}
+
 std::unique_ptr<QFileDialog> dateidialog(QWidget* eltern, const QString& titel, const QString& ordner, const QString& filter)
 {
-    // The dialog reads the folder it is made in at once, with Qt's provider: it is made in an
-    // empty one and sent to its own after it has ours.
-    const QTemporaryDir leer;
-    auto dlg = std::make_unique<QFileDialog>(eltern, titel, leer.isValid() ? leer.path() : QDir::rootPath(), filter);
-    dlg->setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg->setOption(QFileDialog::DontUseCustomDirectoryIcons, true);
-    dlg->setIconProvider(&namenssymbole());
     QString start = ordner;
     QString datei;
     if (start.isEmpty()) start = letzterOrdner().isEmpty() ? QDir::currentPath() : letzterOrdner();
@@ -75,8 +125,24 @@ std::unique_ptr<QFileDialog> dateidialog(QWidget* eltern, const QString& titel, 
         // The nearest folder that is there, as Qt's dialog goes.
         while (!QFileInfo(start).isDir() && QFileInfo(start).absolutePath() != start) start = QFileInfo(start).absolutePath();
     }
-    dlg->setDirectory(start);
+    // Made in its own folder: going back leads to the last dialog's, as Qt's dialogs go, never to
+    // one made for the purpose. What a dialog learns of the files in a folder reaches its model
+    // through the event loop, by then with our icons; until then it looks only at the folders of
+    // the path.
+    auto dlg = std::make_unique<QFileDialog>(eltern, titel, start, filter);
+    dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg->setOption(QFileDialog::DontUseCustomDirectoryIcons, true);
+    dlg->setIconProvider(&namenssymbole());
     if (!datei.isEmpty()) dlg->selectFile(datei);
+    dlg->setItemDelegate(new Dateiangaben(dlg.get()));
+    const QFontMetrics fm(dlg->font());
+    const QSize platz = (eltern && eltern->screen() ? eltern->screen() : QGuiApplication::primaryScreen())->availableGeometry().size();
+    dlg->resize(std::min(std::max(dlg->width(), fm.averageCharWidth() * 110), platz.width() * 9 / 10),
+                std::min(std::max(dlg->height(), fm.height() * 26), platz.height() * 9 / 10));
+    if (auto* liste = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        if (auto* modell = dlg->findChild<QFileSystemModel*>())
+            QObject::connect(modell, &QFileSystemModel::directoryLoaded, liste, [liste] { spaltenAnpassen(liste); });
+    }
     QObject::connect(dlg.get(), &QFileDialog::accepted, dlg.get(), [d = dlg.get()] { letzterOrdner() = d->directory().absolutePath(); });
     return dlg;
 }

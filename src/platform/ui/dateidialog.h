@@ -9,6 +9,7 @@
 #include <memory>
 
 class QFileDialog;
+class QModelIndex;
 class QWidget;
 
 namespace ui {
@@ -23,5 +24,9 @@ QString dateiWaehlen(QWidget* eltern, const QString& titel, const QString& ordne
 
 // A folder; empty when the user cancelled.
 QString ordnerWaehlen(QWidget* eltern, const QString& titel, const QString& ordner);
+
+// What such a dialog's list shows in the cell `i` of its model: sizes and dates as the program
+// writes them (Qt's model writes them in the system's language), the rest as the model has it.
+QString dateiangabe(const QModelIndex& i);
 
 } // namespace ui
