@@ -51,13 +51,8 @@ private:
     }
 };
 
-// Sizes and dates as the program writes them. Qt's model writes them in the language of the
-// system it runs on, whatever language the program speaks.
-QString groesse(qint64 bytes)
-{
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-}
-
+// Dates as the program writes them. Qt's model writes them, and the sizes, in the language of
+// the system it runs on, whatever language the program speaks.
 QString zeitpunkt(const QDateTime& t)
 {
     return QLocale().toString(t, QLocale::ShortFormat);
@@ -105,10 +100,15 @@ QString& letzterOrdner()
 
 } // namespace
 
+QString dateigroesse(qint64 bytes)
+{
+    return QLocale(QLocale::German).toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
+}
+
 QString dateiangabe(const QModelIndex& i)
 {
     const auto* m = qobject_cast<const QFileSystemModel*>(i.model());
-    if (m && i.column() == Groesse && !m->isDir(i)) return groesse(m->size(i));
+    if (m && i.column() == Groesse && !m->isDir(i)) return dateigroesse(m->size(i));
     if (m && i.column() == Geaendert) return zeitpunkt(m->lastModified(i));
     return i.data().toString();
 }

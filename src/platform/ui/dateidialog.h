@@ -25,6 +25,9 @@ QString dateiWaehlen(QWidget* eltern, const QString& titel, const QString& ordne
 // A folder; empty when the user cancelled.
 QString ordnerWaehlen(QWidget* eltern, const QString& titel, const QString& ordner);
 
+// A file's size as the program writes it: whole kilobytes, rounded up ("1.218 KB").
+QString dateigroesse(qint64 bytes);
+
 // What such a dialog's list shows in the cell `i` of its model: sizes and dates as the program
 // writes them (Qt's model writes them in the system's language), the rest as the model has it.
 QString dateiangabe(const QModelIndex& i);

@@ -52,7 +52,7 @@ TEST(Dateidialog, ZeigtGroesseArtUndDatumDeutschUndUngeschnitten)
     ASSERT_TRUE(liste);
 
     const QModelIndex datei = modell->index(mdb);
-    EXPECT_EQ(ui::dateiangabe(datei.siblingAtColumn(1)), QStringLiteral("2,9 kB"));
+    EXPECT_EQ(ui::dateiangabe(datei.siblingAtColumn(1)), QStringLiteral("3 KB"));
     EXPECT_EQ(ui::dateiangabe(datei.siblingAtColumn(3)), QStringLiteral("03.12.24 14:05"));
 
     QHeaderView* kopf = liste->header();
