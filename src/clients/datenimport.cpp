@@ -1,6 +1,8 @@
 #include "clients/datenimport.h"
 
+#include "core/bezuege.h"
 #include "core/mandant.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -8,6 +10,8 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,14 +83,60 @@ QStringList gemeinsameFelder(const db::Recordset& quelle, const db::Recordset& z
     return l;
 }
 
-QString inhalt(const db::Recordset& rs, const QStringList& felder)
+// `ohne`: fields taken as empty.
+QString inhalt(const db::Recordset& rs, const QStringList& felder, const QStringList& ohne = {})
 {
     QString s;
     for (const QString& f : felder) {
-        const QVariant v = rs.Fields(f).Value();
+        const QVariant v = ohne.contains(f, Qt::CaseInsensitive) ? QVariant() : rs.Fields(f).Value();
         s += (leer(v) ? QStringLiteral("\x01") : v.toString()) + QLatin1Char('\x02');
     }
     return s;
+}
+
+bool hatBezuege(const QString& tabelle)
+{
+    return std::any_of(Bezuege().cbegin(), Bezuege().cend(), [&](const Bezug& b) { return b.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0; });
+}
+
+// The fields of a row of `tabelle` (`werte`) that name a row this client does not have.
+QStringList fehlendeBezuege(db::Database& ziel, const QString& tabelle, Feldwerte werte)
+{
+    QStringList fehlend;
+    for (QString f = FehlenderBezug(ziel, tabelle, werte); !f.isEmpty(); f = FehlenderBezug(ziel, tabelle, werte)) {
+        for (auto& w : werte)
+            if (w.first == f) w.second = QVariant();
+        fehlend << f;
+    }
+    return fehlend;
+}
+
+Feldwerte zeilenwerte(const db::Recordset& rs)
+{
+    Feldwerte werte;
+    for (int i = 0; i < rs.Fields().Count(); ++i) werte << qMakePair(rs.Fields(i).Name(), rs.Fields(i).Value());
+    return werte;
+}
+
+// A copied row names only rows this client has: a field whose row neither came along nor was
+// here before (another client's building, flat, account or key, by its number or name there) is
+// emptied. Left as copied, it would point at nothing, or at a row of the same number made here
+// later. Failures leave the row as copied.
+void fremdeBezuegeLeeren(db::Database& ziel, const QString& tabelle, const QString& feld, const QVariantList& schluessel)
+{
+    if (!hatBezuege(tabelle)) return;
+    for (const QVariant& nr : schluessel) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = ziel.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [%2] = %3").arg(tabelle, feld, db::sql::literal(nr)),
+                                                  db::dbOpenDynaset);
+            if (rs.Eof()) return;
+            const QStringList fehlend = fehlendeBezuege(ziel, tabelle, zeilenwerte(rs));
+            if (fehlend.isEmpty()) return;
+            rs.Edit();
+            for (const QString& f : fehlend) rs.Fields(f).setValue(QVariant());
+            rs.Update();
+        });
+    }
 }
 
 } // namespace
@@ -133,6 +183,9 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
     // Old number -> the client's number, per counter table, for the references that follow.
     QHash<QString, QVariant> positionen;
     QStringList neueKonten;
+    bool positionenGelesen = false;   // the settlement positions are imported in this run
+    // The rows copied, by kind: their keys in this client.
+    std::array<QVariantList, kImportArten> kopiert;
     bool abgebrochen = false;
     for (int k = 0; k < kImportArten && !abgebrochen; ++k) {
         if (!arten[size_t(k)] || !ImportArtMoeglich(k, format)) continue;
@@ -141,6 +194,7 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
         db::Recordset qr;
         try {
             qr = quelle.OpenRecordset(tabelle, db::dbOpenTable);
+            if (k == 2) positionenGelesen = true;
         } catch (const db::Fehler& f) {
             ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Import-Tabelle ") + tabelle + QStringLiteral("!\r") + nrBeschreibung(f));
             abgebrochen = true;
@@ -152,6 +206,7 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
             // A counter is the client's own numbering: the same number in another file says
             // nothing about the row. Such rows are present when a row of the same content is.
             const bool zaehler = zr.Fields(feld).Attributes() & db::dbAutoIncrField;
+            const bool mitBezuegen = hatBezuege(tabelle);
             QStringList felder;
             QHash<QString, QVariant> gleicheZeilen;
             if (zaehler) {
@@ -169,8 +224,12 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
                     qr.MoveNext();
                     continue;
                 }
+                // A counter row's content as it is stored here: a field naming a row this
+                // client lacks is emptied (below), so a second run finds the copy present.
+                QStringList ohne;
+                if (zaehler && mitBezuegen) vb::weiterBeiFehler([&] { ohne = fehlendeBezuege(ziel, tabelle, zeilenwerte(qr)); });
                 if (zaehler) {
-                    const auto gleich = gleicheZeilen.constFind(inhalt(qr, felder));
+                    const auto gleich = gleicheZeilen.constFind(inhalt(qr, felder, ohne));
                     if (gleich != gleicheZeilen.constEnd()) {
                         ++z[size_t(k)].vorhanden;
                         if (k == 2 && !leer(schluessel)) positionen.insert(text, *gleich);
@@ -202,10 +261,13 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
                     continue;
                 }
                 ++z[size_t(k)].neu;
-                if (!leer(neueNr)) da.insert(schluesselText(neueNr));
+                if (!leer(neueNr)) {
+                    da.insert(schluesselText(neueNr));
+                    kopiert[size_t(k)] << neueNr;
+                }
                 if (k == 0) neueKonten << text;
                 if (k == 2 && !leer(schluessel)) positionen.insert(text, zaehler ? neueNr : schluessel);
-                if (zaehler) gleicheZeilen.insert(inhalt(qr, felder), neueNr);
+                if (zaehler) gleicheZeilen.insert(inhalt(qr, felder, ohne), neueNr);
                 if (k == 1 && !leer(schluessel)) {
                     // The template's standing bookings follow it to its new number.
                     vb::weiterBeiFehler([&] {
@@ -237,25 +299,38 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
     }
 
     // The accounts imported in this run point at their settlement positions by number: at the
-    // positions' numbers in this client, or at none when the position did not come along.
-    if (!neueKonten.isEmpty() && arten[2] && ImportArtMoeglich(2, format) && !abgebrochen) {
+    // positions' numbers in this client when the positions were imported, or at none when theirs
+    // did not come along. Without the positions, a number no position here holds names none.
+    if (!neueKonten.isEmpty()) {
+        QSet<QString> hiesige;
+        if (!positionenGelesen) vb::weiterBeiFehler([&] { hiesige = vorhandeneSchluessel(ziel, QStringLiteral("Abrechnungspositionen"), QStringLiteral("Nr")); });
         for (const QString& konto : neueKonten) {
             vb::weiterBeiFehler([&] {
                 db::Recordset rs = ziel.OpenRecordset(QStringLiteral("SELECT Abrechnungsposition, AbrechnungspositionWiPlan FROM Konten WHERE KontoNr = '")
                                                           + QString(konto).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'"),
                                                       db::dbOpenDynaset);
                 if (rs.Eof()) return;
-                rs.Edit();
+                QList<QPair<QString, QVariant>> neu;
                 for (const QString& f : {QStringLiteral("Abrechnungsposition"), QStringLiteral("AbrechnungspositionWiPlan")}) {
                     const QVariant alt = rs.Fields(f).Value();
                     if (leer(alt)) continue;
-                    const auto it = positionen.constFind(schluesselText(alt));
-                    rs.Fields(f).setValue(it == positionen.constEnd() ? QVariant() : *it);
+                    if (positionenGelesen) {
+                        const auto it = positionen.constFind(schluesselText(alt));
+                        neu << qMakePair(f, it == positionen.constEnd() ? QVariant() : *it);
+                    } else if (!hiesige.contains(schluesselText(alt))) {
+                        neu << qMakePair(f, QVariant());
+                    }
                 }
+                if (neu.isEmpty()) return;
+                rs.Edit();
+                for (const auto& [f, w] : std::as_const(neu)) rs.Fields(f).setValue(w);
                 rs.Update();
             });
         }
     }
+    // Once every kind is in: a row may name one of a kind copied after its own.
+    for (int k = 0; k < kImportArten; ++k)
+        fremdeBezuegeLeeren(ziel, QString::fromUtf8(kArten[k].tabelle), QString::fromUtf8(kArten[k].schluessel), kopiert[size_t(k)]);
     vb::weiterBeiFehler([&] { quelle.Close(); });
     if (abgebrochen) return std::nullopt;
     return z;

@@ -1,9 +1,11 @@
 #include "clients/datenimport.h"
+#include "core/bezuege.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "support/verwaist.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -110,9 +112,8 @@ TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
         EXPECT_EQ((*z)[size_t(k)].fehler, 0);
         EXPECT_EQ(hier(QString::fromUtf8(erwartet[k].zaehlen)).toInt(), erwartet[k].zeilen);
     }
-    // Rows are copied as they are stored: the sample's meter of flat 2 keeps it, though no flat
-    // comes along.
-    EXPECT_EQ(hier(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Bezeichnung = 'Stromzähler Keller'")).toInt(), 2);
+    // No flat comes along: the sample's meter of flat 2 names none here.
+    EXPECT_TRUE(hier(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Bezeichnung = 'Stromzähler Keller'")).isNull());
     // Nothing present is overwritten.
     EXPECT_EQ(hier(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '0800'")).toString(), QStringLiteral("Schon da"));
     EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Art IN (%1)").arg(ohne)).toInt(), 0);
@@ -174,6 +175,78 @@ TEST_F(Import, EinNeuerMandantErhaeltJedeAbrechnungszeileAusserDenVierundzwanzig
     EXPECT_EQ((*z)[2].vorhanden, 24);
     EXPECT_EQ((*z)[2].fehler, 0);
 }
+
+// A copied row names only rows this client has: a building, flat or key of the sample that did
+// not come along (and is not here) is emptied in the row, one that came along in the same run,
+// even in a later kind, stays. The client has a building of its own (Nr 2), but not the sample's
+// building 1, and no account 0800 yet. An account's settlement positions are kept likewise.
+struct BezugsFall {
+    const char* name;
+    std::array<int, 3> arten;   // the kinds ticked (-1: none)
+    const char* gespeichert;    // 0800's reserve building # the positions' tenant key # the meters' flats
+};
+
+class ImportBezuege : public Import, public ::testing::WithParamInterface<BezugsFall> {};
+
+TEST_P(ImportBezuege, KeineKopierteZeileNenntEineZeileDieDemMandantenFehlt)
+{
+    const BezugsFall& fall = GetParam();
+    mandant().Hauptdatenbank.Execute(QStringLiteral("DELETE * FROM Konten WHERE KontoNr = '0800'"), db::dbFailOnError);
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Eigenes Haus')"),
+                                     db::dbFailOnError);
+    ASSERT_EQ(dort(QStringLiteral("SELECT [RücklageObjektNr] FROM Konten WHERE KontoNr = '0800'")).toInt(), 1);
+    std::array<bool, kImportArten> arten{};
+    for (int k : fall.arten)
+        if (k >= 0) arten[size_t(k)] = true;
+    ui::ScriptedScope sc;
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, arten));
+    db::Database& d = mandant().Hauptdatenbank;
+    const auto zeilen = [&](const QString& sql) {
+        QStringList r;
+        db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList f;
+            for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields(i).Value().toString();
+            r << f.join(u'|');
+        }
+        return r.join(QStringLiteral(" / "));
+    };
+    EXPECT_EQ(zeilen(QStringLiteral("SELECT KontoNr, [RücklageObjektNr] FROM Konten WHERE KontoNr = '0800'")) + QStringLiteral(" # ")
+                  + zeilen(QStringLiteral("SELECT Art, ArtMieterschlüssel1, Mieterschlüssel1 FROM Abrechnungspositionen "
+                                          "WHERE Text = 'Müllabfuhr' ORDER BY Art"))
+                  + QStringLiteral(" # ")
+                  + zeilen(QStringLiteral("SELECT Bezeichnung, WohnungNr FROM Verbrauchsstellen WHERE Bezeichnung <> 'Eigener' "
+                                          "ORDER BY Bezeichnung")),
+              QString::fromUtf8(fall.gespeichert));
+    // The orphan queries, and the program's own check over every field of the copied tables.
+    for (const char* feld : {"Abrechnungsposition", "AbrechnungspositionWiPlan"})
+        EXPECT_EQ(zeilen(QStringLiteral("SELECT KontoNr FROM Konten WHERE %1 IS NOT NULL AND %1 NOT IN (SELECT Nr FROM Abrechnungspositionen)")
+                             .arg(QString::fromUtf8(feld))),
+                  QString())
+            << feld;
+    EXPECT_EQ(verwaisteZeilen(d), QStringList());
+    EXPECT_EQ(verwaisteNachlassZeilen(d), QStringList());
+    for (const char* tabelle : {"Konten", "Abrechnungspositionen", "Verbrauchsstellen"}) {
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM ") + QString::fromUtf8(tabelle), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Feldwerte werte;
+            for (int i = 0; i < rs.Fields().Count(); ++i) werte << qMakePair(rs.Fields(i).Name(), rs.Fields(i).Value());
+            EXPECT_EQ(FehlenderBezug(d, QString::fromUtf8(tabelle), werte), QString()) << tabelle << " " << rs.Fields(0).Value().toString().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arten, ImportBezuege,
+    ::testing::Values(
+        BezugsFall{"Konten", {0, -1, -1}, "0800| #  # "},
+        BezugsFall{"Positionen", {2, -1, -1}, " # A|-2| / AW|-2| # "},
+        BezugsFall{"Verbrauchsstellen", {3, -1, -1},
+                   " #  # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / Stromzähler Keller| / Warmwasserzähler|-1"},
+        BezugsFall{"Alle", {0, 2, 3},
+                   "0800| # A|-2|Personen / AW|-2|Personen # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / "
+                   "Stromzähler Keller| / Warmwasserzähler|-1"}),
+    [](const ::testing::TestParamInfo<BezugsFall>& i) { return std::string(i.param.name); });
 
 TEST_F(Import, ZusammenfassungNurDerErlaubtenArten)
 {
