@@ -648,8 +648,12 @@ TEST_F(Listenfenster, TwoWorkstationsDunningOneListRaiseEachLevelOnce)
         ASSERT_EQ(antworten->texte().size(), 1);
         EXPECT_EQ(stufen(datenbank()), erwartet);
         // The list read again shows the levels as stored.
-        for (const Mahnposten& p : mahnposten(f->liste()))
-            EXPECT_EQ(p.stufe.toInt(), erwartet.value(p.opKontoNr + u' ' + p.vorgangsNr)) << p.vorgangsNr.toStdString();
+        db::Recordset liste = f->liste().Clone();
+        for (liste.MoveFirst(); !liste.Eof(); liste.MoveNext()) {
+            const QString posten = liste.Fields(QStringLiteral("OPVorgang.OPKontoNr")).Value().toString() + u' '
+                                   + liste.Fields(QStringLiteral("VorgangsNr")).Value().toString();
+            EXPECT_EQ(liste.Fields(QStringLiteral("OPVorgang.Mahnstufe")).Value().toInt(), erwartet.value(posten)) << posten.toStdString();
+        }
         f->close();
         dort.Close();
         // Back to the levels before, for the next case.
