@@ -139,6 +139,27 @@ void fremdeBezuegeLeeren(db::Database& ziel, const QString& tabelle, const QStri
     }
 }
 
+// The source's settlement positions by number -> the number of the position of the same content
+// here (a field naming a row this client lacks taken as empty, as the import stores it).
+QHash<QString, QVariant> gleichePositionen(db::Database& quelle, db::Database& ziel)
+{
+    const QString tabelle = QStringLiteral("Abrechnungspositionen");
+    db::Recordset qr = quelle.OpenRecordset(tabelle, db::dbOpenTable);
+    db::Recordset zr = ziel.OpenRecordset(tabelle, db::dbOpenTable);
+    const QStringList felder = gemeinsameFelder(qr, zr);
+    QHash<QString, QVariant> hier;
+    for (; !zr.Eof(); zr.MoveNext()) {
+        const QString inh = inhalt(zr, felder);
+        if (!hier.contains(inh)) hier.insert(inh, zr.Fields(QStringLiteral("Nr")).Value());
+    }
+    QHash<QString, QVariant> r;
+    for (; !qr.Eof(); qr.MoveNext()) {
+        const auto gleich = hier.constFind(inhalt(qr, felder, fehlendeBezuege(ziel, tabelle, zeilenwerte(qr))));
+        if (gleich != hier.constEnd()) r.insert(schluesselText(qr.Fields(QStringLiteral("Nr")).Value()), *gleich);
+    }
+    return r;
+}
+
 } // namespace
 
 const QStringList& ImportArtTexte()
@@ -299,11 +320,18 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
     }
 
     // The accounts imported in this run point at their settlement positions by number: at the
-    // positions' numbers in this client when the positions were imported, or at none when theirs
-    // did not come along. Without the positions, a number no position here holds names none.
-    if (!neueKonten.isEmpty()) {
-        QSet<QString> hiesige;
-        if (!positionenGelesen) vb::weiterBeiFehler([&] { hiesige = vorhandeneSchluessel(ziel, QStringLiteral("Abrechnungspositionen"), QStringLiteral("Nr")); });
+    // positions' numbers in this client, or at none when theirs is not here. The number is the
+    // client's own counter: positions taken in an earlier run, or made here, have other numbers
+    // than in the source, so without the positions in this run an account's position is found
+    // here by its content, as the duplicate check finds it. When the positions cannot be read,
+    // the accounts stay as copied.
+    bool positionenBekannt = positionenGelesen;
+    if (!neueKonten.isEmpty() && !positionenGelesen)
+        vb::weiterBeiFehler([&] {
+            positionen = gleichePositionen(quelle, ziel);
+            positionenBekannt = true;
+        });
+    if (!neueKonten.isEmpty() && positionenBekannt) {
         for (const QString& konto : neueKonten) {
             vb::weiterBeiFehler([&] {
                 db::Recordset rs = ziel.OpenRecordset(QStringLiteral("SELECT Abrechnungsposition, AbrechnungspositionWiPlan FROM Konten WHERE KontoNr = '")
@@ -314,12 +342,9 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
                 for (const QString& f : {QStringLiteral("Abrechnungsposition"), QStringLiteral("AbrechnungspositionWiPlan")}) {
                     const QVariant alt = rs.Fields(f).Value();
                     if (leer(alt)) continue;
-                    if (positionenGelesen) {
-                        const auto it = positionen.constFind(schluesselText(alt));
-                        neu << qMakePair(f, it == positionen.constEnd() ? QVariant() : *it);
-                    } else if (!hiesige.contains(schluesselText(alt))) {
-                        neu << qMakePair(f, QVariant());
-                    }
+                    const auto it = positionen.constFind(schluesselText(alt));
+                    const QVariant w = it == positionen.constEnd() ? QVariant() : *it;
+                    if (schluesselText(w) != schluesselText(alt)) neu << qMakePair(f, w);
                 }
                 if (neu.isEmpty()) return;
                 rs.Edit();

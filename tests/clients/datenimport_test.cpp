@@ -176,6 +176,41 @@ TEST_F(Import, EinNeuerMandantErhaeltJedeAbrechnungszeileAusserDenVierundzwanzig
     EXPECT_EQ((*z)[2].fehler, 0);
 }
 
+// The positions taken in one run, the accounts in a later one: each account feeds the position it
+// fed in the sample, under that position's number here, which is another than the sample's. A
+// position the client does not have (the sample's, its content changed here) is named by none.
+TEST_F(Import, KontenEinesSpaeterenLaufsNennenDieGleichenPositionen)
+{
+    std::array<bool, kImportArten> positionen{}, konten{};
+    positionen[2] = konten[0] = true;
+    ui::ScriptedScope s;
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, positionen));
+    const QString geaendert = dort(QStringLiteral("SELECT Text FROM Abrechnungspositionen WHERE Nr = %1").arg(positionW)).toString();
+    mandant().Hauptdatenbank.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = 99 WHERE Art = 'A' AND Text = '%1'").arg(geaendert),
+                                     db::dbFailOnError);
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, konten));
+    db::Database d = db::workspace().OpenDatabase(quelle, false, true);
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT KontoNr, Abrechnungsposition, AbrechnungspositionWiPlan FROM Konten WHERE "
+                                                      "Abrechnungsposition IS NOT NULL OR AbrechnungspositionWiPlan IS NOT NULL ORDER BY KontoNr"),
+                                       db::dbOpenSnapshot);
+    int verglichen = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString konto = rs.Fields(0).Value().toString();
+        for (int i : {1, 2}) {
+            const QVariant nr = rs.Fields(i).Value();
+            if (nr.isNull()) continue;
+            const QString sql = QStringLiteral("SELECT %1 FROM Konten WHERE KontoNr = '%2'").arg(rs.Fields(i).Name(), konto);
+            const QString sollte = position(false, nr.toInt());
+            const QString ist = hier(sql).isNull() ? QString() : position(true, hier(sql).toInt());
+            EXPECT_EQ(ist, sollte.endsWith(u'/' + geaendert) && sollte.startsWith(QStringLiteral("A/")) ? QString() : sollte)
+                << konto.toStdString() << " " << rs.Fields(i).Name().toStdString();
+            ++verglichen;
+        }
+    }
+    d.Close();
+    EXPECT_GT(verglichen, 10);
+}
+
 // A copied row names only rows this client has: a building, flat or key of the sample that did
 // not come along (and is not here) is emptied in the row, one that came along in the same run,
 // even in a later kind, stays. The client has a building of its own (Nr 2), but not the sample's
