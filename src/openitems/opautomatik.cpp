@@ -138,15 +138,19 @@ bool nochWieVorgeschlagen(const Vorschlag& v, bool soll)
 // The items a result line's write-offs are computed from: the person's debit bookings of the
 // statement's kinds for the building and flat up to the booking day (by item, in booking order)
 // and the payments of each item up to then. A settlement item of an earlier run is among them.
+// Their debit bookings after the booking day are kept besides: another workstation's posting of
+// the statement on a later day writes off the same items and charges the result again there.
 struct Abschreibungsbasis {
     Zeilen soll;   // OPVorgangsNr, Brutto, Ausgangskonto, Gegenkonto, OPVorgangsDatum, OPFaelligdatum
     QHash<QString, vb::Currency> gezahlt;
+    QHash<QString, vb::Currency> spaeter;
 
     OPAutomatik::Postensummen summen() const
     {
         OPAutomatik::Postensummen s;
-        for (const auto& z : soll) s[txt(z[0])].first += geld(z[1]);
-        for (auto it = gezahlt.cbegin(); it != gezahlt.cend(); ++it) s[it.key()].second += it.value();
+        for (const auto& z : soll) s[txt(z[0])].soll += geld(z[1]);
+        for (auto it = gezahlt.cbegin(); it != gezahlt.cend(); ++it) s[it.key()].gezahlt += it.value();
+        for (auto it = spaeter.cbegin(); it != spaeter.cend(); ++it) s[it.key()].spaeter += it.value();
         return s;
     }
 };
@@ -157,14 +161,16 @@ Abschreibungsbasis basisLesen(const QString& konto, qint64 objektNr, qint64 wohn
                               Zeilen (*lies)(const QString&))
 {
     const QString wo = QStringLiteral(" FROM Journal WHERE OPKontoNr = ") + lit(konto) + QStringLiteral(" AND OPZahlungsArt = ");
-    const QString rest = QStringLiteral(" AND Belegdatum <= ") + SQLDatum(tag) + QStringLiteral(" AND ObjektNr = ") + zahl(objektNr)
-                         + QStringLiteral(" AND WohnungNr = ") + zahl(wohnungNr) + arten;
+    const QString ort = QStringLiteral(" AND ObjektNr = ") + zahl(objektNr) + QStringLiteral(" AND WohnungNr = ") + zahl(wohnungNr) + arten;
+    const QString rest = QStringLiteral(" AND Belegdatum <= ") + SQLDatum(tag) + ort;
     Abschreibungsbasis b;
     b.soll = lies(QStringLiteral("SELECT OPVorgangsNr, Brutto, Ausgangskonto, Gegenkonto, OPVorgangsDatum, OPFaelligdatum") + wo
                   + QStringLiteral("'N'") + rest + QStringLiteral(" ORDER BY OPVorgangsNr, LfdNr"));
     for (const auto& p : lies(QStringLiteral("SELECT OPVorgangsNr, SUM(Brutto)") + wo + QStringLiteral("'Z'") + rest
                               + QStringLiteral(" GROUP BY OPVorgangsNr")))
         b.gezahlt.insert(txt(p[0]), geld(p[1]));
+    for (const auto& p : lies(QStringLiteral("SELECT OPVorgangsNr, Brutto") + wo + QStringLiteral("'N' AND Belegdatum > ") + SQLDatum(tag) + ort))
+        b.spaeter[txt(p[0])] += geld(p[1]);
     return b;
 }
 

@@ -104,14 +104,20 @@ public:
     // rest); any other row is not posted and counts as failed. Settlement rows are posted as
     // proposed while the occupancy their statement was computed for is stored and the items their
     // write-offs were computed from (the person's prepayment and earlier settlement items of the
-    // flat up to the booking day) are stored as they were read; otherwise the result line's rows
-    // fail, so that two workstations posting one statement post it once. A row whose
+    // flat up to the booking day, and their debit bookings after it) are stored as they were
+    // read; otherwise the result line's rows fail, so that two workstations posting one statement
+    // post it once, on one booking day or two. A row whose
     // accounts or occupancy are gone fails without a word, one whose person, building or flat is
     // gone with the open-item posting's message; either counts as failed, the others are posted.
     Laufergebnis Buchen();
 
-    // Per item number: the debit bookings and the payments summed.
-    using Postensummen = std::map<QString, std::pair<vb::Currency, vb::Currency>>;
+    // Per item number: its debit bookings and payments up to the booking day, and its debit
+    // bookings after it, summed.
+    struct Postensumme {
+        vb::Currency soll, gezahlt, spaeter;
+        bool operator==(const Postensumme&) const = default;
+    };
+    using Postensummen = std::map<QString, Postensumme>;
 
 private:
     // The items a result line's write-offs were computed from, by person, building and flat:

@@ -860,8 +860,8 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
 
 // The other workstation posts what the automatic postings window shows, as a posting run leaves
 // the file: per row its journal row and its open item (made, or its amount and rest moved by the
-// row's amount; gone once both are 0).
-void dortGebucht(db::Database& d)
+// row's amount; gone once both are 0). `tage`: its booking day so many days later.
+void dortGebuchtAm(db::Database& d, int tage)
 {
     using db::sql::literal;
     using namespace openitems;
@@ -877,7 +877,8 @@ void dortGebucht(db::Database& d)
         const QString betrag = literal(v[SpBetrag]);
         const QList<QPair<QString, QString>> journal{
             {QStringLiteral("LfdNr"), QString::number(zahl(QStringLiteral("SELECT Max(LfdNr) FROM Journal")) + 1)},
-            {QStringLiteral("Belegdatum"), literal(v[SpBelegdatum])}, {QStringLiteral("Belegnummer"), literal(v[SpBelegnummer])},
+            {QStringLiteral("Belegdatum"), literal(QVariant(v[SpBelegdatum].toDate().addDays(tage)))},
+            {QStringLiteral("Belegnummer"), literal(v[SpBelegnummer])},
             {QStringLiteral("Buchungstext"), literal(v[SpBuchungstext])}, {QStringLiteral("Rechenart"), QStringLiteral("'B'")},
             {QStringLiteral("EA"), QStringLiteral("False")}, {QStringLiteral("Ausgangskonto"), literal(v[SpAusgangskonto])},
             {QStringLiteral("Gegenkonto"), literal(v[SpGegenkonto])}, {QStringLiteral("Brutto"), betrag}, {QStringLiteral("Netto"), betrag},
@@ -911,9 +912,12 @@ void dortGebucht(db::Database& d)
     }
 }
 
+void dortGebucht(db::Database& d) { dortGebuchtAm(d, 0); }
+
 // One statement is posted once however many clerks post it: the other workstation posts Becker's
-// statement while this one's question is open, from the same proposal, and this run then fails
-// her settlement row and its write-offs; her open items are those of one posting. The same clerk
+// statement while this one's question is open, from the same proposal (or on a later booking day
+// than this one's), and this run then fails her settlement row and its write-offs; her open items
+// are those of one posting. The same clerk
 // posting the statement again after it was posted proposes it anew, with a write-off of the first
 // run's settlement item, and that run is posted: the open items stay those of one posting.
 TEST(ZweiArbeitsplaetzeEltern, ASettlementResultIsPostedOnce)
@@ -934,6 +938,8 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementResultIsPostedOnce)
     const Fall faelle[] = {
         {"nothing there", false, nichts, {frage.arg(5), summe.arg(5).arg(0)}, 5},
         {"posted there while the question was open", false, dortGebucht, {frage.arg(5), summe.arg(0).arg(5)}, 5},
+        {"posted there on a later day while the question was open", false, [](db::Database& d) { dortGebuchtAm(d, 10); },
+         {frage.arg(5), summe.arg(0).arg(5)}, 5},
         {"posted again here after the first posting", true, nichts,
          {frage.arg(5), summe.arg(5).arg(0), frage.arg(2), summe.arg(2).arg(0)}, 7},
     };
