@@ -219,6 +219,7 @@ struct BezugsFall {
     const char* name;
     std::array<int, 3> arten;   // the kinds ticked (-1: none)
     const char* gespeichert;    // 0800's reserve building # the positions' tenant key # the meters' flats
+    bool mitBezuegen = false;   // the client has the sample's building 1, its flat 2 and its key "Personen"
 };
 
 class ImportBezuege : public Import, public ::testing::WithParamInterface<BezugsFall> {};
@@ -230,6 +231,11 @@ TEST_P(ImportBezuege, KeineKopierteZeileNenntEineZeileDieDemMandantenFehlt)
     mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Eigenes Haus')"),
                                      db::dbFailOnError);
     ASSERT_EQ(dort(QStringLiteral("SELECT [RücklageObjektNr] FROM Konten WHERE KontoNr = '0800'")).toInt(), 1);
+    if (fall.mitBezuegen)
+        for (const char* sql : {"INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (1, '00001', 'Auch eigen')",
+                                "INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr) VALUES (2, 1, '00002')",
+                                "INSERT INTO Verbrauchsstellen (Bezeichnung, Kategorie, [Zeitschlüssel], WohnungNr) VALUES ('Personen', 'B', True, -1)"})
+            mandant().Hauptdatenbank.Execute(QString::fromUtf8(sql), db::dbFailOnError);
     std::array<bool, kImportArten> arten{};
     for (int k : fall.arten)
         if (k >= 0) arten[size_t(k)] = true;
@@ -269,6 +275,11 @@ TEST_P(ImportBezuege, KeineKopierteZeileNenntEineZeileDieDemMandantenFehlt)
             EXPECT_EQ(FehlenderBezug(d, QString::fromUtf8(tabelle), werte), QString()) << tabelle << " " << rs.Fields(0).Value().toString().toStdString();
         }
     }
+    // A second run finds every row it copied present.
+    const auto zwei = DatenImportAusfuehren(quelle, 2, arten);
+    ASSERT_TRUE(zwei);
+    for (int k : fall.arten)
+        if (k >= 0) EXPECT_EQ((*zwei)[size_t(k)].neu, 0) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,7 +291,11 @@ INSTANTIATE_TEST_SUITE_P(
                    " #  # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / Stromzähler Keller| / Warmwasserzähler|-1"},
         BezugsFall{"Alle", {0, 2, 3},
                    "0800| # A|-2|Personen / AW|-2|Personen # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / "
-                   "Stromzähler Keller| / Warmwasserzähler|-1"}),
+                   "Stromzähler Keller| / Warmwasserzähler|-1"},
+        BezugsFall{"AlleMitDenVerweisenHier", {0, 2, 3},
+                   "0800|1 # A|-2|Personen / AW|-2|Personen # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / "
+                   "Stromzähler Keller|2 / Warmwasserzähler|-1",
+                   true}),
     [](const ::testing::TestParamInfo<BezugsFall>& i) { return std::string(i.param.name); });
 
 TEST_F(Import, ZusammenfassungNurDerErlaubtenArten)
