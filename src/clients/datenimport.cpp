@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -139,24 +140,68 @@ void fremdeBezuegeLeeren(db::Database& ziel, const QString& tabelle, const QStri
     }
 }
 
+const QString kLeer = QStringLiteral("\x01");
+
+// The rows of a counter table here by their content, for the duplicate check. A field that names
+// another row counts apart: a row here whose field is empty (the import empties one naming a row
+// this client lacked then) is the same as the row there naming any, once nothing else tells them
+// apart; a row naming the same one is taken first.
+class Zeilenvergleich {
+public:
+    Zeilenvergleich(const QString& tabelle, QStringList felder) : m_felder(std::move(felder))
+    {
+        for (const Bezug& b : Bezuege())
+            if (b.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0)
+                for (const QString& f : std::as_const(m_felder))
+                    if (f.compare(b.feld, Qt::CaseInsensitive) == 0 && !m_bezuege.contains(f)) m_bezuege << f;
+    }
+    // `ohne`: fields of the row taken as empty, as the import stores it.
+    void hinzu(const db::Recordset& rs, const QStringList& ohne, const QVariant& nr)
+    {
+        m_zeilen[inhalt(rs, m_felder, m_bezuege)] << qMakePair(bezuege(rs, ohne), nr);
+    }
+    std::optional<QVariant> finden(const db::Recordset& rs, const QStringList& ohne) const
+    {
+        const auto it = m_zeilen.constFind(inhalt(rs, m_felder, m_bezuege));
+        if (it == m_zeilen.constEnd()) return std::nullopt;
+        const QStringList dort = bezuege(rs, ohne);
+        for (const bool genau : {true, false})
+            for (const auto& [hier, nr] : *it) {
+                bool gleich = true;
+                for (int i = 0; i < hier.size() && gleich; ++i) gleich = hier[i] == dort[i] || (!genau && hier[i] == kLeer);
+                if (gleich) return nr;
+            }
+        return std::nullopt;
+    }
+
+private:
+    QStringList bezuege(const db::Recordset& rs, const QStringList& ohne) const
+    {
+        QStringList t;
+        for (const QString& f : m_bezuege) {
+            const QVariant v = ohne.contains(f, Qt::CaseInsensitive) ? QVariant() : rs.Fields(f).Value();
+            t << (leer(v) ? kLeer : v.toString());
+        }
+        return t;
+    }
+
+    QStringList m_felder, m_bezuege;
+    QHash<QString, QList<QPair<QStringList, QVariant>>> m_zeilen;
+};
+
 // The source's settlement positions by number -> the number of the position of the same content
-// here (a field naming a row this client lacks taken as empty, as the import stores it).
+// here.
 QHash<QString, QVariant> gleichePositionen(db::Database& quelle, db::Database& ziel)
 {
     const QString tabelle = QStringLiteral("Abrechnungspositionen");
     db::Recordset qr = quelle.OpenRecordset(tabelle, db::dbOpenTable);
     db::Recordset zr = ziel.OpenRecordset(tabelle, db::dbOpenTable);
-    const QStringList felder = gemeinsameFelder(qr, zr);
-    QHash<QString, QVariant> hier;
-    for (; !zr.Eof(); zr.MoveNext()) {
-        const QString inh = inhalt(zr, felder);
-        if (!hier.contains(inh)) hier.insert(inh, zr.Fields(QStringLiteral("Nr")).Value());
-    }
+    Zeilenvergleich hier(tabelle, gemeinsameFelder(qr, zr));
+    for (; !zr.Eof(); zr.MoveNext()) hier.hinzu(zr, {}, zr.Fields(QStringLiteral("Nr")).Value());
     QHash<QString, QVariant> r;
-    for (; !qr.Eof(); qr.MoveNext()) {
-        const auto gleich = hier.constFind(inhalt(qr, felder, fehlendeBezuege(ziel, tabelle, zeilenwerte(qr))));
-        if (gleich != hier.constEnd()) r.insert(schluesselText(qr.Fields(QStringLiteral("Nr")).Value()), *gleich);
-    }
+    for (; !qr.Eof(); qr.MoveNext())
+        if (const auto gleich = hier.finden(qr, fehlendeBezuege(ziel, tabelle, zeilenwerte(qr))))
+            r.insert(schluesselText(qr.Fields(QStringLiteral("Nr")).Value()), *gleich);
     return r;
 }
 
@@ -228,12 +273,11 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
             // nothing about the row. Such rows are present when a row of the same content is.
             const bool zaehler = zr.Fields(feld).Attributes() & db::dbAutoIncrField;
             const bool mitBezuegen = hatBezuege(tabelle);
-            QStringList felder;
-            QHash<QString, QVariant> gleicheZeilen;
+            std::optional<Zeilenvergleich> gleicheZeilen;
             if (zaehler) {
-                felder = gemeinsameFelder(qr, zr);
+                gleicheZeilen.emplace(tabelle, gemeinsameFelder(qr, zr));
                 while (!zr.Eof()) {
-                    gleicheZeilen.insert(inhalt(zr, felder), zr.Fields(feld).Value());
+                    gleicheZeilen->hinzu(zr, {}, zr.Fields(feld).Value());
                     zr.MoveNext();
                 }
             }
@@ -246,12 +290,12 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
                     continue;
                 }
                 // A counter row's content as it is stored here: a field naming a row this
-                // client lacks is emptied (below), so a second run finds the copy present.
+                // client lacks is emptied (below), and a later run finds the copy present, also
+                // once the row it named has come.
                 QStringList ohne;
                 if (zaehler && mitBezuegen) vb::weiterBeiFehler([&] { ohne = fehlendeBezuege(ziel, tabelle, zeilenwerte(qr)); });
                 if (zaehler) {
-                    const auto gleich = gleicheZeilen.constFind(inhalt(qr, felder, ohne));
-                    if (gleich != gleicheZeilen.constEnd()) {
+                    if (const auto gleich = gleicheZeilen->finden(qr, ohne)) {
                         ++z[size_t(k)].vorhanden;
                         if (k == 2 && !leer(schluessel)) positionen.insert(text, *gleich);
                         qr.MoveNext();
@@ -288,7 +332,7 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
                 }
                 if (k == 0) neueKonten << text;
                 if (k == 2 && !leer(schluessel)) positionen.insert(text, zaehler ? neueNr : schluessel);
-                if (zaehler) gleicheZeilen.insert(inhalt(qr, felder, ohne), neueNr);
+                if (zaehler) gleicheZeilen->hinzu(qr, ohne, neueNr);
                 if (k == 1 && !leer(schluessel)) {
                     // The template's standing bookings follow it to its new number.
                     vb::weiterBeiFehler([&] {

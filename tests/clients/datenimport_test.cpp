@@ -176,18 +176,21 @@ TEST_F(Import, EinNeuerMandantErhaeltJedeAbrechnungszeileAusserDenVierundzwanzig
     EXPECT_EQ((*z)[2].fehler, 0);
 }
 
-// The positions taken in one run, the accounts in a later one: each account feeds the position it
-// fed in the sample, under that position's number here, which is another than the sample's. A
-// position the client does not have (the sample's, its content changed here) is named by none.
+// The positions taken in one run (their keys, which this client lacks then, emptied), the accounts
+// and keys in a later one: each account feeds the position it fed in the sample, under that
+// position's number here, which is another than the sample's. A position the client does not have
+// (the sample's, its content changed here) is named by none. A run of every kind after them finds
+// the positions present, those whose key was emptied too.
 TEST_F(Import, KontenEinesSpaeterenLaufsNennenDieGleichenPositionen)
 {
     std::array<bool, kImportArten> positionen{}, konten{};
-    positionen[2] = konten[0] = true;
+    positionen[2] = konten[0] = konten[3] = true;
     ui::ScriptedScope s;
     ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, positionen));
     const QString geaendert = dort(QStringLiteral("SELECT Text FROM Abrechnungspositionen WHERE Nr = %1").arg(positionW)).toString();
-    mandant().Hauptdatenbank.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = 99 WHERE Art = 'A' AND Text = '%1'").arg(geaendert),
-                                     db::dbFailOnError);
+    const QString zeile = QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = %1 WHERE Art = 'A' AND Text = '%2'");
+    const int warZeile = dort(QStringLiteral("SELECT Zeile FROM Abrechnungspositionen WHERE Nr = %1").arg(positionW)).toInt();
+    mandant().Hauptdatenbank.Execute(zeile.arg(99).arg(geaendert), db::dbFailOnError);
     ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, konten));
     db::Database d = db::workspace().OpenDatabase(quelle, false, true);
     db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT KontoNr, Abrechnungsposition, AbrechnungspositionWiPlan FROM Konten WHERE "
@@ -209,6 +212,14 @@ TEST_F(Import, KontenEinesSpaeterenLaufsNennenDieGleichenPositionen)
     }
     d.Close();
     EXPECT_GT(verglichen, 10);
+    ASSERT_GT(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE ArtMieterschlüssel1 = -2 AND Mieterschlüssel1 IS NULL")).toInt(), 0);
+    mandant().Hauptdatenbank.Execute(zeile.arg(warZeile).arg(geaendert), db::dbFailOnError);
+    const int vorher = hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen")).toInt();
+    const auto alles = DatenImportAusfuehren(quelle, 2, alle());
+    ASSERT_TRUE(alles);
+    EXPECT_EQ((*alles)[2].neu, 0);
+    EXPECT_EQ((*alles)[3].neu, 0);
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen")).toInt(), vorher);
 }
 
 // A copied row names only rows this client has: a building, flat or key of the sample that did
@@ -278,8 +289,11 @@ TEST_P(ImportBezuege, KeineKopierteZeileNenntEineZeileDieDemMandantenFehlt)
     // A second run finds every row it copied present.
     const auto zwei = DatenImportAusfuehren(quelle, 2, arten);
     ASSERT_TRUE(zwei);
-    for (int k : fall.arten)
-        if (k >= 0) EXPECT_EQ((*zwei)[size_t(k)].neu, 0) << k;
+    for (int k : fall.arten) {
+        if (k >= 0) {
+            EXPECT_EQ((*zwei)[size_t(k)].neu, 0) << k;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
