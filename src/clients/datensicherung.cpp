@@ -207,12 +207,8 @@ bool verlassen(const QString& ordner)
 // Whether the file begins as a zip file does, read without waiting on a pipe under its name.
 bool istZip(const QString& archiv)
 {
-    const int fd = datei::ohneWartenOeffnen(archiv);
-    if (fd < 0) return false;
-    char kopf[2] = {};
-    const bool zip = ::read(fd, kopf, 2) == 2 && kopf[0] == 'P' && kopf[1] == 'K';
-    ::close(fd);
-    return zip;
+    const std::optional<QByteArray> kopf = datei::anfangLesen(archiv, 2);
+    return kopf && kopf->startsWith("PK");
 }
 
 // The first folder of the file `ziel`, named `relativ` inside its folder, that is a link; empty

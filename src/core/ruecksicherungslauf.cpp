@@ -180,19 +180,15 @@ enum class Anfang { leer, ohneKennung, mitKennung, unlesbar };
 // name, beginning with the kind line of its version ("Torvala Rücksicherung 2", before "… 1").
 Anfang anfangLesen(const QString& datei)
 {
-    const int fd = vermerkOeffnen(datei);
-    if (fd < 0) return Anfang::unlesbar;
-    char puffer[64];
-    ssize_t n = -1;
-    do {
-        n = ::read(fd, puffer, sizeof puffer);
-    } while (n < 0 && errno == EINTR);
-    ::close(fd);
-    if (n < 0) return Anfang::unlesbar;
-    const QByteArray anfang(puffer, n);
-    if (anfang.trimmed().isEmpty() && n < qsizetype(sizeof puffer)) return Anfang::leer;
+    constexpr qsizetype laenge = 64;
+    if (vermerkArt(datei) != Vermerk::datei) return Anfang::unlesbar;
+    const std::optional<QByteArray> gelesen = datei::anfangLesen(datei, laenge, true);
+    if (!gelesen) return Anfang::unlesbar;
+    const QByteArray& anfang = *gelesen;
+    const qsizetype n = anfang.size();
+    if (anfang.trimmed().isEmpty() && n < laenge) return Anfang::leer;
     const qsizetype ende = anfang.indexOf('\n');
-    if (ende < 0 && n == qsizetype(sizeof puffer)) return Anfang::ohneKennung;
+    if (ende < 0 && n == laenge) return Anfang::ohneKennung;
     static const QRegularExpression kennung(QStringLiteral("^Torvala Rücksicherung \\d+\r?$"));
     return kennung.match(QString::fromUtf8(anfang.left(ende < 0 ? n : ende))).hasMatch() ? Anfang::mitKennung : Anfang::ohneKennung;
 }

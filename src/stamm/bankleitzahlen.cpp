@@ -21,12 +21,9 @@ BankdateiUmwandler& umwandler()
 // The engine's own client files start with SQLite's header; every other file goes to the reader.
 bool eigenesFormat(const QString& pfad)
 {
-    const int fd = datei::ohneWartenOeffnen(pfad);
-    if (fd < 0) return true;   // let the engine name what is wrong
-    char kopf[16] = {};
-    const ssize_t n = ::read(fd, kopf, sizeof kopf);
-    ::close(fd);
-    return n > 0 && QByteArray(kopf, int(n)).startsWith("SQLite format 3");
+    const std::optional<QByteArray> kopf = datei::anfangLesen(pfad, 16);
+    if (!kopf) return true;   // let the engine name what is wrong
+    return kopf->startsWith("SQLite format 3");
 }
 } // namespace
 

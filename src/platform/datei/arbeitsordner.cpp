@@ -588,6 +588,25 @@ std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze)
     return ganzLesen(ohneWartenOeffnen(pfad), grenze);
 }
 
+std::optional<QByteArray> anfangLesen(const QString& pfad, qsizetype laenge, bool ohneVerweis)
+{
+    const int fd = ohneWartenOeffnen(pfad, ohneVerweis);
+    if (fd < 0) return std::nullopt;
+    QByteArray anfang(laenge, Qt::Uninitialized);
+    ssize_t n;
+    do {
+        n = ::read(fd, anfang.data(), size_t(laenge));
+    } while (n < 0 && errno == EINTR);
+    const int fehler = errno;
+    schliessen(fd);
+    if (n < 0) {
+        errno = fehler;
+        return std::nullopt;
+    }
+    anfang.truncate(qsizetype(n));
+    return anfang;
+}
+
 std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene, qint64 grenze)
 {
     const int fd = ohneWartenOeffnen(pfad, true);

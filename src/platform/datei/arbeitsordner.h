@@ -153,6 +153,9 @@ int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis = false);
 // The whole file read that way, at most `grenze` bytes of it; nullopt with errno when it cannot
 // be (EFBIG for a longer file, also one that grew while it was read).
 std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze = kDateiGrenze);
+// The first `laenge` bytes of the file, opened that way (fewer for a shorter file), for telling
+// its kind by its beginning; nullopt with errno when it cannot be opened or read.
+std::optional<QByteArray> anfangLesen(const QString& pfad, qsizetype laenge, bool ohneVerweis = false);
 
 // The file `pfad` read whole for a write that keeps part of it: only a regular file under that
 // very name, never what a link there points at (it would land in the new file, where anyone who

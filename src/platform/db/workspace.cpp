@@ -749,18 +749,12 @@ namespace {
 // laid under the name waited on: the engine then names what lies there.
 bool kopfEigen(const QString& pfad, bool ohneVerweis)
 {
-    const int fd = datei::ohneWartenOeffnen(pfad, ohneVerweis);
-    if (fd < 0) {
+    const std::optional<QByteArray> kopf = datei::anfangLesen(pfad, 16, ohneVerweis);
+    if (!kopf) {
         if (ohneVerweis && errno == ELOOP) keinVerweis(pfad, Verweiszweck::Oeffnen);
         return true;
     }
-    char kopf[16];
-    ssize_t n;
-    do {
-        n = ::read(fd, kopf, sizeof kopf);
-    } while (n < 0 && errno == EINTR);
-    datei::schliessen(fd);
-    return n <= 0 || QByteArray(kopf, int(n)).startsWith("SQLite format 3");
+    return kopf->isEmpty() || kopf->startsWith("SQLite format 3");
 }
 
 // The same for the file under the name itself, never what a link laid there meanwhile points at.

@@ -82,15 +82,9 @@ Format formatVon(const QString& pfad)
     // A file of another program lies where its user keeps it, often a shared folder: a pipe
     // laid under its name is not waited on.
     // Nor is a file the engine holds opened beside it (platform/datei/gehalten.h).
-    const int fd = datei::ohneWartenOeffnen(pfad);
-    if (fd < 0) return Format::Unbekannt;
-    char puffer[32];
-    ssize_t n;
-    do {
-        n = ::read(fd, puffer, sizeof puffer);
-    } while (n < 0 && errno == EINTR);
-    datei::schliessen(fd);
-    const QByteArray kopf(puffer, n > 0 ? int(n) : 0);
+    const std::optional<QByteArray> anfang = datei::anfangLesen(pfad, 32);
+    if (!anfang) return Format::Unbekannt;
+    const QByteArray& kopf = *anfang;
     if (kopf.startsWith("SQLite format 3")) return Format::Eigenes;
     // The first page of every Jet file: a zero page number, then the engine's name.
     if (kopf.size() >= 20 && kopf.startsWith(QByteArray("\x00\x01\x00\x00", 4))
