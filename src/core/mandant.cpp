@@ -331,6 +331,9 @@ bool HauptdatenbankOeffnen()
         hauptdatenbankFehlerMelden(*f);
         return false;
     }
+    // Closing the client let go of its link database too: without it, what reads through the
+    // link would find nothing until the next client change.
+    VerbindungsdatenbankOeffnen();
     return true;
 }
 
@@ -387,7 +390,9 @@ bool MandantNeuLesen()
     optionenLesen();
     MonatSperreLesen();
     ZahlenformateSetzen();
-    VerbindungsdatenbankOeffnen();
+    // The open before this one opened the link the file names; another one is opened here, and
+    // a failed one is not reported twice.
+    if (EinstellungLesen(QStringLiteral("QXVerbindungsDatenbank"), QString()) != m.VerbindungsDBPfad) VerbindungsdatenbankOeffnen();
     m.DTADatenbankPfad = EinstellungLesen(QStringLiteral("QX-DTA-Datenbank"), QString());
     MandantAnzeigen(true, m.MandantSuchname);
     return true;

@@ -60,7 +60,9 @@ QString MandantDateiname(int nr);
 bool AktuelleMandantenDatei(const QString& pfad);
 
 void MandantOeffnen(int nr, bool& ok);
-// Returns false when the database or one of its cursors could not be opened (after the message).
+// Opens the open client's file again after HauptdatenbankSchliessen (compaction, repair, archive,
+// restore), with its link database as the client's open left it. Returns false when the database
+// or one of its cursors could not be opened (after the message).
 bool HauptdatenbankOeffnen();
 void HauptdatenbankSchliessen();
 // After the open client file was replaced (restore): reads its record and settings again and

@@ -103,7 +103,8 @@ QString LoeschFrage(bool gebaeude, const QString& nummer, const QString& suchnam
         + QStringLiteral("\r\r") + (gebaeude ? QStringLiteral("Gebäude-Nr: ") : QStringLiteral("Wohnung-Nr: ")) + nummer
         + QStringLiteral("\rSuchname: ") + suchname + QStringLiteral("\r\r");
     if (anhaenge > 0)
-        t += QStringLiteral("mit ihren Belegungen, Zusatzwerten und Verbrauchswerten (%1 Zeilen)\r").arg(anhaenge);
+        // A no-break space: the box wraps a long line, never between the count and its unit.
+        t += QStringLiteral("mit ihren Belegungen, Zusatzwerten und Verbrauchswerten (%1\u00A0Zeilen)\r").arg(anhaenge);
     return t + QStringLiteral("wirklich löschen?");
 }
 

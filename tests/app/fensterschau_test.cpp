@@ -15,6 +15,7 @@
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/fenster build/tests/app/test_app --gtest_filter='Fensterschau.*'
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <iostream>
@@ -33,6 +36,7 @@
 #include "support/fensterpruefung.h"
 #include "support/golden.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 
 using namespace hauptfenster;
@@ -297,4 +301,55 @@ TEST_F(Fensterschau, DieAbrechnungZeigtGeoeffnetDieHilfeIhresFeldes)
         sw->close();
         QTest::qWait(30);
     }
+}
+
+// The settlement window at 1024 x 703: the choice stepped with the arrow keys to its longest entry
+// shows that entry from its start, as a drop-down list does, and the statements side by side show
+// every heading whole, the fixed part's too.
+TEST_F(Fensterschau, DieAbrechnungZeigtAuswahlUndKoepfeGanzBei1024x703)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> sw =
+        fensterliste::oeffnen(f, {QStringLiteral("AuswertenAbrechnung"), QStringLiteral("AuswertenAbrechnung"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw && sw->widget());
+    QWidget* w = sw->widget();
+    auto* reiter = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    ASSERT_NE(reiter, nullptr);
+    for (int t : {0, 1}) {
+        SCOPED_TRACE(t);
+        QTabBar* leiste = reiter->tabBar();
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(t).center());
+        QTest::qWait(20);
+        auto* auswahl = w->findChild<ui::TDBCombo*>(QStringLiteral("TDBCombo1_%1").arg(t));
+        ASSERT_NE(auswahl, nullptr);
+        QLineEdit* feld = auswahl->editFeld();
+        QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(5, feld->height() / 2));
+        ASSERT_TRUE(feld->hasFocus());
+        // Down the whole list by keys, then back up to its longest entry.
+        int laengste = auswahl->ListIndex(), breite = 0;
+        for (int z = auswahl->ListIndex(); z < auswahl->ListCount(); ++z) {
+            if (z > auswahl->ListIndex()) QTest::keyClick(feld, Qt::Key_Down);
+            ASSERT_EQ(auswahl->ListIndex(), z);
+            if (const int b = feld->fontMetrics().horizontalAdvance(feld->text()); b > breite) breite = b, laengste = z;
+        }
+        while (auswahl->ListIndex() > laengste) QTest::keyClick(feld, Qt::Key_Up);
+        ASSERT_TRUE(feld->hasFocus());
+        ASSERT_GT(breite, feld->width()) << feld->text().toStdString();
+        EXPECT_EQ(feld->cursorPosition(), 0) << feld->text().toStdString();
+        EXPECT_EQ(feld->selectedText(), feld->text());
+        if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + QStringLiteral("/abrechnung_auswahl_%1_1024x703.png").arg(t));
+
+        auto* alle = w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_%1").arg(t));
+        ASSERT_NE(alle, nullptr);
+        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        ASSERT_TRUE(alle->isChecked());
+        QTest::qWait(30);
+        EXPECT_EQ(fensterpruefung::abgeschnitteneKoepfe(w), QStringList());
+        if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + QStringLiteral("/abrechnung_nebeneinander_%1_1024x703.png").arg(t));
+        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        QTest::qWait(20);
+        EXPECT_EQ(fensterpruefung::abgeschnitteneKoepfe(w), QStringList());
+    }
+    sw->close();
 }

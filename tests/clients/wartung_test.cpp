@@ -1,3 +1,4 @@
+#include "clients/archiv.h"
 #include "clients/mandantloeschen.h"
 #include "clients/wartung.h"
 #include "core/mandant.h"
@@ -12,6 +13,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/meldung/modalschleife.h"
+#include "posting/journalsql.h"
 #include "posting/korrektur.h"
 #include "support/zweiterarbeitsplatz.h"
 
@@ -310,6 +312,57 @@ TEST(Komprimieren, EineGespeicherteVerbindungZumEigenenMandantenGehtMitIhm)
     EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!"))) << s->meldungen[1].text.toStdString();
     EXPECT_NE(kennung(), vorher);
     EXPECT_TRUE(mandant().Hauptdatenbank);
+}
+
+// The client's file closed and opened again by compaction or the year's archive opens its link
+// database again as the client's open did: figures read through the link are there afterwards,
+// and a link that cannot be opened is reported once.
+TEST(Komprimieren, DieVerbindungsdatenbankIstDanachWiederOffen)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    const QString verbindung = u.datenPfad() + QStringLiteral("QXBU001.MDB");
+    ASSERT_TRUE(QFile::copy(u.mandantAnlegen(4, 2020, QStringLiteral("Verbunden")), verbindung));
+    u.ausfuehren(QStringLiteral("QXBU001.MDB"), QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1200', 2020, 4711, 0)"));
+    u.ausfuehren(QStringLiteral("TORV003.MDB"), QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES "
+                                                               "('QXVerbindungsDatenbank', '%1')").arg(verbindung));
+    const auto ueberDieVerbindung = [] {
+        db::Database d = posting::datenbankDerQuelle(mandant().Verbindungsart);
+        return d.OpenRecordset(QStringLiteral("SELECT ABSoll FROM Kontenwerte WHERE KontoNr = '1200' AND Buchungsjahr = 2020"),
+                               db::dbOpenSnapshot).Fields(0).Value().toDouble();
+    };
+    const struct Fall {
+        const char* name;
+        std::function<void()> aufruf;
+        std::vector<int> antworten;
+    } faelle[] = {
+        {"compaction", MandantKomprimieren, {ui::vbYes}},
+        {"archive", [] { ArchivErstellen(2020); }, {}},
+    };
+    u.oeffnen(3);
+    ASSERT_EQ(mandant().Verbindungsart, 1);
+    ASSERT_EQ(ueberDieVerbindung(), 4711);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ui::ScriptedScope s;
+        s->antworten = f.antworten;
+        f.aufruf();
+        for (const auto& m : s->meldungen) EXPECT_FALSE(m.text.contains(QStringLiteral("Verbindungsdatenbank"))) << m.text.toStdString();
+        ASSERT_TRUE(mandant().Hauptdatenbank);
+        EXPECT_EQ(mandant().Verbindungsart, 1);
+        EXPECT_EQ(ueberDieVerbindung(), 4711);
+    }
+
+    // Gone meanwhile: said once, and the client is open without it.
+    ASSERT_TRUE(QFile::rename(verbindung, verbindung + QStringLiteral(".weg")));
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    MandantKomprimieren();
+    QStringList texte;
+    for (const auto& m : s->meldungen) texte << m.text;
+    EXPECT_EQ(texte.filter(QStringLiteral("Fehler beim Öffnen der Verbindungsdatenbank!")).size(), 1) << texte.join(u'|').toStdString();
+    EXPECT_TRUE(mandant().Hauptdatenbank);
+    EXPECT_EQ(mandant().Verbindungsart, 0);
 }
 
 // The files the engine holds are known by what they are, not by their names: the compaction

@@ -533,8 +533,9 @@ void Abrechnungsfenster::spaltenSetzen(int t, const std::vector<Spaltendef>& spa
 }
 
 // Widths are shares of the grid's width, taken whenever the grid is laid out (a hidden tab has
-// no width of its own yet), never narrower than the widest figure of the column. Side by side the
-// base columns share the fixed left part, three eighths of the width.
+// no width of its own yet), never narrower than the column's heading (the sorted one beside its
+// mark) nor than its widest figure. Side by side the base columns share the fixed left part,
+// three eighths of the width.
 void Abrechnungsfenster::breitenAnwenden(int t)
 {
     ui::TDBGrid* g = m_grid[std::size_t(t)];
@@ -554,8 +555,10 @@ void Abrechnungsfenster::breitenAnwenden(int t)
         double anteil = d.breite > 0 ? d.breite : 0.04;
         if (nebeneinander && k < 4 && basis > 0) anteil = anteil / basis * 3.0 / 8.0;
         int px = int(anteil * W);
+        ui::Column& c = g->Columns().Item(k);
+        if (!g->kopf()->isHidden())
+            px = std::max(px, g->kopfBreite(k, c.HeadingStyle == u"Aufsteigend" || c.HeadingStyle == u"Absteigend"));
         if (!d.format.isEmpty() && k <= a->UpperBound(2)) {
-            ui::Column& c = g->Columns().Item(k);
             for (int z = a->LowerBound(1); z <= a->UpperBound(1); ++z)
                 px = std::max(px, fm.horizontalAdvance(c.anzeigeText(a->Value(z, k))) + 14);
         }

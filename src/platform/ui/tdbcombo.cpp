@@ -315,7 +315,12 @@ void TDBCombo::zeileWaehlen(qint64 zeile, bool durchNutzer)
     m_getippt = false;
     m_bookmark = q->bookmark(zeile);
     m_bound = gebundenVon(zeile);
-    vonAussenSetzen(m_edit, listenText(zeile));
+    const QString text = listenText(zeile);
+    vonAussenSetzen(m_edit, text);
+    // Chosen while the field has the focus (stepped by the keys, or from its list, which hands the
+    // focus back), the row shows as a drop-down list shows its choice: from its start, whole and
+    // selected, so that typing replaces it. A long text would otherwise show only its end.
+    if (!text.isEmpty() && (m_edit->hasFocus() || IsOpen())) m_edit->setSelection(int(text.size()), -int(text.size()));
     m_liste->setBookmark(m_bookmark);
     if (durchNutzer) setDataChanged(true);
     melden();

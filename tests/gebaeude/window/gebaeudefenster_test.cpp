@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "gebaeude/stammdaten.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/detailtabelle.h"
 #include "gebaeude/window/gebaeudefenster.h"
@@ -46,6 +47,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -761,6 +764,37 @@ TEST_F(GebaeudeFensterTest, LabelsWithAMnemonicLeadToTheirInput)
     EXPECT_EQ(QApplication::focusWidget(), assistent.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0")));
     QTest::keyClick(&assistent, Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), assistent.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0")));
+}
+
+// The flat's question keeps the count of its rows with their unit, "(16 Zeilen)", on one line at
+// whatever width the message box wraps it.
+TEST(GebaeudeLoeschfrage, TheCountOfRowsStaysWithItsUnit)
+{
+    const QString frage = gebaeude::LoeschFrage(false, QStringLiteral("00001"), QStringLiteral("WE 01 EG links"), 16);
+    QString zeile;
+    for (const QString& z : frage.split(u'\r'))
+        if (z.contains(QStringLiteral("Zeilen"))) zeile = z;
+    ASSERT_FALSE(zeile.isEmpty()) << frage.toStdString();
+    const int zahl = int(zeile.indexOf(QStringLiteral("16"))), einheit = int(zeile.indexOf(QStringLiteral("Zeilen")));
+    ASSERT_GE(zahl, 0);
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(frage).replace(u'\r', u'\n'));
+    const QFont schrift = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font();
+    for (int breite = 60; breite <= 700; ++breite) {
+        QTextLayout satz(zeile, schrift);
+        satz.beginLayout();
+        for (QTextLine l = satz.createLine(); l.isValid(); l = satz.createLine()) l.setLineWidth(breite);
+        satz.endLayout();
+        EXPECT_EQ(satz.lineForTextPosition(zahl).lineNumber(), satz.lineForTextPosition(einheit).lineNumber()) << breite;
+    }
+    if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty()) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.show();
+        QTest::qWaitForWindowExposed(&box);
+        box.grab().save(fotos + QStringLiteral("/wohnung_loeschen.png"));
+    }
 }
 
 TEST_F(GebaeudeFensterTest, DeletingAFlatAsksAndTakesItsTimeLines)

@@ -4,6 +4,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/steuerelemente.h"
+#include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
@@ -855,6 +856,60 @@ TEST(Eingaben, AFieldFilledByTheProgramShowsTheStartOfItsText)
         QLineEdit* feld = setzen();
         ASSERT_GT(feld->fontMetrics().horizontalAdvance(feld->text()), feld->width()) << fall;
         EXPECT_EQ(feld->cursorPosition(), 0) << fall;
+    }
+}
+
+// A row chosen while the combo has the focus shows as a drop-down list shows its choice: from its
+// start, whole and selected, whether the window steps to it by the arrow keys or it is taken from
+// the opened list; typing replaces it.
+TEST(Eingaben, AComboShowsARowChosenInItFromItsStart)
+{
+    XArrayDB a;
+    a.ReDim(0, 1, 0, 0);
+    a.setValue(0, 0, QStringLiteral("WE 01"));
+    a.setValue(1, 0, QStringLiteral("WE 05 2. OG links [Hoffmann Immobilien GbR von: 01.01.09 - offen]"));
+    for (const bool nurLesen : {true, false}) {
+        for (const bool ausListe : {false, true}) {
+            SCOPED_TRACE(std::string(nurLesen ? "Klappliste" : "Eingabe") + (ausListe ? ", aus der Liste" : ", Pfeiltaste"));
+            Fenster f;
+            auto* combo = f.add<TDBCombo>();
+            f.add<QLineEdit>();
+            combo->setArray(&a);
+            combo->ListField = "0";
+            combo->LimitToList = true;
+            combo->editFeld()->setReadOnly(nurLesen);
+            // As the settlement window steps through its closed list.
+            QObject::connect(combo, &TDBCombo::KeyDown, [combo](int& taste, int shift) {
+                if (shift != 0 || taste != vbKeyDown || combo->IsOpen()) return;
+                combo->setListIndex(std::min(combo->ListIndex() + 1, combo->ListCount() - 1));
+                taste = 0;
+            });
+            f.w.resize(160, f.w.sizeHint().height());
+            f.zeigen();
+            QLineEdit* feld = combo->editFeld();
+            combo->setListIndex(0);
+            QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(feld->width() / 2, feld->height() / 2));
+            ASSERT_TRUE(feld->hasFocus());
+            if (ausListe) {
+                QTest::keyClick(feld, Qt::Key_F4);
+                ASSERT_TRUE(combo->IsOpen());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                ASSERT_FALSE(combo->IsOpen());
+            } else {
+                QTest::keyClick(feld, Qt::Key_Down);
+            }
+            ASSERT_EQ(combo->ListIndex(), 1);
+            ASSERT_TRUE(feld->hasFocus());
+            ASSERT_GT(feld->fontMetrics().horizontalAdvance(feld->text()), feld->width());
+            EXPECT_EQ(feld->cursorPosition(), 0);
+            EXPECT_EQ(feld->selectedText(), feld->text());
+            if (!nurLesen) {
+                QTest::keyClicks(feld, "WE 0");
+                EXPECT_EQ(feld->text().left(4), QStringLiteral("WE 0"));
+                EXPECT_EQ(combo->ListIndex(), 0);
+            }
+        }
     }
 }
 

@@ -450,7 +450,7 @@ void tabelle()
     const QString wohnungMitZeilen =
         QStringLiteral("SELECT WohnungNr, Bemerkung, (SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1) FROM Wohnung WHERE Nr = 1");
     const char* wohnungsfrage = "Möchten Sie die aktuelle Wohnung\r\rWohnung-Nr: 00001\rSuchname: WE 01 Erdgeschoss links\r\r"
-                                "mit ihren Belegungen, Zusatzwerten und Verbrauchswerten (10 Zeilen)\rwirklich löschen?";
+                                "mit ihren Belegungen, Zusatzwerten und Verbrauchswerten (10\u00A0Zeilen)\rwirklich löschen?";
     const QString briefe = QStringLiteral("SELECT Nr, Bemerkung FROM Briefhistorie WHERE GebäudeNr = 1 ORDER BY Nr");
     const QString belegung = QStringLiteral("SELECT Von, Bis FROM Belegung WHERE WohnungNr = 2 AND Art = 'M'");
     const QString zeitwerte = QStringLiteral("SELECT Von, Bis, Verbrauch FROM Verbrauchswerte WHERE Zeitschlüssel AND BelegungNr = 11 ORDER BY Von");
