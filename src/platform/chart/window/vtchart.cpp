@@ -345,6 +345,11 @@ void VtChart::setModell(const Modell& m)
     const Art art = artVon(m.Typ);
     QChart* c = art == Art::Polar ? new QPolarChart : new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
+    // The chart takes the size of its place, whatever its texts would ask for: Qt Charts' view makes
+    // the chart's least size its own and never gives it back, so a chart laid out once for a larger
+    // window (its names across, its legend in one row) would stay larger than its place when the
+    // window shrinks again, its bottom cut. The layout fits the texts to the room instead.
+    c->setMinimumSize(0, 0);
     // Figures on the axes and at the points as the program writes amounts: 31.835,00.
     c->setLocale(QLocale(QLocale::German, QLocale::Germany));
     c->setLocalizeNumbers(true);
@@ -1122,15 +1127,29 @@ void VtChart::speichenSetzen() const
 
 // The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
-// with `marken`), and as far from the points as may be. The number of amounts shown.
+// with `marken`), and as far from the points as may be. An amount whose nearest name is that of a
+// spoke whose figure has no label would read as that figure: it stands nowhere so, nor about as near
+// such a name as the nearest. The number of amounts shown.
 int VtChart::ringeSetzen(bool marken) const
 {
     QChart* c = diagramm();
     QAbstractSeries* erste = c->series().value(0);
     if (m_radien.isEmpty() || !erste) return 0;
     QList<QRectF> namen;
-    for (QGraphicsTextItem* t : m_speichen)
-        if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect()).adjusted(-2, -2, 2, 2);
+    QList<std::pair<QRectF, bool>> speichennamen;   // each name shown, and whether a figure of its spoke went without its label
+    for (int j = 0; j < m_speichen.size(); ++j) {
+        const QGraphicsTextItem* t = m_speichen[j];
+        if (!t->isVisible()) continue;
+        const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
+        namen << r.adjusted(-2, -2, 2, 2);
+        const bool ohne = std::any_of(m_marken.begin(), m_marken.end(), [&](const Wertmarke& w) { return w.punkt == j && w.wert != 0 && !w.text->isVisible(); });
+        speichennamen << std::pair{r, ohne};
+    }
+    const auto liestSichAlsFehlende = [&](const QRectF& q) {
+        double naechste = std::numeric_limits<double>::infinity();
+        for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
+        return std::any_of(speichennamen.cbegin(), speichennamen.cend(), [&](const auto& n) { return n.second && abstandZwischen(q, n.first) <= naechste + kLuft; });
+    };
     const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
     QList<QLineF> linien;   // and the lines that lead labels back to their points
@@ -1157,7 +1176,8 @@ int VtChart::ringeSetzen(bool marken) const
             QRectF q(QPointF(), t->boundingRect().size());
             q.moveCenter(c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), erste));
             const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); })
-                              && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, q.adjusted(-2, -2, 2, 2)); });
+                              && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, q.adjusted(-2, -2, 2, 2)); })
+                              && !liestSichAlsFehlende(q);
             plaetze << (frei ? std::optional<QRectF>(q) : std::nullopt);
             if (!frei) continue;
             hier << q.adjusted(-2, -2, 2, 2);
@@ -1423,9 +1443,10 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
 // Where none of that leaves room, a label takes any free place in its own column or row: a bar's
 // further beyond its end, inside its bar or past its foot (never across its end), a point's anywhere
-// in its column; a polar chart's beside its spoke's name in the name's line, or along its spoke led
-// back to its point by a line. They stay inside the plot area, clear of the title, the legend and the
-// axes' labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its
+// in its column; a polar chart's, where it is its spoke's one figure, beside its spoke's name in the
+// name's line or under a name below the circle (over one above it), or along its spoke led back to its
+// point by a line that crosses no name. They stay inside the plot area (a polar chart's anywhere round
+// its circle within the backdrop, below the legend), clear of the title, the legend and the axes' labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its
 // line, name and points, than any other and beside no other's name; a bar's in its own bar's column
 // and among its own category's bars); one without such a place is left out, a zero before any other
 // value.
@@ -1596,10 +1617,18 @@ void VtChart::wertmarkenSetzen() const
         for (QGraphicsItem* k : i->childItems()) texte(k);
     };
     for (QGraphicsItem* i : c->childItems()) texte(i);
-    // (Beside a circle whose names are short the chart has room to either side, up to its margins.)
+    // (Round a circle the chart has room to either side, and above and below it: within its backdrop,
+    // a label's room from its edge, below the legend's entries (or the title).)
     if (polar) {
-        innen.setLeft(std::min(innen.left(), double(m_rand.left())));
-        innen.setRight(std::max(innen.right(), c->size().width() - m_rand.right()));
+        qreal l = 0, o = 0, r = 0, u = 0;
+        if (c->layout()) c->layout()->getContentsMargins(&l, &o, &r, &u);
+        const QRectF hintergrund = QRectF(QPointF(), c->size()).adjusted(l + kLuft, o + kLuft, -r - kLuft, -u - kLuft);
+        const QLegend* band = c->legend();
+        const double oben = band->isVisible() ? band->geometry().top() + m_legendenRaum : flaeche.top();
+        innen.setLeft(std::min(innen.left(), hintergrund.left()));
+        innen.setRight(std::max(innen.right(), hintergrund.right()));
+        innen.setTop(std::min(innen.top(), std::max(oben, hintergrund.top())));
+        innen.setBottom(std::max(innen.bottom(), hintergrund.bottom()));
     }
 
     const QSizeF luft = luftUm(aufrecht, fm);
@@ -1930,11 +1959,11 @@ void VtChart::wertmarkenSetzen() const
     // The labels placed so far (set below), and the line back to a point from a label.
     const QList<Platz>* gesetzt = nullptr;
     const auto leitung = [](const QPointF& p, const QRectF& r) { return QLineF(p, QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()))); };
-    // A line from a polar chart's point to its label crosses no other spoke's name, no other label
-    // and no other such line (but those from the same place).
+    // A line from a polar chart's point to its label crosses no name (its own spoke's neither, which
+    // it would strike through), no other label and no other such line (but those from the same place).
     const auto leitungFrei = [&](const QLineF& s, const Lage& l) {
         for (int j = 0; j < speichen.size(); ++j)
-            if (j != l.punktNr && speichen[j].name && abstandZumStrich(*speichen[j].name, s) < 1.01) return false;
+            if (speichen[j].name && abstandZumStrich(*speichen[j].name, s) < 1.01) return false;
         for (qsizetype i = 0; gesetzt && i < gesetzt->size(); ++i) {
             const Platz& p = (*gesetzt)[i];
             if (p.r.isEmpty() || &lagen[i] == &l) continue;
@@ -1981,12 +2010,21 @@ void VtChart::wertmarkenSetzen() const
             // along its spoke wherever it reads as its spoke's, led back to its point by a line.
             for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe))
                 if (const QRectF q(l.punkt + s, g); frei(q) && anSpeiche(q, l)) return {q, false};
-            if (m_modell.zeilen() == 1 && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
-                // (In a line of the name, before or after it, where the two read as one.)
+            // (Its spoke's one figure: the others' there are nothing, or say the same.)
+            const bool allein = std::all_of(m_modell.Werte.begin(), m_modell.Werte.end(), [&](const QList<double>& reihe) {
+                const qsizetype i = &reihe - m_modell.Werte.data();
+                return i == l.satz || reihe.value(l.punktNr) == 0 || wertText(int(i), l.punktNr) == wertText(l.satz, l.punktNr);
+            });
+            if (allein && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
+                // (In a line of the name, before or after it, or under a name below the circle (over
+                // one above it), where the two read as one.)
                 const QRectF name = *speichen[l.punktNr].name;
+                const bool unten = name.center().y() > mitte.y();
                 for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
                     if (const QRectF q(name.topLeft() + s, g);
-                        q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && anSpeiche(q, l))
+                        ((q.center().y() >= name.top() && q.center().y() <= name.bottom())
+                         || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
+                        && frei(q) && anSpeiche(q, l, m_modell.zeilen() > 1))
                         return {q, false};
             }
             // (Those that find a place at their point or their name first, the others round them.)
