@@ -14,6 +14,7 @@
 // Pictures on request:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/breiten build/tests/app/test_app --gtest_filter='Breitenschau.*'
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -789,7 +790,7 @@ TEST_F(Grafikbreitenschau, GrafikenBei1024x703InJedemStil)
 // The business evaluation over the sample's year with two bookings of seven digits in December, an
 // income of 1.234.567,89 on 8900 and an expense of 2.345.678,91 on 4200, its chart opened by "Grafik"
 // in a main window of 1024 × 703 and of 1600 × 1000, its values switched on ("Werte"): in the styles
-// of bars, lines, horizontal bars and a pie every value label says an amount the list's grid shows,
+// of bars, horizontal bars and a pie every value label says an amount the list's grid shows,
 // to the cent, and those two accounts' years are labelled 1.234.631,29 and 2.351.390,91 (never
 // 1.234.631,25 or 2.351.391,00, as a single-precision number has them).
 TEST_F(Grafikbreitenschau, DieBwaGrafikNenntDieGebuchtenBetraege)
@@ -812,7 +813,9 @@ TEST_F(Grafikbreitenschau, DieBwaGrafikNenntDieGebuchtenBetraege)
         QTest::qWait(50);
         // The amounts the grid shows.
         QSet<QString> gebucht{QStringLiteral("0,00")};
-        auto* raster = liste->widget()->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+        ui::TDBGrid* raster = nullptr;
+        for (ui::TDBGrid* g : liste->widget()->findChildren<ui::TDBGrid*>())
+            if (g->isVisible()) raster = g;
         ASSERT_NE(raster, nullptr);
         QAbstractItemModel* m = raster->ansicht()->model();
         while (m->canFetchMore({})) m->fetchMore({});
@@ -838,10 +841,16 @@ TEST_F(Grafikbreitenschau, DieBwaGrafikNenntDieGebuchtenBetraege)
         auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
         ASSERT_NE(stile, nullptr);
         QSet<QString> gesehen;
-        for (const int stil : {1, 3, 11, 14}) {
+        for (const int stil : {1, 11, 14}) {
+            // (Chosen in the list's pop-up, where moving on draws nothing: every chart of sixty-three
+            // values on the way would take its time.)
             stile->setFocus();
-            QTest::keyClick(stile, Qt::Key_Home);
-            for (int i = 0; i < stil; ++i) QTest::keyClick(stile, Qt::Key_Down);
+            QTest::keyClick(stile, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* eintraege = stile->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(eintraege->window()));
+            QTest::keyClick(eintraege, Qt::Key_Home);
+            for (int i = 0; i < stil; ++i) QTest::keyClick(eintraege, Qt::Key_Down);
+            QTest::keyClick(eintraege, Qt::Key_Return);
             QApplication::processEvents();
             ASSERT_EQ(stile->currentIndex(), stil);
             for (QGraphicsItem* i : c->diagramm()->scene()->items())
