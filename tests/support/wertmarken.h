@@ -376,7 +376,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     const double wort = 2 * fm.averageCharWidth();
     const bool aufrecht = !quer && !polar && breiteste + wort > naechste;
     const double reserve = 1.5;
-    const QSizeF luft = aufrecht ? QSizeF(4 + reserve, wort + reserve) : QSizeF(wort + reserve, 4 + reserve);
+    QSizeF luft = aufrecht ? QSizeF(4 + reserve, wort + reserve) : QSizeF(wort + reserve, 4 + reserve);
+    // (Upright labels one to a column, the columns holding them with a little room to spare: that room
+    // is all they keep across.)
+    const double dicke = marken.first()->boundingRect().height();
+    const bool eineJeSpalte = !saetze.isEmpty() || m.zeilen() == 1;
+    if (aufrecht && eineJeSpalte && naechste - dicke >= 2.5) luft.setWidth(std::min(4.0 + reserve, naechste - dicke - 0.3));
     const QList<Speiche> sp = polar ? speichen(c) : QList<Speiche>();
     // Each label shown belongs to the nearest end or point of its value.
     for (QGraphicsSimpleTextItem* t : marken) {
@@ -442,6 +447,33 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
         // (What takes the places of its size: counted by kind, the texts by name.)
         int plaetze = 0, draussen = 0, gestrichen = 0, balkenWeg = 0, leitungWeg = 0, fremd = 0;
         QMap<QString, int> belegtVon;
+        QStringList warum;   // for each way it may stand
+        const auto begruenden = [&](const QString& wie) {
+            QStringList w;
+            const QString vor = wie.isEmpty() ? QString() : wie + QStringLiteral(": ");
+            if (plaetze == 0) {
+                warum << vor + QStringLiteral("kein Platz seiner Größe in seiner Spalte");
+            } else if (plaetze == draussen) {
+                warum << vor + QStringLiteral("alle %1 Plätze seiner Größe außerhalb der Zeichenfläche").arg(plaetze);
+            } else {
+                // (The texts that take most of them, the most first.)
+                QList<std::pair<int, QString>> texteWeg;
+                for (auto i = belegtVon.cbegin(); i != belegtVon.cend(); ++i) texteWeg << std::pair{i.value(), i.key()};
+                std::stable_sort(texteWeg.begin(), texteWeg.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+                QStringList namen;
+                for (qsizetype k = 0; k < texteWeg.size() && k < 3; ++k) namen << QStringLiteral("\"%1\"").arg(texteWeg[k].second);
+                const int anTexten = plaetze - draussen - gestrichen - balkenWeg - leitungWeg - fremd;
+                if (draussen) w << QStringLiteral("%1 außerhalb der Zeichenfläche").arg(draussen);
+                if (anTexten > 0) w << QStringLiteral("%1 an anderen Texten (%2)").arg(anTexten).arg(namen.join(QStringLiteral(", ")));
+                if (balkenWeg) w << QStringLiteral("%1 auf anderen Balken").arg(balkenWeg);
+                if (gestrichen) w << QStringLiteral("%1 von Linien gekreuzt").arg(gestrichen);
+                if (leitungWeg) w << QStringLiteral("%1 an Leitungen").arg(leitungWeg);
+                if (fremd) w << QStringLiteral("%1 näher an einem anderen Wert").arg(fremd);
+                warum << vor + QStringLiteral("von %1 Plätzen seiner Größe %2").arg(plaetze).arg(w.join(QStringLiteral(", ")));
+            }
+            plaetze = draussen = gestrichen = balkenWeg = leitungWeg = fremd = 0;
+            belegtVon.clear();
+        };
         // (As large as the chart draws it.)
         QGraphicsSimpleTextItem muster(text);
         muster.setFont(marken.first()->font());
@@ -568,30 +600,11 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                             fremd += leer && !platz;
                         }
             }
+            if (!platz) begruenden(!aufrecht ? QString() : lage == 0 ? QStringLiteral("aufrecht") : QStringLiteral("quer"));
         }
         if (platz && durchgestrichen) r << QStringLiteral("%1: \"%2\" von einer Linie gekreuzt, obwohl an seinem Punkt Platz ist").arg(wo, text);
         else if (platz) r << QStringLiteral("%1: \"%2\" ohne Marke, obwohl an seinem %3 Platz ist").arg(wo, text, e.fuss ? "Balken" : "Punkt");
-        else if (gruende && !e.beschriftet) {
-            QStringList warum;
-            if (plaetze == draussen) warum << QStringLiteral("kein Platz seiner Größe in der Zeichenfläche");
-            else {
-                if (draussen) warum << QStringLiteral("%1 außerhalb").arg(draussen);
-                // (The texts that take most of them, the most first.)
-                QList<std::pair<int, QString>> texteWeg;
-                int belegt = 0;
-                for (auto i = belegtVon.cbegin(); i != belegtVon.cend(); ++i) texteWeg << std::pair{i.value(), i.key()}, belegt = std::max(belegt, i.value());
-                std::sort(texteWeg.begin(), texteWeg.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-                QStringList namen;
-                for (qsizetype k = 0; k < texteWeg.size() && k < 4; ++k) namen << QStringLiteral("\"%1\"").arg(texteWeg[k].second);
-                if (!texteWeg.isEmpty()) warum << QStringLiteral("belegt von %1").arg(namen.join(QStringLiteral(", ")));
-                if (balkenWeg) warum << QStringLiteral("%1 auf anderen Balken").arg(balkenWeg);
-                if (gestrichen) warum << QStringLiteral("%1 von Linien gekreuzt").arg(gestrichen);
-                if (leitungWeg) warum << QStringLiteral("%1 an Leitungen").arg(leitungWeg);
-                if (fremd) warum << QStringLiteral("%1 näher an einem anderen Wert").arg(fremd);
-                warum.prepend(QStringLiteral("von %1 Plätzen seiner Größe keiner frei").arg(plaetze));
-            }
-            *gruende << text + QStringLiteral(": ") + warum.join(QStringLiteral("; "));
-        }
+        else if (gruende && !e.beschriftet) *gruende << text + QStringLiteral(": ") + warum.join(QStringLiteral("; ")).trimmed();
     }
     return r;
 }
@@ -607,6 +620,9 @@ inline QString bericht(chart::VtChart* c, const QString& wo)
         if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) ++gezeigt;
     QStringList gruende;
     ohneMarkeTrotzPlatz(c, wo, &gruende);
+    // (The zeros together.)
+    const QString null = QStringLiteral("0,00: eine Null, die einem fehlenden Wert weicht");
+    if (const qsizetype nullen = gruende.removeAll(null)) gruende << QStringLiteral("%1 Nullen weichen einem fehlenden Wert").arg(nullen);
     if (gezeigt < alle && gruende.isEmpty() && qobject_cast<QPieSeries*>(c->diagramm()->series().value(0)))
         gruende << QStringLiteral("an der Torte und in den Streifen daneben kein Platz mehr frei");
     return QStringLiteral("%1: %2 von %3%4").arg(wo).arg(gezeigt).arg(alle).arg(gruende.isEmpty() ? QString() : QStringLiteral(" | ") + gruende.join(QStringLiteral(" | ")));

@@ -464,8 +464,9 @@ QStringList speichenBenannt(chart::VtChart& c, const QString& wo)
     return r;
 }
 
-// A polar chart's amounts of its rings, a scale, never stand nearest the name of a spoke one of whose
-// figures has no label, where a reader takes the amount for that figure.
+// A polar chart's amounts of its rings, a scale, never read with the name of a spoke one of whose
+// figures has no label, where a reader takes the amount for that figure: nearest that name, under or
+// over it within a line, or in its line.
 QStringList ringeBeiFehlenden(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -495,35 +496,39 @@ QStringList ringeBeiFehlenden(chart::VtChart& c, const QString& wo)
         });
     };
     for (const auto& [text, q] : ringe) {
+        const double zeile = q.height();   // (its own line)
         int naechste = -1;
         for (int j = 0; j < sp.size(); ++j)
             if (sp[j].name && (naechste < 0 || wertmarken::abstand(q, *sp[j].name) < wertmarken::abstand(q, *sp[naechste].name))) naechste = j;
-        if (naechste < 0) continue;
-        for (int i = 0; i < m.zeilen(); ++i)
-            if (const double w = m.Werte[i].value(naechste); w != 0 && !beschriftet(i, naechste))
-                r << QStringLiteral("%1: der Ring \"%2\" steht bei \"%3\", dessen %4 keine Marke hat").arg(wo, text, m.Kategorien.value(naechste), betrag(w));
+        for (int j = 0; j < sp.size(); ++j) {
+            if (!sp[j].name) continue;
+            const QRectF& n = *sp[j].name;
+            const bool darunter = q.right() > n.left() + 1 && q.left() < n.right() - 1 && std::max(q.top() - n.bottom(), n.top() - q.bottom()) < zeile - 1;
+            const bool daneben = std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 + 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() - 1;
+            if (j != naechste && !darunter && !daneben) continue;
+            for (int i = 0; i < m.zeilen(); ++i)
+                if (const double w = m.Werte[i].value(j); w != 0 && !beschriftet(i, j))
+                    r << QStringLiteral("%1: der Ring \"%2\" steht bei \"%3\", dessen %4 keine Marke hat").arg(wo, text, m.Kategorien.value(j), betrag(w));
+        }
     }
     return r;
 }
 
-// A polar chart whose names stand below its circle with room below them (the expense accounts' chart
-// of the four-chart view at 1024 × 703): each figure of a spoke whose name stands below the circle
-// has its label. Only `pruefen`: elsewhere the rule above, a label where its point or name has room,
-// is all there is to ask.
-QStringList untenBeschriftet(chart::VtChart& c, const QString& wo, bool pruefen)
+// The figures of the spokes named in `namen` (those of a polar chart's names below its circle with room
+// below them) each have their label.
+QStringList mitMarke(chart::VtChart& c, const QString& wo, const QStringList& namen)
 {
     QStringList r;
     QChart* d = c.diagramm();
-    if (!pruefen || !qobject_cast<QPolarChart*>(d)) return r;
+    if (!qobject_cast<QPolarChart*>(d)) return r;
     const QPointF null = d->sceneBoundingRect().topLeft();
     const chart::Modell& m = c.modell();
     const QList<wertmarken::Speiche> sp = wertmarken::speichen(&c);
-    const QRectF kreis = d->mapRectToScene(d->plotArea()).translated(-null);
     QList<std::pair<QString, QRectF>> marken;
     for (QGraphicsItem* i : d->scene()->items())
         if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
     for (int j = 0; j < sp.size(); ++j) {
-        if (!sp[j].name || sp[j].name->top() < kreis.center().y() + kreis.height() / 4) continue;
+        if (!namen.contains(m.Kategorien.value(j))) continue;
         for (int i = 0; i < m.zeilen(); ++i) {
             const double w = m.Werte[i].value(j);
             if (w == 0) continue;
@@ -536,7 +541,7 @@ QStringList untenBeschriftet(chart::VtChart& c, const QString& wo, bool pruefen)
                         naechste = k;
                 return naechste == j;
             });
-            if (!da) r << QStringLiteral("%1: \"%2\" unten bei \"%3\" ohne Marke").arg(wo, betrag(w), m.Kategorien.value(j));
+            if (!da) r << QStringLiteral("%1: \"%2\" bei \"%3\" ohne Marke").arg(wo, betrag(w), m.Kategorien.value(j));
         }
     }
     return r;
@@ -859,10 +864,11 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// Upright labels a little wider than their columns leave them, side by side: each one moved aside
-// by the one before it, they would crowd out a label where the crowding began, not where the row is
-// full. The months' small figures beside December's loss, in the months' chart on the small screen:
-// every one but one stands (the row holds ten of the eleven), each in its own column.
+// Upright labels that their columns hold with little room to spare, side by side: each one moved
+// aside by the one before it, they would crowd out a label where the crowding began, and the room
+// labels keep from one another would leave a free column without its label. The months' small
+// figures beside December's loss, in the months' chart on the small screen, as bars and as a line:
+// every one stands, each in its own column (June's too, whose column nothing else takes).
 TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
 {
     chart::Modell m;
@@ -874,7 +880,7 @@ TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
     m.Wertformat = "###,###,##0.00";
     m.Schriftgroesse = 10;
     QStringList fehler;
-    for (const int typ : {0, 1, 9, 12}) {
+    for (const int typ : {0, 1, 3, 9, 12}) {
         m.Typ = typ;
         chart::VtChart c;
         c.resize(grafikgroessen::bildschirme().first().monate);
@@ -886,7 +892,7 @@ TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
         QStringList ohne;
         for (QGraphicsItem* i : c.diagramm()->scene()->items())
             if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != u"-1.105.201,50") ohne << t->text();
-        if (ohne.size() > 1) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
+        if (!ohne.isEmpty()) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
         fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
@@ -2194,12 +2200,20 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 // leaves out no label where its own bar or point has room, lays no label across another bar, leads
 // no label back across a name, sets no ring's amount nearest a spoke whose figure has no label and
 // cuts no amount of its axes. The polar charts label the spokes below their circles too, where the
-// room below their names holds a label.
+// room below their names holds a label (at 1024 × 703 those of Gebäudeversicherung, Allgemeinstrom,
+// Wartung Heizungsanlage and July).
 // (With TORVALA_MARKENBERICHT naming a file, each chart's labels shown of all, and why each one left
 // out has no room, are written to it.)
 TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
 {
     ZahlenformateSetzen();
+    // (The program font as a user has it, its size the one the program starts with: the charts'
+    // labels take it.)
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
     QStringList fehler, bericht;
     for (const char* monat : {"", "12", "06"}) {
         if (QLatin1String(monat) == QLatin1String("12")) {
@@ -2238,7 +2252,11 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
                         const QString wo = QStringLiteral("%1 %2 %3%4 (%5)").arg(fenster.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "", daten);
                         fehler << speichenBenannt(*c, wo) << ringeBeiFehlenden(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo)
                                << zuordnung(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo)
-                               << gekuerzteBetraege(*c, wo) << untenBeschriftet(*c, wo, c == ea->VtChart1[1] && fenster.width() < 1600);
+                               << gekuerzteBetraege(*c, wo);
+                        // (Below the circle of the expense accounts' and of the month chart at 1024 × 703.)
+                        if (fenster.width() < 1600)
+                            fehler << mitMarke(*c, wo, c == ea->VtChart1[1] ? QStringList{"Gebäudeversicherung", "Allgemeinstrom", "Wartung Heizungsanlage"}
+                                                       : c == ea->VtChart1[3] ? QStringList{"Jul"} : QStringList());
                         if (!qEnvironmentVariable("TORVALA_MARKENBERICHT").isEmpty()) bericht << wertmarken::bericht(c, wo);
                     }
                     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())

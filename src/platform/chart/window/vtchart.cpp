@@ -1127,9 +1127,10 @@ void VtChart::speichenSetzen() const
 
 // The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
-// with `marken`), and as far from the points as may be. An amount whose nearest name is that of a
-// spoke whose figure has no label would read as that figure: it stands nowhere so, nor about as near
-// such a name as the nearest. The number of amounts shown.
+// with `marken`), and as far from the points as may be. An amount that reads with the name of a spoke
+// whose figure has no label would read as that figure: it stands nowhere nearer such a name than any
+// other (or about as near), nor under or over it within a line, nor in its line. The number of amounts
+// shown.
 int VtChart::ringeSetzen(bool marken) const
 {
     QChart* c = diagramm();
@@ -1145,10 +1146,16 @@ int VtChart::ringeSetzen(bool marken) const
         const bool ohne = std::any_of(m_marken.begin(), m_marken.end(), [&](const Wertmarke& w) { return w.punkt == j && w.wert != 0 && !w.text->isVisible(); });
         speichennamen << std::pair{r, ohne};
     }
+    const double zeile = QFontMetricsF(m_radien.first()->font()).height();
     const auto liestSichAlsFehlende = [&](const QRectF& q) {
         double naechste = std::numeric_limits<double>::infinity();
         for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
-        return std::any_of(speichennamen.cbegin(), speichennamen.cend(), [&](const auto& n) { return n.second && abstandZwischen(q, n.first) <= naechste + kLuft; });
+        return std::any_of(speichennamen.cbegin(), speichennamen.cend(), [&](const auto& n) {
+            const QRectF& r = n.first;
+            const bool darunter = q.right() > r.left() && q.left() < r.right() && std::max(q.top() - r.bottom(), r.top() - q.bottom()) <= zeile;
+            const bool daneben = std::min(q.bottom(), r.bottom()) - std::max(q.top(), r.top()) > q.height() / 2 && std::max(r.left() - q.right(), q.left() - r.right()) < q.width();
+            return n.second && (abstandZwischen(q, r) <= naechste + kLuft || darunter || daneben);
+        });
     };
     const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
@@ -1552,14 +1559,21 @@ void VtChart::wertmarkenSetzen() const
 
     // Upright where the widest label does not fit between two neighbours.
     bool aufrecht = false;
+    // Upright labels side by side, each in its own column, are kept apart by their columns: where
+    // the columns hold them with a little room to spare, that room is all they keep across, so that
+    // a label whose column is free shows however its neighbours' crowd theirs.
+    std::optional<double> spaltenLuft;
     if (!quer && !polar) {
         std::sort(spalten.begin(), spalten.end());
         double abstand = flaeche.width();
         for (qsizetype i = 1; i < spalten.size(); ++i)
             if (spalten[i] - spalten[i - 1] > 0.5) abstand = std::min(abstand, spalten[i] - spalten[i - 1]);
-        double breiteste = 0;
-        for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width());
+        double breiteste = 0, dickste = 0;
+        for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width()), dickste = std::max(dickste, l.r.height());
         aufrecht = breiteste + luftUm(false, fm).width() > abstand;
+        // (One label to a column: a bar's, or a point's of a single line.)
+        if (constexpr double wenigstens = 2.5; aufrecht && (!linien || m_modell.zeilen() == 1) && abstand - dickste >= wenigstens)
+            spaltenLuft = std::min(kLuft, abstand - dickste - 0.01);
         const int reihen = linien ? std::max(1, m_modell.zeilen()) : 1;
         // Two lines' points of one column close together: the upper one's label above it, the
         // lower one's below, so that each stands nearer its own point than the other's.
@@ -1631,7 +1645,8 @@ void VtChart::wertmarkenSetzen() const
         innen.setBottom(std::max(innen.bottom(), hintergrund.bottom()));
     }
 
-    const QSizeF luft = luftUm(aufrecht, fm);
+    QSizeF luft = luftUm(aufrecht, fm);
+    if (spaltenLuft) luft.setWidth(*spaltenLuft);
     const auto hinein = [&](QRectF q) {
         if (q.width() <= innen.width()) q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
         if (q.height() <= innen.height()) q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
