@@ -249,7 +249,8 @@ inline double abstand(const QRectF& q, const Speiche& s)
 }
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
 // another spoke as near as its own, or another spoke's name in its line (at least half of the label)
-// nearer than its own breadth
+// nearer than its own breadth, or one it stands under or over (its middle within the name's width)
+// no further than a line
 // (unless that spoke's value of the series says the same), or, with
 // more than one series and no line leading it back to its point (`gefuehrt`), another series' point of
 // its spoke as near as its own (unless the two lie in one place or say the same, or it stands at its
@@ -263,8 +264,10 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     // (A label in the line of a name, at least half of it, nearer it than its own breadth, reads with
     // it as one.)
     const auto nebenan = [&](const QRectF& n) {
-        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
-               && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve;
+        return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
+                && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve)
+               || (q.center().x() >= n.left() - reserve && q.center().x() <= n.right() + reserve
+                   && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve);
     };
     for (int k = 0; k < sp.size(); ++k) {
         if (k == j || text(reihe, k) == text(reihe, j)) continue;

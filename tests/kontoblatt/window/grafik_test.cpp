@@ -464,9 +464,9 @@ QStringList speichenBenannt(chart::VtChart& c, const QString& wo)
     return r;
 }
 
-// A polar chart's amounts of its rings, a scale, never read with the name of a spoke one of whose
-// figures has no label, where a reader takes the amount for that figure: nearest that name, under or
-// over it within a line, or in its line.
+// A polar chart's amounts of its rings, a scale, never read with a name, where a reader takes the
+// amount for that spoke's figure: under or over it within a line, or in its line; nor stand nearest
+// the name of a spoke one of whose figures has no label.
 QStringList ringeBeiFehlenden(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -505,7 +505,11 @@ QStringList ringeBeiFehlenden(chart::VtChart& c, const QString& wo)
             const QRectF& n = *sp[j].name;
             const bool darunter = q.right() > n.left() + 1 && q.left() < n.right() - 1 && std::max(q.top() - n.bottom(), n.top() - q.bottom()) < zeile - 1;
             const bool daneben = std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 + 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() - 1;
-            if (j != naechste && !darunter && !daneben) continue;
+            if (darunter || daneben) {
+                r << QStringLiteral("%1: der Ring \"%2\" steht bei \"%3\"").arg(wo, text, m.Kategorien.value(j));
+                continue;
+            }
+            if (j != naechste) continue;
             for (int i = 0; i < m.zeilen(); ++i)
                 if (const double w = m.Werte[i].value(j); w != 0 && !beschriftet(i, j))
                     r << QStringLiteral("%1: der Ring \"%2\" steht bei \"%3\", dessen %4 keine Marke hat").arg(wo, text, m.Kategorien.value(j), betrag(w));

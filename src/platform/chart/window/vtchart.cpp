@@ -1127,10 +1127,10 @@ void VtChart::speichenSetzen() const
 
 // The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
-// with `marken`), and as far from the points as may be. An amount that reads with the name of a spoke
-// whose figure has no label would read as that figure: it stands nowhere nearer such a name than any
-// other (or about as near), nor under or over it within a line, nor in its line. The number of amounts
-// shown.
+// with `marken`), and as far from the points as may be. An amount under or over a name within a line,
+// or in its line, reads as that spoke's figure: it stands nowhere so; nor nearer the name of a spoke
+// whose figure has no label than any other (or about as near), which it would read as. The number of
+// amounts shown.
 int VtChart::ringeSetzen(bool marken) const
 {
     QChart* c = diagramm();
@@ -1154,7 +1154,7 @@ int VtChart::ringeSetzen(bool marken) const
             const QRectF& r = n.first;
             const bool darunter = q.right() > r.left() && q.left() < r.right() && std::max(q.top() - r.bottom(), r.top() - q.bottom()) <= zeile;
             const bool daneben = std::min(q.bottom(), r.bottom()) - std::max(q.top(), r.top()) > q.height() / 2 && std::max(r.left() - q.right(), q.left() - r.right()) < q.width();
-            return n.second && (abstandZwischen(q, r) <= naechste + kLuft || darunter || daneben);
+            return darunter || daneben || (n.second && abstandZwischen(q, r) <= naechste + kLuft);
         });
     };
     const QFontMetricsF fm(m_radien.first()->font());
@@ -1742,9 +1742,11 @@ void VtChart::wertmarkenSetzen() const
         }
     }
     // A label in the line of a name (at least half of it), nearer it than its own breadth, reads with
-    // it as one: beside it.
+    // it as one: beside it; and so does one under or over a name, its middle within the name's width,
+    // no further from it than a line.
     const auto aufEinerZeile = [](const QRectF& q, const QRectF& n) {
-        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1;
+        return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1)
+               || (q.center().x() >= n.left() - 1 && q.center().x() <= n.right() + 1 && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + 1);
     };
     // (A name is read along its line: a label above or below it stands three times as far from it as
     // the same room beside it.)
