@@ -445,7 +445,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
         const bool durchgestrichen = e.marke && !e.fuss && gekreuzt(*e.marke);
         const QString text = deutsch.toString(e.wert, 'f', 2);
         if (gruende && !e.beschriftet && e.wert == 0) *gruende << text + QStringLiteral(": eine Null, die einem fehlenden Wert weicht");
-        if (gruende && !e.beschriftet && e.wert != 0 && !benannt.value(e.spalte, true)) *gruende << text + QStringLiteral(": seine Zeile ist zu niedrig für ihren Namen");
+        if (gruende && !e.beschriftet && e.wert != 0 && !benannt.value(e.spalte, true)) *gruende << text + QStringLiteral(": seine Zeile zeigt keinen Namen (die Zeilen sind niedriger als eine Textzeile)");
         if ((e.beschriftet && !durchgestrichen) || e.wert == 0 || !benannt.value(e.spalte, true)) continue;
         // (What takes the places of its size: counted by kind, the texts by name.)
         int plaetze = 0, draussen = 0, gestrichen = 0, balkenWeg = 0, leitungWeg = 0, fremd = 0;
@@ -612,23 +612,31 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     return r;
 }
 
-// One line of a report on the chart's labels: how many of its values show their labels, and why each
-// one left out has no room.
+// One line of a report on the chart's labels: how many of its figures show their labels (and of its
+// zeros, which show only where every figure does), and why each figure left out has no room.
 inline QString bericht(chart::VtChart* c, const QString& wo)
 {
     const chart::Modell m = c->gezeichnet();
-    int alle = 0, gezeigt = 0;
-    for (const QList<double>& reihe : m.Werte) alle += int(reihe.size());
+    // (The figures and the zeros apart: a zero shows only where every figure does.)
+    int alle = 0, gezeigt = 0, nullen = 0, nullenGezeigt = 0;
+    for (const QList<double>& reihe : m.Werte)
+        for (const double w : reihe) (w == 0 ? nullen : alle) += 1;
+    const QString null = QLocale(QLocale::German, QLocale::Germany).toString(0.0, 'f', 2);
     for (QGraphicsItem* i : c->diagramm()->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) ++gezeigt;
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) (t->text() == null ? nullenGezeigt : gezeigt) += 1;
     QStringList gruende;
     ohneMarkeTrotzPlatz(c, wo, &gruende);
     // (The zeros together.)
-    const QString null = QStringLiteral("0,00: eine Null, die einem fehlenden Wert weicht");
-    if (const qsizetype nullen = gruende.removeAll(null)) gruende << QStringLiteral("%1 Nullen weichen einem fehlenden Wert").arg(nullen);
+    gruende.removeAll(QStringLiteral("0,00: eine Null, die einem fehlenden Wert weicht"));
     if (gezeigt < alle && gruende.isEmpty() && qobject_cast<QPieSeries*>(c->diagramm()->series().value(0)))
         gruende << QStringLiteral("an der Torte und in den Streifen daneben kein Platz mehr frei");
-    return QStringLiteral("%1: %2 von %3%4").arg(wo).arg(gezeigt).arg(alle).arg(gruende.isEmpty() ? QString() : QStringLiteral(" | ") + gruende.join(QStringLiteral(" | ")));
+    return QStringLiteral("%1: %2 von %3, Nullen %4 von %5%6")
+        .arg(wo)
+        .arg(gezeigt)
+        .arg(alle)
+        .arg(nullenGezeigt)
+        .arg(nullen)
+        .arg(gruende.isEmpty() ? QString() : QStringLiteral(" | ") + gruende.join(QStringLiteral(" | ")));
 }
 
 } // namespace wertmarken
