@@ -32,6 +32,7 @@
 #include "abrechnung/window/abrgpositionen.h"
 #include "kontoblatt/window/planzahlendialog.h"
 #include "platform/ui/hilfetaste.h"
+#include "platform/ui/klartext.h"
 #include "platform/ui/xarraydb.h"
 #include "openitems/window/opautomatikfenster.h"
 #include "openitems/window/dtadirektexport.h"
@@ -95,10 +96,11 @@ void statusbandZeigen(const MandantAnzeige& a)
 {
     hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
     if (!f || !f->ActiveBar21) return;
-    // Each field is as wide as its caption in the toolbar font.
+    // Each field is as wide as its caption in the toolbar font. The search name is the client's
+    // own text: its "&" is shown, not read as the field's access key.
     const QFontMetrics masse(alsQFont(programm().SymbolleistenSchrift));
-    auto setzen = [&](toolbar::Tool* t, const QString& caption) {
-        t->Caption = caption;
+    auto setzen = [&](toolbar::Tool* t, const QString& caption, bool gespeichert = false) {
+        t->Caption = gespeichert ? ui::alsBeschriftung(caption) : caption;
         t->Width = masse.horizontalAdvance(caption);
     };
     if (toolbar::Band* msb = f->ActiveBar21->Bands(QStringLiteral("msb"))) {
@@ -108,7 +110,7 @@ void statusbandZeigen(const MandantAnzeige& a)
         }
         if (toolbar::Tool* t = msb->Tools(QStringLiteral("Buchungsjahr"))) setzen(t, a.buchungsjahr);
         if (toolbar::Tool* t = msb->Tools(QStringLiteral("MandantSuchname"))) {
-            setzen(t, a.suchname);
+            setzen(t, a.suchname, true);
             t->ToolTipText = a.tippSuchname;
         }
     }
@@ -178,8 +180,7 @@ static void mandantenAnbinden()
         h->ActiveBar21->SetFont(alsQFont(programm().SymbolleistenSchrift));
         // The status band is laid out again in the new toolbar font.
         if (mandant().Hauptdatenbank) {
-            toolbar::Tool* suchname = msb ? msb->Tools(QStringLiteral("MandantSuchname")) : nullptr;
-            MandantAnzeigen(true, suchname ? suchname->Caption : QString());
+            MandantAnzeigen(true, mandant().MandantSuchname);
         }
         h->ActiveBar21->RecalcLayout();
     };

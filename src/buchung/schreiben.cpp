@@ -72,7 +72,8 @@ Gespeichert gespeichert(qint32 lfd)
 } // namespace
 
 OffeneBuchung::OffeneBuchung(OffeneBuchung&& b) noexcept
-    : m_lfdNr(b.m_lfdNr), m_neu(b.m_neu), m_offen(b.m_offen), m_umgekehrt(b.m_umgekehrt), m_rs(std::move(b.m_rs))
+    : m_lfdNr(b.m_lfdNr), m_neu(b.m_neu), m_offen(b.m_offen), m_umgekehrt(b.m_umgekehrt), m_titel(std::move(b.m_titel)),
+      m_rs(std::move(b.m_rs))
 {
     b.m_offen = false;
     b.m_lfdNr = 0;
@@ -87,6 +88,7 @@ OffeneBuchung& OffeneBuchung::operator=(OffeneBuchung&& b) noexcept
     m_neu = b.m_neu;
     m_offen = b.m_offen;
     m_umgekehrt = b.m_umgekehrt;
+    m_titel = std::move(b.m_titel);
     m_rs = std::move(b.m_rs);
     b.m_offen = false;
     b.m_lfdNr = 0;
@@ -111,11 +113,12 @@ bool OffeneBuchung::halten()
     return true;
 }
 
-std::optional<OffeneBuchung> OffeneBuchung::neu(const QVariantMap& vorbelegung)
+std::optional<OffeneBuchung> OffeneBuchung::neu(const QVariantMap& vorbelegung, const QString& titel)
 {
     for (int versuch = 0; versuch < 20; ++versuch) {
         OffeneBuchung b;
         b.m_neu = true;
+        b.m_titel = titel;
         try {
             const QVariant nr = NeueNummerErmitteln(ArtJournal, false);
             if (vb::IsNull(nr)) throw db::Fehler(db::errKeinAktuellerDatensatz);
@@ -138,20 +141,20 @@ std::optional<OffeneBuchung> OffeneBuchung::neu(const QVariantMap& vorbelegung)
         } catch (const db::Fehler& f) {
             // Another workstation took this number between our look and our write.
             if (f.nummer == db::errDoppelterSchluessel) continue;
-            ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation,
-                       QStringLiteral("Buchungsmaske"));
+            ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation, titel);
             return std::nullopt;
         }
     }
     ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), db::Fehler(db::errDoppelterSchluessel)),
-               ui::vbInformation, QStringLiteral("Buchungsmaske"));
+               ui::vbInformation, titel);
     return std::nullopt;
 }
 
-std::optional<OffeneBuchung> OffeneBuchung::aendern(qint32 lfdNr)
+std::optional<OffeneBuchung> OffeneBuchung::aendern(qint32 lfdNr, const QString& titel)
 {
     OffeneBuchung b;
     b.m_lfdNr = lfdNr;
+    b.m_titel = titel;
     bool abgeschlossen = false;
     try {
         // Whether the booking may still be changed is read from its row and the month locks as
@@ -225,8 +228,7 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
         m_offen = false;
     } catch (const db::Fehler& f) {
         t.reset();
-        ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation,
-                   QStringLiteral("Buchungsmaske"));
+        ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation, m_titel);
         // An optimistic edit stays on the row as it was read: once another workstation has
         // changed the booking (3197) or holds it, saving again is refused again rather than
         // writing over their change. Only letting the change go shows the booking as stored now.
@@ -244,8 +246,7 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
     try {
         t->commit();
     } catch (const db::Fehler& f) {
-        ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation,
-                   QStringLiteral("Buchungsmaske"));
+        ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation, m_titel);
         wiederHalten();
         return false;
     }
@@ -330,7 +331,7 @@ Feldwerte gezeigteBuchung(const db::Recordset& rs)
     return f;
 }
 
-bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt)
+bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt, const QString& titel)
 {
     QString opMeldung;
     bool abgeschlossen = false;
@@ -356,8 +357,7 @@ bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt)
             }
         }
     } catch (const db::Fehler& f) {
-        ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation,
-                   QStringLiteral("Buchungsmaske"));
+        ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation, titel);
         return false;
     }
     // Told once the transaction has ended: the month is closed, or the open item could not be

@@ -21,13 +21,14 @@ public:
     // A new row with the next free LfdNr and `vorbelegung` (field name → value), marked as a
     // new booking; an account or person of `vorbelegung` that is no longer stored is left out.
     // The number is taken atomically: a row another workstation wrote first makes us try the
-    // next number. nullopt (after the message) when no row could be written.
-    static std::optional<OffeneBuchung> neu(const QVariantMap& vorbelegung);
+    // next number. nullopt (after the message) when no row could be written. `titel` is the
+    // caption of the window that books: its save errors are titled so.
+    static std::optional<OffeneBuchung> neu(const QVariantMap& vorbelegung, const QString& titel = QString());
     // An existing row for a change, decided on the row and the month locks as stored: nullopt,
     // saying nothing, for a booking reversed meanwhile (a correction booking is not changed);
     // after the message of BuchungAenderbarPruefen when its month is closed; after the message
     // "Fehler beim Versuch, die Daten zu ändern!" when another workstation holds it or it is gone.
-    static std::optional<OffeneBuchung> aendern(qint32 lfdNr);
+    static std::optional<OffeneBuchung> aendern(qint32 lfdNr, const QString& titel = QString());
 
     OffeneBuchung(OffeneBuchung&& b) noexcept;
     OffeneBuchung& operator=(OffeneBuchung&& b) noexcept;
@@ -76,6 +77,7 @@ private:
     bool m_neu = false;
     bool m_offen = false;
     bool m_umgekehrt = false;
+    QString m_titel;
     QString m_fehlendesKonto;
     QString m_fehlenderOrt;
     db::Recordset m_rs;
@@ -97,8 +99,8 @@ Feldwerte gezeigteBuchung(const db::Recordset& rs);
 // both or neither, as the row is stored. False, saying nothing, when another workstation deleted
 // it meanwhile or changed any of `gezeigt` (what the window showed of it, see gezeigteBuchung);
 // after the message of BuchungAenderbarPruefen when its month is closed by now; after the
-// error's message otherwise.
-bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt = {});
+// error's message, titled `titel` (the booking window's caption), otherwise.
+bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt = {}, const QString& titel = QString());
 
 // Whether the booking of that date may still be changed (its month is open); shows why not.
 bool buchungAenderbar(const QDate& belegdatum);

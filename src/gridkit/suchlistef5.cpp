@@ -217,7 +217,7 @@ void SuchlisteF5::laden()
     TDBCombo1->setText(kKeineAnfrage);
 
     if (!m_videofeld.isEmpty()) {
-        SSDBData1->DataField = m_videofeld;
+        SSDBData1->setDataField(m_videofeld);
         SSDBData1->setFont(m_font);
     }
     QPalette p = SSDBData1->palette();

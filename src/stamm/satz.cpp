@@ -509,6 +509,7 @@ void mandantZustandUebernehmen(const QVariantMap& felder)
     }
     MonatSperreLesen();
     const QString suchname = text(felder.value(QStringLiteral("Suchname")));
+    m.MandantSuchname = suchname;
     MandantenlisteAktualisieren(m.AktuelleMandantNr, suchname, m.AktuellesBuchungsjahr);
     MandantAnzeigen(true, suchname);
 }

@@ -81,14 +81,14 @@ NeuerWert WertSpeichern(db::Database& d, int belegungNr, int wohnungNr, int schl
     const QString* schritt = werte.isEmpty() ? &erzeugen : &schliessen;
     try {
         db::Transaktion t;
-        const auto fehlt = [&](const QString& sql) { return d.OpenRecordset(sql, db::dbOpenSnapshot).Eof(); };
         // The occupancy and the key as stored now, before the previous value is closed: another
-        // workstation may have deleted either. An occupancy gone fails the new value as the
-        // engine fails a row naming a row that is not there; the entry stays for the user.
+        // workstation may have deleted either. One gone fails the new value as the engine fails a
+        // row naming a row that is not there; the entry stays for the user.
         const QString* vorher = std::exchange(schritt, &erzeugen);
-        BezuegePruefen(d, QStringLiteral("Verbrauchswerte"), {qMakePair(QStringLiteral("BelegungNr"), QVariant(belegungNr))});
+        BezuegePruefen(d, QStringLiteral("Verbrauchswerte"),
+                       {qMakePair(QStringLiteral("BelegungNr"), QVariant(belegungNr)),
+                        qMakePair(QStringLiteral("VerbrauchsstellenNr"), QVariant(schluesselNr))});
         schritt = vorher;
-        if (fehlt(QStringLiteral("SELECT Nr FROM Verbrauchsstellen WHERE Nr = %1 AND Zeitschlüssel").arg(schluesselNr))) return NeuerWert::fehlt;
         // The newest value as stored now, not the window's copy: another workstation may have
         // added a value after it or corrected its dates meanwhile.
         const QList<Umlagewert> gespeichert = Umlagewerte(d, belegungNr, schluesselNr);

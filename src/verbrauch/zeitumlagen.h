@@ -32,11 +32,11 @@ Wertgrenzen NeuerWertGrenzen(const QDate& belegungVon, const QDate& belegungBis,
 
 // How saving a new value ended. ueberholt: the newest value as stored now (another workstation
 // added or corrected values meanwhile) leaves ab no room, since it starts or ends on or after
-// it; fehlt: the key was deleted meanwhile. Neither writes or says anything. fehlgeschlagen: its
-// message has been shown; so for an occupancy deleted meanwhile, which fails the new value
-// ("Fehler beim Erzeugen der neuen Belegung!" with the engine's lines for a row naming a row that
-// is not there) before anything is written.
-enum class NeuerWert { geschrieben, ueberholt, fehlt, fehlgeschlagen };
+// it; nothing is written or said. fehlgeschlagen: its message has been shown; so for an
+// occupancy or a key deleted meanwhile, which fails the new value ("Fehler beim Erzeugen der
+// neuen Belegung!" with the engine's lines for a row naming a row that is not there) before
+// anything is written.
+enum class NeuerWert { geschrieben, ueberholt, fehlgeschlagen };
 
 // Closes the newest value on the day before ab and adds the open-ended value from ab, in one
 // transaction. The newest value is read again inside it, and ab must lie after its Von and

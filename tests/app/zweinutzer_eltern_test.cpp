@@ -1052,8 +1052,9 @@ TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
 // ---- the time values ----------------------------------------------------------------------------
 
 // The time values of Richter's occupancy 15 (flat 6) for the key "Personen": F9, a value of 3 from
-// 01.01.2027 typed; the other acts; "Speichern". Shows whether the input is still open and the
-// value it shows.
+// 01.01.2027 typed; the other acts; "Speichern". Shows whether the input is still open with the
+// date and value it shows, then, the input given up, whether the lists still offer Richter's
+// occupancy and the key.
 QString zeitwertEintragen(db::Database& d, const Handlung& andere)
 {
     verbrauch::ZeitUmlagen f;
@@ -1068,20 +1069,25 @@ QString zeitwertEintragen(db::Database& d, const Handlung& andere)
     andere(d);
     klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_1")));
     foto(f, f.eingabeModus() ? QStringLiteral("eltern_zeitwert_abgelehnt") : QStringLiteral("eltern_zeitwert"));
-    const QString gezeigt =
-        (f.eingabeModus() ? QStringLiteral("Eingabe|") : QStringLiteral("Liste|")) + f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->Text();
-    // The input given up ("Abbruch"): is Richter's occupancy still offered?
+    const QString gezeigt = (f.eingabeModus() ? QStringLiteral("Eingabe|") : QStringLiteral("Liste|"))
+                            + f.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->Text() + u'|'
+                            + f.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"))->Text();
+    // The input given up ("Abbruch"): are Richter's occupancy and the key still offered?
     if (f.eingabeModus()) klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_0")));
-    bool richter = false;
-    for (int z = 0; z < f.belegungen()->rowCount(); ++z)
-        if (f.belegungen()->item(z, 0) && f.belegungen()->item(z, 0)->text() == QStringLiteral("Richter, Elke")) richter = true;
-    return gezeigt + (richter ? QStringLiteral(" [Richter]") : QString());
+    const auto angeboten = [](QTableWidget* liste, const QString& text) {
+        for (int z = 0; z < liste->rowCount(); ++z)
+            if (liste->item(z, 0) && liste->item(z, 0)->text() == text) return true;
+        return false;
+    };
+    return gezeigt + (angeboten(f.belegungen(), QStringLiteral("Richter, Elke")) ? QStringLiteral(" [Richter]") : QString())
+           + (angeboten(f.findChild<QTableWidget*>(QStringLiteral("TDBGrid3")), QStringLiteral("Personen")) ? QStringLiteral(" [Personen]")
+                                                                                                              : QString());
 }
 
-// A new time value for an occupancy the other workstation deleted meanwhile is refused with the
-// failed insert's message and lines, the input stays open with what was typed, and nothing is
-// written; given up, the list no longer offers the occupancy. Without the delete, the value is
-// added and the one before it closed.
+// A new time value for an occupancy or a key the other workstation deleted meanwhile is refused
+// with the failed insert's message and lines naming the table of the row gone, the input stays
+// open with what was typed, and nothing is written; given up, the lists no longer offer the row
+// gone. Without the delete, the value is added and the one before it closed.
 TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
 {
     const QString werte = QStringLiteral("SELECT BelegungNr, Von, Bis, Verbrauch FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4"
@@ -1096,9 +1102,14 @@ TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
         {"occupancy deleted there: refused, the input stays",
          dort({"DELETE * FROM Verbrauchswerte WHERE BelegungNr = 15", "DELETE * FROM Belegung WHERE Nr = 15"}), QString(),
          {QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\r") + kBezugFehlt.arg(QStringLiteral("Belegung"))},
-         QStringLiteral("Eingabe|3,00")},
+         QStringLiteral("Eingabe|01.01.2027|3,00 [Personen]")},
+        // As the key window deletes a key: its values go with it.
+        {"key deleted there: refused, the input stays",
+         dort({"DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4", "DELETE * FROM Verbrauchsstellen WHERE Nr = 4"}), QString(),
+         {QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\r") + kBezugFehlt.arg(QStringLiteral("Verbrauchsstellen"))},
+         QStringLiteral("Eingabe|01.01.2027|3,00 [Richter]")},
         {"nothing there: the value is added", nichts, QStringLiteral("15|2026-01-01|2026-12-31|2 / 15|2027-01-01||3"), {},
-         QStringLiteral("Liste| [Richter]")},
+         QStringLiteral("Liste|| [Richter] [Personen]")},
     };
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {

@@ -108,6 +108,31 @@ TEST_F(SuchlisteTest, ChosenRowMovesTheCallerAndAMissingKeyOrEscGivesNull)
     EXPECT_EQ(INILesen(QString(), "Suchliste Konten", "SuchlisteSpalte", "x"), QString());
 }
 
+// The record bar names the row the list opens on, with or without a preset row.
+TEST_F(SuchlisteTest, TheRecordBarNamesTheRowTheListOpensOn)
+{
+    for (const char* vorgabe : {"", "1020"}) {
+        SCOPED_TRACE(vorgabe);
+        QString leiste, zeile;
+        imFenster<SuchlisteF5>([&](SuchlisteF5* l) {
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            leiste = l->SSDBData1->Caption();
+            zeile = l->Data1->Recordset()("Bezeichnung").Value().toString();
+            QTest::keyClick(l->TDBGrid1->ansicht(), Qt::Key_Escape);
+        });
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &aufrufer;
+        a.SuchFeld = QStringLiteral("KontoNr");
+        a.SQLText = QStringLiteral("SELECT * FROM Konten ");
+        a.VorgabeSuchRec = QString::fromUtf8(vorgabe);
+        a.Videofeld = QStringLiteral("Bezeichnung");
+        a.StammArt = 1;
+        gridkit::SuchlisteZeigen(a);
+        EXPECT_EQ(zeile, *vorgabe ? QStringLiteral("Mieteingang") : QStringLiteral("Kasse"));
+        EXPECT_EQ(leiste, zeile);
+    }
+}
+
 // The bookings' list keeps its design size; each of its nine columns shows its heading and its
 // entries whole, the list scrolling sideways for them.
 TEST_F(SuchlisteTest, BookingListShowsEveryColumnWhole)

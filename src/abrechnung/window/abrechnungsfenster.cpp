@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -563,13 +564,11 @@ void Abrechnungsfenster::breitenAnwenden(int t)
     if (t <= 1 && m_fest[std::size_t(t)]) m_fest[std::size_t(t)]->setAnzahl(nebeneinander ? 4 : 0);
 }
 
-// The group of the chosen occupancy is the first one shown beside the fixed part.
+// The group of the chosen occupancy is the first one shown beside the fixed part; where the last
+// groups cannot come first, the bar stands at its end, the nearest to it.
 void Abrechnungsfenster::gruppeEinblenden(int t, int spalte)
 {
-    ui::TDBGrid* g = m_grid[std::size_t(t)];
-    QHeaderView* kopf = g->kopf();
-    if (spalte < 4 || spalte >= kopf->count()) return;
-    g->ansicht()->horizontalScrollBar()->setValue(kopf->sectionPosition(spalte) - kopf->sectionPosition(4));
+    if (ui::FesteSpalten* f = m_fest[std::size_t(t)]; f && spalte >= 4) f->anDenRand(spalte);
 }
 
 void Abrechnungsfenster::laden()
@@ -775,6 +774,7 @@ void Abrechnungsfenster::datumVerlassen(int feld)
     m_a.PeriodeVon = datum(m_datum[0]);
     m_a.PeriodeBis = datum(m_datum[1]);
     m_zeitraumAlt[std::size_t(feld)] = wert;
+    const std::array<QVariant, 2> vorher{gewaehlt(0), gewaehlt(1)};
     alleVeraltet();
     m_aktiviert = false;
     m_a.AuswahlListenFuellen(true);
@@ -786,6 +786,11 @@ void Abrechnungsfenster::datumVerlassen(int feld)
     }
     m_aktiviert = true;
     AbrechnungAktualisieren(aktuellerTab());
+    // A press on "Buchen" that left the date takes the focus right after this: it was meant for
+    // the statement shown before.
+    bool neu = false;
+    for (std::size_t k = 0; k < 2; ++k) neu = (m_auswahlNeu[k] = gewaehlt(int(k)) != vorher[k]) || neu;
+    if (neu) QTimer::singleShot(0, this, [this] { m_auswahlNeu.fill(false); });
 }
 
 // Stored and recomputed only when the value differs; an input left empty counts as unchanged. A
@@ -850,6 +855,11 @@ void Abrechnungsfenster::jahrWechseln(int schritt)
 
 void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
 {
+    werkzeugAusfuehren(name, gewaehlt(aktuellerTab()));
+}
+
+void Abrechnungsfenster::werkzeugAusfuehren(const QString& name, const QVariant& gesehen)
+{
     QAction* a = tool(name);
     if (!a || !a->isEnabled() || !a->isVisible()) return;
     if (name == u"Schließen") {
@@ -882,8 +892,10 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
         alleVeraltet();
         AbrechnungAktualisieren(aktuellerTab());
     } else if (name == u"Drucken" || name == u"Export") {
-        // The period taken over may have no result to give.
-        if (!a->isEnabled()) {
+        // The period taken over may have no result to give, or its lists, read anew, may have put
+        // another statement where the user saw the one chosen: the window shows it, and nothing
+        // goes out for a statement not seen.
+        if (!a->isEnabled() || gewaehlt(aktuellerTab()) != gesehen) {
             fokusZurueck();
             return;
         }
@@ -918,6 +930,9 @@ void Abrechnungsfenster::AbrechnungKontextmenue()
 {
     const auto& popup = gridkit::dienste().popupAuswahl;
     if (!popup) return;
+    // The pop-up gives the focus back to the window as it closes, which takes a typed period over
+    // before the choice is carried out: what counts is the statement shown while choosing.
+    const QVariant gesehen = gewaehlt(aktuellerTab());
     const QStringList eintraege{QStringLiteral("Drucken;Drucken"), QString(),
                                 QStringLiteral("Karteisymbole in groß anzeigen;;;") + (m_symboleGross ? QStringLiteral("1") : QString()),
                                 QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isHidden() ? QStringLiteral("1") : QStringLiteral("0")),
@@ -925,7 +940,7 @@ void Abrechnungsfenster::AbrechnungKontextmenue()
     int wahl = 0;
     vb::weiterBeiFehler([&] { wahl = popup(eintraege, true, this, QString(), 0, 0, -1); });
     switch (wahl) {
-    case 1: ActiveBar21_ToolClick(QStringLiteral("Drucken")); break;
+    case 1: werkzeugAusfuehren(QStringLiteral("Drucken"), gesehen); break;
     case 3:
         m_symboleGross = !m_symboleGross;
         KarteiSymboleSetzen();
@@ -940,6 +955,15 @@ void Abrechnungsfenster::tabellenMenue(int t)
 {
     TabellenDruckPopup(m_grid[std::size_t(t)], m_a.AbrechnungsTitel + QStringLiteral(": ") + m_auswahl[std::size_t(t)]->Text());
     m_grid[std::size_t(t)]->setFocus();
+}
+
+QVariant Abrechnungsfenster::gewaehlt(int t) const
+{
+    if (t < 0 || t >= m_a.TabAnzahl || !m_auswahl[std::size_t(t)]) return {};
+    const Feld& a = m_a.Auswahl[std::size_t(t)];
+    const int z = m_auswahl[std::size_t(t)]->ListIndex();
+    if (!a.hatZeilen() || z < 0 || z > a.obersteZeile()) return {};
+    return a.wert(z, belegungsliste(t) ? 10 : 1);
 }
 
 void Abrechnungsfenster::fokusZurueck()
@@ -1049,8 +1073,14 @@ void Abrechnungsfenster::drucken()
 
 void Abrechnungsfenster::Command1_Click(int i)
 {
-    // The statement posted is the one of the period shown, a typed one too.
+    // The statement posted is the one of the period shown, a typed one too, and only the one the
+    // user saw when pressing: a period taken over that put another statement there posts nothing.
+    const QVariant gesehen = gewaehlt(i);
     if (!eingabeUebernehmen()) return;
+    if (std::exchange(m_buchenAussetzen[std::size_t(i)], false) || gewaehlt(i) != gesehen) {
+        fokusZurueck();
+        return;
+    }
     Buchungsauftrag auftrag;
     const Buchungsfehler f = buchungsauftrag(i, m_stand[std::size_t(i)], auftrag);
     if (f != Buchungsfehler::Keiner) {
@@ -1119,7 +1149,20 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
             if (m_grid[std::size_t(t)] && o == m_grid[std::size_t(t)]->ansicht()->viewport()) breitenAnwenden(t);
             if (o == m_auswahl[std::size_t(t)]) auswahlBreiten(t);
         }
-    if (e->type() == QEvent::FocusIn) hilfeZeigen(o);
+    if (e->type() == QEvent::FocusIn) {
+        hilfeZeigen(o);
+        // "Buchen" pressed while the date it took the focus from put another statement there:
+        // the press was for the statement seen before, and its click posts nothing. Only the
+        // control that takes the focus from the date counts.
+        for (std::size_t k = 0; k < 2; ++k)
+            if (o == m_buchen[k] && m_auswahlNeu[k] && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                m_buchenAussetzen[k] = true;
+        m_auswahlNeu.fill(false);
+    }
+    // A press let go beside the button clicks nothing: the next click is the user's own.
+    if (e->type() == QEvent::MouseButtonRelease)
+        for (std::size_t k = 0; k < 2; ++k)
+            if (o == m_buchen[k] && m_buchenAussetzen[k]) QTimer::singleShot(0, this, [this, k] { m_buchenAussetzen[k] = false; });
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         // A right click on the tab strip, a tab's page or the period frame opens the window's menu.
         bool seite = false;

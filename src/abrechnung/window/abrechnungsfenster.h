@@ -99,6 +99,11 @@ private:
     // when the total is refused (its message is on its way).
     bool eingabeUebernehmen();
     void auswahlGewechselt(int tab, int zeile);
+    // What the selection of a tab has chosen, by its key (the occupancy, or the building): the
+    // statement the tab shows. Invalid while nothing is chosen.
+    QVariant gewaehlt(int tab) const;
+    // A tool's command; `gesehen` is what the selection had chosen when the user gave it.
+    void werkzeugAusfuehren(const QString& name, const QVariant& gesehen);
     void drucken();
     void exportieren();
     void Command1_Click(int i);
@@ -133,6 +138,8 @@ private:
     std::array<QCheckBox*, 5> m_mehrhaus{};
     QCheckBox* m_belegungAus = nullptr;
     std::array<QPushButton*, 2> m_buchen{};
+    std::array<bool, 2> m_auswahlNeu{};       // a period just taken over put another statement on tab 0 or 1
+    std::array<bool, 2> m_buchenAussetzen{};  // the press on "Buchen" was for the statement shown before
     std::array<QComboBox*, 7> m_liste{};   // rounding (tabs 0, 1 of the plan) or sort order (tabs 5, 6)
     ui::TDBNumber* m_gesamtverbrauch = nullptr;
     double m_gesamtverbrauchAlt = 0;   // GesamtverbrauchAlt

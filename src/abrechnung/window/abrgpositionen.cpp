@@ -893,9 +893,9 @@ bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
             TabulatorSenden();
             return true;
         }
-        const QString t = k->text();
-        if (t.size() == 1 && t.front().unicode() >= 32 && t.front().unicode() <= 255 && !(k->modifiers() & Qt::ControlModifier)) {
-            kontoSuchen(l, t);
+        const int zeichen = ui::vbZeichen(k);
+        if (zeichen && zeichen <= 255 && !(k->modifiers() & Qt::ControlModifier)) {
+            kontoSuchen(l, QString(QChar(char16_t(zeichen))));
             return true;
         }
         return false;

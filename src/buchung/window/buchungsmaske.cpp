@@ -43,6 +43,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/hilfetaste.h"
+#include "platform/ui/klartext.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tagtasten.h"
@@ -311,7 +312,7 @@ void Buchungsmaske::aufbauen()
     m_navigation = new ui::SSDBData(m_elastic);
     m_navigation->setObjectName(QStringLiteral("SSDBData1"));
     m_navigation->setDataSource(m_data);
-    m_navigation->DataField = QStringLiteral("Buchungstext");
+    m_navigation->setDataField(QStringLiteral("Buchungstext"));
     {
         const auto& po = programm().ProgrammOptionen;
         m_navigation->setBookmarkButtons(!po.VideoleisteOhneMerker);
@@ -1434,10 +1435,10 @@ void Buchungsmaske::maskenzustandAktualisieren(bool alle)
         freieBuchungUmschalten();
         korrektursperreSetzen();
         kontensaldenAnzeigen(-1);
-        m_navigation->DataField = QStringLiteral("Buchungstext");
+        m_navigation->setDataField(QStringLiteral("Buchungstext"));
         vb::weiterBeiFehler([&] { m_navigation->setCaption(feldText(rs, QStringLiteral("Buchungstext"))); });
     } else {
-        m_navigation->DataField.clear();
+        m_navigation->setDataField(QString());
         m_navigation->setCaption(QStringLiteral("Keine Daten vorhanden"));
     }
 }
@@ -1667,10 +1668,10 @@ void Buchungsmaske::eingabemodusSetzen(bool anzeige, bool neu)
     m_navigation->setEnabled(!ein);
     m_navigation->setBookmarkButtons(!ein && !programm().ProgrammOptionen.VideoleisteOhneMerker);
     if (ein) {
-        m_navigation->DataField.clear();
+        m_navigation->setDataField(QString());
         m_navigation->setCaption(neu ? QStringLiteral("Neue Buchung eingeben") : QStringLiteral("Vorhandene Buchung ändern"));
     } else {
-        m_navigation->DataField = QStringLiteral("Buchungstext");
+        m_navigation->setDataField(QStringLiteral("Buchungstext"));
         vb::weiterBeiFehler([&] {
             const db::Recordset rs = m_data->Recordset();
             if (!rs.isNothing() && !rs.Bof() && !rs.Eof()) m_navigation->setCaption(feldText(rs, QStringLiteral("Buchungstext")));
@@ -2231,7 +2232,7 @@ void Buchungsmaske::kontenblattAnzeigen()
         if (betrag < vb::Currency()) zelle->setForeground(Qt::red);
         m_saldo[s]->setItem(1, links ? 1 : 2, zelle);
         m_saldo[s]->setItem(1, links ? 2 : 1, new QTableWidgetItem);
-        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + konten[s]);
+        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + ui::alsBeschriftung(konten[s]));
     }
 }
 
@@ -2263,7 +2264,7 @@ void Buchungsmaske::kontensaldenAnzeigen(int seite)
                 m_saldo[s]->setItem(z, sp, zelle);
             }
         }
-        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + konto);
+        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + ui::alsBeschriftung(konto));
     }
 }
 
@@ -2478,7 +2479,7 @@ void Buchungsmaske::neueBuchung()
 
     m_druckNachSpeichern = false;
     m_saldenAnzeigen = false;
-    m_offen = OffeneBuchung::neu(vorbelegung);
+    m_offen = OffeneBuchung::neu(vorbelegung, windowTitle());
     if (!m_offen) {
         buchungenLaden();
         return;
@@ -2684,7 +2685,7 @@ void Buchungsmaske::aendern()
     m_saldenAnzeigen = false;
     // Whether the booking may be changed (its month open, not reversed) is decided on its row as
     // stored, not on the journal as read.
-    m_offen = OffeneBuchung::aendern(lfd);
+    m_offen = OffeneBuchung::aendern(lfd, windowTitle());
     if (!m_offen) {
         m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
         // Reversed, deleted or held elsewhere meanwhile: the journal shows the booking as stored
@@ -2782,7 +2783,7 @@ void Buchungsmaske::korrektur()
                               titel) == ui::vbYes) {
             rs.Close();
             // The neighbouring row afterwards; the booking itself while it stays.
-            if (buchungLoeschen(lfd, gezeigt)) buchungenLaden(nachbar);
+            if (buchungLoeschen(lfd, gezeigt, windowTitle())) buchungenLaden(nachbar);
             else buchungenLaden(lfd, nachbar);
         }
     }

@@ -259,7 +259,9 @@ bool MandantWechselForm::eventFilter(QObject* o, QEvent* e)
         }
         if (o == Suchname && m_art != 1 && m_eingabeFokus && !k->text().isEmpty()) {
             const QChar c = k->text().at(0);
-            if (c.unicode() >= 32 && c.unicode() <= 250 && Suchname->property("ergaenzen").toInt() >= 0) {
+            // A character typed, not the DEL an X11 keyboard gives the Delete key as its text: a key
+            // that takes away completes nothing and leaves the completion armed for typing on.
+            if (c.isPrint() && c.unicode() >= 32 && c.unicode() <= 250 && Suchname->property("ergaenzen").toInt() >= 0) {
                 const int pos = Suchname->hasSelectedText() ? Suchname->selectionStart() : Suchname->cursorPosition();
                 const QString praefix = Suchname->text().left(pos) + c;
                 int gefunden = -1;

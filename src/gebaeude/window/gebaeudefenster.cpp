@@ -78,6 +78,7 @@
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spalten.h"
+#include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/zellpfeile.h"
@@ -2256,12 +2257,11 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
         if ((o == m_zusatz[0] || o == m_zusatz[1] || o == m_zusatz[2] || o == m_zusatz[3])
             && ui::enterAlsTab(static_cast<QTableWidget*>(o), k))
             return true;
-        const QString text = k->text();
-        if ((o == m_historieGebaeude || o == m_historieWohnung || o == m_adressen) && text.size() == 1
-            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text[0].unicode() >= 32 && text[0].unicode() <= 255
-            && text[0].unicode() != 127) {
+        const int zeichen = ui::vbZeichen(k);
+        if ((o == m_historieGebaeude || o == m_historieWohnung || o == m_adressen) && zeichen && zeichen <= 255
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             // The grid's own search would move by any column; the letter lists search by theirs.
-            buchstabensuche(static_cast<QTableWidget*>(o), text[0]);
+            buchstabensuche(static_cast<QTableWidget*>(o), QChar(char16_t(zeichen)));
             return true;
         }
         if ((qobject_cast<QCheckBox*>(o) || qobject_cast<QRadioButton*>(o)) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {

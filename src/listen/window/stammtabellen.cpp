@@ -476,7 +476,6 @@ void StammTabellen::laden()
     else zeigen(SelektivDruck, !istListe(nr, {801, 1202, 1203}));
 
     DatenErmitteln();
-    if (!m_modus.AnzeigeFeld.isEmpty()) SSDBData1->DataField = m_modus.AnzeigeFeld;
     QPalette p = SSDBData1->palette();
     p.setColor(QPalette::Window, vbFarbe(programm().ProgrammOptionen.VideoleisteFarbeHintergrund));
     p.setColor(QPalette::WindowText, vbFarbe(programm().ProgrammOptionen.VideoleisteFarbeText));
@@ -809,6 +808,8 @@ void StammTabellen::DatenErmitteln()
     bool einpassen = false;
     const int liste = spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0);
     if (m_ersteAbfrage) {
+        // The record bar names the row the list opens on, not only the rows moved to later.
+        if (!m_modus.AnzeigeFeld.isEmpty()) SSDBData1->setDataField(m_modus.AnzeigeFeld);
         if (nichtGeladen) {
             GridSpaltenEinrichten(liste, rs, TDBGrid1, m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
             einpassen = true;

@@ -11,13 +11,28 @@ namespace com {
 
 namespace {
 
-// Stands in for the 3D label: shows the caption as plain text.
+// Stands in for the 3D label: shows the caption as plain text, as the 3D label shows it ("&&" as
+// one "&", a single "&" as the mark of an access key it has not).
 class ErsatzLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ text WRITE setText)
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     using QLabel::QLabel;
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& c)
+    {
+        m_caption = c;
+        QString gezeigt;
+        for (qsizetype i = 0; i < c.size(); ++i) {
+            if (c[i] == u'&' && i + 1 < c.size()) ++i;
+            gezeigt += c[i];
+        }
+        setText(gezeigt);
+    }
     Q_INVOKABLE void Refresh() { repaint(); }
+
+private:
+    QString m_caption;
 };
 
 // The program's format service for the labels' FormatString: the runtime's Format.
@@ -52,7 +67,7 @@ QWidget* labelErzeugen(QWidget* parent, const QVariantMap& eigenschaften, QStrin
         if (fehler)
             *fehler = e.fehler;
         auto* ersatz = new ErsatzLabel(parent);
-        ersatz->setText(eigenschaften.value(QStringLiteral("Caption")).toString());
+        ersatz->setCaption(eigenschaften.value(QStringLiteral("Caption")).toString());
         return ersatz;
     }
     for (auto it = eigenschaften.cbegin(); it != eigenschaften.cend(); ++it)

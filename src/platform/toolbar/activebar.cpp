@@ -336,7 +336,8 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
             int n = 0;
             for (QMdiSubWindow* w : fenster) {
                 ++n;
-                QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()));
+                // A window's caption has no access key: a name in it keeps its "&" in the list.
+                QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(ui::alsBeschriftung(w->windowTitle())));
                 a->setCheckable(true);
                 a->setChecked(w == m_mdi->activeSubWindow());
                 QPointer<QMdiSubWindow> pw(w);

@@ -186,9 +186,7 @@ bool tasteVorab(W* w, QKeyEvent* e, bool enterAlsTab)
         emit w->KeyDown(code, vbShift(e->modifiers()));
         if (code == 0) return true;
     }
-    const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() >= 32) {
-        int ascii = t[0].unicode();
+    if (int ascii = vbZeichen(e)) {
         emit w->KeyPress(ascii);
         if (ascii == 0) return true;
     }
@@ -297,6 +295,46 @@ private:
         textCursor().insertText(t);
         ensureCursorVisible();
     }
+};
+
+// The drop-down calculator's line. It opens with the input's value selected: a figure typed first
+// starts a new sum in its place, as a calculator's first key does ("119" over 0,00 is 119, not
+// 0,00119); an operator typed first goes on from the value ("*2" doubles it).
+class Rechnungsfeld : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    void oeffnen(const QString& wert)
+    {
+        setText(wert);
+        selectAll();
+        m_frisch = true;
+    }
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        // Shift or AltGr alone is no first key: "*" and "/" need Shift on a German keyboard.
+        if (umschalter(e->key())) return QLineEdit::keyPressEvent(e);
+        const QString t = e->text();
+        if (std::exchange(m_frisch, false) && t.size() == 1 && QStringLiteral("+-*/").contains(t[0]) && selectedText() == text())
+            setCursorPosition(int(text().size()));
+        QLineEdit::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_frisch = false;
+        QLineEdit::mousePressEvent(e);
+    }
+private:
+    static bool umschalter(int taste)
+    {
+        switch (taste) {
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
+        case Qt::Key_Mode_switch: return true;
+        default: return false;
+        }
+    }
+    bool m_frisch = false;
 };
 
 // The drop-down calculator's sums: + - * / and brackets over numbers written with the input's
@@ -815,7 +853,7 @@ void TDBNumber::DropDown()
     auto* rahmen = static_cast<Aufklapp*>(m_rechner);
     if (!rahmen) {
         rahmen = new Aufklapp(this);
-        auto* rechnung = new QLineEdit(rahmen);
+        auto* rechnung = new Rechnungsfeld(rahmen);
         rechnung->setObjectName(QStringLiteral("Rechnung"));
         rechnung->setMaxLength(200);
         rechnung->setAlignment(Qt::AlignRight);
@@ -837,9 +875,12 @@ void TDBNumber::DropDown()
         });
         m_rechner = rahmen;
     }
-    auto* rechnung = rahmen->findChild<QLineEdit*>();
-    rechnung->setText(Text());
+    auto* rechnung = static_cast<Rechnungsfeld*>(rahmen->findChild<QLineEdit*>(QStringLiteral("Rechnung")));
+    // The figure as it is edited, read before the calculator takes the focus and the input shows
+    // its display format again: a unit or a debit sign there ("72,50 m²") is no sum.
+    const QString wert = Text();
     rahmen->zeigen(this, rechnung, rechnung->sizeHint().height() + 4);
+    rechnung->oeffnen(wert);
 }
 
 void TDBNumber::setValue(const QVariant& wert)
@@ -1281,9 +1322,7 @@ void TDBText::keyPressEvent(QKeyEvent* e)
         emit KeyDown(code, vbShift(e->modifiers()));
         if (code == 0) return;
     }
-    const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() >= 32) {
-        int ascii = t[0].unicode();
+    if (int ascii = vbZeichen(e)) {
         emit KeyPress(ascii);
         if (ascii == 0) return;
     }

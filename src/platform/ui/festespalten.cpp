@@ -308,6 +308,19 @@ void FesteSpalten::blaettern(int richtung)
     t->setAutoScroll(rollen);
 }
 
+void FesteSpalten::anDenRand(int spalte)
+{
+    QTableView* t = tabelle();
+    if (!t) return;
+    QHeaderView* kopf = t->horizontalHeader();
+    if (spalte < 0 || spalte >= kopf->count() || kopf->isSectionHidden(spalte) || kopf->visualIndex(spalte) < m_anzahl) return;
+    // The bar's range follows new widths only once the table lays itself out, later: a value set
+    // before would stop at the old end.
+    t->doItemsLayout();
+    bereichAusrichten();
+    rasterSetzen(std::min(kopf->sectionPosition(spalte) - festeBreite(), t->horizontalScrollBar()->maximum()));
+}
+
 bool FesteSpalten::eventFilter(QObject* o, QEvent* e)
 {
     if (QTableView* f = fest(); f && o == f->viewport()) {

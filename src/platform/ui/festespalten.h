@@ -28,6 +28,10 @@ public:
     // One whole column to the right (richtung > 0) or to the left, rows left as they are; a
     // current cell in the fixed part goes over to the scrolling part first.
     void blaettern(int richtung);
+    // Column `spalte` (logical) starts beside the fixed part, or, where the last columns cannot
+    // come that far, the bar stands at its end; also right after the columns were rebuilt or
+    // resized, before the table has laid them out itself.
+    void anDenRand(int spalte);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

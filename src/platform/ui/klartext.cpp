@@ -39,4 +39,23 @@ QString alsText(const QString& text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
+QString alsHtml(const QString& text) { return text.toHtmlEscaped(); }
+
+QString ausHtml(const QString& html)
+{
+    // (Every "&" of the text became "&amp;": an "&lt;" stands for a "<" alone, and "&amp;" goes last.)
+    QString t = html;
+    t.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    t.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    t.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return t;
+}
+
+QString alsBeschriftung(const QString& text)
+{
+    QString t = text;
+    return t.replace(u'&', QLatin1String("&&"));
+}
+
 } // namespace ui

@@ -169,13 +169,19 @@ void SSDBData::setBookmarkButtons(bool an)
         m_knoepfe.at(t)->setVisible(an);
 }
 
+void SSDBData::setDataField(const QString& feld)
+{
+    m_dataField = feld;
+    anzeigen();
+}
+
 void SSDBData::anzeigen()
 {
-    if (!m_data || DataField.isEmpty()) return;
+    if (!m_data || m_dataField.isEmpty()) return;
     const db::Recordset rs = m_data->Recordset();
     try {
         if (!rs.isNothing() && !rs.Eof() && !rs.Bof())
-            setCaption(rs.Fields(DataField).Value().toString());
+            setCaption(rs.Fields(m_dataField).Value().toString());
         else
             setCaption(QString());
     } catch (const vb::NummerFehler&) {

@@ -75,8 +75,10 @@ public:
     QString TypeName() const { return QStringLiteral("SSDBData"); }
     void setDataSource(Data* data);
     Data* DataSource() const { return m_data; }
-    // The field of the current row shown in the bar.
-    QString DataField;
+    // The field of the current row shown in the bar: shown from the moment it is named, for the
+    // row the data control stands on, and anew whenever it moves.
+    QString DataField() const { return m_dataField; }
+    void setDataField(const QString& feld);
     QString Caption() const;
     void setCaption(const QString& c);
     int PageValue = 10;                // rows per page
@@ -100,6 +102,7 @@ protected:
 private:
     void anzeigen();
     Data* m_data = nullptr;
+    QString m_dataField;
     QLabel* m_modus = nullptr;
     QLabel* m_anzeige = nullptr;
     std::map<int, QToolButton*> m_knoepfe;

@@ -27,6 +27,14 @@ int vbTastencode(const QKeyEvent* e)
     return 0;
 }
 
+int vbZeichen(const QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (t.size() != 1) return 0;
+    const char16_t c = t[0].unicode();
+    return c >= 32 && c != 127 ? int(c) : 0;
+}
+
 int vbShift(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |

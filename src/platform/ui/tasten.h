@@ -18,6 +18,9 @@ enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 enum : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 
 int vbTastencode(const QKeyEvent* e);   // 0 when the key has no code
+// The character a key writes, as KeyPress gets it (KeyAscii); 0 when it writes none. Delete is
+// none: X11 gives it the control character DEL as its text, which no Windows key handler ever saw.
+int vbZeichen(const QKeyEvent* e);
 int vbShift(Qt::KeyboardModifiers m);
 int vbTaste(Qt::MouseButton b);
 Qt::Key qtTaste(int vbCode);

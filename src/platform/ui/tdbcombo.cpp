@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QScreen>
@@ -40,6 +41,16 @@ QString alsText(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     return v.isValid() ? v.toString() : QString();
+}
+// Whether `nachher` is `vorher` with characters taken out of one place and nothing put in.
+bool nurWeggenommen(const QString& vorher, const QString& nachher)
+{
+    if (nachher.size() >= vorher.size()) return false;
+    qsizetype vorn = 0;
+    while (vorn < nachher.size() && nachher.at(vorn) == vorher.at(vorn)) ++vorn;
+    qsizetype hinten = 0;
+    while (vorn + hinten < nachher.size() && nachher.at(nachher.size() - 1 - hinten) == vorher.at(vorher.size() - 1 - hinten)) ++hinten;
+    return vorn + hinten == nachher.size();
 }
 } // namespace
 
@@ -170,6 +181,9 @@ TDBCombo::TDBCombo(QWidget* parent) : QWidget(parent)
 
     connect(m_knopf, &QToolButton::clicked, this, [this] { IsOpen() ? CloseCombo() : OpenCombo(); });
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& t) { aufNutzerEingabe(t); });
+    // The edit tells of a change before it tells the text changed: until then this is the text
+    // before it (read from the field: the second signal may carry a text the first replaced).
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { m_vorher = m_edit->text(); });
     connect(m_liste, &TDBGrid::HeadClick, this, &TDBCombo::HeadClick);
     connect(m_liste, &TDBGrid::ColMove, this, &TDBCombo::ColMove);
     connect(m_liste, &TDBGrid::ColResize, this, &TDBCombo::ColResize);
@@ -373,21 +387,36 @@ void TDBCombo::gebundenenWertSetzen(const QVariant& wert)
     setDataChanged(false);
 }
 
+bool TDBCombo::ergaenzungGezeigt() const
+{
+    const QString voll = m_edit->text();
+    return !m_ergaenztAus.isEmpty() && voll.size() > m_ergaenztAus.size() && voll.startsWith(m_ergaenztAus, Qt::CaseInsensitive)
+           && m_edit->selectionStart() == m_ergaenztAus.size() && m_edit->selectedText().size() == voll.size() - m_ergaenztAus.size();
+}
+
 void TDBCombo::aufNutzerEingabe(const QString& t)
 {
     setDataChanged(true);
     m_getippt = true;
+    // Only an edit that adds to the text is completed. One that takes away (Backspace, Delete,
+    // cutting, undoing) leaves the text as the user left it: completed again, the tail just
+    // taken away would come straight back, and a text that begins another could never be kept.
+    const Bearbeitung art = std::exchange(m_bearbeitung, Bearbeitung::unbekannt);
+    const bool ergaenzen =
+        AutoCompletion && (art == Bearbeitung::hinzu || (art == Bearbeitung::unbekannt && !nurWeggenommen(m_vorher, t)));
+    m_ergaenztAus.clear();
     // The value follows the text at once, whatever command reads it before the field is left:
     // the row the text names (completed from its start), the row chosen before first where rows
     // share a text; else none in a combo limited to its list, the text itself in another. Its
     // ItemChange comes when the field is left or taken over.
     auto q = m_liste->datenquelle();
-    const qint64 z = t.isEmpty() || !q ? -1 : zeileMit(ListField, t, AutoCompletion, m_gemeldetBookmark);
+    const qint64 z = t.isEmpty() || !q ? -1 : zeileMit(ListField, t, ergaenzen, m_gemeldetBookmark);
     if (z >= 0) {
-        if (AutoCompletion) {
+        if (ergaenzen) {
             const QString voll = listenText(z);
             m_edit->setText(voll);
             m_edit->setSelection(t.size(), voll.size() - t.size());
+            if (voll.size() > t.size()) m_ergaenztAus = t;
         }
         m_bookmark = q->bookmark(z);
         m_bound = gebundenVon(z);
@@ -569,25 +598,44 @@ bool TDBCombo::eventFilter(QObject* o, QEvent* e)
                 naechstesFeld(m_edit);
                 return true;
             }
+            // Undo right after a completion takes the completion back: the text is what was typed.
+            if (k->matches(QKeySequence::Undo) && !m_edit->isReadOnly() && ergaenzungGezeigt()) {
+                const QString getippt = m_ergaenztAus;
+                m_edit->setText(getippt);
+                m_bearbeitung = Bearbeitung::weg;
+                aufNutzerEingabe(getippt);
+                return true;
+            }
             const QString t = k->text();
-            if (t.size() == 1 && t[0].unicode() >= 32) {
-                int ascii = t[0].unicode();
+            if (const int zeichen = vbZeichen(k)) {
+                int ascii = zeichen;
                 emit KeyPress(ascii);
                 if (ascii == 0) return true;
-                if (ascii != t[0].unicode()) {
+                if (ascii != zeichen) {
                     QKeyEvent neu(QEvent::KeyPress, 0, k->modifiers(), QString(QChar(ascii)));
                     QCoreApplication::sendEvent(m_edit, &neu);
                     return true;
                 }
             }
+            // A key that writes a character or pastes adds to the text; every other key that
+            // changes it (Backspace, Delete, Ctrl+X, undo, redo) takes away or goes back. A
+            // character with Ctrl is a command, unless AltGr (Ctrl+Alt) wrote it.
+            const bool befehl = (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !(k->modifiers() & Qt::AltModifier);
+            m_bearbeitung = (!befehl && !t.isEmpty() && t[0].isPrint()) || k->matches(QKeySequence::Paste) ? Bearbeitung::hinzu
+                                                                                                            : Bearbeitung::weg;
             break;
         }
         case QEvent::KeyRelease: {
+            m_bearbeitung = Bearbeitung::unbekannt;
             auto* k = static_cast<QKeyEvent*>(e);
             int code = vbTastencode(k);
             if (code) emit KeyUp(code, vbShift(k->modifiers()));
             break;
         }
+        case QEvent::InputMethod:
+            if (!static_cast<QInputMethodEvent*>(e)->commitString().isEmpty()) m_bearbeitung = Bearbeitung::hinzu;
+            break;
+        case QEvent::Drop: m_bearbeitung = Bearbeitung::hinzu; break;
         case QEvent::FocusIn:
             // Back from its own list the field was never left: no GotFocus.
             if (std::exchange(m_ausListe, false)) break;

@@ -81,6 +81,8 @@ public:
     QString ListField;
     QString BoundColumn;
     bool LimitToList = false;
+    // Typed text is completed from the first row that begins with it, the completed tail
+    // selected; a key that takes away (Backspace, Delete, Ctrl+X, undo) completes nothing.
     bool AutoCompletion = true;
     int MaxDropDownItems = 8;
     double DropdownWidth = 0;          // twips; 0 = the combo's width
@@ -176,6 +178,13 @@ private:
     QVariant m_gemeldetBound, m_gemeldetBookmark;
     bool m_getippt = false;   // the text was typed since the value was set: leaving settles it
     bool m_ausListe = false;  // the focus comes back from the combo's own list
+    // What the edit under way does to the text: only one that adds to it is completed. A key or
+    // an input method tells; an edit without one (the edit's menu) is judged by its text.
+    enum class Bearbeitung { unbekannt, hinzu, weg };
+    Bearbeitung m_bearbeitung = Bearbeitung::unbekannt;
+    QString m_vorher;          // the text before the edit under way
+    QString m_ergaenztAus;     // the typed part of the completion shown
+    bool ergaenzungGezeigt() const;
 };
 
 } // namespace ui

@@ -807,9 +807,7 @@ void GridAnsicht::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        int ascii = t[0].unicode();
+    if (int ascii = vbZeichen(e); ascii && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         emit m_g->KeyPress(ascii);
         if (ascii == 0) { e->accept(); return; }
         if (!m_g->m_allowUpdate) { e->accept(); return; }

@@ -9,6 +9,7 @@
 #include "platform/com/label3d.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/klartext.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/buchungsjahr.h"
@@ -119,7 +120,8 @@ void BuchungsjahrWechsel::fensterAuffrischen()
                     return vb::IsNull(v) ? QString() : vb::CStr(v);
                 };
                 Vx3dLabel1[0]->setProperty("Caption", text("MandantNr"));
-                Vx3dLabel1[1]->setProperty("Caption", text("Suchname"));
+                // The label reads "&" as its access key: the client's name keeps its "&" and adds no key.
+                Vx3dLabel1[1]->setProperty("Caption", ui::alsBeschriftung(text("Suchname")));
                 Vx3dLabel1[2]->setProperty("Caption", text("Buchungsjahr"));
                 Vx3dLabel1[3]->setProperty("Caption", text("ErstesBuchungsjahr"));
                 Vx3dLabel1[5]->setProperty("Caption", text("Buchungsjahr"));

@@ -37,6 +37,7 @@
 #include "platform/ui/feldtext.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/hilfetaste.h"
+#include "platform/ui/klartext.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/speicherziel.h"
 #include "platform/vb/datum.h"
@@ -264,7 +265,7 @@ void DruckLL::laden(const QString& praefix)
     if (dp.Kontoblattdruck) {
         C1Elastic3->show();
         NurbebuchteKonten->setChecked(EinstellungLesen(praefix + QStringLiteral("KontenbereichOptionNurBebuchteKonten"), QStringLiteral("1")) == u"1");
-        Option1[0]->setText(Option1[0]->text() + QStringLiteral(" -> ") + dp.Kontenbereich);
+        Option1[0]->setText(Option1[0]->text() + QStringLiteral(" -> ") + ui::alsBeschriftung(dp.Kontenbereich));
         Kontenbereich->setText(EinstellungLesen(praefix + QStringLiteral("KontenbereichVonBisKonto"), QString()));
     } else if (dp.Briefhistorie) {
         C1Elastic4->show();

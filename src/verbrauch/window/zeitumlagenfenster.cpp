@@ -151,7 +151,7 @@ int ZeitUmlagen::schluesselNr() const
     return z >= 0 && z < m_schluessel.size() ? m_schluessel[z].Nr : 0;
 }
 
-void ZeitUmlagen::SchluesselLaden()
+void ZeitUmlagen::SchluesselLaden(int behalten)
 {
     m_programm = true;
     try {
@@ -160,11 +160,13 @@ void ZeitUmlagen::SchluesselLaden()
         m_schluessel.clear();
     }
     TDBGrid3->setRowCount(int(m_schluessel.size()));
+    int zeile = m_schluessel.isEmpty() ? -1 : 0;
     for (int z = 0; z < m_schluessel.size(); ++z) {
         TDBGrid3->setItem(z, 0, zelle(m_schluessel[z].Bezeichnung));
         TDBGrid3->setItem(z, 1, zelle(KategorieText(m_schluessel[z].Kategorie)));
+        if (behalten > 0 && m_schluessel[z].Nr == behalten) zeile = z;
     }
-    TDBGrid3->setCurrentCell(m_schluessel.isEmpty() ? -1 : 0, 0);
+    TDBGrid3->setCurrentCell(zeile, 0);
     m_programm = false;
     Command1[3]->setEnabled(!m_schluessel.isEmpty());
 }
@@ -245,16 +247,9 @@ void ZeitUmlagen::speichern()
     if (!wert.isValid() || !ab.isValid()) return;
     const NeuerWert ergebnis = WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), ab.toDate(), wert.toDouble(), m_werte);
     if (ergebnis == NeuerWert::fehlgeschlagen) {
-        // The input stays with what was typed. The occupancy may be the reason, deleted at another
-        // workstation: once the input ends, the list shows the occupancies stored then.
-        m_belegungenLesen = true;
-        return;
-    }
-    if (ergebnis == NeuerWert::fehlt) {
-        // The key was deleted by another workstation: the lists show what is left.
-        EingabeUmschalten(false);
-        SchluesselLaden();
-        BelegungenLaden(b->Nr);
+        // The input stays with what was typed. The occupancy or the key may be the reason, deleted
+        // at another workstation: once the input ends, the lists show those stored then.
+        m_listenLesen = true;
         return;
     }
     UmlagewerteLaden();
@@ -358,8 +353,10 @@ void ZeitUmlagen::abbrechenOderSchliessen()
         return;
     }
     EingabeUmschalten(false);
-    if (std::exchange(m_belegungenLesen, false)) {
+    if (std::exchange(m_listenLesen, false)) {
+        // The key chosen stays chosen while it is stored; the values follow the occupancy list.
         const MieterBelegung* b = belegung();
+        SchluesselLaden(schluesselNr());
         BelegungenLaden(b ? b->Nr : 0);
     }
 }

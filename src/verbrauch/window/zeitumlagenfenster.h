@@ -41,7 +41,8 @@ protected:
 
 private:
     void aufbauen();
-    void SchluesselLaden();
+    // The key list from its first row, or from the key `behalten` while it is listed.
+    void SchluesselLaden(int behalten = 0);
     void UmlagewerteLaden();
     void neuerWert();
     void EingabeUmschalten(bool Eingabe);
@@ -54,8 +55,8 @@ private:
     int schluesselNr() const;
 
     bool m_eingabe = false;
-    // A new value was refused: the occupancy list is read again when the input is given up.
-    bool m_belegungenLesen = false;
+    // A new value was refused: the occupancy and key lists are read again when the input is given up.
+    bool m_listenLesen = false;
     // The values' list is to be read again (the cell to show: column, value's number) once no cell
     // editor is open.
     std::optional<std::pair<int, long>> m_werteLesen;

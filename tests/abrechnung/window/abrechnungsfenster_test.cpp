@@ -1050,6 +1050,143 @@ TEST_F(AbrechnungsfensterTest, PrintAndExportFromATypedEndDateCarryThatPeriodsFi
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'\n').toStdString();
 }
 
+// A period end typed and not left while the third tenancy is chosen: "Drucken", "Export", a
+// click on "Buchen" and "Drucken" of the window's pop-up take the period over, whose lists, read anew, stand on their first row. The
+// command stops there: nothing is printed, exported or posted for a statement the user did not
+// see, and the window shows the new state. The same command once more puts out what it shows.
+TEST_F(AbrechnungsfensterTest, ATypedPeriodThatPutsAnotherStatementThereOutputsNothing)
+{
+    std::vector<abrechnung::Buchungsauftrag> auftraege;
+    Abrechnungsfenster::setOPAutomatik([&](const abrechnung::Buchungsauftrag& a, QWidget*) { auftraege.push_back(a); });
+    const QString exportDatei = programm().DatenVerzeichnis + QStringLiteral("EXPORT.TXT");
+    // Whether the export dialog came up; it is taken with OK.
+    bool exportdialog = false;
+    QTimer waechter;
+    waechter.setInterval(10);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<berichte::DateiExport*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            exportdialog = true;
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        }
+    });
+    // The keys go where the focus is; after a dialog without one, to the window.
+    const auto fokus = [&]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : fenster.get(); };
+    const struct Fall {
+        const char* name;
+        std::function<void()> befehl;
+        std::function<bool()> ausgegeben;
+    } faelle[] = {
+        {"Drucken", [&] { QTest::keyClick(fokus(), Qt::Key_D, Qt::AltModifier); },
+         [&] { return !druckdialog.basisnamen.isEmpty() || !gedruckt().isEmpty(); }},
+        {"Export",
+         [&] {
+             waechter.start();
+             QTest::keyClick(fokus(), Qt::Key_X, Qt::AltModifier);
+             waechter.stop();
+         },
+         [&] { return exportdialog || QFile::exists(exportDatei); }},
+        {"Buchen", [&] { QTest::mouseClick(kind<QPushButton>(QStringLiteral("Command1_1")), Qt::LeftButton); },
+         [&] { return !auftraege.empty(); }},
+        // The window's pop-up on the period frame: its choice comes back with the focus on the
+        // window, as the main window's pop-up hands it back, which leaves the date.
+        {"Drucken im Fenstermenü", [&] { QTest::mouseClick(kind<QWidget>(QStringLiteral("C1Elastic2")), Qt::RightButton); },
+         [&] { return !druckdialog.basisnamen.isEmpty(); }},
+    };
+    gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget* form, const QString&, int, int, int) {
+        if (form) form->setFocus();
+        return 1;
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        druckdialog.basisnamen.clear();
+        exportdialog = false;
+        QFile::remove(exportDatei);
+        auftraege.clear();
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(1);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_1"));
+        auswahl->setFocus();
+        QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(auswahl->ListIndex(), 2);
+        ASSERT_EQ(w.stand(1).auswahlZeile, 2);
+        ASSERT_NE(w.stand(1).auswahl.wert(2, 10), w.stand(1).auswahl.wert(0, 10));
+        auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+        QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+        QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bis->editFeld(), QStringLiteral("30.06.2026"));
+        ASSERT_TRUE(bis->editFeld()->hasFocus());
+
+        f.befehl();
+        EXPECT_FALSE(f.ausgegeben());
+        // The new state is what the window shows: the period taken over, the first tenancy chosen
+        // and its statement computed for that period.
+        EXPECT_EQ(w.rechnung().PeriodeBis, QDate(2026, 6, 30));
+        EXPECT_EQ(auswahl->ListIndex(), 0);
+        EXPECT_EQ(w.stand(1).auswahlZeile, 0);
+        EXPECT_EQ(w.stand(1).periodeBis, QDate(2026, 6, 30));
+        EXPECT_TRUE(w.rechnung().TabAktuell[1]);
+
+        // Once more: what the window shows goes out.
+        f.befehl();
+        EXPECT_TRUE(f.ausgegeben());
+        if (std::string(f.name) == "Drucken") {
+            EXPECT_TRUE(gleichGoldenerDatei(gedruckt(), kErwartet + QStringLiteral("mieter_halbjahr.txt")));
+        }
+        if (std::string(f.name) == "Buchen" && !auftraege.empty()) {
+            ASSERT_FALSE(auftraege.front().zeilen.empty());
+            EXPECT_EQ(auftraege.front().zeilen[0].opKontoNr, w.stand(1).auswahl.wert(0, 9).toString());
+        }
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        fenster.reset();
+    }
+}
+
+// A press on "Buchen" that takes a typed period over, which puts another tenancy there, let go
+// beside the button: nothing is posted. The press holds back no later click: the next one, by
+// mouse or by key, posts the statement shown.
+TEST_F(AbrechnungsfensterTest, APressOnBuchenLetGoBesideItHoldsBackNoLaterClick)
+{
+    std::vector<abrechnung::Buchungsauftrag> auftraege;
+    Abrechnungsfenster::setOPAutomatik([&](const abrechnung::Buchungsauftrag& a, QWidget*) { auftraege.push_back(a); });
+    const struct Fall {
+        const char* name;
+        std::function<void(QPushButton*)> klick;
+    } faelle[] = {
+        {"Maus", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        {"Leertaste", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auftraege.clear();
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(1);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_1"));
+        auswahl->setFocus();
+        QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(auswahl->ListIndex(), 2);
+        auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+        QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+        QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bis->editFeld(), QStringLiteral("30.06.2026"));
+
+        auto* buchen = kind<QPushButton>(QStringLiteral("Command1_1"));
+        QTest::mousePress(buchen, Qt::LeftButton);
+        ASSERT_EQ(auswahl->ListIndex(), 0);
+        QTest::mouseRelease(buchen, Qt::LeftButton, {}, QPoint(buchen->width() / 2, buchen->height() + 30));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(auftraege.empty());
+
+        ASSERT_TRUE(buchen->hasFocus());
+        f.klick(buchen);
+        ASSERT_EQ(auftraege.size(), 1u);
+        ASSERT_FALSE(auftraege.front().zeilen.empty());
+        EXPECT_EQ(auftraege.front().zeilen[0].opKontoNr, w.stand(1).auswahl.wert(0, 9).toString());
+        fenster.reset();
+    }
+}
+
 // Every command that computes takes a period date typed and not left over first, as leaving it
 // does: Ctrl+R recomputes that period, "Abrg-Texte" opens on it.
 TEST_F(AbrechnungsfensterTest, RecomputeAndEditorsFromATypedEndDateWorkOnThatPeriod)
@@ -1319,19 +1456,24 @@ TEST_F(AbrechnungsfensterTest, EveryTabShowsItsAmountsWhole)
 }
 
 // Side by side the base columns stay in a fixed left part of three eighths while the groups
-// scroll; the chosen occupancy's group is the first one shown beside it. The reserve overview
-// offers the same for its owners.
+// scroll. Whichever occupancy of the building is chosen, on either tab, its group is the first one
+// shown beside the fixed part; where the last groups cannot come that far, the bar stands at its
+// end with the chosen group whole in view. The reserve overview offers the same for its owners.
 TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
 {
-    for (int modus : {0, 2}) {
-        SCOPED_TRACE(modus);
-        Abrechnungsfenster& w = oeffnen(modus);
-        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_0"));
+    const struct Fall {
+        int modus, tab;
+    } faelle[] = {{0, 0}, {0, 1}, {2, 0}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << "Modus " << f.modus << ", Tab " << f.tab);
+        Abrechnungsfenster& w = oeffnen(f.modus);
+        if (f.tab != 0) tabKlicken(f.tab);
+        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(f.tab));
         ASSERT_NE(alle, nullptr);
         QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
-        const auto& st = w.stand(0);
+        const auto& st = w.stand(f.tab);
         ASSERT_TRUE(st.nebeneinander);
-        auto* ansicht = qobject_cast<QTableView*>(gridAnsicht(0));
+        auto* ansicht = qobject_cast<QTableView*>(gridAnsicht(f.tab));
         auto* fest = ansicht->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(fest, nullptr);
         ASSERT_TRUE(fest->isVisible());
@@ -1340,25 +1482,48 @@ TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
             EXPECT_FALSE(fest->isColumnHidden(k));
             basis += ansicht->columnWidth(k);
         }
-        for (int k = 4; k < w.grid(0)->spaltenAnzahl(); ++k) EXPECT_TRUE(fest->isColumnHidden(k)) << k;
+        for (int k = 4; k < w.grid(f.tab)->spaltenAnzahl(); ++k) EXPECT_TRUE(fest->isColumnHidden(k)) << k;
         EXPECT_NEAR(double(basis) / ansicht->viewport()->width(), 3.0 / 8.0, 0.05);
         // In the reserve overview the group has no "Umlegbar auf Mieter".
-        EXPECT_EQ(w.grid(0)->Columns().Item(7).Visible(), modus != 2);
-        // The second occupancy of the building: its group starts right of the fixed part.
-        int zweite = -1, gesehen = 0;
-        for (int z = 0; z <= st.auswahl.obersteZeile() && zweite < 0; ++z)
-            if (st.auswahl.wert(z, 8).toInt() == st.gruppenObjektNr && ++gesehen == 2) zweite = z;
-        ASSERT_GE(zweite, 0);
-        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"));
-        auswahl->setFocus();
-        for (int i = auswahl->ListIndex(); i < zweite; ++i) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
-        ASSERT_EQ(auswahl->ListIndex(), zweite);
-        QTest::qWait(10);
-        const int x = ansicht->columnViewportPosition(9);
-        EXPECT_NEAR(x, fest->width() - ansicht->verticalHeader()->width(), 3);
-        EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(&w), QStringList());
-        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
-            w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_%1.png").arg(modus));
+        if (f.tab == 0) {
+            EXPECT_EQ(w.grid(0)->Columns().Item(7).Visible(), f.modus != 2);
+        }
+
+        const int breite = f.tab == 0 ? 5 : 4;
+        std::vector<int> zeilen;   // the building's occupancies in the list
+        for (int z = 0; z <= st.auswahl.obersteZeile(); ++z)
+            if (st.auswahl.wert(z, 8).toInt() == st.gruppenObjektNr) zeilen.push_back(z);
+        ASSERT_GE(zeilen.size(), 5u);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_%1").arg(f.tab));
+        QHeaderView* kopf = w.grid(f.tab)->kopf();
+        QScrollBar* leiste = ansicht->horizontalScrollBar();
+        bool amEnde = false;
+        for (int n = 0; n < int(zeilen.size()); ++n) {
+            SCOPED_TRACE(::testing::Message() << "Belegung " << n + 1);
+            auswahl->setFocus();
+            while (auswahl->ListIndex() < zeilen[std::size_t(n)]) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+            ASSERT_EQ(auswahl->ListIndex(), zeilen[std::size_t(n)]);
+            ASSERT_EQ(st.auswahlZeile, zeilen[std::size_t(n)]);
+            QCoreApplication::processEvents();
+            const int erste = 4 + breite * n, letzte = erste + breite - 1;
+            const int ende = kopf->length() - ansicht->viewport()->width();
+            if (kopf->sectionPosition(erste) - basis <= ende) {
+                // Its group is the first beside the fixed part.
+                EXPECT_EQ(ansicht->columnViewportPosition(erste), basis);
+            } else {
+                // The last groups: the bar at its real end, the chosen group whole in view.
+                amEnde = true;
+                EXPECT_EQ(leiste->value(), leiste->maximum());
+                EXPECT_GE(leiste->maximum(), ende);
+                EXPECT_GE(ansicht->columnViewportPosition(erste), basis);
+                EXPECT_LE(ansicht->columnViewportPosition(letzte) + ansicht->columnWidth(letzte), ansicht->viewport()->width());
+            }
+            EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(&w), QStringList());
+            if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+                w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_%1_%2_%3.png").arg(f.modus).arg(f.tab).arg(n + 1));
+        }
+        // The building's last groups cannot all come first: the case of the bar's end is met.
+        EXPECT_TRUE(amEnde);
         fenster.reset();
     }
 }

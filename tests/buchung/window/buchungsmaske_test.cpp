@@ -172,8 +172,10 @@ void alles(QWidget* w)
 // Types a booking into the open entry as a user does: text, then Enter to the next field; Enter
 // in the gross amount (the save field) saves.
 // belegMitTab: leaves the document number with Tab, for when Enter there would save.
+// textTippen: types the booking text in place of "Miete April".
 void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto, const QString& datum = QStringLiteral("03.04.2020"),
-                   const char* ausgang = "1200", const char* gegen = "8400", bool belegMitTab = false)
+                   const char* ausgang = "1200", const char* gegen = "8400", bool belegMitTab = false,
+                   const std::function<void()>& textTippen = {})
 {
     ASSERT_TRUE(fokusIn(el(m, "TDBDate1"))) << fokusName();
     alles(QApplication::focusWidget());
@@ -186,7 +188,8 @@ void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto
     else enter();
     ASSERT_TRUE(fokusIn(el(m, "VorlageNr"))) << fokusName();
     enter();   // template number: none
-    tippen(QStringLiteral("Miete April"));
+    if (textTippen) textTippen();
+    else tippen(QStringLiteral("Miete April"));
     enter();
     enter();   // side as it is
     ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang")) << fokusName();
@@ -639,6 +642,7 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpei
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
             ASSERT_EQ(antworten->texte().size(), mal);
             EXPECT_EQ(antworten->texte().last(), abgelehnt);
+            EXPECT_EQ(antworten->meldungen.back().titel, QStringLiteral("Buchungen bearbeiten 2020"));
             EXPECT_TRUE(m.eingabemodus());
             EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("X8"));
             EXPECT_EQ(wert(QStringLiteral("SELECT Belegnummer FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("B-7"));
@@ -691,6 +695,7 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDa
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_EQ(antworten->texte()[0], QStringLiteral("Fehler beim Speichern der Daten!\rNr: 3167\rBeschreibung: ") + db::Fehler::text(3167));
+    EXPECT_EQ(antworten->meldungen[0].titel, m.windowTitle());
     EXPECT_TRUE(m.eingabemodus());
     EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("X8"));
     ASSERT_EQ(zeilen(m), 2);
@@ -2188,6 +2193,50 @@ TEST_F(BuchungsmaskeTest, VorlagenoptionenBestimmenWannEingesetztWird)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(gegen->Text().isEmpty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+// A completion of the booking text is taken back by a key that takes away (Backspace, Delete,
+// Ctrl+X, undo): the text the user left is the one booked, and no template comes with it.
+TEST_F(BuchungsmaskeTest, EinErgaenzterBuchungstextWirdMitDerLoeschtasteZurueckgenommen)
+{
+    for (const char* sql : {"INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, Rechenart, EA) VALUES (5, 'Miete Sollstellung', '8400', 'B', False)",
+                            "INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, Rechenart, EA) VALUES (6, 'Zahlungseingang Miete', '8400', 'B', False)"})
+        ausfuehren(QString::fromUtf8(sql));
+    programm().ProgrammOptionen.BuchungstextAutoFuellohneVorlageneinsetzung = false;
+    struct Fall {
+        const char* name;
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"Rücktaste", Qt::Key_Backspace, Qt::NoModifier, "Miete"},
+        {"Entf", Qt::Key_Delete, Qt::NoModifier, "Zahlung"},
+        {"Strg+X", Qt::Key_X, Qt::ControlModifier, "Miete"},
+        {"Strg+Z", Qt::Key_Z, Qt::ControlModifier, "Zahlung"},
+    };
+    Buchungsmaske m;
+    zeigen(m);
+    auto* text = m.findChild<ui::TDBCombo*>(QStringLiteral("VorlageText"));
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        buchungTippen(m, QStringLiteral("T1"), QStringLiteral("50"), QStringLiteral("03.04.2020"), "1200", "8400", false, [&] {
+            ASSERT_TRUE(fokusIn(text)) << fokusName();
+            tippen(QString::fromUtf8(fall.text));
+            ASSERT_NE(text->Text(), QString::fromUtf8(fall.text));   // completed
+            QTest::keyClick(QApplication::focusWidget(), fall.taste, fall.mit);
+            EXPECT_EQ(text->Text(), QString::fromUtf8(fall.text));
+        });
+        EXPECT_EQ(text->Text(), QString::fromUtf8(fall.text));
+        EXPECT_TRUE(feldText(m, "VorlageNr").isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Journal WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)")).toString(),
+                  QString::fromUtf8(fall.text));
+        EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Vorlagennummer FROM Journal WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)"))));
+    }
 }
 
 // The number field's drop-down offers the next number of every circle; "+" and "-" count;

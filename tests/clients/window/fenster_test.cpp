@@ -133,6 +133,16 @@ TEST_F(Waehler, SortierungUndSuchnamenErgaenzung)
     QTest::keyClicks(f.Suchname, QStringLiteral("e"));
     EXPECT_EQ(f.Suchname->text(), QStringLiteral("Becker"));
     EXPECT_EQ(f.MandantNr->text(), QStringLiteral("5"));
+    // Delete (with the DEL an X11 keyboard gives it as its text) takes the completion away and
+    // completes nothing; typing on completes again.
+    QTest::sendKeyEvent(QTest::Click, f.Suchname, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Be"));
+    QTest::keyClicks(f.Suchname, QStringLiteral("c"));
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Becker"));
+    EXPECT_EQ(f.Suchname->selectedText(), QStringLiteral("ker"));
+    QTest::sendKeyEvent(QTest::Click, f.Suchname, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    QTest::keyClick(f.Suchname, Qt::Key_Backspace);
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Be"));
     QTest::keyClicks(f.Suchname, QStringLiteral("x"));
     EXPECT_EQ(f.Suchname->text(), QStringLiteral("Bex"));
     EXPECT_FALSE(f.Command1[1]->isEnabled());

@@ -19,6 +19,7 @@
 #include "support/druckdialog.h"
 #include "support/grafikgroessen.h"
 #include "support/hilfeaufzeichnung.h"
+#include "support/markupfalle.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/warten.h"
@@ -649,6 +650,73 @@ TEST(VtChart, ModelRoundTripAndPicture)
     torte.setModell(m);
     EXPECT_EQ(torte.gezeichnet().Kategorien, m.Kategorien);
     EXPECT_EQ(torte.gezeichnet().Werte.first(), m.Werte.first());
+}
+
+// Names a clerk typed that look like markup, in the title, the series and the columns of a chart of
+// every type: Qt Charts measures and draws them as the texts they are, with the legend and the
+// columns' names the control draws, and reads none of them as markup; a picture named in one is
+// never opened, not even to measure a hidden axis' name. The chart gives back the names as typed.
+TEST(VtChart, NamesThatLookLikeMarkupShowAsTypedAndOpenNothing)
+{
+    markupfalle::Falle falle;
+    ASSERT_TRUE(falle.bereit());
+    const auto modell = [](const QString& bild) {
+        chart::Modell m;
+        m.Titel = bild + QStringLiteral("Konto &lt;x&gt; <b>FETT</b> & \"k\"");
+        m.Reihen = {bild + QStringLiteral("Soll"), QStringLiteral("<b>Haben</b> & Co")};
+        m.Kategorien = {bild + QStringLiteral("Januar"), QStringLiteral("<i>Feb</i> &amp;<br>Mär"), QStringLiteral("März & April")};
+        m.Werte = {{1200, 310.5, 88}, {40, 0, 12.25}};
+        m.Wertanzeige = true;
+        return m;
+    };
+    // What the chart paints, without blanks: the legend may break a name into lines.
+    const auto gemalt = [](chart::VtChart& c) {
+        QString alles;
+        for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect())) alles += t.text;
+        return alles.remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const auto ohneLeerraum = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const chart::Modell m = modell(markupfalle::Falle::bild(falle.pfeife(), QString()));
+    for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+        SCOPED_TRACE(chart::Diagrammtypen()[typ].toStdString());
+        chart::Modell n = m;
+        n.Typ = typ;
+        chart::VtChart c;
+        c.resize(900, 560);
+        c.setModell(n);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QApplication::processEvents();
+        ASSERT_EQ(falle.geoeffnet(), 0) << "das Bild im Namen wurde geöffnet";
+        const chart::Modell zurueck = c.gezeichnet();
+        EXPECT_EQ(zurueck.Titel, n.Titel);
+        const QString bild = gemalt(c);
+        EXPECT_TRUE(bild.contains(ohneLeerraum(n.Titel))) << bild.toStdString();
+        if (typ == 13 || typ == 14 || typ == 15) {
+            // A pie names its columns in its legend.
+            EXPECT_EQ(zurueck.Kategorien, n.Kategorien);
+            EXPECT_TRUE(bild.contains(ohneLeerraum(n.Kategorien[2]))) << bild.toStdString();
+        } else {
+            EXPECT_EQ(zurueck.Reihen, n.Reihen);
+            EXPECT_EQ(zurueck.Kategorien, n.Kategorien);
+            EXPECT_TRUE(bild.contains(ohneLeerraum(n.Reihen[1]))) << bild.toStdString();
+            // The columns' names as the control draws them, a "<br>" among the characters typed.
+            EXPECT_TRUE(bild.contains(ohneLeerraum(n.Kategorien[1]))) << bild.toStdString();
+        }
+    }
+    // Only now the link to the endless device: read, it would fill the memory.
+    for (const int typ : {0, 11, 14, 17}) {
+        SCOPED_TRACE(typ);
+        chart::Modell n = modell(markupfalle::Falle::bild(falle.endlos(), QString()));
+        n.Typ = typ;
+        chart::VtChart c;
+        c.resize(900, 560);
+        c.setModell(n);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QApplication::processEvents();
+        EXPECT_EQ(c.gezeichnet().Titel, n.Titel);
+    }
 }
 
 // Value labels in every kind of chart the type list offers, drawn flat: each value in the amount

@@ -212,6 +212,26 @@ TEST_F(Listenfenster, ListsOpenWithTheirOwnWidthsAndWholeSums)
     }
 }
 
+// Every list with a record bar names the row it opens on there, before any row is moved to.
+TEST_F(Listenfenster, TheRecordBarNamesTheRowTheListOpensOn)
+{
+    int benannt = 0;
+    for (int nr : {401, 402, 404, 801, 1103, 1105, 1106, 1202, 1203, 1301}) {
+        SCOPED_TRACE(nr);
+        StammTabellen* f = oeffnen(nr);
+        ASSERT_FALSE(f->modus().AnzeigeFeld.isEmpty());
+        EXPECT_TRUE(f->SSDBData1->isVisible());
+        const db::Recordset rs = f->liste();
+        QString erwartet;
+        if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) erwartet = rs.Fields(f->modus().AnzeigeFeld).Value().toString();
+        EXPECT_EQ(f->SSDBData1->Caption(), erwartet);
+        if (!erwartet.isEmpty()) ++benannt;
+        f->close();
+    }
+    // The journal and the open-item lists of the sample client have rows that name themselves.
+    EXPECT_GE(benannt, 5);
+}
+
 // A print chosen in the dialog goes out; a cancelled one does not. With "Selektiv-Druck" exactly the
 // rows marked by Ctrl+click print, the first of them too.
 TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
@@ -232,6 +252,10 @@ TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
     const int erste = v->selectionModel()->selectedRows().value(0).row();
     const int zweite = erste == 2 ? 4 : 2;
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(v->model()->index(zweite, 1)).center());
+    ASSERT_EQ(f->TDBGrid1->SelBookmarks().Count(), 2);
+    // Delete as an X11 keyboard sends it, the DEL character as its text, is no letter to look for:
+    // the marks stay.
+    QTest::sendKeyEvent(QTest::Click, v, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
     ASSERT_EQ(f->TDBGrid1->SelBookmarks().Count(), 2);
     QStringList namen;   // Suchname
     for (const QModelIndex& i : v->selectionModel()->selectedRows()) namen << v->model()->index(i.row(), 2).data().toString();

@@ -62,7 +62,7 @@ TEST(DataControl, BindsControlsAndSavesChangesAfterValidateWhenTheRowIsLeft)
     art->setDataField("Kontoart");
     art->setDataSource(&data);
     auto* bar = new SSDBData(&fenster);
-    bar->DataField = "Nr";
+    bar->setDataField("Nr");
     bar->setDataSource(&data);
     data.setRecordset(k.oeffnen());
 

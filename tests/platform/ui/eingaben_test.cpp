@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "support/modalschleife.h"
+#include "support/warten.h"
 #include "support/zeichentippen.h"
 
 using namespace ui;
@@ -463,8 +464,12 @@ TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
     Fenster f;
     auto* zahl = f.add<TDBNumber>();
     auto* text = f.add<TDBText>();
+    auto* flaeche = f.add<TDBNumber>();
     zahl->Key().setAssignment(1, "{F8}");
     text->Key().setAssignment(1, "{F8}");
+    flaeche->Key().setAssignment(1, "{F8}");
+    flaeche->setDisplayFormat(QString::fromUtf8("#,##0.00## m²"));
+    flaeche->setValue(72.5);
     zahl->setMaxValue(1000);
     zahl->setValue(10);
     text->setText("Hauptstr. 5");
@@ -484,6 +489,24 @@ TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
     EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 10.95);
     EXPECT_TRUE(zahl->DataChanged());
     EXPECT_GE(geaendert.size(), 1);
+    // A figure typed first starts a new sum in place of the value shown, as on a calculator.
+    QTest::keyClick(zahl->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    QTest::keyClicks(rechnung, "1,5*2");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 3);
+    // "*" typed as a German keyboard gives it, Shift pressed first, still goes on from the value.
+    QTest::keyClick(zahl->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    QTest::keyPress(rechnung, Qt::Key_Shift);
+    QTest::keyClick(rechnung, Qt::Key_Asterisk, Qt::ShiftModifier);
+    QTest::keyRelease(rechnung, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClicks(rechnung, "2");
+    EXPECT_EQ(rechnung->text(), "3*2");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 6);
     // A sum that cannot be worked out keeps the calculator open.
     QTest::keyClick(zahl->editFeld(), Qt::Key_F8);
     rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -494,7 +517,23 @@ TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
     EXPECT_TRUE(zahl->rechner()->isVisible());
     QTest::keyClick(rechnung, Qt::Key_Escape);
     EXPECT_FALSE(zahl->rechner()->isVisible());
-    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 10.95);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 6);
+    // A unit the input shows is no part of the sum: the calculator opens with the figure as it is
+    // edited, taken back by Enter as it is, and gone on from.
+    flaeche->setFocus();
+    QTest::keyClick(flaeche->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    EXPECT_EQ(rechnung->text(), "72,5");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_FALSE(flaeche->rechner()->isVisible());
+    EXPECT_DOUBLE_EQ(flaeche->Value().toDouble(), 72.5);
+    QTest::keyClick(flaeche->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    QTest::keyClicks(rechnung, "+7,5");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(flaeche->Value().toDouble(), 80);
 
     // The text input's edit window; the window may show its own list instead.
     QSignalSpy zu(text, &TDBText::CloseUp);
@@ -1777,4 +1816,114 @@ TEST(Eingaben, ATypedTextCompletesToTheFirstRowThatBeginsSo)
         EXPECT_EQ(combo->Text(), QString::fromLatin1(fall.text));
         EXPECT_EQ(combo->BoundText().toString(), QString::fromLatin1(fall.wert));
     }
+}
+
+namespace {
+// Booking texts, each completing another from its start: "Miete" is a row of its own behind the
+// longer one; "Zahlung" begins a row and is none.
+struct Texte {
+    XArrayDB a;
+    Texte()
+    {
+        const char* werte[][2] = {{"1", "Miete Sollstellung"}, {"2", "Miete"}, {"3", "Zahlungseingang Miete"}};
+        a.ReDim(1, 3, 0, 1);
+        for (int i = 0; i < 3; ++i) {
+            a.setValue(i + 1, 0, QString::fromUtf8(werte[i][0]));
+            a.setValue(i + 1, 1, QString::fromUtf8(werte[i][1]));
+        }
+    }
+};
+// Chooses the action of the field's own context menu whose caption begins so, once the menu has
+// come up as the focus window.
+void ausDemMenue(QLineEdit* feld, const char* aktion)
+{
+    const QPoint p = feld->rect().center();
+    QContextMenuEvent ereignis(QContextMenuEvent::Keyboard, p, feld->mapToGlobal(p));
+    QApplication::sendEvent(feld, &ereignis);
+    QMenu* menue = nullptr;
+    auto offen = [&] {
+        menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menue && QGuiApplication::focusWindow() == menue->windowHandle();
+    };
+    ASSERT_BALD(offen());
+    QAction* gewaehlt = nullptr;
+    for (QAction* a : menue->actions())
+        if (a->text().startsWith(QString::fromUtf8(aktion)) && a->isEnabled()) gewaehlt = a;
+    ASSERT_TRUE(gewaehlt) << aktion;
+    menue->setActiveAction(gewaehlt);
+    QTest::keyClick(menue, Qt::Key_Return);
+    EXPECT_BALD(!QApplication::activePopupWidget());
+}
+} // namespace
+
+// A key that takes away what a completion added completes nothing: the text stays as the user
+// left it, and the value follows it (the row of that very text, else the text itself where the
+// combo takes free text, none where it is limited to its list). Typing on completes again.
+TEST(Eingaben, AComboCompletesNothingAfterAKeyThatTakesAway)
+{
+    struct Weg {
+        const char* name;
+        std::function<void(QLineEdit*)> tun;
+    };
+    const Weg wege[] = {
+        {"Rücktaste", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); }},
+        // As an X11 keyboard sends it: with the DEL character as its text.
+        {"Entf", [](QLineEdit* e) { QTest::sendKeyEvent(QTest::Click, e, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier); }},
+        {"Strg+X", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier); }},
+        {"Strg+Z", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ausschneiden im Menü", [](QLineEdit* e) { ausDemMenue(e, "&Ausschneiden"); }},
+    };
+    struct Fall {
+        const char* getippt;
+        const char* ergaenzt;
+        const char* weiter;      // typed on afterwards
+        const char* wieder;      // completed again so
+        bool begrenzt;
+        const char* wert;        // the value once the completion is taken away
+        const char* verlassen;   // shown once left by Tab
+    };
+    const Fall faelle[] = {
+        {"Zahlung", "Zahlungseingang Miete", "s", "Zahlungseingang Miete", false, "Zahlung", "Zahlung"},
+        {"Zahlung", "Zahlungseingang Miete", "s", "Zahlungseingang Miete", true, "", ""},
+        {"Miete", "Miete Sollstellung", " ", "Miete Sollstellung", false, "2", "Miete"},
+        {"Miete", "Miete Sollstellung", " ", "Miete Sollstellung", true, "2", "Miete"},
+    };
+    for (const Weg& weg : wege)
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(weg.name) + ", " + fall.getippt + (fall.begrenzt ? ", begrenzt" : ", frei"));
+            Fenster f;
+            Texte t;
+            auto* combo = f.add<TDBCombo>();
+            f.add<QLineEdit>();
+            combo->setArray(&t.a);
+            combo->BoundColumn = "0";
+            combo->ListField = "1";
+            combo->LimitToList = fall.begrenzt;
+            f.zeigen();
+            QLineEdit* e = combo->editFeld();
+            const QString getippt = QString::fromUtf8(fall.getippt), ergaenzt = QString::fromUtf8(fall.ergaenzt);
+            auto ergaenzen = [&] {
+                e->setFocus();
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(e, getippt);
+                ASSERT_EQ(combo->Text(), ergaenzt);
+                ASSERT_EQ(e->selectedText(), ergaenzt.mid(getippt.size()));
+            };
+            ergaenzen();
+            weg.tun(e);
+            EXPECT_EQ(combo->Text(), getippt);
+            EXPECT_FALSE(e->hasSelectedText());
+            EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
+            // Typing on completes again.
+            QTest::keyClicks(e, QString::fromUtf8(fall.weiter));
+            EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.wieder));
+
+            // Taken away again and left: the text is kept where the combo may hold it.
+            ergaenzen();
+            weg.tun(e);
+            QTest::keyClick(e, Qt::Key_Tab);
+            EXPECT_FALSE(e->hasFocus());
+            EXPECT_EQ(combo->Text(), QString::fromUtf8(fall.verlassen));
+            EXPECT_EQ(combo->BoundText().toString(), QString::fromUtf8(fall.wert));
+        }
 }

@@ -1,7 +1,9 @@
 // Stored text that looks like markup is shown as text on every road a label or tip takes: made with
 // the text, given it while shown, wrapping, the record bar, a cell of a grid and its tip, a field's
-// tip. A picture named in it is never opened.
+// tip. A picture named in it is never opened. A name handed to a place that always reads markup, or
+// to a caption that reads "&" as its access key, shows as typed there and reads back as typed.
 
+#include "platform/ui/klartext.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
@@ -10,6 +12,8 @@
 
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTextDocument>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -138,4 +142,23 @@ TEST(Klartext, MarkupAusGespeichertemTextZeigtSichAlsTextUndOeffnetNichts)
         EXPECT_TRUE(zeigtWoertlich(zeigt, endlos));
         QToolTip::hideText();
     }
+}
+
+TEST(Klartext, NamenFuerMarkupUndFuerBeschriftungenZeigenSichWieGetippt)
+{
+    for (const QString& name : {QStringLiteral("<b>FETT</b>"), QStringLiteral("A &lt; B"), QStringLiteral("&amp;lt;"), QStringLiteral("Haus & Grund"),
+                                QStringLiteral("\"x\" & 'y' > z"), QStringLiteral("&&"), QStringLiteral("Hausverwaltung S")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTextDocument markup;
+        markup.setHtml(alsHtml(name));
+        EXPECT_EQ(markup.toPlainText(), name);
+        EXPECT_EQ(ausHtml(alsHtml(name)), name);
+        QPushButton knopf(alsBeschriftung(name));
+        knopf.resize(400, 40);
+        EXPECT_TRUE(QKeySequence::mnemonic(knopf.text()).isEmpty());
+        EXPECT_TRUE(zeigtWoertlich(&knopf, name)) << markupfalle::gemalt(&knopf).join(u'|').toStdString();
+    }
+    // A name without either stays the text it is.
+    EXPECT_EQ(alsHtml(QStringLiteral("Konto 4010 Miete")), QStringLiteral("Konto 4010 Miete"));
+    EXPECT_EQ(alsBeschriftung(QStringLiteral("Konto 4010 Miete")), QStringLiteral("Konto 4010 Miete"));
 }

@@ -9,8 +9,10 @@
 #include "platform/meldung/meldung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/window/buchungsjahrwechsel.h"
+#include "support/markupfalle.h"
 #include "support/testfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -127,6 +129,30 @@ TEST_F(SaldierungTest, OhneRegistrierteLabelsZeigenSchlichteLabelsDieWerte)
         QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);
         EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
         EXPECT_EQ(caption(dlg.Vx3dLabel1[5]), QStringLiteral("2021"));
+    }
+    com::setRegistrierDatei(Registry);
+}
+
+// A client's name with "&" stands in the dialog as typed, on the 3D label and on the plain label
+// that stands in for it, and gives the dialog no access key.
+TEST_F(SaldierungTest, DerSuchnameZeigtSeinUndZeichenUndGibtKeineTaste)
+{
+    const QString name = QStringLiteral("Müller & Sohn &Co");
+    datenbank().Execute(QStringLiteral("UPDATE Mandant SET Suchname = '%1'").arg(name), db::dbFailOnError);
+    TestFolder ordner;
+    for (const bool dreiD : {true, false}) {
+        SCOPED_TRACE(dreiD ? "3D-Label" : "schlichtes Label");
+        com::setRegistrierDatei(dreiD ? Registry : ordner.write(QStringLiteral("KOMPONENTEN.REG"), QByteArray()));
+        ui::ScriptedScope user;
+        BuchungsjahrWechsel dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QWidget* feld = dlg.Vx3dLabel1[1];
+        EXPECT_TRUE(markupfalle::zeigtWoertlich(feld, name)) << markupfalle::gemalt(feld).join(u'|').toStdString();
+        // (A label's key gives the focus to the control after it.)
+        dlg.monat[11]->setFocus();
+        QTest::keyClick(dlg.monat[11], Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.monat[11]);
     }
     com::setRegistrierDatei(Registry);
 }

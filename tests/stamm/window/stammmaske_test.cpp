@@ -243,6 +243,30 @@ TEST_F(StammMaskeTest, ANewTemplatesAmountsAndRateShowTheDecimalComma)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
+// F8 on a new template's gross amount showing 0,00: the figures typed replace it, and the sum is
+// what is stored.
+TEST_F(StammMaskeTest, ANewTemplatesGrossTypedIntoTheCalculatorIsStored)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    tippen(eingabe(m, "Buchungstext"), QStringLiteral("Rechner"));
+    auto* brutto = qobject_cast<ui::TDBNumber*>(m.feld(QStringLiteral("Brutto")));
+    QTest::mouseClick(brutto->editFeld(), Qt::LeftButton);
+    ASSERT_EQ(brutto->editFeld()->text(), QStringLiteral("0,00"));
+    QTest::keyClick(brutto->editFeld(), Qt::Key_F8);
+    auto* rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(rechnung && brutto->rechner()->isAncestorOf(rechnung));
+    QTest::keyClicks(rechnung, QStringLiteral("119"));
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_EQ(brutto->editFeld()->text(), QStringLiteral("119,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto FROM Buchungsvorlagen WHERE Buchungstext = 'Rechner'"))),
+              vb::Currency::fromDouble(119));
+}
+
 TEST_F(StammMaskeTest, PersonAccountTakesItsBankFromTheBankCodeList)
 {
     const QString pfad = ordner.file(QStringLiteral("QXDTA.MDB"));

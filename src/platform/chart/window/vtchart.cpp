@@ -40,6 +40,7 @@
 #include <numbers>
 #include <optional>
 
+#include "platform/ui/klartext.h"
 #include "platform/vb/format.h"
 
 namespace chart {
@@ -119,7 +120,7 @@ QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.K
 QLineSeries* linie(const Modell& m, int i, bool stufe)
 {
     auto* s = new QLineSeries;
-    s->setName(reihenName(m, i));
+    s->setName(ui::alsHtml(reihenName(m, i)));
     const auto& w = m.Werte[i];
     for (int j = 0; j < w.size(); ++j) {
         if (stufe) s->append(j - 0.5, w[j]), s->append(j + 0.5, w[j]);
@@ -136,11 +137,12 @@ QFont achsenschrift(QChart* c, const Modell& m)
     return f;
 }
 
-// The categories' names as an axis takes them: each once, an empty one as an invisible mark.
+// The categories' names as an axis takes them: each once, an empty one as an invisible mark; as
+// markup, which the axis reads them as.
 QStringList kategorienamen(const Modell& m)
 {
     QStringList namen;
-    for (int j = 0; j < m.spalten(); ++j) namen << (kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : kategorie(m, j));
+    for (int j = 0; j < m.spalten(); ++j) namen << (kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : ui::alsHtml(kategorie(m, j)));
     return namen;
 }
 
@@ -206,6 +208,10 @@ void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Mo
     }
 }
 
+// Where a name is broken into lines: a line separator, which breaks a line wherever it stands, and
+// not "<br>", which a name may hold as its text.
+constexpr QChar kZeilenwechsel = QChar::LineSeparator;
+
 // A name with blanks may take two lines, split where its longer line is shortest.
 QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
 {
@@ -215,7 +221,7 @@ QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
         const double b = std::max(fm.horizontalAdvance(t.left(i)), fm.horizontalAdvance(t.mid(i + 1)));
         if (b < breite) {
             breite = b;
-            beste = t.left(i) + QStringLiteral("<br>") + t.mid(i + 1);
+            beste = t.left(i) + kZeilenwechsel + t.mid(i + 1);
         }
     }
     return beste;
@@ -356,7 +362,9 @@ void VtChart::setModell(const Modell& m)
     QFont titel = c->titleFont();
     titel.setPointSizeF(m.Schriftgroesse * 1.5);
     c->setTitleFont(titel);
-    c->setTitle(m.Titel);
+    // Qt Charts reads every name it is given as markup, also those it only measures (the hidden
+    // axis, legend and slices' labels): each goes to it as the text it is.
+    c->setTitle(ui::alsHtml(m.Titel));
     QFont legende = c->legend()->font();
     legende.setPointSizeF(m.Schriftgroesse * 0.8);
     c->legend()->setFont(legende);
@@ -367,7 +375,7 @@ void VtChart::setModell(const Modell& m)
         QAbstractBarSeries* s = art == Art::Quer ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
         const int balken = art == Art::Kombination && m.zeilen() > 1 ? m.zeilen() - 1 : m.zeilen();
         for (int i = 0; i < balken; ++i) {
-            auto* set = new QBarSet(reihenName(m, i));
+            auto* set = new QBarSet(ui::alsHtml(reihenName(m, i)));
             for (double v : m.Werte[i]) set->append(v);
             s->append(set);
         }
@@ -383,7 +391,7 @@ void VtChart::setModell(const Modell& m)
         // much as a gain; the value itself, its sign included, is what its label says.
         auto* s = new QPieSeries;
         if (m.zeilen() > 0)
-            for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), std::abs(m.Werte[0][j]))->setProperty(kWert, m.Werte[0][j]);
+            for (int j = 0; j < m.spalten(); ++j) s->append(ui::alsHtml(kategorie(m, j)), std::abs(m.Werte[0][j]))->setProperty(kWert, m.Werte[0][j]);
         if (art == Art::Ring) s->setHoleSize(0.35);
         c->addSeries(s);
     } else {
@@ -392,7 +400,7 @@ void VtChart::setModell(const Modell& m)
             QAbstractSeries* s = nullptr;
             if (art == Art::Punkte) {
                 auto* p = new QScatterSeries;
-                p->setName(reihenName(m, i));
+                p->setName(ui::alsHtml(reihenName(m, i)));
                 for (int j = 0; j < m.Werte[i].size(); ++j) p->append(j, m.Werte[i][j]);
                 s = p;
             } else if (art == Art::Flaeche) {
@@ -400,7 +408,7 @@ void VtChart::setModell(const Modell& m)
                 auto* null = new QLineSeries;
                 for (int j = 0; j < m.Werte[i].size(); ++j) null->append(j, 0);
                 auto* a = new QAreaSeries(linie(m, i, false), null);
-                a->setName(reihenName(m, i));
+                a->setName(ui::alsHtml(reihenName(m, i)));
                 s = a;
             } else {
                 s = linie(m, i, art == Art::Stufe);
@@ -526,13 +534,13 @@ void VtChart::legendeAnlegen(QChart* c)
             // makes the legend shorten the names instead.)
             QTextOption umbruch;
             umbruch.setWrapMode(QTextOption::WordWrap);
-            for (QPieSlice* stueck : p->slices()) eintrag(stueck->label(), stueck->brush().color())->document()->setDefaultTextOption(umbruch);
+            for (QPieSlice* stueck : p->slices()) eintrag(ui::ausHtml(stueck->label()), stueck->brush().color())->document()->setDefaultTextOption(umbruch);
         } else if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
-            for (QBarSet* set : b->barSets()) eintrag(set->label(), set->color());
+            for (QBarSet* set : b->barSets()) eintrag(ui::ausHtml(set->label()), set->color());
         } else if (auto* a = qobject_cast<QAreaSeries*>(s)) {
-            eintrag(a->name(), a->color());
+            eintrag(ui::ausHtml(a->name()), a->color());
         } else if (auto* x = qobject_cast<QXYSeries*>(s)) {
-            eintrag(x->name(), x->color());
+            eintrag(ui::ausHtml(x->name()), x->color());
         }
     }
 }
@@ -752,7 +760,7 @@ void VtChart::namenAnlegen(QChart* c)
             t->document()->setDocumentMargin(0);
             t->setFont(k->labelsFont());
             t->setDefaultTextColor(k->labelsColor());
-            t->setData(0, name);
+            t->setData(0, ui::ausHtml(name));
             (k->orientation() == Qt::Horizontal ? m_namen : m_zeilennamen) << t;
         }
     }
@@ -868,7 +876,7 @@ void VtChart::namenSetzen() const
         zwei << z;
         eins << eine;
         breiten << zweite;
-        zeilen << (z.contains(QStringLiteral("<br>")) ? 2 : 1) * fm.height();
+        zeilen << (z.contains(kZeilenwechsel) ? 2 : 1) * fm.height();
         hoch = std::max(hoch, zweite);
         schief = std::max(schief, (zweite + zeilen.last()) * schraeg);
         schiefEine = std::max(schiefEine, (eine + fm.height()) * schraeg);
@@ -889,7 +897,7 @@ void VtChart::namenSetzen() const
     QList<QSizeF> groessen;
     for (int i = 0; i < n; ++i) {
         QGraphicsTextItem* t = m_namen[i];
-        QStringList teile = gezeigt[i].split(QStringLiteral("<br>"));
+        QStringList teile = gezeigt[i].split(kZeilenwechsel);
         for (QString& z : teile) z = z.toHtmlEscaped();
         const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>")));
         htmlSetzen(t, html);
@@ -979,7 +987,7 @@ void VtChart::speichenSetzen() const
     const int n = int(m_speichen.size());
     const QFontMetricsF fm(achsenschrift(c, m_modell));
     const auto html = [](const QString& zeilen) {
-        QStringList teile = zeilen.split(QStringLiteral("<br>"));
+        QStringList teile = zeilen.split(kZeilenwechsel);
         for (QString& t : teile) t = t.toHtmlEscaped();
         return QStringLiteral("<div align=\"center\">%1</div>").arg(teile.join(QStringLiteral("<br>")));
     };
@@ -1066,7 +1074,7 @@ void VtChart::speichenSetzen() const
                 eineZeile.texte << fm.elidedText(t, Qt::ElideRight, breite);
                 QStringList z = umbrochen(t, fm, breite);
                 if (z.size() > 2) z = QStringList{z.first(), fm.elidedText(z.mid(1).join(u' '), Qt::ElideRight, breite)};
-                zweiZeilen.texte << z.join(QStringLiteral("<br>"));
+                zweiZeilen.texte << z.join(kZeilenwechsel);
             }
             messen(eineZeile);
             messen(zweiZeilen);
@@ -1620,9 +1628,11 @@ void VtChart::wertmarkenSetzen() const
     // (A polar chart's amounts of its rings give way to every value but a zero: see auslegen.)
     QList<QRectF> ringe;
     bool mitRingen = false;
+    // The title as it is drawn: the name it was given as markup, its blanks run together.
+    const QString titel = ui::ausHtml(c->title()).simplified();
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText().simplified() != titel) {
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
             if (m_radien.contains(t)) ringe << r;
             else if (polar || r.intersects(flaeche)) belegt << r;
@@ -2386,9 +2396,9 @@ Modell VtChart::gezeichnet() const
     m.Werte.clear();
     m.Kategorien.clear();
     QChart* c = diagramm();
-    m.Titel = c->title();
+    m.Titel = ui::ausHtml(c->title());
     m.Legende = !m_legende.isEmpty();
-    const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t; };
+    const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : ui::ausHtml(t); };
     for (QAbstractAxis* a : c->axes()) {
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))
             for (const QString& t : k->property(kNamen).isValid() ? k->property(kNamen).toStringList() : k->categories()) m.Kategorien << name(t);
@@ -2398,13 +2408,13 @@ Modell VtChart::gezeichnet() const
     for (QAbstractSeries* s : c->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             for (QBarSet* set : b->barSets()) {
-                m.Reihen << set->label();
+                m.Reihen << ui::ausHtml(set->label());
                 QList<double> z;
                 for (int j = 0; j < set->count(); ++j) z << set->at(j);
                 m.Werte << z;
             }
         } else if (auto* l = qobject_cast<QAreaSeries*>(s) ? qobject_cast<QAreaSeries*>(s)->upperSeries() : qobject_cast<QXYSeries*>(s)) {
-            m.Reihen << s->name();
+            m.Reihen << ui::ausHtml(s->name());
             QList<double> z;
             const QList<QPointF> punkte = l->points();
             const int schritt = l->property(kStufe).toBool() ? 2 : 1;
@@ -2412,7 +2422,7 @@ Modell VtChart::gezeichnet() const
             m.Werte << z;
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             QList<double> z;
-            for (QPieSlice* sl : p->slices()) m.Kategorien << sl->label(), z << sl->property(kWert).toDouble();
+            for (QPieSlice* sl : p->slices()) m.Kategorien << ui::ausHtml(sl->label()), z << sl->property(kWert).toDouble();
             m.Werte << z;
         }
     }
