@@ -41,8 +41,9 @@ namespace wertmarken {
 constexpr double kLuft = 2;
 
 // A polar chart's labels take the room around its circle too, as far as the columns' names around
-// it go, a name perhaps in two lines, and round it within its backdrop, a label's room from its edge,
-// below the legend's entries (or the title) (the checks keep them off the names); `plot`: the plot area on the chart's picture, `texte` what the chart paints.
+// it go, a name perhaps in two lines, and all round it within its backdrop, a label's room from its
+// edge, below the legend's entries or the title (the checks keep them off the names). `plot`: the plot
+// area on the chart's picture; `texte`: what the chart paints.
 inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild::Text>& texte)
 {
     QChart* d = c->diagramm();
@@ -295,14 +296,13 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
 // its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
 // round its point no further than a line from it, or (where the other series' figures at its spoke
 // are nothing or say the same) beside its spoke's name, in a line of it, or under a name below the
-// circle (over one above it), no further than a line from it;
-// nearer its own spoke (its line, its name, its points) than any other, beside no other spoke's name,
-// and with more series nearer its own point than the other series' on its spoke. Each inside the
-// plot (a polar chart's round its circle as far as its names, up to the legend and down and to either
-// side to the chart's margins) and clear of
-// every other text by the room labels keep (a polar chart's rings' amounts aside, a scale that gives
-// way to the values) and of every line that leads a label back to its point, with a pixel and a half
-// to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
+// circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
+// name, its points) than any other, neither beside, under nor over another spoke's name, and with more
+// series nearer its own point than the other series' on its spoke. Each inside the plot (a polar
+// chart's all round its circle, see `polarFlaeche`) and clear of every other text by the room labels
+// keep (upright labels one to a column that holds them with a little to spare: that room across; a
+// polar chart's rings' amounts aside, a scale that gives way to the values) and of every line that
+// leads a label back to its point, with a pixel and a half to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
 // label. And a point's label that a line of the chart runs through, though its column has such a
 // place that no line runs through. One line for each such value.
 // With `gruende`, each value left without its label where no such place is free gets a line there:

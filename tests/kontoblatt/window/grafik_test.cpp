@@ -2270,8 +2270,8 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 // window of 1024 × 703 and of 1600 × 1000, with and without the previous year, in every style chosen
 // with the keys: each of its four charts names every spoke and every row whose value has its label,
 // leaves out no label where its own bar or point has room, lays no label across another bar, leads
-// no label back across a name, sets no ring's amount nearest a spoke whose figure has no label and
-// cuts no amount of its axes. The polar charts label the spokes below their circles too, where the
+// no label back across a name, sets no ring's amount beside, under or over a name nor nearest a spoke
+// whose figure has no label, and cuts no amount of its axes. The polar charts label the spokes below their circles too, where the
 // room below their names holds a label (at 1024 × 703 those of Gebäudeversicherung, Allgemeinstrom,
 // Wartung Heizungsanlage and July).
 // (With TORVALA_MARKENBERICHT naming a file, each chart's labels shown of all, and why each one left
@@ -2305,7 +2305,9 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
             INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
             auto* ea = new GrafikEA;
             ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << ea->VtChart1[1]->height();
-            if (*monat) ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
+            if (*monat) {
+                ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
+            }
             for (const bool vorjahr : {false, true}) {
                 if (vorjahr) {
                     ea->SchalterVorjahr->setFocus();

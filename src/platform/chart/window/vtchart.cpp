@@ -1145,7 +1145,8 @@ int VtChart::ringeSetzen(bool marken) const
     QAbstractSeries* erste = c->series().value(0);
     if (m_radien.isEmpty() || !erste) return 0;
     QList<QRectF> namen;
-    QList<std::pair<QRectF, bool>> speichennamen;   // each name shown, and whether a figure of its spoke went without its label
+    // Each name shown, and whether a figure of its spoke went without its label.
+    QList<std::pair<QRectF, bool>> speichennamen;
     for (int j = 0; j < m_speichen.size(); ++j) {
         const QGraphicsTextItem* t = m_speichen[j];
         if (!t->isVisible()) continue;
@@ -1461,10 +1462,11 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // in its column; a polar chart's, where it is its spoke's one figure, beside its spoke's name in the
 // name's line or under a name below the circle (over one above it), or along its spoke led back to its
 // point by a line that crosses no name. They stay inside the plot area (a polar chart's anywhere round
-// its circle within the backdrop, below the legend), clear of the title, the legend and the axes' labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its
-// line, name and points, than any other and beside no other's name; a bar's in its own bar's column
-// and among its own category's bars); one without such a place is left out, a zero before any other
-// value.
+// its circle within the backdrop, below the legend), clear of the title, the legend and the axes'
+// labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its line,
+// name and points, than any other and neither beside, under nor over another's name; a bar's in its
+// own bar's column and among its own category's bars); one without such a place is left out, a zero
+// before any other value. Upright labels each in a column that holds it keep apart by their columns.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -2038,10 +2040,9 @@ void VtChart::wertmarkenSetzen() const
             for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe))
                 if (const QRectF q(l.punkt + s, g); frei(q) && anSpeiche(q, l)) return {q, false};
             // (Its spoke's one figure: the others' there are nothing, or say the same.)
-            const bool allein = std::all_of(m_modell.Werte.begin(), m_modell.Werte.end(), [&](const QList<double>& reihe) {
-                const qsizetype i = &reihe - m_modell.Werte.data();
-                return i == l.satz || reihe.value(l.punktNr) == 0 || wertText(int(i), l.punktNr) == wertText(l.satz, l.punktNr);
-            });
+            bool allein = true;
+            for (int i = 0; i < m_modell.zeilen() && allein; ++i)
+                allein = i == l.satz || m_modell.Werte[i].value(l.punktNr) == 0 || wertText(i, l.punktNr) == wertText(l.satz, l.punktNr);
             if (allein && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
                 // (In a line of the name, before or after it, or under a name below the circle (over
                 // one above it), where the two read as one.)
