@@ -58,7 +58,7 @@
 #include "verbrauch/window/verbrauchswertefenster.h"
 #include "verbrauch/window/zeitumlagenfenster.h"
 
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -465,11 +465,10 @@ void kernAnbinden()
     mandantVerbindung = QObject::connect(&mitteilungen(), &Mitteilungen::mandantGewechselt, statusbandZeigen);
     jahrVerbindung = QObject::connect(&mitteilungen(), &Mitteilungen::buchungsjahrGewechselt, buchungsjahrZeigen);
     setOrdnerAuswahl([](const QString& start, const QString& prompt, const QString& titel) -> std::optional<QString> {
-        QFileDialog dialog(hauptfenster::hauptfenster(), titel + QStringLiteral(" - ") + QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return dialog.selectedFiles().first();
+        const QString gewaehlt = ui::ordnerWaehlen(hauptfenster::hauptfenster(),
+                                                   titel + QStringLiteral(" - ") + QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), start);
+        if (gewaehlt.isEmpty()) return std::nullopt;
+        return gewaehlt;
     });
 }
 

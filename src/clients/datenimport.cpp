@@ -1,6 +1,8 @@
 #include "clients/datenimport.h"
 
+#include "core/bezuege.h"
 #include "core/mandant.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -8,6 +10,9 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -79,14 +84,125 @@ QStringList gemeinsameFelder(const db::Recordset& quelle, const db::Recordset& z
     return l;
 }
 
-QString inhalt(const db::Recordset& rs, const QStringList& felder)
+// `ohne`: fields taken as empty.
+QString inhalt(const db::Recordset& rs, const QStringList& felder, const QStringList& ohne = {})
 {
     QString s;
     for (const QString& f : felder) {
-        const QVariant v = rs.Fields(f).Value();
+        const QVariant v = ohne.contains(f, Qt::CaseInsensitive) ? QVariant() : rs.Fields(f).Value();
         s += (leer(v) ? QStringLiteral("\x01") : v.toString()) + QLatin1Char('\x02');
     }
     return s;
+}
+
+bool hatBezuege(const QString& tabelle)
+{
+    return std::any_of(Bezuege().cbegin(), Bezuege().cend(), [&](const Bezug& b) { return b.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0; });
+}
+
+// The fields of a row of `tabelle` (`werte`) that name a row this client does not have.
+QStringList fehlendeBezuege(db::Database& ziel, const QString& tabelle, Feldwerte werte)
+{
+    QStringList fehlend;
+    for (QString f = FehlenderBezug(ziel, tabelle, werte); !f.isEmpty(); f = FehlenderBezug(ziel, tabelle, werte)) {
+        for (auto& w : werte)
+            if (w.first == f) w.second = QVariant();
+        fehlend << f;
+    }
+    return fehlend;
+}
+
+Feldwerte zeilenwerte(const db::Recordset& rs)
+{
+    Feldwerte werte;
+    for (int i = 0; i < rs.Fields().Count(); ++i) werte << qMakePair(rs.Fields(i).Name(), rs.Fields(i).Value());
+    return werte;
+}
+
+// A copied row names only rows this client has: a field whose row neither came along nor was
+// here before (another client's building, flat, account or key, by its number or name there) is
+// emptied. Left as copied, it would point at nothing, or at a row of the same number made here
+// later. Failures leave the row as copied.
+void fremdeBezuegeLeeren(db::Database& ziel, const QString& tabelle, const QString& feld, const QVariantList& schluessel)
+{
+    if (!hatBezuege(tabelle)) return;
+    for (const QVariant& nr : schluessel) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = ziel.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [%2] = %3").arg(tabelle, feld, db::sql::literal(nr)),
+                                                  db::dbOpenDynaset);
+            if (rs.Eof()) return;
+            const QStringList fehlend = fehlendeBezuege(ziel, tabelle, zeilenwerte(rs));
+            if (fehlend.isEmpty()) return;
+            rs.Edit();
+            for (const QString& f : fehlend) rs.Fields(f).setValue(QVariant());
+            rs.Update();
+        });
+    }
+}
+
+const QString kLeer = QStringLiteral("\x01");
+
+// The rows of a counter table here by their content, for the duplicate check. A field that names
+// another row counts apart: a row here whose field is empty (the import empties one naming a row
+// this client lacked then) is the same as the row there naming any, once nothing else tells them
+// apart; a row naming the same one is taken first.
+class Zeilenvergleich {
+public:
+    Zeilenvergleich(const QString& tabelle, QStringList felder) : m_felder(std::move(felder))
+    {
+        for (const Bezug& b : Bezuege())
+            if (b.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0)
+                for (const QString& f : std::as_const(m_felder))
+                    if (f.compare(b.feld, Qt::CaseInsensitive) == 0 && !m_bezuege.contains(f)) m_bezuege << f;
+    }
+    // `ohne`: fields of the row taken as empty, as the import stores it.
+    void hinzu(const db::Recordset& rs, const QStringList& ohne, const QVariant& nr)
+    {
+        m_zeilen[inhalt(rs, m_felder, m_bezuege)] << qMakePair(bezuege(rs, ohne), nr);
+    }
+    std::optional<QVariant> finden(const db::Recordset& rs, const QStringList& ohne) const
+    {
+        const auto it = m_zeilen.constFind(inhalt(rs, m_felder, m_bezuege));
+        if (it == m_zeilen.constEnd()) return std::nullopt;
+        const QStringList dort = bezuege(rs, ohne);
+        for (const bool genau : {true, false})
+            for (const auto& [hier, nr] : *it) {
+                bool gleich = true;
+                for (int i = 0; i < hier.size() && gleich; ++i) gleich = hier[i] == dort[i] || (!genau && hier[i] == kLeer);
+                if (gleich) return nr;
+            }
+        return std::nullopt;
+    }
+
+private:
+    QStringList bezuege(const db::Recordset& rs, const QStringList& ohne) const
+    {
+        QStringList t;
+        for (const QString& f : m_bezuege) {
+            const QVariant v = ohne.contains(f, Qt::CaseInsensitive) ? QVariant() : rs.Fields(f).Value();
+            t << (leer(v) ? kLeer : v.toString());
+        }
+        return t;
+    }
+
+    QStringList m_felder, m_bezuege;
+    QHash<QString, QList<QPair<QStringList, QVariant>>> m_zeilen;
+};
+
+// The source's settlement positions by number -> the number of the position of the same content
+// here.
+QHash<QString, QVariant> gleichePositionen(db::Database& quelle, db::Database& ziel)
+{
+    const QString tabelle = QStringLiteral("Abrechnungspositionen");
+    db::Recordset qr = quelle.OpenRecordset(tabelle, db::dbOpenTable);
+    db::Recordset zr = ziel.OpenRecordset(tabelle, db::dbOpenTable);
+    Zeilenvergleich hier(tabelle, gemeinsameFelder(qr, zr));
+    for (; !zr.Eof(); zr.MoveNext()) hier.hinzu(zr, {}, zr.Fields(QStringLiteral("Nr")).Value());
+    QHash<QString, QVariant> r;
+    for (; !qr.Eof(); qr.MoveNext())
+        if (const auto gleich = hier.finden(qr, fehlendeBezuege(ziel, tabelle, zeilenwerte(qr))))
+            r.insert(schluesselText(qr.Fields(QStringLiteral("Nr")).Value()), *gleich);
+    return r;
 }
 
 } // namespace
@@ -133,6 +249,9 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
     // Old number -> the client's number, per counter table, for the references that follow.
     QHash<QString, QVariant> positionen;
     QStringList neueKonten;
+    bool positionenGelesen = false;   // the settlement positions are imported in this run
+    // The rows copied, by kind: their keys in this client.
+    std::array<QVariantList, kImportArten> kopiert;
     bool abgebrochen = false;
     for (int k = 0; k < kImportArten && !abgebrochen; ++k) {
         if (!arten[size_t(k)] || !ImportArtMoeglich(k, format)) continue;
@@ -141,6 +260,7 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
         db::Recordset qr;
         try {
             qr = quelle.OpenRecordset(tabelle, db::dbOpenTable);
+            if (k == 2) positionenGelesen = true;
         } catch (const db::Fehler& f) {
             ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Import-Tabelle ") + tabelle + QStringLiteral("!\r") + nrBeschreibung(f));
             abgebrochen = true;
@@ -152,12 +272,12 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
             // A counter is the client's own numbering: the same number in another file says
             // nothing about the row. Such rows are present when a row of the same content is.
             const bool zaehler = zr.Fields(feld).Attributes() & db::dbAutoIncrField;
-            QStringList felder;
-            QHash<QString, QVariant> gleicheZeilen;
+            const bool mitBezuegen = hatBezuege(tabelle);
+            std::optional<Zeilenvergleich> gleicheZeilen;
             if (zaehler) {
-                felder = gemeinsameFelder(qr, zr);
+                gleicheZeilen.emplace(tabelle, gemeinsameFelder(qr, zr));
                 while (!zr.Eof()) {
-                    gleicheZeilen.insert(inhalt(zr, felder), zr.Fields(feld).Value());
+                    gleicheZeilen->hinzu(zr, {}, zr.Fields(feld).Value());
                     zr.MoveNext();
                 }
             }
@@ -169,9 +289,13 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
                     qr.MoveNext();
                     continue;
                 }
+                // A counter row's content as it is stored here: a field naming a row this
+                // client lacks is emptied (below), and a later run finds the copy present, also
+                // once the row it named has come.
+                QStringList ohne;
+                if (zaehler && mitBezuegen) vb::weiterBeiFehler([&] { ohne = fehlendeBezuege(ziel, tabelle, zeilenwerte(qr)); });
                 if (zaehler) {
-                    const auto gleich = gleicheZeilen.constFind(inhalt(qr, felder));
-                    if (gleich != gleicheZeilen.constEnd()) {
+                    if (const auto gleich = gleicheZeilen->finden(qr, ohne)) {
                         ++z[size_t(k)].vorhanden;
                         if (k == 2 && !leer(schluessel)) positionen.insert(text, *gleich);
                         qr.MoveNext();
@@ -202,10 +326,13 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
                     continue;
                 }
                 ++z[size_t(k)].neu;
-                if (!leer(neueNr)) da.insert(schluesselText(neueNr));
+                if (!leer(neueNr)) {
+                    da.insert(schluesselText(neueNr));
+                    kopiert[size_t(k)] << neueNr;
+                }
                 if (k == 0) neueKonten << text;
                 if (k == 2 && !leer(schluessel)) positionen.insert(text, zaehler ? neueNr : schluessel);
-                if (zaehler) gleicheZeilen.insert(inhalt(qr, felder), neueNr);
+                if (zaehler) gleicheZeilen->hinzu(qr, ohne, neueNr);
                 if (k == 1 && !leer(schluessel)) {
                     // The template's standing bookings follow it to its new number.
                     vb::weiterBeiFehler([&] {
@@ -237,25 +364,42 @@ std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(con
     }
 
     // The accounts imported in this run point at their settlement positions by number: at the
-    // positions' numbers in this client, or at none when the position did not come along.
-    if (!neueKonten.isEmpty() && arten[2] && ImportArtMoeglich(2, format) && !abgebrochen) {
+    // positions' numbers in this client, or at none when theirs is not here. The number is the
+    // client's own counter: positions taken in an earlier run, or made here, have other numbers
+    // than in the source, so without the positions in this run an account's position is found
+    // here by its content, as the duplicate check finds it. When the positions cannot be read,
+    // the accounts stay as copied.
+    bool positionenBekannt = positionenGelesen;
+    if (!neueKonten.isEmpty() && !positionenGelesen)
+        vb::weiterBeiFehler([&] {
+            positionen = gleichePositionen(quelle, ziel);
+            positionenBekannt = true;
+        });
+    if (!neueKonten.isEmpty() && positionenBekannt) {
         for (const QString& konto : neueKonten) {
             vb::weiterBeiFehler([&] {
                 db::Recordset rs = ziel.OpenRecordset(QStringLiteral("SELECT Abrechnungsposition, AbrechnungspositionWiPlan FROM Konten WHERE KontoNr = '")
                                                           + QString(konto).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'"),
                                                       db::dbOpenDynaset);
                 if (rs.Eof()) return;
-                rs.Edit();
+                QList<QPair<QString, QVariant>> neu;
                 for (const QString& f : {QStringLiteral("Abrechnungsposition"), QStringLiteral("AbrechnungspositionWiPlan")}) {
                     const QVariant alt = rs.Fields(f).Value();
                     if (leer(alt)) continue;
                     const auto it = positionen.constFind(schluesselText(alt));
-                    rs.Fields(f).setValue(it == positionen.constEnd() ? QVariant() : *it);
+                    const QVariant w = it == positionen.constEnd() ? QVariant() : *it;
+                    if (schluesselText(w) != schluesselText(alt)) neu << qMakePair(f, w);
                 }
+                if (neu.isEmpty()) return;
+                rs.Edit();
+                for (const auto& [f, w] : std::as_const(neu)) rs.Fields(f).setValue(w);
                 rs.Update();
             });
         }
     }
+    // Once every kind is in: a row may name one of a kind copied after its own.
+    for (int k = 0; k < kImportArten; ++k)
+        fremdeBezuegeLeeren(ziel, QString::fromUtf8(kArten[k].tabelle), QString::fromUtf8(kArten[k].schluessel), kopiert[size_t(k)]);
     vb::weiterBeiFehler([&] { quelle.Close(); });
     if (abgebrochen) return std::nullopt;
     return z;

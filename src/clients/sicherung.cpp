@@ -6,6 +6,7 @@
 #include "core/programm.h"
 #include "core/tagessicherung.h"
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/gehalten.h"
 #include "platform/db/fehler.h"
 #include "platform/db/integritaet.h"
 #include "platform/db/workspace.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
@@ -111,9 +113,10 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
                                         "durch sie hindurch gelesen.\r\rDie Datenbank wurde nicht ersetzt."));
         return false;
     }
-    QFile quelleHalten;
-    const bool gehalten = quelleFd >= 0 && quelleHalten.open(quelleFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (quelleFd >= 0 && !gehalten) ::close(quelleFd);
+    // Closed as every file the program reads beside the engine: the client file is opened again
+    // before this one goes, and a second name of it must not take the engine's locks with it.
+    const auto quelleSchliessen = qScopeGuard([quelleFd] { datei::schliessen(quelleFd); });
+    const bool gehalten = quelleFd >= 0;
     // What reads the copy reaches it by its descriptor, whatever becomes of its name.
     const QString gelesen = QStringLiteral("/proc/self/fd/%1").arg(quelleFd);
 

@@ -21,9 +21,11 @@
 #include "platform/vb/fehler.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +157,17 @@ void mandantZuruecksetzen()
 QString MandantDateiname(int nr)
 {
     return QStringLiteral("TORV") + QStringLiteral("%1").arg(nr, 3, 10, QLatin1Char('0')) + QStringLiteral(".MDB");
+}
+
+bool AktuelleMandantenDatei(const QString& pfad)
+{
+    const auto& m = mandant();
+    if (pfad.isEmpty() || m.MandantDatei.isEmpty()) return false;
+    const QString eigene = programm().DatenVerzeichnis + m.MandantDatei;
+    if (QFileInfo(pfad).absoluteFilePath().compare(QFileInfo(eigene).absoluteFilePath(), Qt::CaseInsensitive) == 0) return true;
+    struct stat a {}, b {};
+    return ::stat(QFile::encodeName(pfad).constData(), &a) == 0 && ::stat(QFile::encodeName(eigene).constData(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 void MandantOeffnen(int nr, bool& ok)

@@ -55,6 +55,9 @@ void mandantZuruecksetzen();
 
 // The client file of number `nr`: "TORV" + at least three digits + ".MDB".
 QString MandantDateiname(int nr);
+// Whether `pfad` names the open client's own file: by its name (letter case aside), or as the
+// very file under another name (a link to it, a second name of it).
+bool AktuelleMandantenDatei(const QString& pfad);
 
 void MandantOeffnen(int nr, bool& ok);
 // Returns false when the database or one of its cursors could not be opened (after the message).

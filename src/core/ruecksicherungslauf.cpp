@@ -170,14 +170,7 @@ const QString kNenntFremdeDatei = QStringLiteral("sie nennt eine Datei, die kein
 int vermerkOeffnen(const QString& datei)
 {
     if (vermerkArt(datei) != Vermerk::datei) return -1;
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return datei::ohneWartenOeffnen(datei, true);
 }
 
 enum class Anfang { leer, ohneKennung, mitKennung, unlesbar };

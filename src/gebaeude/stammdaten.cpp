@@ -125,14 +125,22 @@ Satzschreiben GebaeudeLoeschen(db::Database& d, int objektNr, const Feldwerte& g
     }
 }
 
-Satzschreiben WohnungLoeschen(db::Database& d, int objektNr, int wohnungNr, const Feldwerte& gezeigt)
+Satzschreiben WohnungLoeschen(db::Database& d, int objektNr, int wohnungNr, const Feldwerte& gezeigt, int anhaenge)
 {
-    return SatzLoeschen(d, QStringLiteral("Wohnung"), QStringLiteral("Nr"), wohnungNr,
-                        Feldwerte(gezeigt) << qMakePair(QStringLiteral("ObjektNr"), QVariant(objektNr)), [&] {
-                            for (const char* tabelle : {"Belegung", "ZusatzwerteWohnung", "Verbrauchswerte"})
-                                d.Execute(QStringLiteral("DELETE * FROM %1 WHERE WohnungNr = %2").arg(QString::fromLatin1(tabelle)).arg(wohnungNr),
-                                          db::dbFailOnError);
-                        });
+    // Counted again under the write lock: a row another workstation has added to the flat (or
+    // removed from it) since the question counted them is not what the user agreed to delete.
+    struct AndereAnhaenge {};
+    try {
+        return SatzLoeschen(d, QStringLiteral("Wohnung"), QStringLiteral("Nr"), wohnungNr,
+                            Feldwerte(gezeigt) << qMakePair(QStringLiteral("ObjektNr"), QVariant(objektNr)), [&] {
+                                if (AnhaengeDerWohnung(d, wohnungNr) != anhaenge) throw AndereAnhaenge{};
+                                for (const char* tabelle : {"Belegung", "ZusatzwerteWohnung", "Verbrauchswerte"})
+                                    d.Execute(QStringLiteral("DELETE * FROM %1 WHERE WohnungNr = %2").arg(QString::fromLatin1(tabelle)).arg(wohnungNr),
+                                              db::dbFailOnError);
+                            });
+    } catch (const AndereAnhaenge&) {
+        return Satzschreiben::veraltet;
+    }
 }
 
 } // namespace gebaeude

@@ -41,7 +41,8 @@ Satzschreiben StammfeldSchreiben(db::Database& d, bool gebaeude, int nr, const Q
 // (`veraltet`, without a message).
 Satzschreiben GebaeudeLoeschen(db::Database& d, int objektNr, const Feldwerte& gezeigt);
 // The flat, while it is still one of the building `objektNr`, with its time lines, extra values
-// and readings, in one transaction.
-Satzschreiben WohnungLoeschen(db::Database& d, int objektNr, int wohnungNr, const Feldwerte& gezeigt);
+// and readings, in one transaction: only while they are still the `anhaenge` rows the question
+// counted (AnhaengeDerWohnung), `veraltet` otherwise.
+Satzschreiben WohnungLoeschen(db::Database& d, int objektNr, int wohnungNr, const Feldwerte& gezeigt, int anhaenge);
 
 } // namespace gebaeude

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 #include "buchung/belegnummer.h"
 #include "core/belegkreislauf.h"
@@ -29,22 +30,28 @@ using Zeilen = std::vector<std::vector<QVariant>>;
 
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
 
+// Engine errors are thrown.
+Zeilen abfragen(const QString& sql)
+{
+    Zeilen z;
+    db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
+    const int n = rs.Fields().Count();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<QVariant> zeile(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) zeile[std::size_t(i)] = rs.Fields(i).Value();
+        z.push_back(std::move(zeile));
+    }
+    return z;
+}
+
 // A query that cannot be opened contributes nothing.
 Zeilen lesen(const QString& sql)
 {
-    Zeilen z;
     try {
-        db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
-        const int n = rs.Fields().Count();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::vector<QVariant> zeile(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) zeile[std::size_t(i)] = rs.Fields(i).Value();
-            z.push_back(std::move(zeile));
-        }
+        return abfragen(sql);
     } catch (const vb::NummerFehler&) {
-        z.clear();
+        return {};
     }
-    return z;
 }
 
 QString txt(const QVariant& v) { return vb::IsNull(v) ? QString() : v.toString(); }
@@ -126,6 +133,51 @@ bool nochWieVorgeschlagen(const Vorschlag& v, bool soll)
             + QStringLiteral(" AND Vorgangsart = ") + lit(txt(v[SpPostenVorgangsart])),
         db::dbOpenSnapshot);
     return !rs.Eof() && !vb::IsNull(rs.Fields(0).Value()) && geld(rs.Fields(0).Value()) == geld(v[SpPostenRest]);
+}
+
+// The items a result line's write-offs are computed from: the person's debit bookings of the
+// statement's kinds for the building and flat up to the booking day (by item, in booking order)
+// and the payments of each item up to then. A settlement item of an earlier run is among them.
+// Their debit bookings after the booking day are kept besides: another workstation's posting of
+// the statement on a later day writes off the same items and charges the result again there.
+struct Abschreibungsbasis {
+    Zeilen soll;   // OPVorgangsNr, Brutto, Ausgangskonto, Gegenkonto, OPVorgangsDatum, OPFaelligdatum
+    QHash<QString, vb::Currency> gezahlt;
+    QHash<QString, vb::Currency> spaeter;
+
+    OPAutomatik::Postensummen summen() const
+    {
+        OPAutomatik::Postensummen s;
+        for (const auto& z : soll) s[txt(z[0])].soll += geld(z[1]);
+        for (auto it = gezahlt.cbegin(); it != gezahlt.cend(); ++it) s[it.key()].gezahlt += it.value();
+        for (auto it = spaeter.cbegin(); it != spaeter.cend(); ++it) s[it.key()].spaeter += it.value();
+        return s;
+    }
+};
+
+// `lies` reads one statement: at the proposal a query that cannot be opened contributes nothing,
+// at the posting its error goes to the run.
+Abschreibungsbasis basisLesen(const QString& konto, qint64 objektNr, qint64 wohnungNr, const QDate& tag, const QString& arten,
+                              Zeilen (*lies)(const QString&))
+{
+    const QString wo = QStringLiteral(" FROM Journal WHERE OPKontoNr = ") + lit(konto) + QStringLiteral(" AND OPZahlungsArt = ");
+    const QString ort = QStringLiteral(" AND ObjektNr = ") + zahl(objektNr) + QStringLiteral(" AND WohnungNr = ") + zahl(wohnungNr) + arten;
+    const QString rest = QStringLiteral(" AND Belegdatum <= ") + SQLDatum(tag) + ort;
+    Abschreibungsbasis b;
+    b.soll = lies(QStringLiteral("SELECT OPVorgangsNr, Brutto, Ausgangskonto, Gegenkonto, OPVorgangsDatum, OPFaelligdatum") + wo
+                  + QStringLiteral("'N'") + rest + QStringLiteral(" ORDER BY OPVorgangsNr, LfdNr"));
+    for (const auto& p : lies(QStringLiteral("SELECT OPVorgangsNr, SUM(Brutto)") + wo + QStringLiteral("'Z'") + rest
+                              + QStringLiteral(" GROUP BY OPVorgangsNr")))
+        b.gezahlt.insert(txt(p[0]), geld(p[1]));
+    for (const auto& p : lies(QStringLiteral("SELECT OPVorgangsNr, Brutto") + wo + QStringLiteral("'N' AND Belegdatum > ") + SQLDatum(tag) + ort))
+        b.spaeter[txt(p[0])] += geld(p[1]);
+    return b;
+}
+
+// A result line's rows by its person, building and flat: the rows the write-off query reads alike.
+QString linienSchluessel(const QVariant& konto, const QVariant& objektNr, const QVariant& wohnungNr)
+{
+    return txt(konto) + QLatin1Char('|') + zahl(ganz(objektNr)) + QLatin1Char('|') + zahl(ganz(wohnungNr));
 }
 
 }  // namespace
@@ -378,6 +430,7 @@ void OPAutomatik::AbrechnungsBuchungenErmitteln(bool OhneKonten)
     const QString N = Vorgangscode(Vorgangsart) + QStringLiteral("-%1/%2").arg(Y).arg(M, 2, 10, QLatin1Char('0'));
     const QString ausbuchung = QStringLiteral("Ausbuchung durch Abrechnung ") + D.toString(QStringLiteral("dd.MM.yyyy"));
 
+    m_grundlagen.clear();
     for (const AbrgZeile& z : mAbrg) {
         QString name = z.OPKontoNr;
         const Zeilen person = lesen(QStringLiteral("SELECT Suchname FROM Personenkonten WHERE OPKontoNr = ") + lit(z.OPKontoNr));
@@ -405,15 +458,11 @@ void OPAutomatik::AbrechnungsBuchungenErmitteln(bool OhneKonten)
 
         // Write-offs: each debit item of the statement's kinds still open on the booking day.
         // An item is written off once, with the accounts and dates of its first debit booking.
-        const QString wo = QStringLiteral(" FROM Journal WHERE OPKontoNr = ") + lit(z.OPKontoNr) + QStringLiteral(" AND OPZahlungsArt = ");
-        const QString rest = QStringLiteral(" AND Belegdatum <= ") + SQLDatum(D) + QStringLiteral(" AND ObjektNr = ") + zahl(z.ObjektNr)
-                             + QStringLiteral(" AND WohnungNr = ") + zahl(z.WohnungNr) + K;
-        const Zeilen soll = lesen(QStringLiteral("SELECT OPVorgangsNr, Brutto, Ausgangskonto, Gegenkonto, OPVorgangsDatum, OPFaelligdatum")
-                                  + wo + QStringLiteral("'N'") + rest + QStringLiteral(" ORDER BY OPVorgangsNr, LfdNr"));
-        QHash<QString, vb::Currency> gezahlt;
-        for (const auto& p : lesen(QStringLiteral("SELECT OPVorgangsNr, SUM(Brutto)") + wo + QStringLiteral("'Z'") + rest
-                                   + QStringLiteral(" GROUP BY OPVorgangsNr")))
-            gezahlt.insert(txt(p[0]), geld(p[1]));
+        // What they are computed from is kept: the posting compares it with what is stored then.
+        const Abschreibungsbasis basis = basisLesen(z.OPKontoNr, z.ObjektNr, z.WohnungNr, D, K, &lesen);
+        m_grundlagen[linienSchluessel(z.OPKontoNr, z.ObjektNr, z.WohnungNr)] = Grundlage{D, K, basis.summen()};
+        const Zeilen& soll = basis.soll;
+        const QHash<QString, vb::Currency>& gezahlt = basis.gezahlt;
         for (std::size_t i = 0; i < soll.size();) {
             const QString V = txt(soll[i][0]);
             const auto& erste = soll[i];
@@ -496,6 +545,8 @@ Laufergebnis OPAutomatik::Buchen()
     // The refused rows' messages wait for the run's end: a box under its write lock would hold up
     // every other workstation's writes.
     QStringList meldungen;
+    // Per result line: whether the items of its write-offs are stored as they were proposed.
+    std::map<QString, bool> unveraendert;
     try {
         db::Transaktion lauf(posting::arbeitsbereich());
         db::Recordset journal = datenbank().OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
@@ -511,6 +562,28 @@ Laufergebnis OPAutomatik::Buchen()
             if (!AbrechnungsModus && !nochWieVorgeschlagen(v, soll)) {
                 ++e.fehlerhaft;
                 continue;
+            }
+            // A settlement row, and its write-offs, only while the items its write-offs were
+            // computed from are stored as they were then: another workstation posting the same
+            // statement meanwhile added a settlement item and wrote off the prepayments, so a
+            // second posting would charge the person twice. Judged once per result line, before
+            // its first row goes in.
+            if (AbrechnungsModus) {
+                const QString linie = linienSchluessel(v[SpOPKontoNr], v[SpObjektNr], v[SpWohnungNr]);
+                if (const auto g = m_grundlagen.find(linie); g != m_grundlagen.end()) {
+                    auto [it, neu] = unveraendert.try_emplace(linie, true);
+                    if (neu) {
+                        const Grundlage& grundlage = g->second;
+                        it->second = basisLesen(txt(v[SpOPKontoNr]), ganz(v[SpObjektNr]), ganz(v[SpWohnungNr]), grundlage.tag,
+                                                grundlage.arten, &abfragen)
+                                         .summen()
+                                     == grundlage.summen;
+                    }
+                    if (!it->second) {
+                        ++e.fehlerhaft;
+                        continue;
+                    }
+                }
             }
             // The accounts as stored now: one another workstation deleted since the proposal
             // was read fails the row before it is saved; its person, the open-item posting below.

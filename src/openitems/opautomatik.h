@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -101,12 +102,32 @@ public:
     // posting is made only while its item is still not charged, a payment only while its item
     // still holds the rest it was proposed for (an amount typed over it is a part payment of that
     // rest); any other row is not posted and counts as failed. Settlement rows are posted as
-    // proposed while the occupancy their statement was computed for is stored. A row whose
+    // proposed while the occupancy their statement was computed for is stored and the items their
+    // write-offs were computed from (the person's prepayment and earlier settlement items of the
+    // flat up to the booking day, and their debit bookings after it) are stored as they were
+    // read; otherwise the result line's rows fail, so that two workstations posting one statement
+    // post it once, on one booking day or two. A row whose
     // accounts or occupancy are gone fails without a word, one whose person, building or flat is
     // gone with the open-item posting's message; either counts as failed, the others are posted.
     Laufergebnis Buchen();
 
+    // Per item number: its debit bookings and payments up to the booking day, and its debit
+    // bookings after it, summed.
+    struct Postensumme {
+        vb::Currency soll, gezahlt, spaeter;
+        bool operator==(const Postensumme&) const = default;
+    };
+    using Postensummen = std::map<QString, Postensumme>;
+
 private:
+    // The items a result line's write-offs were computed from, by person, building and flat:
+    // the booking day and kinds of the query and what it read.
+    struct Grundlage {
+        QDate tag;
+        QString arten;
+        Postensummen summen;
+    };
+    std::map<QString, Grundlage> m_grundlagen;
     void debitZeilen(int monat);
     QVariant m_laufendeNr;
     bool m_mitNummern = false;

@@ -34,6 +34,7 @@
 #include "mandant_umgebung.h"
 #include "openitems/window/opautomatikfenster.h"
 #include "platform/db/dao.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -854,6 +855,119 @@ TEST(ZweiArbeitsplaetzeEltern, ASettlementPostsNoOccupancyDeletedThere)
             EXPECT_EQ(antworten->texte(), f.meldungen);
             EXPECT_EQ(verwaisteZeilen(mandant().Hauptdatenbank), QStringList());
             EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
+        }
+}
+
+// The other workstation posts what the automatic postings window shows, as a posting run leaves
+// the file: per row its journal row and its open item (made, or its amount and rest moved by the
+// row's amount; gone once both are 0). `tage`: its booking day so many days later.
+void dortGebuchtAm(db::Database& d, int tage)
+{
+    using db::sql::literal;
+    using namespace openitems;
+    const OPAutomatikFenster* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<OPAutomatikFenster*>(w); o && o->isVisible()) f = o;
+    ASSERT_NE(f, nullptr);
+    const auto zahl = [&](const QString& abfrage) {
+        db::Recordset rs = d.OpenRecordset(abfrage, db::dbOpenSnapshot);
+        return rs.Fields(0).Value().toInt();
+    };
+    for (const Vorschlag& v : f->logik().AutomatikBuchungen) {
+        const QString betrag = literal(v[SpBetrag]);
+        const QList<QPair<QString, QString>> journal{
+            {QStringLiteral("LfdNr"), QString::number(zahl(QStringLiteral("SELECT Max(LfdNr) FROM Journal")) + 1)},
+            {QStringLiteral("Belegdatum"), literal(QVariant(v[SpBelegdatum].toDate().addDays(tage)))},
+            {QStringLiteral("Belegnummer"), literal(v[SpBelegnummer])},
+            {QStringLiteral("Buchungstext"), literal(v[SpBuchungstext])}, {QStringLiteral("Rechenart"), QStringLiteral("'B'")},
+            {QStringLiteral("EA"), QStringLiteral("False")}, {QStringLiteral("Ausgangskonto"), literal(v[SpAusgangskonto])},
+            {QStringLiteral("Gegenkonto"), literal(v[SpGegenkonto])}, {QStringLiteral("Brutto"), betrag}, {QStringLiteral("Netto"), betrag},
+            {QStringLiteral("UStBetrag"), QStringLiteral("0")}, {QStringLiteral("UStProzent"), QStringLiteral("0")},
+            {QStringLiteral("OPKontoNr"), literal(v[SpOPKontoNr])}, {QStringLiteral("OPKontoArt"), QStringLiteral("'K'")},
+            {QStringLiteral("OPVorgangsArt"), QStringLiteral("'R'")}, {QStringLiteral("OPZahlungsArt"), QStringLiteral("'N'")},
+            {QStringLiteral("ObjektNr"), literal(v[SpObjektNr])}, {QStringLiteral("WohnungNr"), literal(v[SpWohnungNr])},
+            {QStringLiteral("OPVorgangsNr"), literal(v[SpOPVorgangsNr])}, {QStringLiteral("OPHausVorgang"), QStringLiteral("'AB'")},
+            {QStringLiteral("OPVorgangsNrIntern"), literal(v[SpOPVorgangsNrIntern])},
+            {QStringLiteral("OPVorgangsDatum"), literal(v[SpOPVorgangsDatum])}, {QStringLiteral("OPFaelligDatum"), literal(v[SpOPFaelligDatum])},
+            {QStringLiteral("Buchungsart"), QStringLiteral("'SO'")}};
+        QStringList namen, werte;
+        for (const auto& [n, w] : journal) {
+            namen << n;
+            werte << w;
+        }
+        sql(d, QStringLiteral("INSERT INTO Journal (%1) VALUES (%2)").arg(namen.join(u','), werte.join(u',')));
+        const QString posten = QStringLiteral(" WHERE OPKontoNr = %1 AND VorgangsNr = %2 AND OPKontoArt = 'K' AND Vorgangsart = 'R'")
+                                   .arg(literal(v[SpOPKontoNr]), literal(v[SpOPVorgangsNr]));
+        if (zahl(QStringLiteral("SELECT Count(*) FROM OPVorgang") + posten) > 0)
+            sql(d, QStringLiteral("UPDATE OPVorgang SET Betrag = Betrag + %1, Rest = Rest + %1, VorgangsDatum = %2, FaelligDatum = %3")
+                           .arg(betrag, literal(v[SpOPVorgangsDatum]), literal(v[SpOPFaelligDatum]))
+                       + posten);
+        else
+            sql(d, QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, OPHausVorgang, OPVorgangsNrIntern, "
+                                  "ObjektNr, WohnungNr, VorgangsDatum, FaelligDatum, Betrag, Rest) VALUES (%1, %2, 'K', 'R', 'AB', %3, %4, %5, %6, "
+                                  "%7, %8, %8)")
+                       .arg(literal(v[SpOPKontoNr]), literal(v[SpOPVorgangsNr]), literal(v[SpOPVorgangsNrIntern]), literal(v[SpObjektNr]),
+                            literal(v[SpWohnungNr]), literal(v[SpOPVorgangsDatum]), literal(v[SpOPFaelligDatum]), betrag));
+        sql(d, QStringLiteral("DELETE * FROM OPVorgang") + posten + QStringLiteral(" AND Betrag = 0 AND Rest = 0"));
+    }
+}
+
+void dortGebucht(db::Database& d) { dortGebuchtAm(d, 0); }
+
+// One statement is posted once however many clerks post it: the other workstation posts Becker's
+// statement while this one's question is open, from the same proposal (or on a later booking day
+// than this one's), and this run then fails her settlement row and its write-offs; her open items
+// are those of one posting. The same clerk
+// posting the statement again after it was posted proposes it anew, with a write-off of the first
+// run's settlement item, and that run is posted: the open items stay those of one posting.
+TEST(ZweiArbeitsplaetzeEltern, ASettlementResultIsPostedOnce)
+{
+    const QString frage = QStringLiteral("Sollstellungen (neue OP's)\r\rMöchten Sie die automatische Verbuchung der\r%1 ermittelten "
+                                         "Buchungen jetzt vornehmen?");
+    const QString summe = QStringLiteral("Sollstellungen (neue OP's)\r\rErzeugte Buchungen: %1\rFehlerhafte Buchungen: %2\r"
+                                         "Nicht gebucht wegen aktiviertem Monatsabschluss: 0");
+    const QString offen = QStringLiteral("SELECT VorgangsNr, OPHausVorgang, Betrag, Rest FROM OPVorgang WHERE OPKontoNr = '00009' ORDER BY VorgangsNr");
+    const QString ab = QStringLiteral("SELECT OPVorgangsNr, Brutto FROM Journal WHERE OPKontoNr = '00009' AND OPHausVorgang = 'AB' ORDER BY LfdNr");
+    struct Fall {
+        const char* name;
+        bool zweimal;   // this clerk posts the statement a second time
+        Handlung andere;
+        QStringList meldungen;
+        int buchungen;   // journal rows of the settlement
+    };
+    const Fall faelle[] = {
+        {"nothing there", false, nichts, {frage.arg(5), summe.arg(5).arg(0)}, 5},
+        {"posted there while the question was open", false, dortGebucht, {frage.arg(5), summe.arg(0).arg(5)}, 5},
+        {"posted there on a later day while the question was open", false, [](db::Database& d) { dortGebuchtAm(d, 10); },
+         {frage.arg(5), summe.arg(0).arg(5)}, 5},
+        {"posted again here after the first posting", true, nichts,
+         {frage.arg(5), summe.arg(5).arg(0), frage.arg(2), summe.arg(2).arg(0)}, 7},
+    };
+    // Becker's open items after one posting: her result 1.226,56 as the settlement item, her
+    // Hausgeld and reserve items of January to October paid, those of November and December
+    // written off (and so gone).
+    QStringList einmal{QStringLiteral("AB-2026/12|AB|1226,56|1226,56")};
+    for (int m = 1; m <= 10; ++m) einmal << QStringLiteral("HG-2026/%1|HG|279|0").arg(m, 2, 10, QLatin1Char('0'));
+    for (int m = 1; m <= 10; ++m) einmal << QStringLiteral("RL-2026/%1|RL|51,3|0").arg(m, 2, 10, QLatin1Char('0'));
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            Arbeitsplaetze p(modus);
+            ASSERT_TRUE(p.offen);
+            ui::ScriptedScope antworten;
+            antworten->antworten = {ui::vbYes, ui::vbOK, ui::vbYes};
+            const auto boxen = echteModalschleife(*antworten);
+            Abrechnungsplatz s;
+            if (f.zweimal) s.buchen();
+            {
+                BeiDerFrage waehrend(p.dort, f.andere);
+                s.buchen();
+            }
+            EXPECT_EQ(antworten->texte(), f.meldungen);
+            EXPECT_EQ(gespeichert(offen), einmal.join(QStringLiteral(" / ")));
+            const QStringList buchungen = gespeichert(ab).split(QStringLiteral(" / "), Qt::SkipEmptyParts);
+            EXPECT_EQ(buchungen.size(), f.buchungen) << buchungen.join(u',').toStdString();
+            EXPECT_EQ(buchungen.filter(QStringLiteral("AB-2026/12|")).size(), f.zweimal ? 3 : 1) << buchungen.join(u',').toStdString();
         }
 }
 

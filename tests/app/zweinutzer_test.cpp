@@ -21,6 +21,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
 #include "support/testfolder.h"
 #include "support/verwaist.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"

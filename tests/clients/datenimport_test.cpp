@@ -1,9 +1,11 @@
 #include "clients/datenimport.h"
+#include "core/bezuege.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "support/verwaist.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -110,9 +112,8 @@ TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
         EXPECT_EQ((*z)[size_t(k)].fehler, 0);
         EXPECT_EQ(hier(QString::fromUtf8(erwartet[k].zaehlen)).toInt(), erwartet[k].zeilen);
     }
-    // Rows are copied as they are stored: the sample's meter of flat 2 keeps it, though no flat
-    // comes along.
-    EXPECT_EQ(hier(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Bezeichnung = 'Stromzähler Keller'")).toInt(), 2);
+    // No flat comes along: the sample's meter of flat 2 names none here.
+    EXPECT_TRUE(hier(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Bezeichnung = 'Stromzähler Keller'")).isNull());
     // Nothing present is overwritten.
     EXPECT_EQ(hier(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '0800'")).toString(), QStringLiteral("Schon da"));
     EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Art IN (%1)").arg(ohne)).toInt(), 0);
@@ -174,6 +175,142 @@ TEST_F(Import, EinNeuerMandantErhaeltJedeAbrechnungszeileAusserDenVierundzwanzig
     EXPECT_EQ((*z)[2].vorhanden, 24);
     EXPECT_EQ((*z)[2].fehler, 0);
 }
+
+// The positions taken in one run (their keys, which this client lacks then, emptied), the accounts
+// and keys in a later one: each account feeds the position it fed in the sample, under that
+// position's number here, which is another than the sample's. A position the client does not have
+// (the sample's, its content changed here) is named by none. A run of every kind after them finds
+// the positions present, those whose key was emptied too.
+TEST_F(Import, KontenEinesSpaeterenLaufsNennenDieGleichenPositionen)
+{
+    std::array<bool, kImportArten> positionen{}, konten{};
+    positionen[2] = konten[0] = konten[3] = true;
+    ui::ScriptedScope s;
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, positionen));
+    const QString geaendert = dort(QStringLiteral("SELECT Text FROM Abrechnungspositionen WHERE Nr = %1").arg(positionW)).toString();
+    const QString zeile = QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = %1 WHERE Art = 'A' AND Text = '%2'");
+    const int warZeile = dort(QStringLiteral("SELECT Zeile FROM Abrechnungspositionen WHERE Nr = %1").arg(positionW)).toInt();
+    mandant().Hauptdatenbank.Execute(zeile.arg(99).arg(geaendert), db::dbFailOnError);
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, konten));
+    db::Database d = db::workspace().OpenDatabase(quelle, false, true);
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT KontoNr, Abrechnungsposition, AbrechnungspositionWiPlan FROM Konten WHERE "
+                                                      "Abrechnungsposition IS NOT NULL OR AbrechnungspositionWiPlan IS NOT NULL ORDER BY KontoNr"),
+                                       db::dbOpenSnapshot);
+    int verglichen = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString konto = rs.Fields(0).Value().toString();
+        for (int i : {1, 2}) {
+            const QVariant nr = rs.Fields(i).Value();
+            if (nr.isNull()) continue;
+            const QString sql = QStringLiteral("SELECT %1 FROM Konten WHERE KontoNr = '%2'").arg(rs.Fields(i).Name(), konto);
+            const QString sollte = position(false, nr.toInt());
+            const QString ist = hier(sql).isNull() ? QString() : position(true, hier(sql).toInt());
+            EXPECT_EQ(ist, sollte.endsWith(u'/' + geaendert) && sollte.startsWith(QStringLiteral("A/")) ? QString() : sollte)
+                << konto.toStdString() << " " << rs.Fields(i).Name().toStdString();
+            ++verglichen;
+        }
+    }
+    d.Close();
+    EXPECT_GT(verglichen, 10);
+    ASSERT_GT(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE ArtMieterschlüssel1 = -2 AND Mieterschlüssel1 IS NULL")).toInt(), 0);
+    mandant().Hauptdatenbank.Execute(zeile.arg(warZeile).arg(geaendert), db::dbFailOnError);
+    const int vorher = hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen")).toInt();
+    const auto alles = DatenImportAusfuehren(quelle, 2, alle());
+    ASSERT_TRUE(alles);
+    EXPECT_EQ((*alles)[2].neu, 0);
+    EXPECT_EQ((*alles)[3].neu, 0);
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen")).toInt(), vorher);
+}
+
+// A copied row names only rows this client has: a building, flat or key of the sample that did
+// not come along (and is not here) is emptied in the row, one that came along in the same run,
+// even in a later kind, stays. The client has a building of its own (Nr 2), but not the sample's
+// building 1, and no account 0800 yet. An account's settlement positions are kept likewise.
+struct BezugsFall {
+    const char* name;
+    std::array<int, 3> arten;   // the kinds ticked (-1: none)
+    const char* gespeichert;    // 0800's reserve building # the positions' tenant key # the meters' flats
+    bool mitBezuegen = false;   // the client has the sample's building 1, its flat 2 and its key "Personen"
+};
+
+class ImportBezuege : public Import, public ::testing::WithParamInterface<BezugsFall> {};
+
+TEST_P(ImportBezuege, KeineKopierteZeileNenntEineZeileDieDemMandantenFehlt)
+{
+    const BezugsFall& fall = GetParam();
+    mandant().Hauptdatenbank.Execute(QStringLiteral("DELETE * FROM Konten WHERE KontoNr = '0800'"), db::dbFailOnError);
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Eigenes Haus')"),
+                                     db::dbFailOnError);
+    ASSERT_EQ(dort(QStringLiteral("SELECT [RücklageObjektNr] FROM Konten WHERE KontoNr = '0800'")).toInt(), 1);
+    if (fall.mitBezuegen)
+        for (const char* sql : {"INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (1, '00001', 'Auch eigen')",
+                                "INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr) VALUES (2, 1, '00002')",
+                                "INSERT INTO Verbrauchsstellen (Bezeichnung, Kategorie, [Zeitschlüssel], WohnungNr) VALUES ('Personen', 'B', True, -1)"})
+            mandant().Hauptdatenbank.Execute(QString::fromUtf8(sql), db::dbFailOnError);
+    std::array<bool, kImportArten> arten{};
+    for (int k : fall.arten)
+        if (k >= 0) arten[size_t(k)] = true;
+    ui::ScriptedScope sc;
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, arten));
+    db::Database& d = mandant().Hauptdatenbank;
+    const auto zeilen = [&](const QString& sql) {
+        QStringList r;
+        db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList f;
+            for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields(i).Value().toString();
+            r << f.join(u'|');
+        }
+        return r.join(QStringLiteral(" / "));
+    };
+    EXPECT_EQ(zeilen(QStringLiteral("SELECT KontoNr, [RücklageObjektNr] FROM Konten WHERE KontoNr = '0800'")) + QStringLiteral(" # ")
+                  + zeilen(QStringLiteral("SELECT Art, ArtMieterschlüssel1, Mieterschlüssel1 FROM Abrechnungspositionen "
+                                          "WHERE Text = 'Müllabfuhr' ORDER BY Art"))
+                  + QStringLiteral(" # ")
+                  + zeilen(QStringLiteral("SELECT Bezeichnung, WohnungNr FROM Verbrauchsstellen WHERE Bezeichnung <> 'Eigener' "
+                                          "ORDER BY Bezeichnung")),
+              QString::fromUtf8(fall.gespeichert));
+    // The orphan queries, and the program's own check over every field of the copied tables.
+    for (const char* feld : {"Abrechnungsposition", "AbrechnungspositionWiPlan"})
+        EXPECT_EQ(zeilen(QStringLiteral("SELECT KontoNr FROM Konten WHERE %1 IS NOT NULL AND %1 NOT IN (SELECT Nr FROM Abrechnungspositionen)")
+                             .arg(QString::fromUtf8(feld))),
+                  QString())
+            << feld;
+    EXPECT_EQ(verwaisteZeilen(d), QStringList());
+    EXPECT_EQ(verwaisteNachlassZeilen(d), QStringList());
+    for (const char* tabelle : {"Konten", "Abrechnungspositionen", "Verbrauchsstellen"}) {
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM ") + QString::fromUtf8(tabelle), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Feldwerte werte;
+            for (int i = 0; i < rs.Fields().Count(); ++i) werte << qMakePair(rs.Fields(i).Name(), rs.Fields(i).Value());
+            EXPECT_EQ(FehlenderBezug(d, QString::fromUtf8(tabelle), werte), QString()) << tabelle << " " << rs.Fields(0).Value().toString().toStdString();
+        }
+    }
+    // A second run finds every row it copied present.
+    const auto zwei = DatenImportAusfuehren(quelle, 2, arten);
+    ASSERT_TRUE(zwei);
+    for (int k : fall.arten) {
+        if (k >= 0) {
+            EXPECT_EQ((*zwei)[size_t(k)].neu, 0) << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arten, ImportBezuege,
+    ::testing::Values(
+        BezugsFall{"Konten", {0, -1, -1}, "0800| #  # "},
+        BezugsFall{"Positionen", {2, -1, -1}, " # A|-2| / AW|-2| # "},
+        BezugsFall{"Verbrauchsstellen", {3, -1, -1},
+                   " #  # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / Stromzähler Keller| / Warmwasserzähler|-1"},
+        BezugsFall{"Alle", {0, 2, 3},
+                   "0800| # A|-2|Personen / AW|-2|Personen # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / "
+                   "Stromzähler Keller| / Warmwasserzähler|-1"},
+        BezugsFall{"AlleMitDenVerweisenHier", {0, 2, 3},
+                   "0800|1 # A|-2|Personen / AW|-2|Personen # Heizkostenverteiler|-1 / Kaltwasserzähler|-1 / Personen|-1 / "
+                   "Stromzähler Keller|2 / Warmwasserzähler|-1",
+                   true}),
+    [](const ::testing::TestParamInfo<BezugsFall>& i) { return std::string(i.param.name); });
 
 TEST_F(Import, ZusammenfassungNurDerErlaubtenArten)
 {

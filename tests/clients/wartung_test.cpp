@@ -7,6 +7,7 @@
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
 #include "mandantfixture.h"
+#include "platform/datei/gehalten.h"
 #include "platform/db/intern.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -284,6 +286,63 @@ TEST(Komprimieren, FehlgeschlagenesUmbenennenBehaeltDasOriginal)
     ASSERT_EQ(s->meldungen.size(), 2u);
     EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!")));
     EXPECT_TRUE(mandant().Hauptdatenbank);
+}
+
+// A link to the open client's own file, stored before the link dialog refused it, is opened with
+// the client; it goes with the client, so that the compaction finds the file free and replaces it.
+TEST(Komprimieren, EineGespeicherteVerbindungZumEigenenMandantenGehtMitIhm)
+{
+    MandantUmgebung u;
+    const QString datei = u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.ausfuehren(QStringLiteral("TORV003.MDB"), QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES "
+                                                               "('QXVerbindungsDatenbank', '%1')").arg(datei));
+    u.oeffnen(3);
+    ASSERT_TRUE(mandant().VerbindungsDB);
+    const auto kennung = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(datei).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t vorher = kennung();
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    MandantKomprimieren();
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!"))) << s->meldungen[1].text.toStdString();
+    EXPECT_NE(kennung(), vorher);
+    EXPECT_TRUE(mandant().Hauptdatenbank);
+}
+
+// The files the engine holds are known by what they are, not by their names: the compaction
+// lays a new file under the client's name, and a client change lets go of the old one. Neither
+// leaves the old file known as held (a second name of it reads as any file), nor a descriptor.
+TEST(Komprimieren, MandantenwechselUndKomprimierenLassenNichtsGehaltenZurueck)
+{
+    MandantUmgebung u;
+    const QString drei = u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.mandantAnlegen(4, 2020, QStringLiteral("Vier"));
+    const auto deskriptoren = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+    qsizetype anfangs = -1;
+    for (int runde = 0; runde < 10; ++runde) {
+        SCOPED_TRACE(runde);
+        u.oeffnen(3);
+        mandantenliste().MandantenlisteVeraltet = true;
+        MandantenlisteEinlesen();
+        const QString alt = u.datenPfad() + QStringLiteral("alt.MDB");
+        ASSERT_EQ(::link(QFile::encodeName(drei).constData(), QFile::encodeName(alt).constData()), 0);
+        EXPECT_TRUE(datei::gehalten(alt));
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbYes};
+        MandantKomprimieren();
+        ASSERT_EQ(s->meldungen.size(), 2u);
+        EXPECT_FALSE(datei::gehalten(alt));
+        EXPECT_TRUE(datei::gehalten(drei));
+        u.oeffnen(4);
+        EXPECT_FALSE(datei::gehalten(drei));
+        ASSERT_TRUE(QFile::remove(alt));
+        EXPECT_EQ(datei::zurueckgehalten(), 0);
+        if (runde == 0) anfangs = deskriptoren();
+        else EXPECT_EQ(deskriptoren(), anfangs);
+    }
 }
 
 TEST(MandantZweiterArbeitsplatz, Helfer)

@@ -134,7 +134,7 @@ TEST_F(UebersichtTest, NewNumbersAndDeletingLeavesNothingBehind)
     };
     const auto wohnungLoeschen = [&](int nr) {
         return WohnungLoeschen(datenbank(), wert(QStringLiteral("SELECT ObjektNr FROM Wohnung WHERE Nr = %1").arg(nr)).toInt(), nr,
-                               gezeigt(false, nr));
+                               gezeigt(false, nr), AnhaengeDerWohnung(datenbank(), nr));
     };
     ui::ScriptedScope antworten;
     EXPECT_EQ(GebaeudeLoeschen(datenbank(), 1, gezeigt(true, 1)), Satzschreiben::veraltet);

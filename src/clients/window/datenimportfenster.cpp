@@ -8,7 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,7 +79,7 @@ DatenImport::DatenImport(QWidget* parent) : QDialog(parent)
     connect(Command1[1], &QPushButton::clicked, this, &DatenImport::importieren);
     connect(Command1[2], &QPushButton::clicked, this, &DatenImport::auswaehlen);
     m_dateiwahl = [this](const QString& titel, const QString& beschreibung, const QString& muster, const QString& start) {
-        return QFileDialog::getOpenFileName(this, titel, start, beschreibung + muster + QStringLiteral(")"));
+        return ui::dateiWaehlen(this, titel, start, beschreibung + muster + QStringLiteral(")"));
     };
     AuswahlFreigeben();
 }
@@ -124,8 +124,7 @@ void DatenImport::auswaehlen()
                                      QString::fromUtf8(kFormate[fmt].muster), start);
     if (!pfad.isEmpty()) {
         ImportMDB->setText(pfad);
-        const QString eigene = programm().DatenVerzeichnis + mandant().MandantDatei;
-        if (QFileInfo(pfad).absoluteFilePath().compare(QFileInfo(eigene).absoluteFilePath(), Qt::CaseInsensitive) == 0) {
+        if (AktuelleMandantenDatei(pfad)) {
             ui::MsgBox(QStringLiteral("Ein Import aus der aktuellen Mandanten-Datenbank ist\rleider nicht möglich! Bitte wählen Sie eine andere "
                                       "Datenbank aus."));
             ImportMDB->clear();

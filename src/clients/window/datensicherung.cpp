@@ -9,7 +9,7 @@
 #include "platform/zip/archiv.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,10 +28,6 @@ namespace {
 const QString kSchluessel = QStringLiteral("DatensicherungOrdner");
 const QString kNichtZurueck = QStringLiteral(" (nicht zurücksicherbar)");
 
-QString groesseText(qint64 bytes)
-{
-    return QLocale(QLocale::German).toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
-}
 
 QString mitTrenner(const QString& pfad)
 {
@@ -148,7 +144,7 @@ QString Datensicherung::ordner() const
 
 void Datensicherung::ordnerWaehlen()
 {
-    const QString gewaehlt = QFileDialog::getExistingDirectory(this, QStringLiteral("Ordner der Datensicherungen"), Ordner->text());
+    const QString gewaehlt = ui::ordnerWaehlen(this, QStringLiteral("Ordner der Datensicherungen"), Ordner->text());
     if (gewaehlt.isEmpty()) return;
     Ordner->setText(QDir::toNativeSeparators(gewaehlt));
     auffrischen();
@@ -162,11 +158,11 @@ void Datensicherung::auffrischen()
         for (const SicherungsDatei& d : m_dateien) {
             const QFileInfo fi(d.pfad);
             summe += fi.size();
-            auto* i = new QTreeWidgetItem(Dateien, {fi.fileName(), groesseText(fi.size()), QDir::toNativeSeparators(fi.absolutePath())});
+            auto* i = new QTreeWidgetItem(Dateien, {fi.fileName(), ui::dateigroesse(fi.size()), QDir::toNativeSeparators(fi.absolutePath())});
             i->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         }
         Hinweis->setText(QStringLiteral("%1, %2. Die Sicherung wird gespeichert als: %3")
-                             .arg(anzahl(m_dateien.size(), QStringLiteral("Datei"), QStringLiteral("Dateien")), groesseText(summe),
+                             .arg(anzahl(m_dateien.size(), QStringLiteral("Datei"), QStringLiteral("Dateien")), ui::dateigroesse(summe),
                                   SicherungsarchivName(m_a.satzName, Heute())));
         Ausfuehren->setEnabled(!m_dateien.isEmpty());
     } else {

@@ -4,10 +4,11 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -22,7 +23,7 @@ ExterneDatenbank::Dateiwahl& dateiwahl()
 {
     static ExterneDatenbank::Dateiwahl w = [](QWidget* owner, const QString& titel, const QString& beschreibung,
                                               const QString& muster, const QString& ordner) {
-        return QFileDialog::getOpenFileName(owner, titel, ordner, beschreibung + QStringLiteral(" (") + muster + QStringLiteral(")"));
+        return ui::dateiWaehlen(owner, titel, ordner, beschreibung + QStringLiteral(" (") + muster + QStringLiteral(")"));
     };
     return w;
 }
@@ -160,7 +161,15 @@ void ExterneDatenbank::auswaehlen()
     QString start = !gezeigt.isEmpty() ? VerzeichnisVon(gezeigt) : vorgabe;
     if (start.isEmpty()) start = programm().DatenVerzeichnis;
     const QString gewaehlt = dateiwahl()(this, titel, beschreibung, muster, start);
-    if (!gewaehlt.isEmpty()) Verbindungsinfo->setText(gewaehlt);
+    if (gewaehlt.isEmpty()) return;
+    // The open client is no other program's database. Read as one at every opening of the client,
+    // and on every workstation that opens it, it would only ever give back this client's own values.
+    if (AktuelleMandantenDatei(gewaehlt)) {
+        ui::MsgBox(QStringLiteral("Eine Verbindung zur aktuellen Mandanten-Datenbank ist\rleider nicht möglich! Bitte wählen Sie eine "
+                                  "andere Datenbank aus."));
+        return;
+    }
+    Verbindungsinfo->setText(gewaehlt);
 }
 
 void ExterneDatenbank::ok()

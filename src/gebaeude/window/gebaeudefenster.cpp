@@ -1844,15 +1844,16 @@ void Gebaeude::loeschen()
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Torvala ") + windowTitle())
         != ui::vbYes)
         return;
-    // Only the row shown goes: one another workstation changed, renumbered, moved, holds or deleted
-    // meanwhile stays, and that is not reported (nor is any other failure): the lists read again
-    // show the rows as stored, on the same row when it is still there.
+    // Only the row shown goes, with the rows the question counted: one another workstation
+    // changed, renumbered, moved, holds, deleted or added rows to meanwhile stays, and that is not
+    // reported (nor is any other failure): the lists read again show the rows as stored, on the
+    // same row when it is still there.
     Feldwerte gezeigt;
     for (const QWidget* w : wohnung ? m_wohnungsFelder : m_gebaeudeFelder)
         gezeigt << qMakePair(w->property("feld").toString(), w->property("gezeigt"));
     Satzschreiben ergebnis = Satzschreiben::gesperrt;
     vb::weiterBeiFehler([&] {
-        ergebnis = wohnung ? WohnungLoeschen(datenbank(), m_objektNr, nr, gezeigt) : GebaeudeLoeschen(datenbank(), nr, gezeigt);
+        ergebnis = wohnung ? WohnungLoeschen(datenbank(), m_objektNr, nr, gezeigt, anhaenge) : GebaeudeLoeschen(datenbank(), nr, gezeigt);
     });
     const int bleibt = ergebnis == Satzschreiben::geschrieben ? 0 : nr;
     if (wohnung) {

@@ -82,6 +82,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 namespace listen {
 
@@ -1592,6 +1593,15 @@ int StammTabellen::zahlungsfristTage() const
 void StammTabellen::mahnlauf(ReportVariablen& v)
 {
     MahnVariablenAnfuegen(v, zahlungsfristTage());
+    // The levels as the list shows them when its letters go out: the raise after them starts from
+    // these, and leaves a level another workstation raised meanwhile as it is stored.
+    QList<Mahnposten> posten;
+    std::optional<db::Fehler> lesefehler;
+    try {
+        posten = mahnposten(Data1->Recordset());
+    } catch (const db::Fehler& f) {
+        lesefehler = f;
+    }
     const Mahnergebnis r = MahnbriefeAusgeben(Data1->Recordset(), m_bedingung, v, this);
     if (r.personen.isNothing()) {
         ui::MsgBox(QStringLiteral("Die Personenkonten der Mahnliste konnten nicht gelesen werden, es wurden keine Mahnbriefe ausgegeben!"));
@@ -1605,7 +1615,8 @@ void StammTabellen::mahnlauf(ReportVariablen& v)
         return;
     try {
         ui::Sanduhr sanduhr;
-        mahnstufenErhoehen(mandant().Hauptdatenbank, mahnposten(Data1->Recordset()));
+        if (lesefehler) throw *lesefehler;
+        mahnstufenErhoehen(mandant().Hauptdatenbank, posten);
     } catch (const db::Fehler& f) {
         ui::MsgBox(QStringLiteral("Die Mahnstufen konnten nicht erhöht werden, es wurde nichts geändert!\rNr: ") + QString::number(f.nummer) +
                    QStringLiteral("\rBeschreibung: ") + f.beschreibung);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -169,7 +169,7 @@ void DTADirektExport::auswaehlen()
     const QString titel = QStringLiteral("Bitte wählen Sie die QX-DTA-Datenbank aus");
     const QString filter = QStringLiteral("QX-DTA-Datenbank (QXDTA.MDB)");
     const QString datei = dateiAuswahl() ? dateiAuswahl()(this, titel, filter, start)
-                                         : QFileDialog::getOpenFileName(this, titel, start, filter);
+                                         : ui::dateiWaehlen(this, titel, start, filter);
     if (datei.isEmpty()) return;
     m_pfad = datei;
     DTADatenbankOeffnen();

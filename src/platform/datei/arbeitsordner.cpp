@@ -1,4 +1,5 @@
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/gehalten.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -519,6 +520,12 @@ bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt)
 
 int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis)
 {
+    // A file the database engine holds is not opened beside it: its close would drop the engine's
+    // locks on the file (gehalten.h).
+    if (gehalten(pfad, ohneVerweis)) {
+        errno = EBUSY;
+        return -1;
+    }
     int fd;
     do {
         fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ohneVerweis ? O_NOFOLLOW : 0));
@@ -528,6 +535,12 @@ int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = ENXIO;
+        return -1;
+    }
+    // Such a file laid under the name since it was looked at: kept open until the engine lets go.
+    if (gehalten(st)) {
+        schliessen(fd);
+        errno = EBUSY;
         return -1;
     }
     const int f = ::fcntl(fd, F_GETFL);

@@ -147,7 +147,8 @@ inline constexpr qint64 kDateiGrenze = qint64(256) << 20;
 // `pfad` opened for reading without waiting on it: only a regular file, never a pipe, whose
 // writer may never come (a folder others may write can hold one under any name). A link is
 // followed unless `ohneVerweis`. The descriptor, blocking as usual from then on, or -1 with errno
-// (ENXIO for anything but a file, ELOOP for a link refused).
+// (ENXIO for anything but a file, ELOOP for a link refused, EBUSY for a file the database engine
+// of this process holds, which is never opened beside it: gehalten.h).
 int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis = false);
 // The whole file read that way, at most `grenze` bytes of it; nullopt with errno when it cannot
 // be (EFBIG for a longer file, also one that grew while it was read).

@@ -1,6 +1,7 @@
 #include "platform/db/dateirechte.h"
 
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/gehalten.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ void rechteUebernehmen(const QString& von, const QString& auf)
         }
         if ((neu.st_mode & 07777) != (alt.st_mode & 07777)) (void)::fchmod(fd, alt.st_mode & 07777);
     }
-    ::close(fd);
+    ::datei::schliessen(fd);
 }
 
 } // namespace detail
@@ -60,7 +61,7 @@ void gemeinsamMachen(const QString& datei, const QString& ordner)
     const int fd = detail::eigeneDateiOeffnen(datei);
     if (fd < 0) return;
     detail::gemeinsamMachen(fd, ordner);
-    ::close(fd);
+    ::datei::schliessen(fd);
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #include "platform/db/workspace.h"
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/gehalten.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/intern.h"
 #include "platform/vb/fehler.h"
@@ -127,7 +128,8 @@ int ohneWartenOeffnen(const char* name, int flags, int modus)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return fd;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    const bool angesehen = ::fstat(fd, &st) == 0;
+    if (angesehen && S_ISFIFO(st.st_mode)) {
         ::close(fd);
         errno = ENXIO;
         return -1;
@@ -136,7 +138,16 @@ int ohneWartenOeffnen(const char* name, int flags, int modus)
         const int f = ::fcntl(fd, F_GETFL);
         if (f >= 0) ::fcntl(fd, F_SETFL, f & ~O_NONBLOCK);
     }
+    // Recorded before SQLite takes its first lock on the file through it.
+    if (angesehen) datei::gehaltenAnmelden(fd, st);
     return fd;
+}
+
+// SQLite's locks are POSIX record locks: the rest of the program learns which files they lie on,
+// and never closes a descriptor of one while SQLite holds it (platform/datei/gehalten.h).
+int schliessen(int fd)
+{
+    return datei::gehaltenSchliessen(fd);
 }
 
 void ohneWartenEinrichten()
@@ -145,7 +156,9 @@ void ohneWartenEinrichten()
     static const bool eingerichtet = [] {
         sqlite3_initialize();
         sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
-        return vfs && vfs->xSetSystemCall && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&ohneWartenOeffnen)) == SQLITE_OK;
+        return vfs && vfs->xSetSystemCall
+               && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&ohneWartenOeffnen)) == SQLITE_OK
+               && vfs->xSetSystemCall(vfs, "close", reinterpret_cast<sqlite3_syscall_ptr>(&schliessen)) == SQLITE_OK;
     }();
     (void)eingerichtet;
 }
@@ -380,7 +393,7 @@ void syncDatei(const QString& pfad, int flags = O_RDONLY)
     const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
-    ::close(fd);
+    datei::schliessen(fd);
 }
 
 // Where a copy cannot be made: a file or folder this user may not write is a missing right, as
@@ -437,7 +450,7 @@ bool eigeneKopie(const QString& quelle, Arbeitsdatei& ziel)
         }
     }
     if (ok) ok = ::fsync(nach) == 0;
-    ::close(von);
+    datei::schliessen(von);
     if (ok) rechteUebernehmen(quelle, ziel.pfad());
     return ok;
 }
@@ -728,28 +741,17 @@ FremdformatLeser& fremdformatLeser()
 
 void setFremdformatLeser(FremdformatLeser leser) { fremdformatLeser() = std::move(leser); }
 
-bool eigenesFormat(const QString& pfad)
-{
-    // Not waiting on a pipe laid under the name: the engine then names what lies there.
-    const int fd = datei::ohneWartenOeffnen(pfad);
-    if (fd < 0) return true;
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return true;
-    }
-    const QByteArray kopf = f.read(16);
-    return kopf.isEmpty() || kopf.startsWith("SQLite format 3");
-}
-
 namespace {
 
-// The same for the file under the name itself, never what a link laid there meanwhile points at.
-bool eigenesFormatOhneVerweis(const QString& pfad)
+// Whether the file under `pfad` begins as a file of ours. Never opened beside the engine where
+// the engine holds it (the open client, read again for the list of clients, or named as a link):
+// such a file is ours, and a close of our own would drop the engine's locks on it. Nor is a pipe
+// laid under the name waited on: the engine then names what lies there.
+bool kopfEigen(const QString& pfad, bool ohneVerweis)
 {
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = datei::ohneWartenOeffnen(pfad, ohneVerweis);
     if (fd < 0) {
-        if (errno == ELOOP) keinVerweis(pfad, Verweiszweck::Oeffnen);
+        if (ohneVerweis && errno == ELOOP) keinVerweis(pfad, Verweiszweck::Oeffnen);
         return true;
     }
     char kopf[16];
@@ -757,11 +759,22 @@ bool eigenesFormatOhneVerweis(const QString& pfad)
     do {
         n = ::read(fd, kopf, sizeof kopf);
     } while (n < 0 && errno == EINTR);
-    ::close(fd);
+    datei::schliessen(fd);
     return n <= 0 || QByteArray(kopf, int(n)).startsWith("SQLite format 3");
 }
 
+// The same for the file under the name itself, never what a link laid there meanwhile points at.
+bool eigenesFormatOhneVerweis(const QString& pfad)
+{
+    return kopfEigen(pfad, true);
+}
+
 } // namespace
+
+bool eigenesFormat(const QString& pfad)
+{
+    return kopfEigen(pfad, false);
+}
 
 namespace {
 

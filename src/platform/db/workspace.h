@@ -26,7 +26,7 @@ namespace db {
 using FremdformatLeser = std::function<QString(const QString& pfad)>;
 void setFremdformatLeser(FremdformatLeser leser);
 // True when the file starts as the engine's own files do (or is empty or unreadable, which the
-// engine reports itself).
+// engine reports itself). A file the engine of this process holds is its own, and is not opened.
 bool eigenesFormat(const QString& pfad);
 
 class Workspace {

@@ -1,6 +1,7 @@
 #include "platform/ini/profil.h"
 
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/gehalten.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -212,9 +213,15 @@ Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr, bool ohneVerwe
     const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ohneVerweis ? O_NOFOLLOW : 0));
     struct stat s {};
     if (fd < 0) return nullptr;
+    const bool angesehen = ::fstat(fd, &s) == 0;
+    // Nor is a file the database engine holds read beside it: the close would drop the engine's
+    // locks on it (datei/gehalten.h).
+    if (angesehen && datei::gehalten(s)) {
+        datei::schliessen(fd);
+        return nullptr;
+    }
     // Nor is a file read that no settings file ever grows to: it would fill the memory.
-    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_size > datei::kTextdateiGrenze
-        || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!angesehen || !S_ISREG(s.st_mode) || s.st_size > datei::kTextdateiGrenze || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return nullptr;
     }

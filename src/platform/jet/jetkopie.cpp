@@ -1,5 +1,7 @@
 #include "platform/jet/jetkopie.h"
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/gehalten.h"
+#include <cerrno>
 #include <unistd.h>
 
 #include "platform/db/dao.h"
@@ -79,14 +81,16 @@ Format formatVon(const QString& pfad)
 {
     // A file of another program lies where its user keeps it, often a shared folder: a pipe
     // laid under its name is not waited on.
+    // Nor is a file the engine holds opened beside it (platform/datei/gehalten.h).
     const int fd = datei::ohneWartenOeffnen(pfad);
-    QFile f;
     if (fd < 0) return Format::Unbekannt;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Format::Unbekannt;
-    }
-    const QByteArray kopf = f.read(32);
+    char puffer[32];
+    ssize_t n;
+    do {
+        n = ::read(fd, puffer, sizeof puffer);
+    } while (n < 0 && errno == EINTR);
+    datei::schliessen(fd);
+    const QByteArray kopf(puffer, n > 0 ? int(n) : 0);
     if (kopf.startsWith("SQLite format 3")) return Format::Eigenes;
     // The first page of every Jet file: a zero page number, then the engine's name.
     if (kopf.size() >= 20 && kopf.startsWith(QByteArray("\x00\x01\x00\x00", 4))
@@ -166,7 +170,7 @@ QString lesbarerPfad(const QString& pfad)
     // pipe laid under the name meanwhile is never opened.
     const int fd = datei::ohneWartenOeffnen(pfad);
     if (fd < 0) throw db::Fehler(3049, pfad);
-    const auto schliessen = qScopeGuard([fd] { ::close(fd); });
+    const auto schliessen = qScopeGuard([fd] { datei::schliessen(fd); });
     MdbQuelle quelle(pfad, QStringLiteral("/proc/self/fd/%1").arg(fd));
     kopieSchreiben(quelle, ziel, pfad);
     kopien().insert(schluessel, {info.lastModified(), info.size(), ziel});

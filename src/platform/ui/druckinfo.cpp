@@ -15,7 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsView>
@@ -1109,8 +1109,7 @@ void PrintInfo::PrintPreview()
     });
     if (PreviewAllowFileOps) {
         auto einlesen = [&] {
-            const QString pfad = QFileDialog::getOpenFileName(&dlg, QStringLiteral("Vorschau einlesen"), QString(),
-                                                              QStringLiteral("PDF-Dateien (*.pdf)"));
+            const QString pfad = dateiWaehlen(&dlg, QStringLiteral("Vorschau einlesen"), QString(), QStringLiteral("PDF-Dateien (*.pdf)"));
             if (pfad.isEmpty()) return;
             QString grund;
             if (!eingelesen.einlesen(pfad, grund)) {

@@ -1,6 +1,7 @@
 #include "platform/ui/speicherziel.h"
 
 #include "platform/meldung/meldung.h"
+#include "platform/ui/dateidialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,13 +31,13 @@ QString speicherziel(const QString& gewaehlt, const QString& endung, const QStri
 
 QString speicherzielWaehlen(QWidget* eltern, const QString& titel, const QString& vorschlag, const QString& filter, const QString& endung)
 {
-    QFileDialog dlg(eltern, titel, vorschlag, filter);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
+    const auto dlg = dateidialog(eltern, titel, vorschlag, filter);
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
     // The dialog adds it before it asks whether to replace a file of that name.
-    dlg.setDefaultSuffix(endung);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-    return speicherziel(dlg.selectedFiles().constFirst(), endung, titel);
+    dlg->setDefaultSuffix(endung);
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return QString();
+    return speicherziel(dlg->selectedFiles().constFirst(), endung, titel);
 }
 
 QString vorschauZielWaehlen(QWidget* eltern)

@@ -62,7 +62,7 @@
 #include <QComboBox>
 #include <QListView>
 #include <QStandardItemModel>
-#include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -93,7 +93,7 @@ constexpr double kEntwurfsbreite = 1000.0;
 DateiAuswahl& dateiAuswahl()
 {
     static DateiAuswahl a = [](QWidget* owner, const QString& titel, const QString& filter, const QString& ordner) {
-        return QFileDialog::getOpenFileName(owner, titel, ordner, filter);
+        return ui::dateiWaehlen(owner, titel, ordner, filter);
     };
     return a;
 }

@@ -3,6 +3,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "mandant_umgebung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QFile>
 #include <QLabel>
@@ -139,6 +140,40 @@ TEST_F(Verbindung, BankTransferModeSetsSettingAndPath)
     zeigen(wieder);
     EXPECT_TRUE(wieder.SSDBOptSet1[1]->isChecked());
     EXPECT_EQ(wieder.Verbindungsinfo->text(), antwort);
+}
+
+// The open client's own file is no other program's database, by whatever name it is chosen: the
+// choice is refused with a message, and what was shown and stored before stays.
+TEST_F(Verbindung, DerEigeneMandantWirdNichtVerbunden)
+{
+    const QString vorher = u.datenPfad() + QStringLiteral("QXBU002.MDB");
+    const QString eigene = programm().DatenVerzeichnis + mandant().MandantDatei;
+    const QString verweis = u.datenPfad() + QStringLiteral("QXBU009.MDB");
+    ASSERT_TRUE(QFile::link(eigene, verweis));
+    const QString meldung = QStringLiteral("Eine Verbindung zur aktuellen Mandanten-Datenbank ist\rleider nicht möglich! Bitte wählen Sie "
+                                           "eine andere Datenbank aus.");
+    struct Fall {
+        bool dta;
+        QString gewaehlt;
+    } faelle[] = {{false, eigene}, {false, eigene.toLower()}, {false, verweis}, {true, eigene}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.gewaehlt.toStdString() + (f.dta ? " (QX-DTA)" : ""));
+        const QString schluessel = f.dta ? QStringLiteral("QX-DTA-Datenbank") : QStringLiteral("QXVerbindungsDatenbank");
+        ASSERT_TRUE(EinstellungSchreiben(schluessel, vorher));
+        mandant().DTADatenbankPfad = vorher;
+        mandant().VerbindungsDBPfad = vorher;
+        ui::ScriptedScope s;
+        ExterneDatenbank d;
+        d.Daten(f.dta);
+        zeigen(d);
+        klick(d.SSDBOptSet1[1]);
+        antwort = f.gewaehlt;
+        klick(d.Command1[2]);
+        EXPECT_EQ(s->texte(), QStringList{meldung});
+        EXPECT_EQ(d.Verbindungsinfo->text(), vorher);
+        klick(d.Command1[1]);
+        EXPECT_EQ(EinstellungLesen(schluessel), vorher);
+    }
 }
 
 } // namespace

@@ -620,6 +620,76 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
     EXPECT_TRUE(fake.definiert.contains(QStringLiteral("OPMahnVorlage.EinleitungMahnstufe1")));
 }
 
+// Two workstations dun from one list: the other workstation's run raises the levels of the list's
+// items and persons (all of them, or those of its first person) while this one's question is
+// open. Each level and item goes up once: what was raised there stays as stored, the rest is
+// raised here. The levels of rows the list does not hold stay.
+TEST_F(Listenfenster, TwoWorkstationsDunningOneListRaiseEachLevelOnce)
+{
+    auto stufen = [](db::Database& d) {
+        QMap<QString, int> m;
+        for (const char* sql : {"SELECT 'P ' & OPKontoNr, Mahnstufe FROM Personenkonten", "SELECT OPKontoNr & ' ' & VorgangsNr, Mahnstufe FROM OPVorgang"}) {
+            db::Recordset rs = d.OpenRecordset(QString::fromUtf8(sql), db::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) m.insert(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toInt());
+        }
+        return m;
+    };
+    for (const bool alle : {true, false}) {
+        SCOPED_TRACE(alle ? "all raised there" : "the first person raised there");
+        ui::ScriptedScope antworten;
+        drucktest::Druckdialog dialog;
+        db::Database dort = db::workspace().OpenDatabase(datenbank().Name());
+        const QMap<QString, int> vorher = stufen(datenbank());
+        StammTabellen* f = oeffnen(1202);
+        const QList<Mahnposten> posten = mahnposten(f->liste());
+        ASSERT_GT(posten.size(), 1);
+        if (f->Vx3dCheck1[1]->Value() != 1)
+            QTest::mouseClick(f->Vx3dCheck1[1], Qt::LeftButton, {}, QPoint(8, f->Vx3dCheck1[1]->height() / 2));
+        ASSERT_EQ(f->Vx3dCheck1[1]->Value(), 1);
+        // The other workstation's run, as it leaves the file: each of its items and persons one up.
+        QMap<QString, int> erwartet = vorher;
+        QStringList dortErhoeht;
+        for (const Mahnposten& p : posten) {
+            erwartet[p.opKontoNr + u' ' + p.vorgangsNr] = vorher.value(p.opKontoNr + u' ' + p.vorgangsNr) + 1;
+            erwartet[QStringLiteral("P ") + p.opKontoNr] = vorher.value(QStringLiteral("P ") + p.opKontoNr) + 1;
+            if (!alle && p.opKontoNr != posten.first().opKontoNr) continue;
+            dortErhoeht << QStringLiteral("UPDATE OPVorgang SET Mahnstufe = IIF(ISNULL(Mahnstufe), 0, Mahnstufe) + 1 WHERE OPKontoNr = '%1' AND "
+                                          "VorgangsNr = '%2'")
+                               .arg(p.opKontoNr, p.vorgangsNr);
+            const QString person = QStringLiteral("UPDATE Personenkonten SET Mahnstufe = IIF(ISNULL(Mahnstufe), 0, Mahnstufe) + 1 WHERE "
+                                                  "OPKontoNr = '%1'")
+                                       .arg(p.opKontoNr);
+            if (!dortErhoeht.contains(person)) dortErhoeht << person;
+        }
+        const std::function<void(const ui::Meldung&)> vorige = ui::modalSchleife();
+        ui::modalSchleife() = [&](const ui::Meldung& m) {
+            if (m.text.startsWith(QStringLiteral("Sollen jetzt die Mahnstufen erhöht werden?")))
+                for (const QString& sql : std::as_const(dortErhoeht)) dort.Execute(sql, db::dbFailOnError);
+        };
+        antworten->antworten = {ui::vbYes};
+        klicken(f, QStringLiteral("Drucken"));
+        ui::modalSchleife() = vorige;
+        ASSERT_EQ(antworten->texte().size(), 1);
+        EXPECT_EQ(stufen(datenbank()), erwartet);
+        // The list read again shows the levels as stored.
+        db::Recordset liste = f->liste().Clone();
+        for (liste.MoveFirst(); !liste.Eof(); liste.MoveNext()) {
+            const QString posten = liste.Fields(QStringLiteral("OPVorgang.OPKontoNr")).Value().toString() + u' '
+                                   + liste.Fields(QStringLiteral("VorgangsNr")).Value().toString();
+            EXPECT_EQ(liste.Fields(QStringLiteral("OPVorgang.Mahnstufe")).Value().toInt(), erwartet.value(posten)) << posten.toStdString();
+        }
+        f->close();
+        dort.Close();
+        // Back to the levels before, for the next case.
+        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+            datenbank().Execute(it.key().startsWith(QStringLiteral("P "))
+                                    ? QStringLiteral("UPDATE Personenkonten SET Mahnstufe = %1 WHERE OPKontoNr = '%2'").arg(it.value()).arg(it.key().mid(2))
+                                    : QStringLiteral("UPDATE OPVorgang SET Mahnstufe = %1 WHERE OPKontoNr & ' ' & VorgangsNr = '%2'")
+                                          .arg(it.value())
+                                          .arg(it.key()));
+    }
+}
+
 // The payment term of the dunning letters is the shared number input: a letter typed is not
 // taken, a slip pasted or a term out of range is refused with one box and the field kept for the
 // correction; the term shown is the one the next window starts with.

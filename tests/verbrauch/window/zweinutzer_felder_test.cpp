@@ -18,6 +18,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
@@ -30,6 +31,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/meldung/modalschleife.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/testfolder.h"
@@ -307,6 +309,30 @@ std::function<void(Gebaeude&)> datensatzLoeschen(bool wohnung)
         QTest::keyClick(&f, Qt::Key_L, Qt::AltModifier);
         QApplication::processEvents();
     };
+}
+
+// "Löschen" on the flat's page; the other workstation acts while the question, which counted the
+// flat's rows, is open; Yes.
+std::function<void(Gebaeude&)> wohnungLoeschenBeiDerFrage(db::Database& d, const std::function<void(db::Database&)>& anderer)
+{
+    return [&d, anderer](Gebaeude& f) {
+        const std::function<void(const ui::Meldung&)> echt = ui::modalSchleife();
+        bool getan = false;
+        ui::modalSchleife() = [&](const ui::Meldung& m) {
+            if (!std::exchange(getan, true)) anderer(d);
+            if (echt) echt(m);
+        };
+        datensatzLoeschen(true)(f);
+        ui::modalSchleife() = echt;
+    };
+}
+
+// The flat's heating cost line, and the building and flat shown.
+QString zeigtHeizkosten(Gebaeude& f)
+{
+    auto* g = f.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_6"));
+    return (g ? zeilen(g, 3) : QStringLiteral("kein Grid")) + QStringLiteral(" | ") + QString::number(f.aktuelleObjektNr()) + u'/'
+           + QString::number(f.aktuelleWohnungNr());
 }
 
 // The user's own change of an input, then "Löschen".
@@ -645,6 +671,22 @@ void tabelle()
         {"flat deleted there: nothing said, it leaves the list",
          [](db::Database& d) { return imGebaeude(d, dort("DELETE * FROM Wohnung WHERE Nr = 1"), datensatzLoeschen(true), zeigtFelder({})); },
          wohnungMitZeilen, "", "1/2", wohnungsfrage},
+        // The question counted the flat's rows: the delete takes those, or nothing.
+        {"a heating cost of the flat stored there while the question was open: nothing deleted, the row shown",
+         [](db::Database& d) {
+             return imGebaeude(d, nichts,
+                               wohnungLoeschenBeiDerFrage(d, dort("INSERT INTO Belegung (WohnungNr, Art, Von, Wert) VALUES (1, 'H', #02-01-2027#, 111)")),
+                               zeigtHeizkosten);
+         },
+         wohnungMitZeilen, "00001|Balkon 2025 saniert; Zweitschlüssel beim Hausmeister|5", "01.02.2027||111,00 | 1/1", wohnungsfrage},
+        {"a row of the flat deleted there while the question was open: nothing deleted",
+         [](db::Database& d) {
+             return imGebaeude(d, nichts, wohnungLoeschenBeiDerFrage(d, dort("DELETE * FROM ZusatzwerteWohnung WHERE Nr = 2")),
+                               zeigtFelder({"Wohnung.Suchname"}));
+         },
+         QStringLiteral("SELECT (SELECT COUNT(*) FROM Wohnung WHERE Nr = 1), (SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1), "
+                        "(SELECT COUNT(*) FROM ZusatzwerteWohnung WHERE WohnungNr = 1) FROM Objekt WHERE Nr = 1"),
+         "1|4|1", "WE 01 Erdgeschoss links|1/1", wohnungsfrage},
         {"the user's own remark, then the flat's delete goes through with its rows",
          [](db::Database& d) {
              return imGebaeude(d, nichts, tippeUndLoesche("Wohnung.Bemerkung", "Bemerkung B", true), zeigtFelder({}));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include "platform/ui/dateidialog.h"
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -129,11 +130,11 @@ Ausgabeeinstellungen Ausgabedialog::einstellungen() const
 bool Fensteroberflaeche::dateiWaehlen(QObject* eltern, const QString& titel, int projektart, bool neuErlaubt, QString& datei)
 {
     const QFileInfo vorgabe(datei);
-    QFileDialog dlg(fenster(eltern), titel, vorgabe.absolutePath(), filter(projektart));
-    dlg.setFileMode(neuErlaubt ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(projektEndung(projektart));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    datei = dlg.selectedFiles().first();
+    const auto dlg = ui::dateidialog(fenster(eltern), titel, vorgabe.absolutePath(), filter(projektart));
+    dlg->setFileMode(neuErlaubt ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg->setDefaultSuffix(projektEndung(projektart));
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return false;
+    datei = dlg->selectedFiles().first();
     return true;
 }
 
