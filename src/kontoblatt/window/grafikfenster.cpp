@@ -603,9 +603,11 @@ GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
     } else {
         SchalterLabel->setChecked(true);
     }
+    // A list keeps the focus while its choice is drawn, so that Down and Up go on through it one
+    // entry after the other (a switch hands it to the current chart).
     for (QComboBox* c : Combo1)
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (mGrafikAufgebaut) GrafikAufbauen();
+            if (mGrafikAufgebaut) GrafikAufbauen(true);
         });
     for (QCheckBox* c : {SchalterWertanzeige, SchalterLabel, SchalterVorjahr, SchalterUSt})
         connect(c, &QCheckBox::toggled, this, [this] {
@@ -663,7 +665,7 @@ QString GrafikEA::fokusHilfe(const QWidget* w) const
     return {};
 }
 
-void GrafikEA::GrafikAufbauen()
+void GrafikEA::GrafikAufbauen(bool ausListe)
 {
     ui::Sanduhr sanduhr;
     // The wait is shown over what the band said before, which comes back afterwards.
@@ -686,7 +688,7 @@ void GrafikEA::GrafikAufbauen()
         else VtChart1[i]->setStil(VtChart1[i]->stil());
     }
     // The focus first: the chart names nothing of its own, so what the band said stays after it.
-    if (mGrafikAufgebaut) VtChart1[mAktuelleGrafik]->setFocus();
+    if (mGrafikAufgebaut && !ausListe) VtChart1[mAktuelleGrafik]->setFocus();
     ui::StatusText(vorher);
 }
 

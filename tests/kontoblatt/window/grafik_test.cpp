@@ -28,6 +28,7 @@
 #include "platform/meldung/meldung.h"
 #include "posting/kontenwerte.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -1253,6 +1254,53 @@ TEST_F(GrafikFenster, IncomeAndExpenseWindow)
     EXPECT_TRUE(offen.isNull());
     EXPECT_EQ(INILesen("", "Grafik1", "GesamtÜbersicht", ""), "0;0;1;1;0");
     EXPECT_EQ(INILesen("", "Grafik1", "Vorgaben", ""), chart::stilText(chart::Stil{}));
+}
+
+// The keys step through the income and expense window's lists as through any list: each Down or Up
+// draws the next style, and the list keeps the focus for the next key, also after a style chosen in
+// its drop-down. A switch clicked puts the focus on the current chart as before.
+TEST_F(GrafikFenster, TheArrowKeysStepThroughTheStylesOneAfterTheOther)
+{
+    auto* g = new GrafikEA;
+    g->resize(1000, 700);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    QApplication::setActiveWindow(g);
+    QComboBox* stile = g->Combo1[1];
+    stile->setFocus();
+    ASSERT_BALD(stile->hasFocus());
+    const auto taste = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    for (const auto& [k, index] : {std::pair{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Up, 2}}) {
+        taste(k);
+        EXPECT_EQ(stile->currentIndex(), index);
+        EXPECT_EQ(QApplication::focusWidget(), stile);
+        EXPECT_EQ(g->VtChart1[0]->modell().Typ, stile->currentIndex());
+    }
+    // (A style chosen in the drop-down, then the keys again.)
+    taste(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stile->view()->window()));
+    QTest::keyClick(stile->view(), Qt::Key_Down);
+    QTest::keyClick(stile->view(), Qt::Key_Return);
+    ASSERT_BALD(!stile->view()->isVisible());
+    EXPECT_EQ(stile->currentIndex(), 3);
+    taste(Qt::Key_Down);
+    EXPECT_EQ(stile->currentIndex(), 4);
+    EXPECT_EQ(g->VtChart1[3]->modell().Typ, 4);
+    // (The period list likewise.)
+    g->Combo1[0]->setFocus();
+    ASSERT_BALD(g->Combo1[0]->hasFocus());
+    taste(Qt::Key_Down);
+    taste(Qt::Key_Down);
+    EXPECT_EQ(g->Combo1[0]->currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), g->Combo1[0]);
+    QTest::mouseClick(g->SchalterWertanzeige, Qt::LeftButton, {}, QPoint(6, g->SchalterWertanzeige->height() / 2));
+    EXPECT_TRUE(g->SchalterWertanzeige->isChecked());
+    EXPECT_TRUE(g->VtChart1[g->aktuelleGrafik()]->hasFocus());
+    g->close();
+    delete g;
 }
 
 // The income and expense window as the main window goes from 1024 × 703 to 1600 × 1000 and back, in
