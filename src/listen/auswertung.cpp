@@ -442,14 +442,16 @@ BwaGrafik bwaGrafik(const QList<QList<QVariant>>& zeilen, bool prozent, bool spa
         kopf[1] = QStringLiteral("Änderung in %");
     }
     g.werte << kopf;
+    // The amounts as the books hold them, to the cent: a single-precision number rounds an amount
+    // above 131.072,00 to another one, which the chart would then label.
     auto zahl = [](const QVariant& v) { return v.isValid() && !v.isNull() ? vb::CDbl(v) : 0.0; };
     for (const auto& z : zeilen) {
         QList<QVariant> r(k + 1);
         r[0] = z.value(1).toString() + QLatin1Char(' ') + z.value(2).toString();
-        if (spalte6) r[1] = float(zahl(z.value(6)) * 100);
-        else if (prozent) r[1] = float(zahl(z.value(4)) * 100);
+        if (spalte6) r[1] = zahl(z.value(6)) * 100;
+        else if (prozent) r[1] = zahl(z.value(4)) * 100;
         else
-            for (int i = 1; i <= 3; ++i) r[i] = float(zahl(z.value(i + 2)));
+            for (int i = 1; i <= 3; ++i) r[i] = geld(alsGeld(z.value(i + 2)));
         g.werte << r;
     }
     const QString y = QString::number(jahr), y0 = QString::number(jahr - 1);

@@ -14,6 +14,7 @@
 // Pictures on request:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/breiten build/tests/app/test_app --gtest_filter='Breitenschau.*'
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,6 +41,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QAction>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsScene>
+#include <QToolBar>
 #include <cmath>
 #include <iostream>
 #include <gtest/gtest.h>
@@ -779,6 +784,87 @@ TEST_F(Grafikbreitenschau, GrafikenBei1024x703InJedemStil)
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
     QStringList fehler;
     rundgang(f, QStringLiteral("1024x703 "), fehler, {QStringLiteral("AuswertenEA"), QStringLiteral("StammdatenGebäude.Grafik")}, true);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The business evaluation over the sample's year with two bookings of seven digits in December, an
+// income of 1.234.567,89 on 8900 and an expense of 2.345.678,91 on 4200, its chart opened by "Grafik"
+// in a main window of 1024 × 703 and of 1600 × 1000, its values switched on ("Werte"): in the styles
+// of bars, horizontal bars and a pie every value label says an amount the list's grid shows,
+// to the cent, and those two accounts' years are labelled 1.234.631,29 and 2.351.390,91 (never
+// 1.234.631,25 or 2.351.391,00, as a single-precision number has them).
+TEST_F(Grafikbreitenschau, DieBwaGrafikNenntDieGebuchtenBetraege)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+              "VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)",
+              db::dbFailOnError);
+    d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+              "VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)",
+              db::dbFailOnError);
+    const QString erloes = QStringLiteral("1.234.631,29"), aufwand = QStringLiteral("2.351.390,91");
+    QStringList fehler;
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        const QString wo = QStringLiteral("%1x%2").arg(b.bildschirm.width()).arg(b.bildschirm.height());
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, b.hauptfenster));
+        const QPointer<QMdiSubWindow> liste = fensterliste::oeffnen(f, {QStringLiteral("AuswertenBWA"), QStringLiteral("AuswertenBWA"), {}, {}}, {}).fenster;
+        ASSERT_TRUE(liste && liste->widget());
+        QTest::qWait(50);
+        // The amounts the grid shows.
+        QSet<QString> gebucht{QStringLiteral("0,00")};
+        ui::TDBGrid* raster = nullptr;
+        for (ui::TDBGrid* g : liste->widget()->findChildren<ui::TDBGrid*>())
+            if (g->isVisible()) raster = g;
+        ASSERT_NE(raster, nullptr);
+        QAbstractItemModel* m = raster->ansicht()->model();
+        while (m->canFetchMore({})) m->fetchMore({});
+        for (int z = 0; z < m->rowCount(); ++z)
+            for (int s = 0; s < m->columnCount(); ++s) gebucht.insert(m->index(z, s).data().toString().trimmed());
+        ASSERT_TRUE(gebucht.contains(erloes) && gebucht.contains(aufwand)) << QStringList(gebucht.begin(), gebucht.end()).join(u'|').toStdString();
+        QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
+        ASSERT_NE(grafik, nullptr);
+        QWidget* knopf = nullptr;
+        for (QToolBar* band : liste->widget()->findChildren<QToolBar*>())
+            if (QWidget* w = band->widgetForAction(grafik); w && w->isVisible()) knopf = w;
+        ASSERT_NE(knopf, nullptr);
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QTest::qWait(50);
+        QMdiSubWindow* sw = f.mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sw && sw->widget() && sw != liste);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        auto* werte = sw->widget()->findChild<QCheckBox*>(QStringLiteral("SchalterWertanzeige"));
+        ASSERT_NE(werte, nullptr);
+        if (!werte->isChecked()) QTest::mouseClick(werte, Qt::LeftButton, {}, QPoint(6, werte->height() / 2));
+        ASSERT_TRUE(werte->isChecked());
+        auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+        ASSERT_NE(stile, nullptr);
+        QSet<QString> gesehen;
+        for (const int stil : {1, 11, 14}) {
+            // (Chosen in the list's pop-up, where moving on draws nothing: every chart of sixty-three
+            // values on the way would take its time.)
+            stile->setFocus();
+            QTest::keyClick(stile, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* eintraege = stile->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(eintraege->window()));
+            QTest::keyClick(eintraege, Qt::Key_Home);
+            for (int i = 0; i < stil; ++i) QTest::keyClick(eintraege, Qt::Key_Down);
+            QTest::keyClick(eintraege, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_EQ(stile->currentIndex(), stil);
+            for (QGraphicsItem* i : c->diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
+                    gesehen.insert(t->text());
+                    if (!gebucht.contains(t->text())) fehler << QStringLiteral("%1 %2: \"%3\" steht nicht in der Liste").arg(wo, stile->currentText(), t->text());
+                }
+            foto(sw->widget(), QStringLiteral("BWA-Grafik %1 %2").arg(wo, stile->currentText()));
+        }
+        for (const QString& betrag : {erloes, aufwand})
+            if (!gesehen.contains(betrag)) fehler << QStringLiteral("%1: keine Marke \"%2\"").arg(wo, betrag);
+        for (QMdiSubWindow* s : f.mdiArea()->subWindowList()) s->close();
+        QTest::qWait(20);
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

@@ -144,12 +144,14 @@ TEST_F(Auswertungen, ChartOfTheEvaluation)
     EXPECT_EQ(g.werte[0], (QList<QVariant>{QVariant(), QStringLiteral("Jahr 2020"), QStringLiteral("Vorjahr 2019"), QStringLiteral("Änderung")}));
     EXPECT_EQ(g.wertauswahlTexte, QStringLiteral("Alle;Jahr 2020;Vorjahr 2019;Änderung"));
     EXPECT_TRUE(g.wertauswahl);
-    EXPECT_EQ(g.werte[1], (QList<QVariant>{QStringLiteral("8000 Mieten"), 1100.0f, 800.0f, 300.0f}));
+    QStringList erste;
+    for (const QVariant& v : g.werte[1]) erste << zelle(v);
+    EXPECT_EQ(erste, (QStringList{"8000 Mieten", "1100.00", "800.00", "300.00"}));
     EXPECT_EQ(g.titel, QStringLiteral("BWA als Wertvergleich zum Vorjahr (2020-2019 / Januar-Dezember)"));
     // The percentage column: one series of the changes in percent, no value choice.
     const BwaGrafik c = bwaGrafik(z.zeilen, false, true, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {});
     EXPECT_EQ(c.werte[0], (QList<QVariant>{QVariant(), QStringLiteral("Änderung in %")}));
-    EXPECT_EQ(c.werte[1][1], QVariant(37.5f));
+    EXPECT_EQ(c.werte[1][1].toDouble(), 37.5);
     EXPECT_FALSE(c.wertauswahl);
     EXPECT_EQ(c.titel, QStringLiteral("BWA als prozentuale Entwicklung 2019 zu 2020 (Januar-Juni)"));
     const Auswertung p = bwa({0, true, false, true});
@@ -158,6 +160,20 @@ TEST_F(Auswertungen, ChartOfTheEvaluation)
     const BwaGrafik a = bwaGrafik(p.zeilen, true, true, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {});
     EXPECT_EQ(a.titel, QStringLiteral("BWA als %-Anteil am Gesamtaufwand für 2020 (Januar-Juni)"));
     EXPECT_EQ(a.werte[0], (QList<QVariant>{QVariant(), QVariant()}));
+}
+
+// Seven-digit amounts reach the chart to the cent, as the grid shows them: a single-precision
+// number would make 1.234.631,29 into 1.234.631,25 and 2.351.390,91 into 2.351.391,00.
+TEST(BwaGrafik, AmountsReachTheChartToTheCent)
+{
+    const auto geld = [](qint64 cent) { return QVariant::fromValue(vb::Currency::fromRaw(cent * 100)); };
+    const QList<QList<QVariant>> zeilen{{"E", "8900", "Zinsen", geld(123463129), geld(6340), geld(123456789)},
+                                        {"A", "4200", "Instandhaltung", geld(235139091), QVariant(), geld(235139091)}};
+    const BwaGrafik g = bwaGrafik(zeilen, false, false, 2026, QStringLiteral("Januar"), QStringLiteral("Dezember"), QStringLiteral("Änderung"));
+    ASSERT_EQ(g.werte.size(), 3);
+    EXPECT_EQ(g.werte[1].mid(1), (QList<QVariant>{geld(123463129), geld(6340), geld(123456789)}));
+    // (A previous year without bookings is nothing: no bar.)
+    EXPECT_EQ(g.werte[2].mid(1), (QList<QVariant>{geld(235139091), geld(0), geld(235139091)}));
 }
 
 TEST_F(Auswertungen, TotalsAndBalancesBeforeDuringAndAfterTheMonths)

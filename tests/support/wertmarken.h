@@ -5,6 +5,7 @@
 // touches another reads as one figure with it.
 
 #include <QLocale>
+#include <QMap>
 #include <QStringList>
 
 #include "platform/chart/window/vtchart.h"
@@ -14,6 +15,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -38,6 +40,41 @@ namespace wertmarken {
 // The least room between a label and any other text.
 constexpr double kLuft = 2;
 
+// A polar chart's labels take the room around its circle too, as far as the columns' names around
+// it go, a name perhaps in two lines, and all round it within its backdrop, a label's room from its
+// edge, below the legend's entries or the title (the checks keep them off the names). `plot`: the plot
+// area on the chart's picture; `texte`: what the chart paints.
+inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild::Text>& texte)
+{
+    QChart* d = c->diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QSizeF bild = d->sceneBoundingRect().size();
+    for (const textbild::Text& t : texte)
+        if (!t.text.trimmed().isEmpty()
+            && std::any_of(c->modell().Kategorien.begin(), c->modell().Kategorien.end(), [&](const QString& k) { return k.contains(t.text.trimmed().remove(QChar(0x2026))); }))
+            plot |= t.rechteck;
+    // (Within its backdrop, a label's room from its edge.)
+    qreal l = 0, o = 0, r = 0, u = 0;
+    if (d->layout()) d->layout()->getContentsMargins(&l, &o, &r, &u);
+    const QRectF hintergrund = QRectF(QPointF(), bild).adjusted(l + 4, o + 4, -r - 4, -u - 4);
+    double oben = plot.top();
+    if (const QLegend* band = d->legend(); band->isVisible()) {
+        const QRectF b = band->sceneBoundingRect().translated(-null);
+        oben = b.top();
+        // (Below the series' names, which stand in the band's top rows.)
+        for (QGraphicsItem* i : d->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && c->modell().Reihen.contains(t->toPlainText().simplified())) {
+                const QRectF r = t->sceneBoundingRect().translated(-null);
+                if (b.contains(r.center())) oben = std::max(oben, r.bottom() + 2);
+            }
+    }
+    plot.setLeft(std::min(plot.left(), hintergrund.left()));
+    plot.setRight(std::max(plot.right(), hintergrund.right()));
+    plot.setTop(std::min(plot.top(), std::max(oben, hintergrund.top())));
+    plot.setBottom(std::max(plot.bottom(), hintergrund.bottom()));
+    return plot;
+}
+
 // What is wrong with the labels of `c`, one line each; `wo` names the chart. With `alle` false a
 // value may go without its label (a chart too crowded for all of them), never with one in part;
 // with `nullen` a zero may (one that has no place nearer its own bar than another's).
@@ -49,17 +86,7 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), flaeche);
     const QRectF bild(QPointF(), flaeche.size());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
-    // A polar chart's labels take the room around its circle too, as far as the columns' names
-    // around it go, a name perhaps in two lines, and beside them up to the chart's margins (the
-    // checks below keep them off the names).
-    if (qobject_cast<QPolarChart*>(d)) {
-        for (const textbild::Text& t : texte)
-            if (!t.text.trimmed().isEmpty()
-                && std::any_of(c->modell().Kategorien.begin(), c->modell().Kategorien.end(), [&](const QString& k) { return k.contains(t.text.trimmed().remove(QChar(0x2026))); }))
-                plot |= t.rechteck;
-        plot.setLeft(std::min(plot.left(), double(d->margins().left())));
-        plot.setRight(std::max(plot.right(), flaeche.width() - d->margins().right()));
-    }
+    if (qobject_cast<QPolarChart*>(d)) plot = polarFlaeche(c, plot, texte);
     // The chart's own legend where it shows entries (the series' legend is the control's, its names
     // are texts as any other).
     const auto markers = d->legend()->markers();
@@ -223,11 +250,12 @@ inline double abstand(const QRectF& q, const Speiche& s)
 }
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
 // another spoke as near as its own, or another spoke's name in its line (at least half of the label)
-// nearer than its own breadth
+// nearer than its own breadth, or one it stands under or over (its middle within the name's width)
+// no further than a line
 // (unless that spoke's value of the series says the same), or, with
 // more than one series and no line leading it back to its point (`gefuehrt`), another series' point of
-// its spoke as near as its own (unless the two lie in one place or say the same). Empty: it reads as
-// its own.
+// its spoke as near as its own (unless the two lie in one place or say the same, or it stands at its
+// name and the other is nothing). Empty: it reads as its own.
 inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, const QRectF& q, int reihe, int j, double reserve = 0,
                               bool gefuehrt = false)
 {
@@ -237,8 +265,10 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     // (A label in the line of a name, at least half of it, nearer it than its own breadth, reads with
     // it as one.)
     const auto nebenan = [&](const QRectF& n) {
-        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
-               && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve;
+        return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
+                && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve)
+               || (q.center().x() >= n.left() - reserve && q.center().x() <= n.right() + reserve
+                   && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve);
     };
     for (int k = 0; k < sp.size(); ++k) {
         if (k == j || text(reihe, k) == text(reihe, j)) continue;
@@ -247,8 +277,11 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     }
     if (gefuehrt) return {};
     const QPointF p = sp[j].punkte.value(reihe);
+    // (At its name, within a line of it, it reads as the spoke's one figure where the other series'
+    // there are nothing.)
+    const bool amNamen = sp[j].name && abstand(q, *sp[j].name) <= q.height() + 4 + reserve;
     for (int i = 0; i < sp[j].punkte.size(); ++i)
-        if (i != reihe && QLineF(sp[j].punkte[i], p).length() > 1 && text(i, j) != text(reihe, j)
+        if (i != reihe && !(amNamen && m.Werte.value(i).value(j) == 0) && QLineF(sp[j].punkte[i], p).length() > 1 && text(i, j) != text(reihe, j)
             && abstand(q, sp[j].punkte[i]) <= abstand(q, p) + 0.5 + reserve)
             return QStringLiteral("so nahe bei %1 wie bei seinem Punkt").arg(text(i, j));
     return {};
@@ -261,17 +294,21 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
 // never across its end nor past its foot, nearer its own bar than any other bar's end (a horizontal
 // bar's beyond its end: nearer its own row from its end on than any other's), on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
 // its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
-// round its point no further than a line from it, or (with one series) beside its spoke's name, in a
-// line of it, no further than a line from it; nearer its own spoke (its line, its name, its points)
-// than any other, beside no other spoke's name, and with more series nearer its own point than the
-// other series' on its spoke. Each inside the
-// plot (a polar chart's round its circle as far as its names and the chart's margins) and clear of
-// every other text by the room labels keep (a polar chart's rings' amounts aside, a scale that gives
-// way to the values) and of every line that leads a label back to its point, with a pixel and a half
-// to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
+// round its point no further than a line from it, or (where the other series' figures at its spoke
+// are nothing or say the same) beside its spoke's name, in a line of it, or under a name below the
+// circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
+// name, its points) than any other, neither beside, under nor over another spoke's name, and with more
+// series nearer its own point than the other series' on its spoke. Each inside the plot (a polar
+// chart's all round its circle, see `polarFlaeche`) and clear of every other text by the room labels
+// keep (upright labels one to a column that holds them with a little to spare: that room across; a
+// polar chart's rings' amounts aside, a scale that gives way to the values) and of every line that
+// leads a label back to its point, with a pixel and a half to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
 // label. And a point's label that a line of the chart runs through, though its column has such a
 // place that no line runs through. One line for each such value.
-inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
+// With `gruende`, each value left without its label where no such place is free gets a line there:
+// its figure and why (the texts, bars and lines that take the places of its size, or that none lies
+// in the plot, or that each free one reads as another value's).
+inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QStringList* gruende = nullptr)
 {
     QStringList r;
     QChart* d = c->diagramm();
@@ -286,14 +323,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
     const QPointF null = d->sceneBoundingRect().topLeft();
     const QList<textbild::Text> gemalt = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
-    if (polar) {
-        for (const textbild::Text& t : gemalt)
-            if (!t.text.trimmed().isEmpty()
-                && std::any_of(m.Kategorien.begin(), m.Kategorien.end(), [&](const QString& k) { return k.contains(t.text.trimmed().remove(QChar(0x2026))); }))
-                plot |= t.rechteck;
-        plot.setLeft(std::min(plot.left(), double(d->margins().left())));
-        plot.setRight(std::max(plot.right(), d->sceneBoundingRect().width() - d->margins().right()));
-    }
+    if (polar) plot = polarFlaeche(c, plot, gemalt);
     plot.adjust(-0.01, -0.01, 0.01, 0.01);
     QList<QGraphicsSimpleTextItem*> marken;
     QList<QLineF> linien;   // the lines that lead labels back to their points
@@ -349,7 +379,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
     const double wort = 2 * fm.averageCharWidth();
     const bool aufrecht = !quer && !polar && breiteste + wort > naechste;
     const double reserve = 1.5;
-    const QSizeF luft = aufrecht ? QSizeF(4 + reserve, wort + reserve) : QSizeF(wort + reserve, 4 + reserve);
+    QSizeF luft = aufrecht ? QSizeF(4 + reserve, wort + reserve) : QSizeF(wort + reserve, 4 + reserve);
+    // (Upright labels one to a column, the columns holding them with a little room to spare: that room
+    // is all they keep across.)
+    const double dicke = marken.first()->boundingRect().height();
+    const bool eineJeSpalte = !saetze.isEmpty() || m.zeilen() == 1;
+    if (aufrecht && eineJeSpalte && naechste - dicke >= 2.5) luft.setWidth(std::min(4.0 + reserve, naechste - dicke - 0.3));
     const QList<Speiche> sp = polar ? speichen(c) : QList<Speiche>();
     // Each label shown belongs to the nearest end or point of its value.
     for (QGraphicsSimpleTextItem* t : marken) {
@@ -369,9 +404,10 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); polar && t && t->isVisible() && betrag.match(t->toPlainText()).hasMatch())
             ringe << t->sceneBoundingRect().translated(-null);
     QList<QRectF> texte;
+    QStringList textnamen;
     for (const textbild::Text& t : gemalt)
         if (!t.text.trimmed().isEmpty() && std::none_of(ringe.begin(), ringe.end(), [&](const QRectF& r) { return r.contains(t.rechteck.center()); }))
-            texte << t.rechteck;
+            texte << t.rechteck, textnamen << t.text.trimmed();
     // A horizontal bar chart's rows that show a name at their left.
     QList<bool> benannt(m.spalten(), true);
     if (quer) {
@@ -407,8 +443,40 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
     };
     for (const Ende& e : enden) {
         const bool durchgestrichen = e.marke && !e.fuss && gekreuzt(*e.marke);
-        if ((e.beschriftet && !durchgestrichen) || e.wert == 0 || !benannt.value(e.spalte, true)) continue;
         const QString text = deutsch.toString(e.wert, 'f', 2);
+        if (gruende && !e.beschriftet && e.wert == 0) *gruende << text + QStringLiteral(": eine Null, die einem fehlenden Wert weicht");
+        if (gruende && !e.beschriftet && e.wert != 0 && !benannt.value(e.spalte, true)) *gruende << text + QStringLiteral(": seine Zeile zeigt keinen Namen (die Zeilen sind niedriger als eine Textzeile)");
+        if ((e.beschriftet && !durchgestrichen) || e.wert == 0 || !benannt.value(e.spalte, true)) continue;
+        // (What takes the places of its size: counted by kind, the texts by name.)
+        int plaetze = 0, draussen = 0, gestrichen = 0, balkenWeg = 0, leitungWeg = 0, fremd = 0;
+        QMap<QString, int> belegtVon;
+        QStringList warum;   // for each way it may stand
+        const auto begruenden = [&](const QString& wie) {
+            QStringList w;
+            const QString vor = wie.isEmpty() ? QString() : wie + QStringLiteral(": ");
+            if (plaetze == 0) {
+                warum << vor + QStringLiteral("kein Platz seiner Größe in seiner Spalte");
+            } else if (plaetze == draussen) {
+                warum << vor + QStringLiteral("alle %1 Plätze seiner Größe außerhalb der Zeichenfläche").arg(plaetze);
+            } else {
+                // (The texts that take most of them, the most first.)
+                QList<std::pair<int, QString>> texteWeg;
+                for (auto i = belegtVon.cbegin(); i != belegtVon.cend(); ++i) texteWeg << std::pair{i.value(), i.key()};
+                std::stable_sort(texteWeg.begin(), texteWeg.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+                QStringList namen;
+                for (qsizetype k = 0; k < texteWeg.size() && k < 3; ++k) namen << QStringLiteral("\"%1\"").arg(texteWeg[k].second);
+                const int anTexten = plaetze - draussen - gestrichen - balkenWeg - leitungWeg - fremd;
+                if (draussen) w << QStringLiteral("%1 außerhalb der Zeichenfläche").arg(draussen);
+                if (anTexten > 0) w << QStringLiteral("%1 an anderen Texten (%2)").arg(anTexten).arg(namen.join(QStringLiteral(", ")));
+                if (balkenWeg) w << QStringLiteral("%1 auf anderen Balken").arg(balkenWeg);
+                if (gestrichen) w << QStringLiteral("%1 von Linien gekreuzt").arg(gestrichen);
+                if (leitungWeg) w << QStringLiteral("%1 an Leitungen").arg(leitungWeg);
+                if (fremd) w << QStringLiteral("%1 näher an einem anderen Wert").arg(fremd);
+                warum << vor + QStringLiteral("von %1 Plätzen seiner Größe %2").arg(plaetze).arg(w.join(QStringLiteral(", ")));
+            }
+            plaetze = draussen = gestrichen = balkenWeg = leitungWeg = fremd = 0;
+            belegtVon.clear();
+        };
         // (As large as the chart draws it.)
         QGraphicsSimpleTextItem muster(text);
         muster.setFont(marken.first()->font());
@@ -424,8 +492,10 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                 if (o < mitte - 0.5) links = std::max(links, (o - mitte) / 2);
                 else if (o > mitte + 0.5) rechts = std::min(rechts, (o - mitte) / 2);
             QList<QRectF> nahe;
-            for (const QRectF& t : texte)
-                if (!e.marke || !t.intersects(*e.marke)) nahe << t.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            QStringList naheNamen;
+            for (qsizetype k = 0; k < texte.size(); ++k)
+                if (!e.marke || !texte[k].intersects(*e.marke))
+                    nahe << texte[k].adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()), naheNamen << textnamen[k];
             QList<QRectF> andereBalken;
             for (const QRectF& b : balkenflaechen)
                 if (b != e.balken) andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -435,12 +505,21 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             for (const Ende& o : enden)
                 if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))) andere << o.ende;
             const auto frei = [&](const QRectF& q) {
-                return plot.contains(q) && !(durchgestrichen && gekreuzt(q, reserve)) && std::none_of(nahe.begin(), nahe.end(), [&](const QRectF& h) { return h.intersects(q); })
-                       && std::none_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); })
-                       && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstand(q, l) < 1 + reserve; });
+                ++plaetze;
+                if (!plot.contains(q)) return ++draussen, false;
+                if (durchgestrichen && gekreuzt(q, reserve)) return ++gestrichen, false;
+                bool weg = false;
+                for (qsizetype k = 0; k < nahe.size(); ++k)
+                    if (nahe[k].intersects(q)) ++belegtVon[naheNamen[k]], weg = true;
+                if (weg) return false;
+                if (std::any_of(andereBalken.begin(), andereBalken.end(), [&](const QRectF& b) { return b.intersects(q); })) return ++balkenWeg, false;
+                if (std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstand(q, l) < 1 + reserve; })) return ++leitungWeg, false;
+                return true;
             };
             const auto naeher = [&](const QRectF& q, double eigen) {
-                return std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
+                const bool ja = std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
+                fremd += !ja;
+                return ja;
             };
             if (e.fuss) {
                 // `w`: how far the label's near edge stands beyond the bar's end; back into the bar
@@ -473,10 +552,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
                         if (quer && w >= 0) {
                             const double eigen = zurZeile(q, e);
-                            if ((platz = frei(q) && std::none_of(enden.begin(), enden.end(), [&](const Ende& o) {
-                                     return QLineF(o.ende, e.ende).length() > 1 && !unsichtbar(o) && zurZeile(q, o) <= eigen + 0.5 + reserve;
-                                 })))
-                                break;
+                            const bool leer = frei(q);
+                            platz = leer && std::none_of(enden.begin(), enden.end(), [&](const Ende& o) {
+                                return QLineF(o.ende, e.ende).length() > 1 && !unsichtbar(o) && zurZeile(q, o) <= eigen + 0.5 + reserve;
+                            });
+                            fremd += leer && !platz;
+                            if (platz) break;
                             continue;
                         }
                         const double eigen = w < 0 ? abstand(q, e.balken) : abstand(q, e.ende);
@@ -498,7 +579,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
             } else {
                 // Round its point, or with one series beside its spoke's name, in a line of it.
                 QList<std::pair<QRectF, double>> um{{QRectF(e.ende, e.ende), e.abseits}};
-                if (m.zeilen() == 1 && sp.value(e.spalte).name) um << std::pair{*sp[e.spalte].name, 0.0};
+                // (Beside its spoke's name where it is its spoke's one figure: the other series' there
+                // are nothing or say the same.)
+                bool allein = true;
+                for (int i = 0; i < m.zeilen(); ++i)
+                    allein = allein && (i == e.reihe || m.Werte[i].value(e.spalte) == 0 || deutsch.toString(m.Werte[i].value(e.spalte), 'f', 2) == text);
+                if (allein && sp.value(e.spalte).name) um << std::pair{*sp[e.spalte].name, 0.0};
                 for (const auto& [kern, abseits] : um)
                     for (double dx = -(g.width() + zeilenraum); !platz && dx <= kern.width() + zeilenraum; dx += 1)
                         for (double dy = -(g.height() + zeilenraum); !platz && dy <= kern.height() + zeilenraum; dy += 1) {
@@ -506,15 +592,51 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo)
                             const QRectF q(kern.topLeft() + QPointF(dx, dy), g);
                             const double da = abstand(q, kern);
                             if (da < abseits || da > zeilenraum) continue;
-                            if (!kern.isEmpty() && (q.center().y() < kern.top() + reserve || q.center().y() > kern.bottom() - reserve)) continue;
-                            platz = frei(q) && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve).isEmpty();
+                            // (Beside the name in a line of it, or under a name below the circle, over one above it.)
+                            const bool unten = !sp.isEmpty() && kern.center().y() > sp.first().linie.p1().y();
+                            const bool daneben = q.center().y() >= kern.top() + reserve && q.center().y() <= kern.bottom() - reserve;
+                            const bool darunter = q.center().x() >= kern.left() + reserve && q.center().x() <= kern.right() - reserve
+                                                  && (unten ? q.top() >= kern.bottom() : q.bottom() <= kern.top());
+                            if (!kern.isEmpty() && !daneben && !darunter) continue;
+                            const bool leer = frei(q);
+                            platz = leer && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve, !kern.isEmpty() && m.zeilen() > 1).isEmpty();
+                            fremd += leer && !platz;
                         }
             }
+            if (!platz) begruenden(!aufrecht ? QString() : lage == 0 ? QStringLiteral("aufrecht") : QStringLiteral("quer"));
         }
         if (platz && durchgestrichen) r << QStringLiteral("%1: \"%2\" von einer Linie gekreuzt, obwohl an seinem Punkt Platz ist").arg(wo, text);
         else if (platz) r << QStringLiteral("%1: \"%2\" ohne Marke, obwohl an seinem %3 Platz ist").arg(wo, text, e.fuss ? "Balken" : "Punkt");
+        else if (gruende && !e.beschriftet) *gruende << text + QStringLiteral(": ") + warum.join(QStringLiteral("; ")).trimmed();
     }
     return r;
+}
+
+// One line of a report on the chart's labels: how many of its figures show their labels (and of its
+// zeros, which show only where every figure does), and why each figure left out has no room.
+inline QString bericht(chart::VtChart* c, const QString& wo)
+{
+    const chart::Modell m = c->gezeichnet();
+    // (The figures and the zeros apart: a zero shows only where every figure does.)
+    int alle = 0, gezeigt = 0, nullen = 0, nullenGezeigt = 0;
+    for (const QList<double>& reihe : m.Werte)
+        for (const double w : reihe) (w == 0 ? nullen : alle) += 1;
+    const QString null = QLocale(QLocale::German, QLocale::Germany).toString(0.0, 'f', 2);
+    for (QGraphicsItem* i : c->diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) (t->text() == null ? nullenGezeigt : gezeigt) += 1;
+    QStringList gruende;
+    ohneMarkeTrotzPlatz(c, wo, &gruende);
+    // (The zeros together.)
+    gruende.removeAll(QStringLiteral("0,00: eine Null, die einem fehlenden Wert weicht"));
+    if (gezeigt < alle && gruende.isEmpty() && qobject_cast<QPieSeries*>(c->diagramm()->series().value(0)))
+        gruende << QStringLiteral("an der Torte und in den Streifen daneben kein Platz mehr frei");
+    return QStringLiteral("%1: %2 von %3, Nullen %4 von %5%6")
+        .arg(wo)
+        .arg(gezeigt)
+        .arg(alle)
+        .arg(nullenGezeigt)
+        .arg(nullen)
+        .arg(gruende.isEmpty() ? QString() : QStringLiteral(" | ") + gruende.join(QStringLiteral(" | ")));
 }
 
 } // namespace wertmarken

@@ -4,6 +4,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "core/window/eingabefelder.h"
 #include "core/window/fensterhilfen.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/clsmenubar.h"
@@ -16,6 +17,7 @@
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/werkzeugtaste.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/twips.h"
@@ -134,8 +136,8 @@ OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
         Farbe[i]->installEventFilter(this);
         raster->addWidget(Farbe[i], i, 1);
     }
-    // Whole degrees: an entry outside the bounds is refused without a message and stays in its
-    // input to be corrected.
+    // Whole degrees: an entry outside the bounds gets the range message and stays in its input,
+    // which has the focus again, to be corrected.
     const char* zahlNamen[2] = {"Blickwinkel 0-90 Grad", "Rotation 0-360 Grad"};
     for (int i = 0; i < 2; ++i) {
         raster->addWidget(new QLabel(QString::fromLatin1(zahlNamen[i]), this), 2 + i, 0);
@@ -146,6 +148,7 @@ OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
         n->setMaxValue(i == 0 ? 90 : 360);
         n->setDisplayFormat(QStringLiteral("##0"));
         n->setEditFormat(QStringLiteral("##0"));
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
         raster->addWidget(n, 2 + i, 1);
     }
     Check1 = new QCheckBox(QStringLiteral("Farbverlauf benutzen"), this);
@@ -162,12 +165,15 @@ OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
     for (QPushButton* k : {grund, ok, abbruch}) k->setAutoDefault(false), knoepfe->addWidget(k);
     connect(grund, &QPushButton::clicked, this, [this] { setStil(chart::Stil{}); });
     connect(ok, &QPushButton::clicked, this, [this] {
-        // An angle refused or left empty is not confirmed: the dialog stays with it to be corrected.
-        for (ui::TDBNumber* n : TDBNumber1)
-            if (n->Abgelehnt() || !n->uebernehmen() || !n->Value().isValid()) {
-                ui::fokusGeben(n);
+        // An angle refused or left empty is not confirmed: the dialog stays with it to be corrected,
+        // and says why (the range message, once for the entry however the focus left it).
+        for (ui::TDBNumber* n : TDBNumber1) {
+            if (!n->uebernehmen()) return;
+            if (!n->Value().isValid()) {
+                ui::ablehnen(n, BereichsfehlerText(n));
                 return;
             }
+        }
         m_bestaetigt = true;
         accept();
     });
@@ -597,9 +603,11 @@ GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
     } else {
         SchalterLabel->setChecked(true);
     }
+    // A list keeps the focus while its choice is drawn, so that Down and Up go on through it one
+    // entry after the other (a switch hands it to the current chart).
     for (QComboBox* c : Combo1)
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (mGrafikAufgebaut) GrafikAufbauen();
+            if (mGrafikAufgebaut) GrafikAufbauen(true);
         });
     for (QCheckBox* c : {SchalterWertanzeige, SchalterLabel, SchalterVorjahr, SchalterUSt})
         connect(c, &QCheckBox::toggled, this, [this] {
@@ -657,7 +665,7 @@ QString GrafikEA::fokusHilfe(const QWidget* w) const
     return {};
 }
 
-void GrafikEA::GrafikAufbauen()
+void GrafikEA::GrafikAufbauen(bool ausListe)
 {
     ui::Sanduhr sanduhr;
     // The wait is shown over what the band said before, which comes back afterwards.
@@ -680,7 +688,7 @@ void GrafikEA::GrafikAufbauen()
         else VtChart1[i]->setStil(VtChart1[i]->stil());
     }
     // The focus first: the chart names nothing of its own, so what the band said stays after it.
-    if (mGrafikAufgebaut) VtChart1[mAktuelleGrafik]->setFocus();
+    if (mGrafikAufgebaut && !ausListe) VtChart1[mAktuelleGrafik]->setFocus();
     ui::StatusText(vorher);
 }
 

@@ -155,7 +155,8 @@ protected:
     QString fokusHilfe(const QWidget* w) const override;
 
 private:
-    void GrafikAufbauen();
+    // `ausListe`: started by a list's choice, whose list keeps the focus.
+    void GrafikAufbauen(bool ausListe = false);
     void VtChart1_Click(int n);
     void zoom();
     void drucken();

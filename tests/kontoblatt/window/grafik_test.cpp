@@ -21,12 +21,14 @@
 #include "support/hilfeaufzeichnung.h"
 #include "support/markupfalle.h"
 #include "support/modalfenster.h"
+#include "support/modalschleife.h"
 #include "support/warten.h"
 #include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/meldung/meldung.h"
 #include "posting/kontenwerte.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -180,7 +182,8 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
 // points) nearer than any other, and with more series its own point nearer than the other series' on
 // its spoke (unless a line leads it back to its point); a line that leads it back to its point crosses
-// no other spoke's name, no other label and no other such line. No label covers a point's marker.
+// no name (its own spoke's neither), no other label and no other such line. No label covers a point's
+// marker.
 QStringList zuordnung(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -239,7 +242,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
                 r << QStringLiteral("%1: \"%2\" (%3) %4").arg(wo, text, c.modell().Kategorien.value(rj), f);
             if (linie) {
                 for (int j = 0; j < sp.size(); ++j)
-                    if (j != rj && sp[j].name && wertmarken::abstand(*sp[j].name, *linie) < 0.5)
+                    if (sp[j].name && wertmarken::abstand(*sp[j].name, *linie) < 0.5)
                         r << QStringLiteral("%1: die Linie von \"%2\" kreuzt den Namen \"%3\"").arg(wo, text, c.modell().Kategorien.value(j));
                 for (const auto& [t, q] : marken)
                     if (q != rt && wertmarken::abstand(q, *linie) < 0.5) r << QStringLiteral("%1: die Linie von \"%2\" kreuzt \"%3\"").arg(wo, text, t);
@@ -459,6 +462,93 @@ QStringList speichenBenannt(chart::VtChart& c, const QString& wo)
         });
         if (i == texte.end()) r << QStringLiteral("%1: Speiche \"%2\" ohne Namen").arg(wo, name);
         else texte.erase(i);
+    }
+    return r;
+}
+
+// A polar chart's amounts of its rings, a scale, never read with a name, where a reader takes the
+// amount for that spoke's figure: under or over it within a line, or in its line; nor stand nearest
+// the name of a spoke one of whose figures has no label.
+QStringList ringeBeiFehlenden(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    if (!qobject_cast<QPolarChart*>(d)) return r;
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const chart::Modell& m = c.modell();
+    const QList<wertmarken::Speiche> sp = wertmarken::speichen(&c);
+    QList<std::pair<QString, QRectF>> marken, ringe;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+        else if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && kBetrag.match(t->toPlainText()).hasMatch())
+            ringe << std::pair{t->toPlainText(), t->sceneBoundingRect().translated(-null)};
+    }
+    // (A figure has its label where one that says it reads as its spoke's: nearest it of the spokes
+    // with that figure.)
+    const auto beschriftet = [&](int i, int j) {
+        const QString text = betrag(m.Werte[i][j]);
+        return std::any_of(marken.begin(), marken.end(), [&](const auto& mk) {
+            if (mk.first != text) return false;
+            int naechste = -1;
+            for (int k = 0; k < sp.size(); ++k)
+                if (betrag(m.Werte[i].value(k)) == text && (naechste < 0 || wertmarken::abstand(mk.second, sp[k]) < wertmarken::abstand(mk.second, sp[naechste])))
+                    naechste = k;
+            return naechste == j;
+        });
+    };
+    for (const auto& [text, q] : ringe) {
+        const double zeile = q.height();   // (its own line)
+        int naechste = -1;
+        for (int j = 0; j < sp.size(); ++j)
+            if (sp[j].name && (naechste < 0 || wertmarken::abstand(q, *sp[j].name) < wertmarken::abstand(q, *sp[naechste].name))) naechste = j;
+        for (int j = 0; j < sp.size(); ++j) {
+            if (!sp[j].name) continue;
+            const QRectF& n = *sp[j].name;
+            const bool darunter = q.right() > n.left() + 1 && q.left() < n.right() - 1 && std::max(q.top() - n.bottom(), n.top() - q.bottom()) < zeile - 1;
+            const bool daneben = std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 + 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() - 1;
+            if (darunter || daneben) {
+                r << QStringLiteral("%1: der Ring \"%2\" steht bei \"%3\"").arg(wo, text, m.Kategorien.value(j));
+                continue;
+            }
+            if (j != naechste) continue;
+            for (int i = 0; i < m.zeilen(); ++i)
+                if (const double w = m.Werte[i].value(j); w != 0 && !beschriftet(i, j))
+                    r << QStringLiteral("%1: der Ring \"%2\" steht bei \"%3\", dessen %4 keine Marke hat").arg(wo, text, m.Kategorien.value(j), betrag(w));
+        }
+    }
+    return r;
+}
+
+// The figures of the spokes named in `namen` (those of a polar chart's names below its circle with room
+// below them) each have their label.
+QStringList mitMarke(chart::VtChart& c, const QString& wo, const QStringList& namen)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    if (!qobject_cast<QPolarChart*>(d)) return r;
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const chart::Modell& m = c.modell();
+    const QList<wertmarken::Speiche> sp = wertmarken::speichen(&c);
+    QList<std::pair<QString, QRectF>> marken;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+    for (int j = 0; j < sp.size(); ++j) {
+        if (!namen.contains(m.Kategorien.value(j))) continue;
+        for (int i = 0; i < m.zeilen(); ++i) {
+            const double w = m.Werte[i].value(j);
+            if (w == 0) continue;
+            // (Its label: one that says it, nearest its spoke of those with that figure.)
+            const bool da = std::any_of(marken.begin(), marken.end(), [&](const auto& mk) {
+                if (mk.first != betrag(w)) return false;
+                int naechste = -1;
+                for (int k = 0; k < sp.size(); ++k)
+                    if (betrag(m.Werte[i].value(k)) == mk.first && (naechste < 0 || wertmarken::abstand(mk.second, sp[k]) < wertmarken::abstand(mk.second, sp[naechste])))
+                        naechste = k;
+                return naechste == j;
+            });
+            if (!da) r << QStringLiteral("%1: \"%2\" bei \"%3\" ohne Marke").arg(wo, betrag(w), m.Kategorien.value(j));
+        }
     }
     return r;
 }
@@ -847,10 +937,11 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// Upright labels a little wider than their columns leave them, side by side: each one moved aside
-// by the one before it, they would crowd out a label where the crowding began, not where the row is
-// full. The months' small figures beside December's loss, in the months' chart on the small screen:
-// every one but one stands (the row holds ten of the eleven), each in its own column.
+// Upright labels that their columns hold with little room to spare, side by side: each one moved
+// aside by the one before it, they would crowd out a label where the crowding began, and the room
+// labels keep from one another would leave a free column without its label. The months' small
+// figures beside December's loss, in the months' chart on the small screen, as bars and as a line:
+// every one stands, each in its own column (June's too, whose column nothing else takes).
 TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
 {
     chart::Modell m;
@@ -862,7 +953,7 @@ TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
     m.Wertformat = "###,###,##0.00";
     m.Schriftgroesse = 10;
     QStringList fehler;
-    for (const int typ : {0, 1, 9, 12}) {
+    for (const int typ : {0, 1, 3, 9, 12}) {
         m.Typ = typ;
         chart::VtChart c;
         c.resize(grafikgroessen::bildschirme().first().monate);
@@ -874,7 +965,7 @@ TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
         QStringList ohne;
         for (QGraphicsItem* i : c.diagramm()->scene()->items())
             if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != u"-1.105.201,50") ohne << t->text();
-        if (ohne.size() > 1) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
+        if (!ohne.isEmpty()) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
         fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
@@ -1012,7 +1103,7 @@ TEST(VtChart, PolarValuesStandAtTheirPoints)
                     QApplication::processEvents();
                     const bool voll = groesse == gross;
                     const QString wo = QStringLiteral("%1 %2 %3×%4%5").arg(m.Titel, chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(vorjahr ? " mit Vorjahr" : "");
-                    fehler << wertmarken::fehler(&c, wo, voll && !vorjahr) << zuordnung(c, wo);
+                    fehler << wertmarken::fehler(&c, wo, voll && !vorjahr) << zuordnung(c, wo) << ringeBeiFehlenden(c, wo);
                     if (voll) {
                         QStringList gezeigt;
                         for (QGraphicsItem* i : c.diagramm()->scene()->items())
@@ -1165,6 +1256,107 @@ TEST_F(GrafikFenster, IncomeAndExpenseWindow)
     EXPECT_EQ(INILesen("", "Grafik1", "Vorgaben", ""), chart::stilText(chart::Stil{}));
 }
 
+// The keys step through the income and expense window's lists as through any list: each Down or Up
+// draws the next style, and the list keeps the focus for the next key, also after a style chosen in
+// its drop-down. A switch clicked puts the focus on the current chart as before.
+TEST_F(GrafikFenster, TheArrowKeysStepThroughTheStylesOneAfterTheOther)
+{
+    auto* g = new GrafikEA;
+    g->resize(1000, 700);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    QApplication::setActiveWindow(g);
+    QComboBox* stile = g->Combo1[1];
+    stile->setFocus();
+    ASSERT_BALD(stile->hasFocus());
+    const auto taste = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    for (const auto& [k, index] : {std::pair{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Up, 2}}) {
+        taste(k);
+        EXPECT_EQ(stile->currentIndex(), index);
+        EXPECT_EQ(QApplication::focusWidget(), stile);
+        EXPECT_EQ(g->VtChart1[0]->modell().Typ, stile->currentIndex());
+    }
+    // (A style chosen in the drop-down, then the keys again.)
+    taste(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stile->view()->window()));
+    QTest::keyClick(stile->view(), Qt::Key_Down);
+    QTest::keyClick(stile->view(), Qt::Key_Return);
+    ASSERT_BALD(!stile->view()->isVisible());
+    EXPECT_EQ(stile->currentIndex(), 3);
+    taste(Qt::Key_Down);
+    EXPECT_EQ(stile->currentIndex(), 4);
+    EXPECT_EQ(g->VtChart1[3]->modell().Typ, 4);
+    // (The period list likewise.)
+    g->Combo1[0]->setFocus();
+    ASSERT_BALD(g->Combo1[0]->hasFocus());
+    taste(Qt::Key_Down);
+    taste(Qt::Key_Down);
+    EXPECT_EQ(g->Combo1[0]->currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), g->Combo1[0]);
+    QTest::mouseClick(g->SchalterWertanzeige, Qt::LeftButton, {}, QPoint(6, g->SchalterWertanzeige->height() / 2));
+    EXPECT_TRUE(g->SchalterWertanzeige->isChecked());
+    EXPECT_TRUE(g->VtChart1[g->aktuelleGrafik()]->hasFocus());
+    g->close();
+    delete g;
+}
+
+// The income and expense window as the main window goes from 1024 × 703 to 1600 × 1000 and back, in
+// every style, its values shown: each chart is drawn in its place and no larger, its bottom edge in
+// view, with the labels it showed at that size before.
+TEST_F(GrafikFenster, TheChartsFitTheirPlacesAfterTheWindowGrewAndShrank)
+{
+    ZahlenformateSetzen();
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+    auto* ea = new GrafikEA;
+    const grafikgroessen::Bildschirm klein = grafikgroessen::bildschirme().first(), gross = grafikgroessen::bildschirme().last();
+    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, klein));
+    // (The labels shown, each with its place.)
+    const auto marken = [](chart::VtChart* c) {
+        QStringList r;
+        for (QGraphicsItem* i : c->diagramm()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
+                const QRect q = t->sceneBoundingRect().toRect();
+                r << QStringLiteral("%1 (%2, %3)").arg(t->text()).arg(q.x()).arg(q.y());
+            }
+        r.sort();
+        return r;
+    };
+    QStringList fehler;
+    for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+        ea->Combo1[1]->setFocus();
+        QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+        QList<QStringList> vorher;
+        for (chart::VtChart* c : ea->VtChart1) vorher << marken(c);
+        for (const grafikgroessen::Bildschirm& b : {gross, klein}) {
+            ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << typ << " " << b.bildschirm.width();
+            for (int k = 0; k < 4; ++k) {
+                chart::VtChart* c = ea->VtChart1[k];
+                const QString wo = QStringLiteral("%1 %2 %3").arg(b.bildschirm.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel);
+                const auto* ansicht = c->findChild<QGraphicsView*>();
+                if (ansicht->geometry() != c->rect())
+                    fehler << QStringLiteral("%1: gezeichnet in %2×%3 statt %4×%5")
+                                  .arg(wo).arg(ansicht->width()).arg(ansicht->height()).arg(c->width()).arg(c->height());
+                else if (c->diagramm()->size().toSize() != ansicht->size())
+                    fehler << QStringLiteral("%1: Grafik %2×%3 in %4×%5")
+                                  .arg(wo)
+                                  .arg(c->diagramm()->size().width())
+                                  .arg(c->diagramm()->size().height())
+                                  .arg(ansicht->width())
+                                  .arg(ansicht->height());
+                if (b.bildschirm == klein.bildschirm && marken(c) != vorher[k])
+                    fehler << QStringLiteral("%1: %2 statt %3").arg(wo, marken(c).join(u'|'), vorher[k].join(u'|'));
+            }
+        }
+    }
+    ea->close();
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 TEST_F(GrafikFenster, ChartWindowWithASeriesChoiceAndTheOptionsDialog)
 {
     INISchreiben("", "Grafik1", "Konto8000", "2;1;0;1");
@@ -1207,12 +1399,15 @@ TEST_F(GrafikFenster, ChartWindowWithASeriesChoiceAndTheOptionsDialog)
     EXPECT_EQ(INILesen("", "Grafik1", "Konto8000", ""), "2;1;1;1");
 }
 
-// The angles are number inputs of whole degrees, 0 to 90 and 0 to 360. An entry outside is
-// refused without a message: it stays in its input as typed, "OK" leaves the dialog open with the
-// focus on it, and the chart keeps its angles until the entry is corrected.
-TEST_F(GrafikFenster, AnglesOutsideTheirBoundsStayForCorrecting)
+// The angles are number inputs of whole degrees, 0 to 90 and 0 to 360. An entry outside gets the
+// range message as its input is left, naming the field, the entry and the bounds; it stays in its
+// input as typed, which has the focus again. "OK" then gives the message once more (one box for the
+// click) and leaves the dialog open; corrected, even to its bound, the entry is taken, and "OK"
+// confirms: the chart takes the angles.
+TEST_F(GrafikFenster, AnglesOutsideTheirBoundsGetTheRangeMessageUntilCorrected)
 {
     ui::ScriptedScope antworten;
+    const auto boxen = echteModalschleife(*antworten);
     const Wertetabelle werte = {{QVariant(), "Januar"}, {"Soll", 10}};
     auto* g = new Grafik1;
     g->setDaten(werte, "Konto8000", false, QString(), "Konto 8000");
@@ -1224,7 +1419,8 @@ TEST_F(GrafikFenster, AnglesOutsideTheirBoundsStayForCorrecting)
         int feld;
         const char* eingabe;
     };
-    const Fall faelle[] = {{0, "-9.876.543,21"}, {0, "91"}, {1, "361"}, {1, "-1"}, {1, "9.876.543"}};
+    const Fall faelle[] = {{0, "95"}, {0, "-9.876.543,21"}, {1, "361"}, {1, "-1"}, {1, "9.876.543"}};
+    const QString namen[2] = {QStringLiteral("Blickwinkel 0-90 Grad"), QStringLiteral("Rotation 0-360 Grad")};
     auto ziffern = [](const QString& t) { return QString(t).remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
     QStringList fehler;
     bool fertig = false;
@@ -1234,25 +1430,39 @@ TEST_F(GrafikFenster, AnglesOutsideTheirBoundsStayForCorrecting)
             const QString wo = QStringLiteral("%1 \"%2\"").arg(f.feld).arg(QString::fromUtf8(f.eingabe));
             auto* feld = d->findChild<QAbstractSpinBox*>(QStringLiteral("TDBNumber1_%1").arg(f.feld));
             auto* n = qobject_cast<ui::TDBNumber*>(feld);
-            if (!n) fehler << wo + QStringLiteral(": keine Zahleneingabe");
+            if (!n) {
+                fehler << wo + QStringLiteral(": keine Zahleneingabe");
+                return;
+            }
             QLineEdit* zeile = feld->findChild<QLineEdit*>();
+            const int vorhin = boxen->gezeigt;
             QTest::mouseClick(zeile, Qt::LeftButton);
             zeile->selectAll();
             QTest::keyClicks(zeile, QString::fromUtf8(f.eingabe));
             QTest::keyClick(zeile, Qt::Key_Tab);
-            if (n && !n->Abgelehnt()) fehler << wo + QStringLiteral(": angenommen");
+            EXPECT_BALD(boxen->gezeigt == vorhin + 1 && boxen->offen == 0 && feld->hasFocus()) << wo.toStdString();
+            const QString meldung = QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: %1\rIhre Eingabe: %2\r\r"
+                                                   "Minimalwert: 0\rMaximalwert: %3\r\rBitte korrigieren Sie die Eingabe.")
+                                        .arg(namen[f.feld], zeile->text(), f.feld == 0 ? QStringLiteral("90") : QStringLiteral("360"));
+            if (antworten->texte().value(vorhin) != meldung) fehler << wo + QStringLiteral(": meldet ") + antworten->texte().value(vorhin);
+            if (!n->Abgelehnt()) fehler << wo + QStringLiteral(": angenommen");
             if (ziffern(zeile->text()) != ziffern(QString::fromUtf8(f.eingabe))) fehler << wo + QStringLiteral(": zeigt ") + zeile->text();
+            // "OK" with the entry still refused: its message again, once, and the dialog stays.
             QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_BALD(boxen->gezeigt == vorhin + 2 && boxen->offen == 0 && feld->hasFocus()) << wo.toStdString();
+            QTest::qWait(50);
+            if (boxen->gezeigt != vorhin + 2) fehler << wo + QStringLiteral(": %1 Meldungen auf OK").arg(boxen->gezeigt - vorhin - 1);
+            if (antworten->texte().value(vorhin + 1) != meldung) fehler << wo + QStringLiteral(": OK meldet ") + antworten->texte().value(vorhin + 1);
             if (!d->isVisible()) {
                 fehler << wo + QStringLiteral(": OK schließt");
                 return;
             }
-            if (!feld->hasFocus()) fehler << wo + QStringLiteral(": Fokus nicht in der Eingabe");
-            // Corrected: the bound itself is taken.
+            // Corrected: the bound itself is taken, without a word.
             zeile->selectAll();
             QTest::keyClicks(zeile, f.feld == 0 ? "90" : "360");
             QTest::keyClick(zeile, Qt::Key_Return);
-            if (n && n->Abgelehnt()) fehler << wo + QStringLiteral(": die Grenze wird abgelehnt");
+            if (n->Abgelehnt()) fehler << wo + QStringLiteral(": die Grenze wird abgelehnt");
+            if (boxen->gezeigt != vorhin + 2) fehler << wo + QStringLiteral(": die Grenze wird gemeldet");
         }
         fertig = true;
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -1260,7 +1470,6 @@ TEST_F(GrafikFenster, AnglesOutsideTheirBoundsStayForCorrecting)
     werkzeugKlicken(g->bandLeiste(), "Optionen");
     EXPECT_TRUE(fertig);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
-    EXPECT_EQ(antworten->texte(), QStringList());
     chart::Stil neu = vorher;
     neu.Blickwinkel = 90;
     neu.Rotation = 360;
@@ -2084,7 +2293,7 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                                        .arg(groesse.width())
                                        .arg(groesse.height())
                                        .arg(imJuni ? " (Erlös im Juni)" : "", n.zeilen() > 1 ? (leer ? " mit leerem Vorjahr" : " mit Vorjahr") : "");
-                fehler << speichenBenannt(c, wo) << namenInZeilen(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo)
+                fehler << speichenBenannt(c, wo) << ringeBeiFehlenden(c, wo) << namenInZeilen(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo)
                        << markenUeberAnderenBalken(c, wo) << wertmarken::fehler(&c, wo, false) << ganzGezeichnet(c, wo) << gekuerzteBetraege(c, wo);
                 // A pie's thin slices crowd at its top: their labels take the strips beside it, at
                 // either side, up to its legend. (Beside the June income's half of the small screen's
@@ -2103,56 +2312,87 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// The income and expense window over the sample's year with an income account renamed to a
-// one-word name of 50 characters, an expense account to a long name of many words, and bookings of
-// seven digits that make the year a loss, in a main window of 1024 × 703 and of 1600 × 1000, with
-// and without the previous year, in every style chosen with the keys: each of its four charts names
-// every spoke and every row whose value has its label, leaves out no label where its own bar or
-// point has room, lays no label across another bar and cuts no amount of its axes.
+// The income and expense window over the sample's year as it is, and with an income account renamed
+// to a one-word name of 50 characters, an expense account to a long name of many words, and bookings
+// of seven digits that make the year a loss (both in December, or the income in June), in a main
+// window of 1024 × 703 and of 1600 × 1000, with and without the previous year, in every style chosen
+// with the keys: each of its four charts names every spoke and every row whose value has its label,
+// leaves out no label where its own bar or point has room, lays no label across another bar, leads
+// no label back across a name, sets no ring's amount beside, under or over a name nor nearest a spoke
+// whose figure has no label, and cuts no amount of its axes. The polar charts label the spokes below their circles too, where the
+// room below their names holds a label (at 1024 × 703 those of Gebäudeversicherung, Allgemeinstrom,
+// Wartung Heizungsanlage and July).
+// (With TORVALA_MARKENBERICHT naming a file, each chart's labels shown of all, and why each one left
+// out has no room, are written to it.)
 TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
 {
     ZahlenformateSetzen();
-    datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'");
-    datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ' WHERE KontoNr = '4200'");
-    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
-                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
-    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
-                        "Netto, UStBetrag, EA) VALUES (9102, 'R2', #06-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
-    QStringList fehler;
-    for (const char* monat : {"12", "06"})
-    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
-        const QSize fenster = b.bildschirm;
-        datenbank().Execute(QStringLiteral("UPDATE Journal SET Belegdatum = #%1-15-2026# WHERE LfdNr = 9102").arg(QLatin1String(monat)));
-        // (Values and labels on, without the previous year: as the last window left it is kept.)
-        INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
-        auto* ea = new GrafikEA;
-        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << ea->VtChart1[1]->height();
-        ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
-        for (const bool vorjahr : {false, true}) {
-            if (vorjahr) {
-                ea->SchalterVorjahr->setFocus();
-                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
-                QApplication::processEvents();
-                ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
-                ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
-            }
-            // (One style after the other, as the key runs down the list.)
-            ea->Combo1[1]->setFocus();
-            for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
-                QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
-                QApplication::processEvents();
-                ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
-                for (chart::VtChart* c : ea->VtChart1) {
-                    const QString wo = QStringLiteral("%1 %2 %3%4 (%5.)").arg(fenster.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "", QLatin1String(monat));
-                    fehler << speichenBenannt(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo)
-                           << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo) << gekuerzteBetraege(*c, wo);
-                }
-                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_lang_%4_%1_%2%3.png").arg(fenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "").arg(QLatin1String(monat))));
-            }
+    // (The program font as a user has it, its size the one the program starts with: the charts'
+    // labels take it.)
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    QStringList fehler, bericht;
+    for (const char* monat : {"", "12", "06"}) {
+        if (QLatin1String(monat) == QLatin1String("12")) {
+            datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'");
+            datenbank().Execute("UPDATE Konten SET Bezeichnung = 'Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ' WHERE KontoNr = '4200'");
+            datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                                "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+            datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                                "Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
+        } else if (*monat) {
+            datenbank().Execute(QStringLiteral("UPDATE Journal SET Belegdatum = #%1-15-2026# WHERE LfdNr = 9102").arg(QLatin1String(monat)));
         }
-        ea->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString daten = *monat ? QStringLiteral("%1.").arg(QLatin1String(monat)) : QStringLiteral("Beispiel");
+        for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+            const QSize fenster = b.bildschirm;
+            // (Values and labels on, without the previous year: as the last window left it is kept.)
+            INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+            auto* ea = new GrafikEA;
+            ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << ea->VtChart1[1]->height();
+            if (*monat) {
+                ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
+            }
+            for (const bool vorjahr : {false, true}) {
+                if (vorjahr) {
+                    ea->SchalterVorjahr->setFocus();
+                    QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+                    QApplication::processEvents();
+                    ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+                    ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
+                }
+                // (One style after the other, as the key runs down the list.)
+                ea->Combo1[1]->setFocus();
+                for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+                    QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+                    QApplication::processEvents();
+                    ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+                    for (chart::VtChart* c : ea->VtChart1) {
+                        const QString wo = QStringLiteral("%1 %2 %3%4 (%5)").arg(fenster.width()).arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "", daten);
+                        fehler << speichenBenannt(*c, wo) << ringeBeiFehlenden(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo)
+                               << zuordnung(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo)
+                               << gekuerzteBetraege(*c, wo);
+                        // (Below the circle of the expense accounts' and of the month chart at 1024 × 703.)
+                        if (fenster.width() < 1600)
+                            fehler << mitMarke(*c, wo, c == ea->VtChart1[1] ? QStringList{"Gebäudeversicherung", "Allgemeinstrom", "Wartung Heizungsanlage"}
+                                                       : c == ea->VtChart1[3] ? QStringList{"Jul"} : QStringList());
+                        if (!qEnvironmentVariable("TORVALA_MARKENBERICHT").isEmpty()) bericht << wertmarken::bericht(c, wo);
+                    }
+                    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                        ea->grab().save(QDir(ordner).filePath(
+                            QStringLiteral("grafikea_%4_%1_%2%3.png").arg(fenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "").arg(*monat ? QLatin1String(monat) : QLatin1String("beispiel"))));
+                }
+            }
+            ea->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    if (const QString datei = qEnvironmentVariable("TORVALA_MARKENBERICHT"); !datei.isEmpty()) {
+        QFile f(datei);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bericht.join(u'\n').toUtf8() + '\n');
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cmath>
 #include <limits>
@@ -95,6 +96,14 @@ double abstandZumStrich(const QRectF& q, const QLineF& s)
         d = std::min(d, zumStrich(k.p1()));
     }
     return d;
+}
+
+// Whether a rectangle lies further than `grenze` beyond a line's extent, across or up and down: then
+// it lies at least as far from the line (a quick test before `abstandZumStrich`).
+bool abseitsDesStrichs(const QRectF& q, const QLineF& s, double grenze)
+{
+    return std::min(s.x1(), s.x2()) - q.right() > grenze || q.left() - std::max(s.x1(), s.x2()) > grenze
+           || std::min(s.y1(), s.y2()) - q.bottom() > grenze || q.top() - std::max(s.y1(), s.y2()) > grenze;
 }
 
 // A line that runs across a rectangle or into it.
@@ -351,6 +360,11 @@ void VtChart::setModell(const Modell& m)
     const Art art = artVon(m.Typ);
     QChart* c = art == Art::Polar ? new QPolarChart : new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
+    // The chart takes the size of its place, whatever its texts would ask for: Qt Charts' view makes
+    // the chart's least size its own and never gives it back, so a chart laid out once for a larger
+    // window (its names across, its legend in one row) would stay larger than its place when the
+    // window shrinks again, its bottom cut. The layout fits the texts to the room instead.
+    c->setMinimumSize(0, 0);
     // Figures on the axes and at the points as the program writes amounts: 31.835,00.
     c->setLocale(QLocale(QLocale::German, QLocale::Germany));
     c->setLocalizeNumbers(true);
@@ -1130,15 +1144,37 @@ void VtChart::speichenSetzen() const
 
 // The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
-// with `marken`), and as far from the points as may be. The number of amounts shown.
+// with `marken`), and as far from the points as may be. An amount under or over a name within a line,
+// or in its line, reads as that spoke's figure: it stands nowhere so; nor nearer the name of a spoke
+// whose figure has no label than any other (or about as near), which it would read as. The number of
+// amounts shown.
 int VtChart::ringeSetzen(bool marken) const
 {
     QChart* c = diagramm();
     QAbstractSeries* erste = c->series().value(0);
     if (m_radien.isEmpty() || !erste) return 0;
     QList<QRectF> namen;
-    for (QGraphicsTextItem* t : m_speichen)
-        if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect()).adjusted(-2, -2, 2, 2);
+    // Each name shown, and whether a figure of its spoke went without its label.
+    QList<std::pair<QRectF, bool>> speichennamen;
+    for (int j = 0; j < m_speichen.size(); ++j) {
+        const QGraphicsTextItem* t = m_speichen[j];
+        if (!t->isVisible()) continue;
+        const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
+        namen << r.adjusted(-2, -2, 2, 2);
+        const bool ohne = std::any_of(m_marken.begin(), m_marken.end(), [&](const Wertmarke& w) { return w.punkt == j && w.wert != 0 && !w.text->isVisible(); });
+        speichennamen << std::pair{r, ohne};
+    }
+    const double zeile = QFontMetricsF(m_radien.first()->font()).height();
+    const auto liestSichAlsFehlende = [&](const QRectF& q) {
+        double naechste = std::numeric_limits<double>::infinity();
+        for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
+        return std::any_of(speichennamen.cbegin(), speichennamen.cend(), [&](const auto& n) {
+            const QRectF& r = n.first;
+            const bool darunter = q.right() > r.left() && q.left() < r.right() && std::max(q.top() - r.bottom(), r.top() - q.bottom()) <= zeile;
+            const bool daneben = std::min(q.bottom(), r.bottom()) - std::max(q.top(), r.top()) > q.height() / 2 && std::max(r.left() - q.right(), q.left() - r.right()) < q.width();
+            return darunter || daneben || (n.second && abstandZwischen(q, r) <= naechste + kLuft);
+        });
+    };
     const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
     QList<QLineF> linien;   // and the lines that lead labels back to their points
@@ -1165,7 +1201,8 @@ int VtChart::ringeSetzen(bool marken) const
             QRectF q(QPointF(), t->boundingRect().size());
             q.moveCenter(c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), erste));
             const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); })
-                              && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, q.adjusted(-2, -2, 2, 2)); });
+                              && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, q.adjusted(-2, -2, 2, 2)); })
+                              && !liestSichAlsFehlende(q);
             plaetze << (frei ? std::optional<QRectF>(q) : std::nullopt);
             if (!frei) continue;
             hier << q.adjusted(-2, -2, 2, 2);
@@ -1431,12 +1468,14 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
 // Where none of that leaves room, a label takes any free place in its own column or row: a bar's
 // further beyond its end, inside its bar or past its foot (never across its end), a point's anywhere
-// in its column; a polar chart's beside its spoke's name in the name's line, or along its spoke led
-// back to its point by a line. They stay inside the plot area, clear of the title, the legend and the
-// axes' labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its
-// line, name and points, than any other and beside no other's name; a bar's in its own bar's column
-// and among its own category's bars); one without such a place is left out, a zero before any other
-// value.
+// in its column; a polar chart's, where it is its spoke's one figure, beside its spoke's name in the
+// name's line or under a name below the circle (over one above it), or along its spoke led back to its
+// point by a line that crosses no name. They stay inside the plot area (a polar chart's anywhere round
+// its circle within the backdrop, below the legend), clear of the title, the legend and the axes'
+// labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its line,
+// name and points, than any other and neither beside, under nor over another's name; a bar's in its
+// own bar's column and among its own category's bars); one without such a place is left out, a zero
+// before any other value. Upright labels each in a column that holds it keep apart by their columns.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -1539,14 +1578,21 @@ void VtChart::wertmarkenSetzen() const
 
     // Upright where the widest label does not fit between two neighbours.
     bool aufrecht = false;
+    // Upright labels side by side, each in its own column, are kept apart by their columns: where
+    // the columns hold them with a little room to spare, that room is all they keep across, so that
+    // a label whose column is free shows however its neighbours' crowd theirs.
+    std::optional<double> spaltenLuft;
     if (!quer && !polar) {
         std::sort(spalten.begin(), spalten.end());
         double abstand = flaeche.width();
         for (qsizetype i = 1; i < spalten.size(); ++i)
             if (spalten[i] - spalten[i - 1] > 0.5) abstand = std::min(abstand, spalten[i] - spalten[i - 1]);
-        double breiteste = 0;
-        for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width());
+        double breiteste = 0, dickste = 0;
+        for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width()), dickste = std::max(dickste, l.r.height());
         aufrecht = breiteste + luftUm(false, fm).width() > abstand;
+        // (One label to a column: a bar's, or a point's of a single line.)
+        if (constexpr double wenigstens = 2.5; aufrecht && (!linien || m_modell.zeilen() == 1) && abstand - dickste >= wenigstens)
+            spaltenLuft = std::min(kLuft, abstand - dickste - 0.01);
         const int reihen = linien ? std::max(1, m_modell.zeilen()) : 1;
         // Two lines' points of one column close together: the upper one's label above it, the
         // lower one's below, so that each stands nearer its own point than the other's.
@@ -1606,13 +1652,22 @@ void VtChart::wertmarkenSetzen() const
         for (QGraphicsItem* k : i->childItems()) texte(k);
     };
     for (QGraphicsItem* i : c->childItems()) texte(i);
-    // (Beside a circle whose names are short the chart has room to either side, up to its margins.)
+    // (Round a circle the chart has room to either side, and above and below it: within its backdrop,
+    // a label's room from its edge, below the legend's entries (or the title).)
     if (polar) {
-        innen.setLeft(std::min(innen.left(), double(m_rand.left())));
-        innen.setRight(std::max(innen.right(), c->size().width() - m_rand.right()));
+        qreal l = 0, o = 0, r = 0, u = 0;
+        if (c->layout()) c->layout()->getContentsMargins(&l, &o, &r, &u);
+        const QRectF hintergrund = QRectF(QPointF(), c->size()).adjusted(l + kLuft, o + kLuft, -r - kLuft, -u - kLuft);
+        const QLegend* band = c->legend();
+        const double oben = band->isVisible() ? band->geometry().top() + m_legendenRaum : flaeche.top();
+        innen.setLeft(std::min(innen.left(), hintergrund.left()));
+        innen.setRight(std::max(innen.right(), hintergrund.right()));
+        innen.setTop(std::min(innen.top(), std::max(oben, hintergrund.top())));
+        innen.setBottom(std::max(innen.bottom(), hintergrund.bottom()));
     }
 
-    const QSizeF luft = luftUm(aufrecht, fm);
+    QSizeF luft = luftUm(aufrecht, fm);
+    if (spaltenLuft) luft.setWidth(*spaltenLuft);
     const auto hinein = [&](QRectF q) {
         if (q.width() <= innen.width()) q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
         if (q.height() <= innen.height()) q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
@@ -1708,9 +1763,11 @@ void VtChart::wertmarkenSetzen() const
         }
     }
     // A label in the line of a name (at least half of it), nearer it than its own breadth, reads with
-    // it as one: beside it.
+    // it as one: beside it; and so does one under or over a name, its middle within the name's width,
+    // no further from it than a line.
     const auto aufEinerZeile = [](const QRectF& q, const QRectF& n) {
-        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1;
+        return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1)
+               || (q.center().x() >= n.left() - 1 && q.center().x() <= n.right() + 1 && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + 1);
     };
     // (A name is read along its line: a label above or below it stands three times as far from it as
     // the same room beside it.)
@@ -1866,12 +1923,45 @@ void VtChart::wertmarkenSetzen() const
     const auto umgeben = [&](const QRectF& b) { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); };
     QList<QRectF> weit;
     const QRectF drinnen = innen.adjusted(-0.01, -0.01, 0.01, 0.01);
+    // (A label is tried in many places, each against every text and label so far: they are sorted
+    // into squares of the room labels may take, and a place is measured against those of the squares
+    // it lies in only. A rectangle lying in the room lies in every square of it that it comes into;
+    // one outside it takes no place a label may.)
+    constexpr double kFach = 64;
+    const int faecherX = std::max(1, int(std::ceil(drinnen.width() / kFach))), faecherY = std::max(1, int(std::ceil(drinnen.height() / kFach)));
+    std::vector<std::vector<qsizetype>> faecher(size_t(faecherX) * size_t(faecherY));
+    qsizetype eingeordnet = 0;   // those of `weit` sorted in
+    const auto bereich = [&](const QRectF& b) {
+        const auto fach = [](double v, int n) { return int(std::clamp(std::floor(v / kFach), 0.0, double(n - 1))); };
+        return std::array<int, 4>{fach(b.left() - drinnen.left(), faecherX), fach(b.right() - drinnen.left(), faecherX),
+                                  fach(b.top() - drinnen.top(), faecherY), fach(b.bottom() - drinnen.top(), faecherY)};
+    };
+    const auto einordnen = [&] {
+        for (; eingeordnet < weit.size(); ++eingeordnet) {
+            const QRectF b = weit[eingeordnet].normalized();
+            if (!b.intersects(drinnen)) continue;
+            const auto [x0, x1, y0, y1] = bereich(b);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) faecher[size_t(y) * size_t(faecherX) + size_t(x)].push_back(eingeordnet);
+        }
+    };
+    // (`weit` cut back to its first `n`: the others leave their squares.)
+    const auto zuruecknehmen = [&](qsizetype n) {
+        for (std::vector<qsizetype>& f : faecher)
+            while (!f.empty() && f.back() >= n) f.pop_back();
+        eingeordnet = std::min(eingeordnet, n);
+    };
     const auto frei = [&](const QRectF& q) {
-        const auto weg = [&](const QRectF& b) { return b.intersects(q); };
-        return drinnen.contains(q) && std::none_of(weit.cbegin(), weit.cend(), weg)
-               && (!mitRingen || std::none_of(ringe.cbegin(), ringe.cend(), [&](const QRectF& b) { return umgeben(b).intersects(q); }))
+        if (!drinnen.contains(q)) return false;
+        einordnen();
+        const auto [x0, x1, y0, y1] = bereich(q.normalized());
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (const qsizetype i : faecher[size_t(y) * size_t(faecherX) + size_t(x)])
+                    if (weit[i].intersects(q)) return false;
+        return (!mitRingen || std::none_of(ringe.cbegin(), ringe.cend(), [&](const QRectF& b) { return umgeben(b).intersects(q); }))
                && std::none_of(leitungen.cbegin(), leitungen.cend(), [&](const QLineF& s) {
-                      return abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 1.01 && abstandZumStrich(q, s) < 1.01;
+                      return !abseitsDesStrichs(q, s, 2) && abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 1.01 && abstandZumStrich(q, s) < 1.01;
                   });
     };
     const QPointF mitte = flaeche.center();
@@ -1940,18 +2030,21 @@ void VtChart::wertmarkenSetzen() const
     // The labels placed so far (set below), and the line back to a point from a label.
     const QList<Platz>* gesetzt = nullptr;
     const auto leitung = [](const QPointF& p, const QRectF& r) { return QLineF(p, QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()))); };
-    // A line from a polar chart's point to its label crosses no other spoke's name, no other label
-    // and no other such line (but those from the same place).
+    // A line from a polar chart's point to its label crosses no name (its own spoke's neither, which
+    // it would strike through), no other label and no other such line (but those from the same place).
     const auto leitungFrei = [&](const QLineF& s, const Lage& l) {
+        // (Only what comes near the line's extent is measured.)
+        const QRectF umriss = QRectF(s.p1(), s.p2()).normalized();
         for (int j = 0; j < speichen.size(); ++j)
-            if (j != l.punktNr && speichen[j].name && abstandZumStrich(*speichen[j].name, s) < 1.01) return false;
+            if (speichen[j].name && !abseitsDesStrichs(*speichen[j].name, s, 2) && abstandZumStrich(*speichen[j].name, s) < 1.01) return false;
         for (qsizetype i = 0; gesetzt && i < gesetzt->size(); ++i) {
             const Platz& p = (*gesetzt)[i];
             if (p.r.isEmpty() || &lagen[i] == &l) continue;
-            if (abstandZumStrich(p.r, s) < 1.01) return false;
+            if (!abseitsDesStrichs(p.r, s, 2) && abstandZumStrich(p.r, s) < 1.01) return false;
             if (p.gefuehrt) {
                 const QLineF a = leitung(lagen[i].punkt, p.r);
-                if (QLineF(a.p1(), s.p1()).length() > 1.5 && a.intersects(s) == QLineF::BoundedIntersection) return false;
+                if (!abseitsDesStrichs(umriss, a, 2) && QLineF(a.p1(), s.p1()).length() > 1.5 && a.intersects(s) == QLineF::BoundedIntersection)
+                    return false;
             }
         }
         return true;
@@ -1960,28 +2053,71 @@ void VtChart::wertmarkenSetzen() const
     // ever a little further from it and turned a little to either side, where it reads as its spoke's
     // (led back to its point by a line where it stands further than a line from it); `nehmen` takes
     // each until it says it has one.
-    const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(const QRectF&)>& vorab, const std::function<bool(const QRectF&, bool)>& nehmen) {
+    // (Whether a place reads as its spoke's depends on the spokes and the points alone, not on the
+    // labels placed: each label's places that do are found once, as far as they were asked for, and
+    // kept for the next time the label is placed again round another.)
+    struct Spur {
+        std::vector<std::pair<QRectF, bool>> orte;
+        double d = 0;       // how far out the next place to try lies
+        int seite = 0, dreh = 0;
+        bool fertig = false;
+    };
+    std::vector<Spur> spuren(size_t(lagen.size()));
+    const auto weiterAufDerSpur = [&](Spur& spur, const Lage& l) {
+        constexpr double drehungen[] = {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75};
         const QSizeF g = l.r.size();
         const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
         const double radius = QLineF(mitte, l.punkt).length();
         const double halb = std::numbers::pi / kategorien;
         const double weiteste = QLineF(mitte, innen.topLeft()).length() + QLineF(innen.topLeft(), innen.bottomRight()).length();
-        for (double d = 0; d <= weiteste; d += g.height() / 2)
-            for (const int seite : {1, -1}) {
-                const double r0 = radius + seite * (kLuft + g.width() / 2 + d);
-                if (r0 < 0) continue;
-                for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75}) {
-                    const double w = speiche + dreh * halb;
-                    QRectF q(QPointF(), g);
-                    q.moveCenter(mitte + QPointF(std::sin(w), -std::cos(w)) * r0);
-                    const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
-                    if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !vorab(q) || !anSpeiche(q, l, gefuehrt)) continue;
-                    if (nehmen(q, gefuehrt)) return;
+        while (!spur.fertig) {
+            if (spur.d > weiteste) {
+                spur.fertig = true;
+                break;
+            }
+            const double d = spur.d, dreh = drehungen[spur.dreh];
+            const int seite = spur.seite == 0 ? 1 : -1;
+            if (++spur.dreh == int(std::size(drehungen))) {
+                spur.dreh = 0;
+                if (++spur.seite == 2) {
+                    spur.seite = 0;
+                    spur.d += g.height() / 2;
                 }
             }
+            const double r0 = radius + seite * (kLuft + g.width() / 2 + d);
+            if (r0 < 0) continue;
+            const double w = speiche + dreh * halb;
+            QRectF q(QPointF(), g);
+            q.moveCenter(mitte + QPointF(std::sin(w), -std::cos(w)) * r0);
+            const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
+            if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !anSpeiche(q, l, gefuehrt)) continue;
+            spur.orte.push_back({q, gefuehrt});
+            return true;
+        }
+        return false;
+    };
+    const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(const QRectF&)>& vorab, const std::function<bool(const QRectF&, bool)>& nehmen) {
+        const qsizetype nr = &l - lagen.constData();
+        Q_ASSERT(nr >= 0 && nr < lagen.size());
+        for (size_t i = 0;; ++i) {
+            // (`nehmen` may place other labels and look along their spokes: by number, not by reference.)
+            if (i == spuren[size_t(nr)].orte.size() && !weiterAufDerSpur(spuren[size_t(nr)], l)) return;
+            const auto [q, gefuehrt] = spuren[size_t(nr)].orte[i];
+            if (vorab(q) && nehmen(q, gefuehrt)) return;
+        }
     };
     // Where a label stands; `gruendlich`: a bar's label tries every place in its column, a point's
     // every place in its column, a polar chart's the places along its spoke.
+    // (So is whether a place round a label's point or its spoke's name reads as its spoke's: each
+    // answer kept by the place's number round it, for each of the three ways it is asked.)
+    std::vector<std::array<std::vector<signed char>, 3>> gelesen(size_t(lagen.size()));
+    const auto liestSich = [&](const Lage& l, int art, qsizetype k, qsizetype n, const auto& pruefen) {
+        std::vector<signed char>& v = gelesen[size_t(&l - lagen.constData())][size_t(art)];
+        if (v.size() != size_t(n)) v.assign(size_t(n), -1);
+        signed char& e = v[size_t(k)];
+        if (e < 0) e = pruefen() ? 1 : 0;
+        return e == 1;
+    };
     const auto platz = [&](const Lage& l, bool gruendlich) -> Platz {
         if (!benannt.isEmpty() && !benannt.value(l.punktNr, true)) return {};
         const QSizeF g = l.r.size();
@@ -1989,14 +2125,26 @@ void VtChart::wertmarkenSetzen() const
             // Round its point, no further than a line from it, the nearest place first; where its
             // neighbours crowd round it, with one series, beside its spoke's name; else out (or in)
             // along its spoke wherever it reads as its spoke's, led back to its point by a line.
-            for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe))
-                if (const QRectF q(l.punkt + s, g); frei(q) && anSpeiche(q, l)) return {q, false};
-            if (m_modell.zeilen() == 1 && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
-                // (In a line of the name, before or after it, where the two read as one.)
+            {
+                const QList<QPointF>& um = rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe);
+                for (qsizetype k = 0; k < um.size(); ++k)
+                    if (const QRectF q(l.punkt + um[k], g); frei(q) && liestSich(l, 0, k, um.size(), [&] { return anSpeiche(q, l); })) return {q, false};
+            }
+            // (Its spoke's one figure: the others' there are nothing, or say the same.)
+            bool allein = true;
+            for (int i = 0; i < m_modell.zeilen() && allein; ++i)
+                allein = i == l.satz || m_modell.Werte[i].value(l.punktNr) == 0 || wertText(i, l.punktNr) == wertText(l.satz, l.punktNr);
+            if (allein && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
+                // (In a line of the name, before or after it, or under a name below the circle (over
+                // one above it), where the two read as one.)
                 const QRectF name = *speichen[l.punktNr].name;
-                for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
-                    if (const QRectF q(name.topLeft() + s, g);
-                        q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && anSpeiche(q, l))
+                const bool unten = name.center().y() > mitte.y();
+                const QList<QPointF>& um = rundum(name, g, 0, kLuft + zeilenhoehe);
+                for (qsizetype k = 0; k < um.size(); ++k)
+                    if (const QRectF q(name.topLeft() + um[k], g);
+                        ((q.center().y() >= name.top() && q.center().y() <= name.bottom())
+                         || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
+                        && frei(q) && liestSich(l, 1, k, um.size(), [&] { return anSpeiche(q, l, m_modell.zeilen() > 1); }))
                         return {q, false};
             }
             // (Those that find a place at their point or their name first, the others round them.)
@@ -2010,10 +2158,11 @@ void VtChart::wertmarkenSetzen() const
             // (Of more series, beside its spoke's name, the line telling which one it is.)
             if (p.r.isEmpty() && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
                 const QRectF name = *speichen[l.punktNr].name;
-                for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe)) {
-                    const QRectF q(name.topLeft() + s, g);
+                const QList<QPointF>& um = rundum(name, g, 0, kLuft + zeilenhoehe);
+                for (qsizetype k = 0; k < um.size(); ++k) {
+                    const QRectF q(name.topLeft() + um[k], g);
                     const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
-                    if (q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && anSpeiche(q, l, gefuehrt)
+                    if (q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && liestSich(l, 2, k, um.size(), [&] { return anSpeiche(q, l, gefuehrt); })
                         && (!gefuehrt || leitungFrei(leitung(l.punkt, q), l)))
                         return {q, gefuehrt};
                 }
@@ -2043,15 +2192,47 @@ void VtChart::wertmarkenSetzen() const
             const QList<double> xs = stellen(xVon, xBis, {innen.right() - g.width(), l.punkt.x() + l.abseits, l.punkt.x() - l.abseits - g.width()});
             const QList<double> ys = stellen(innen.top(), innen.bottom() - g.height() + 0.01,
                                              {innen.bottom() - g.height(), l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
-            QList<std::pair<double, QRectF>> orte;
-            for (const double x : xs)
-                for (const double y : ys) {
-                    const QRectF q(QPointF(x, y), g);
-                    if (const double d = abstand(q, l.punkt); d >= l.abseits - 0.01) orte.push_back({d, q});
+            // A column holds a few hundred thousand such places, and a label that finds none tries
+            // them all: the places that cannot read as its point's are passed over by the line and
+            // by the row before any is measured against the texts and the lines. Across, a place
+            // nearer another column (the first test of `amPunkt`) is so in its whole line; up and
+            // down, a place no further from another point straight above or below its own than
+            // from its own is so in its whole row, wherever it stands along it, and fails there
+            // too. What is left is tried the nearest first (of places as near, the one first in
+            // the column's order: left before right, top before bottom), as it always was.
+            QList<bool> spalteGeht(xs.size(), true);
+            for (qsizetype ix = 0; ix < xs.size(); ++ix) {
+                const double x = QRectF(QPointF(xs[ix], 0), g).center().x(), eigenX = std::abs(x - l.punkt.x());
+                for (const Lage& o : lagen)
+                    if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) {
+                        spalteGeht[ix] = false;
+                        break;
+                    }
+            }
+            QList<double> darueberDarunter;   // the other points straight above or below its own
+            for (const Lage& o : lagen)
+                if (o.punkt.x() == l.punkt.x() && QLineF(o.punkt, l.punkt).length() > 1) darueberDarunter << o.punkt.y();
+            const auto hoehe = [](double y, double oben, double unten) { return std::abs(y - std::clamp(y, oben, unten)); };
+            struct Ort {
+                double d;
+                qsizetype nr;   // its place in the column's order
+                QRectF q;
+            };
+            std::vector<Ort> orte;
+            for (qsizetype iy = 0; iy < ys.size(); ++iy) {
+                const QRectF zeile(QPointF(0, ys[iy]), g);
+                const double eigen = hoehe(l.punkt.y(), zeile.top(), zeile.bottom());
+                if (std::any_of(darueberDarunter.cbegin(), darueberDarunter.cend(), [&](double y) { return hoehe(y, zeile.top(), zeile.bottom()) <= eigen; }))
+                    continue;
+                for (qsizetype ix = 0; ix < xs.size(); ++ix) {
+                    if (!spalteGeht[ix]) continue;
+                    const QRectF q(QPointF(xs[ix], ys[iy]), g);
+                    if (const double d = abstand(q, l.punkt); d >= l.abseits - 0.01) orte.push_back({d, ix * ys.size() + iy, q});
                 }
-            std::stable_sort(orte.begin(), orte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [d, q] : orte)
-                if (frei(q) && amPunkt(q, l) && ohneMarkierung(q) && ohneStrich(q)) return {q, false};
+            }
+            std::sort(orte.begin(), orte.end(), [](const Ort& a, const Ort& b) { return a.d < b.d || (a.d == b.d && a.nr < b.nr); });
+            for (const Ort& o : orte)
+                if (amPunkt(o.q, l) && frei(o.q) && ohneMarkierung(o.q) && ohneStrich(o.q)) return {o.q, false};
             return {};
         }
         QRectF r;
@@ -2146,6 +2327,7 @@ void VtChart::wertmarkenSetzen() const
     const auto belegen = [&] {
         belegt.resize(fest);
         weit.resize(fest);
+        zuruecknehmen(fest);
         leitungen.clear();
         for (qsizetype i = 0; i < plaetze.size(); ++i)
             if (!plaetze[i].r.isEmpty()) {
@@ -2180,7 +2362,8 @@ void VtChart::wertmarkenSetzen() const
             QList<qsizetype> imWeg;
             for (qsizetype j = 0; j < echte; ++j)
                 if (const Platz& p = plaetze[j]; !p.r.isEmpty()
-                    && (umgeben(p.r).intersects(q) || (p.gefuehrt && abstandZumStrich(q, leitung(lagen[j].punkt, p.r)) < 1.01)))
+                    && (umgeben(p.r).intersects(q) || (p.gefuehrt && !abseitsDesStrichs(q, leitung(lagen[j].punkt, p.r), 2)
+                                                       && abstandZumStrich(q, leitung(lagen[j].punkt, p.r)) < 1.01)))
                     imWeg << j;
             if (imWeg.isEmpty() || imWeg.size() > 2) return false;
             if (++versuche > 12) return true;
