@@ -792,7 +792,7 @@ TEST(GebaeudeLoeschfrage, TheCountOfRowsStaysWithItsUnit)
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.show();
-        QTest::qWaitForWindowExposed(&box);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         box.grab().save(fotos + QStringLiteral("/wohnung_loeschen.png"));
     }
 }
