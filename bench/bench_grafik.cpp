@@ -31,6 +31,7 @@
 #include "listen/abfrage.h"
 #include "listen/auswertung.h"
 #include "listen/listenmodus.h"
+#include "beispielmandant.h"
 #include "messen.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/db/database.h"
@@ -41,23 +42,7 @@ namespace {
 // The sample client as the active client, with the two large bookings and the two long names.
 bool mandantBereiten(const QString& ordner)
 {
-    programm().Arbeitsbereich = &db::workspace();
-    programm().ProgrammVerzeichnis = ordner + QLatin1Char('/');
-    programm().DatenVerzeichnis = programm().ProgrammVerzeichnis;
-    const QString datei = ordner + QStringLiteral("/TORV002.MDB");
-    // (And what a run before left beside it.)
-    for (const char* rest : {"", "-wal", "-shm"}) QFile::remove(datei + QLatin1String(rest));
-    QFile::remove(ordner + QStringLiteral("/TORV002.LDB"));
-    if (!QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), datei)) return false;
-    QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
-    if (!HauptdatenbankOeffnen()) return false;
-    setTorvalaIniPfad(ordner + QStringLiteral("/TORVALA.INI"));
-    FesteListenSetzen();
-    mandant().AktuelleMandantNr = 0;
-    mandant().AktuellesBuchungsjahr = 2026;
-    GeschaeftsjahrSetzen(2026);
-    ZahlenformateSetzen();
+    if (!bench::beispielmandantBereiten(ordner, QStringLiteral("TORV002.MDB"))) return false;
     db::Database& d = mandant().Hauptdatenbank;
     d.Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'", db::dbFailOnError);
     d.Execute("UPDATE Konten SET Bezeichnung = 'Instandhaltungsrücklagenentnahmegenehmigungsverfah' WHERE KontoNr = '4200'", db::dbFailOnError);

@@ -33,6 +33,7 @@
 #include "listen/auswertung.h"
 #include "listen/dauerbuchen.h"
 #include "listen/window/stammtabellen.h"
+#include "beispielmandant.h"
 #include "messen.h"
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
@@ -97,21 +98,7 @@ constexpr auto kStart = "D-00001";
 // twelve months each (bank account against fees, amounts of their own), posted in 2026.
 bool mandantBereiten(const QString& ordner)
 {
-    programm().Arbeitsbereich = &db::workspace();
-    programm().ProgrammVerzeichnis = ordner + QLatin1Char('/');
-    programm().DatenVerzeichnis = programm().ProgrammVerzeichnis;
-    const QString datei = ordner + QStringLiteral("/TORV001.MDB");
-    QFile::remove(datei);
-    if (!QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), datei)) return false;
-    QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-    if (!HauptdatenbankOeffnen()) return false;
-    setTorvalaIniPfad(ordner + QStringLiteral("/TORVALA.INI"));
-    FesteListenSetzen();
-    mandant().AktuelleMandantNr = 0;
-    mandant().AktuellesBuchungsjahr = 2026;
-    GeschaeftsjahrSetzen(2026);
-    ZahlenformateSetzen();
+    if (!bench::beispielmandantBereiten(ordner, QStringLiteral("TORV001.MDB"))) return false;
     MonatSperreLesen();
     return true;
 }

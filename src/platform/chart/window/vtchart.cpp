@@ -493,7 +493,7 @@ void VtChart::auslegen() const
         wertmarkenSetzen();
         if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
         // (Only the zeros' labels give way to the amounts: they alone need placing again.)
-        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert == 0; })) wertmarkenSetzen();
+        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert == 0; })) wertmarkenSetzen(true);
         QList<QRectF> werte;
         QList<QLineF> linien;
         for (const Wertmarke& w : m_marken)
@@ -1476,8 +1476,10 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // name and points, than any other and neither beside, under nor over another's name; a bar's in its
 // own bar's column and among its own category's bars); one without such a place is left out, a zero
 // before any other value. Upright labels each in a column that holds it keep apart by their columns.
-void VtChart::wertmarkenSetzen() const
+void VtChart::wertmarkenSetzen(bool nurNullen) const
 {
+    // (What a call before placed counts for the call after it alone.)
+    if (!nurNullen) m_markenplaetze.clear();
     if (m_marken.isEmpty()) return;
     QChart* c = diagramm();
     const QRectF flaeche = c->plotArea();
@@ -1782,12 +1784,21 @@ void VtChart::wertmarkenSetzen() const
     };
     // Whether a rectangle lies no further than `grenze` from a spoke (its line measured only where its
     // extent comes that near).
+    // (It is asked for every spoke of many places: what lies further than `grenze` across or up and
+    // down lies further all the same, and is passed over before any root is drawn.)
     const auto naeherAls = [&](const QRectF& q, const Speiche& s, double grenze) {
-        if (s.name && zumNamen(q, *s.name) <= grenze) return true;
+        const double sicher = grenze * (1 + 1e-9) + 1e-9;
+        const auto moeglich = [&](double a, double b) { return std::abs(a) <= sicher && std::abs(b) <= sicher; };
+        if (s.name) {
+            const QRectF& n = *s.name;
+            const double a = std::max({0.0, n.left() - q.right(), q.left() - n.right()}), b = 3 * std::max({0.0, n.top() - q.bottom(), q.top() - n.bottom()});
+            if (moeglich(a, b) && zumNamen(q, n) <= grenze) return true;
+        }
         for (const auto& [i, p] : s.punkte)
-            if (abstand(q, p) <= grenze) return true;
+            if (moeglich(p.x() - std::clamp(p.x(), q.left(), q.right()), p.y() - std::clamp(p.y(), q.top(), q.bottom())) && abstand(q, p) <= grenze) return true;
         const QRectF umriss = QRectF(s.linie.p1(), s.linie.p2()).normalized();
-        return abstandZwischen(q, umriss) <= grenze && abstandZumStrich(q, s.linie) <= grenze;
+        return moeglich(std::max({0.0, umriss.left() - q.right(), q.left() - umriss.right()}), std::max({0.0, umriss.top() - q.bottom(), q.top() - umriss.bottom()}))
+               && abstandZwischen(q, umriss) <= grenze && abstandZumStrich(q, s.linie) <= grenze;
     };
     // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
     // a series says what it says, and on it the nearest point of them): it must lie nearer that spoke
@@ -1922,6 +1933,8 @@ void VtChart::wertmarkenSetzen() const
     // The texts and labels so far with the room a label keeps from them (kept with `belegt` below).
     const auto umgeben = [&](const QRectF& b) { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); };
     QList<QRectF> weit;
+    QList<qsizetype> weitVon;   // whose each is: a label's number, the chart's own texts none (-1)
+    QList<std::pair<qsizetype, QRectF>> leitungVon;   // and each line's label and the place it leads from
     const QRectF drinnen = innen.adjusted(-0.01, -0.01, 0.01, 0.01);
     // (A label is tried in many places, each against every text and label so far: they are sorted
     // into squares of the room labels may take, and a place is measured against those of the squares
@@ -1951,23 +1964,104 @@ void VtChart::wertmarkenSetzen() const
             while (!f.empty() && f.back() >= n) f.pop_back();
         eingeordnet = std::min(eingeordnet, n);
     };
-    const auto frei = [&](const QRectF& q) {
-        if (!drinnen.contains(q)) return false;
+    // What keeps a place from being free: nothing, what stays so while the labels are placed (the
+    // plot's edge, the chart's own texts, the rings' amounts once they count), a label's place (`nr`
+    // in `weit`) or its line back to its point (in `leitungen`). (`bleibendVor`: what stays before
+    // a label, where both are in the way; else the first found.)
+    struct Hemmnis {
+        enum Art { Nichts, Bleibend, Marke, Linie } art;
+        qsizetype nr = -1;
+    };
+    const auto hemmnis = [&](const QRectF& q, bool bleibendVor) -> Hemmnis {
+        if (!drinnen.contains(q)) return {Hemmnis::Bleibend};
         einordnen();
+        qsizetype marke = -1;
+        // (Most of a square's rectangles lie clear of it across or up and down, which `intersects`
+        // would find as well: those are passed over without it.)
+        const auto spanne = [](double von, double weite) { return std::pair{std::min(von, von + weite), std::max(von, von + weite)}; };
+        const auto [links, rechts] = spanne(q.x(), q.width());
+        const auto [oben, unten] = spanne(q.y(), q.height());
         const auto [x0, x1, y0, y1] = bereich(q.normalized());
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                for (const qsizetype i : faecher[size_t(y) * size_t(faecherX) + size_t(x)])
-                    if (weit[i].intersects(q)) return false;
-        return (!mitRingen || std::none_of(ringe.cbegin(), ringe.cend(), [&](const QRectF& b) { return umgeben(b).intersects(q); }))
-               && std::none_of(leitungen.cbegin(), leitungen.cend(), [&](const QLineF& s) {
-                      return !abseitsDesStrichs(q, s, 2) && abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 1.01 && abstandZumStrich(q, s) < 1.01;
-                  });
+                for (const qsizetype i : faecher[size_t(y) * size_t(faecherX) + size_t(x)]) {
+                    const QRectF& b = weit[i];
+                    const auto [bl, br] = spanne(b.x(), b.width());
+                    const auto [bo, bu] = spanne(b.y(), b.height());
+                    if (links >= br || bl >= rechts || oben >= bu || bo >= unten) continue;
+                    if (b.intersects(q)) {
+                        if (weitVon[i] < 0) return {Hemmnis::Bleibend};
+                        if (!bleibendVor) return {Hemmnis::Marke, i};
+                        if (marke < 0) marke = i;
+                    }
+                }
+        if (mitRingen && std::any_of(ringe.cbegin(), ringe.cend(), [&](const QRectF& b) { return umgeben(b).intersects(q); })) return {Hemmnis::Bleibend};
+        if (marke >= 0) return {Hemmnis::Marke, marke};
+        for (qsizetype j = 0; j < leitungen.size(); ++j)
+            if (const QLineF& s = leitungen[j];
+                !abseitsDesStrichs(q, s, 2) && abstandZwischen(q, QRectF(s.p1(), s.p2()).normalized()) < 1.01 && abstandZumStrich(q, s) < 1.01)
+                return {Hemmnis::Linie, j};
+        return {Hemmnis::Nichts};
     };
+    const auto frei = [&](const QRectF& q) { return hemmnis(q, false).art == Hemmnis::Nichts; };
     const QPointF mitte = flaeche.center();
     struct Platz {
         QRectF r;
         bool gefuehrt = false;   // led back to its point by a line
+    };
+    QList<Platz> plaetze(lagen.size());   // each label's place (set below)
+    // A polar chart's labels are placed again and again round others, each time trying the same
+    // places against labels most of which stand where they stood: what kept a place from being free
+    // the last time it was tried (`merk`) keeps it so while that stands, and only a place whose
+    // hindrance has gone is measured again. A label's place stands while the label stands there:
+    // the places taken are always among the texts in the way, and their lines among the lines.
+    // (`merk`: nothing known, what stays, or the label's place or line by its number in `hemmnisse`;
+    // the last two found, for a label moved aside for a while and back again, whose places a while
+    // away keep another.)
+    constexpr int kUnbekannt = -1, kBleibend = -2;
+    struct Merk {
+        int a = kUnbekannt, b = kUnbekannt;
+    };
+    const auto dazu = [](Merk& m, int n) {
+        if (m.a != n) m.b = m.a, m.a = n;
+    };
+    struct Gemerkt {
+        qsizetype von;
+        QRectF r;
+        bool linie;
+    };
+    std::vector<Gemerkt> hemmnisse;
+    std::vector<std::vector<int>> hemmnisseVon(size_t(lagen.size()));
+    const auto gleich = [](const QRectF& a, const QRectF& b) { return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height(); };
+    // (A label's place, or its line, as a hindrance: its number in `hemmnisse`.)
+    const auto merken = [&](qsizetype von, const QRectF& r, bool linie) {
+        std::vector<int>& seine = hemmnisseVon[size_t(von)];
+        for (const int k : seine)
+            if (hemmnisse[size_t(k)].linie == linie && gleich(hemmnisse[size_t(k)].r, r)) return k;
+        seine.push_back(int(hemmnisse.size()));
+        hemmnisse.push_back({von, r, linie});
+        return seine.back();
+    };
+    const auto stehtEins = [&](int merk) {
+        if (merk == kBleibend) return true;
+        if (merk < 0) return false;
+        const Gemerkt& h = hemmnisse[size_t(merk)];
+        const Platz& p = std::as_const(plaetze)[h.von];
+        return gleich(p.r, h.r) && (!h.linie || p.gefuehrt);
+    };
+    const auto steht = [&](const Merk& m) { return stehtEins(m.a) || stehtEins(m.b); };
+    const auto freiGemerkt = [&](Merk& merk, const QRectF& q) {
+        if (steht(merk)) return false;
+        const Hemmnis h = hemmnis(q, true);
+        if (h.art == Hemmnis::Nichts) return true;
+        if (h.art == Hemmnis::Bleibend) {
+            merk.a = kBleibend;
+            return false;
+        }
+        const bool linie = h.art == Hemmnis::Linie;
+        const auto [von, r] = linie ? leitungVon[h.nr] : std::pair{weitVon[h.nr], belegt[h.nr]};
+        dazu(merk, merken(von, r, linie));
+        return false;
     };
     // Horizontal bars whose rows are too low for every name: a value whose row shows none has no
     // label, which would stand there unnamed.
@@ -2032,22 +2126,33 @@ void VtChart::wertmarkenSetzen() const
     const auto leitung = [](const QPointF& p, const QRectF& r) { return QLineF(p, QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()))); };
     // A line from a polar chart's point to its label crosses no name (its own spoke's neither, which
     // it would strike through), no other label and no other such line (but those from the same place).
-    const auto leitungFrei = [&](const QLineF& s, const Lage& l) {
+    // (What it crosses: nothing (-1), a name (which stays where it is: `kBleibend`), or a label placed
+    // (`false` with its number) or its line (`true`).)
+    const auto leitungQuer = [&](const QLineF& s, const Lage& l) -> std::pair<qsizetype, bool> {
         // (Only what comes near the line's extent is measured.)
         const QRectF umriss = QRectF(s.p1(), s.p2()).normalized();
         for (int j = 0; j < speichen.size(); ++j)
-            if (speichen[j].name && !abseitsDesStrichs(*speichen[j].name, s, 2) && abstandZumStrich(*speichen[j].name, s) < 1.01) return false;
+            if (speichen[j].name && !abseitsDesStrichs(*speichen[j].name, s, 2) && abstandZumStrich(*speichen[j].name, s) < 1.01) return {kBleibend, false};
         for (qsizetype i = 0; gesetzt && i < gesetzt->size(); ++i) {
             const Platz& p = (*gesetzt)[i];
             if (p.r.isEmpty() || &lagen[i] == &l) continue;
-            if (!abseitsDesStrichs(p.r, s, 2) && abstandZumStrich(p.r, s) < 1.01) return false;
+            if (!abseitsDesStrichs(p.r, s, 2) && abstandZumStrich(p.r, s) < 1.01) return {i, false};
             if (p.gefuehrt) {
                 const QLineF a = leitung(lagen[i].punkt, p.r);
                 if (!abseitsDesStrichs(umriss, a, 2) && QLineF(a.p1(), s.p1()).length() > 1.5 && a.intersects(s) == QLineF::BoundedIntersection)
-                    return false;
+                    return {i, true};
             }
         }
-        return true;
+        return {-1, false};
+    };
+    const auto leitungFrei = [&](const QLineF& s, const Lage& l) { return leitungQuer(s, l).first == -1; };
+    // (And with what kept it from being free, as `freiGemerkt` keeps it, for the place it leads to.)
+    const auto leitungFreiGemerkt = [&](Merk& merk, const QLineF& s, const Lage& l) {
+        const auto [von, linie] = leitungQuer(s, l);
+        if (von == -1) return true;
+        if (von == kBleibend) merk.a = kBleibend;
+        else dazu(merk, merken(von, std::as_const(plaetze)[von].r, linie));
+        return false;
     };
     // The places along a polar chart's spoke, out from its point first, then in towards the middle,
     // ever a little further from it and turned a little to either side, where it reads as its spoke's
@@ -2056,8 +2161,14 @@ void VtChart::wertmarkenSetzen() const
     // (Whether a place reads as its spoke's depends on the spokes and the points alone, not on the
     // labels placed: each label's places that do are found once, as far as they were asked for, and
     // kept for the next time the label is placed again round another.)
+    struct SpurOrt {
+        QRectF q;
+        bool gefuehrt;
+        Merk merk;                    // what kept it from being free (see `freiGemerkt`)
+        signed char ohneFeste = -1;   // whether it is clear of the chart's own texts; -1: not asked yet
+    };
     struct Spur {
-        std::vector<std::pair<QRectF, bool>> orte;
+        std::vector<SpurOrt> orte;
         double d = 0;       // how far out the next place to try lies
         int seite = 0, dreh = 0;
         bool fertig = false;
@@ -2096,40 +2207,74 @@ void VtChart::wertmarkenSetzen() const
         }
         return false;
     };
-    const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(const QRectF&)>& vorab, const std::function<bool(const QRectF&, bool)>& nehmen) {
+    const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(SpurOrt&)>& vorab, const std::function<bool(const QRectF&, bool)>& nehmen) {
         const qsizetype nr = &l - lagen.constData();
         Q_ASSERT(nr >= 0 && nr < lagen.size());
         for (size_t i = 0;; ++i) {
             // (`nehmen` may place other labels and look along their spokes: by number, not by reference.)
             if (i == spuren[size_t(nr)].orte.size() && !weiterAufDerSpur(spuren[size_t(nr)], l)) return;
-            const auto [q, gefuehrt] = spuren[size_t(nr)].orte[i];
-            if (vorab(q) && nehmen(q, gefuehrt)) return;
+            if (!vorab(spuren[size_t(nr)].orte[i])) continue;
+            const auto [q, gefuehrt] = std::pair{spuren[size_t(nr)].orte[i].q, spuren[size_t(nr)].orte[i].gefuehrt};
+            if (nehmen(q, gefuehrt)) return;
         }
     };
     // Where a label stands; `gruendlich`: a bar's label tries every place in its column, a point's
     // every place in its column, a polar chart's the places along its spoke.
-    // (So is whether a place round a label's point or its spoke's name reads as its spoke's: each
-    // answer kept by the place's number round it, for each of the three ways it is asked.)
-    std::vector<std::array<std::vector<signed char>, 3>> gelesen(size_t(lagen.size()));
-    const auto liestSich = [&](const Lage& l, int art, qsizetype k, qsizetype n, const auto& pruefen) {
-        std::vector<signed char>& v = gelesen[size_t(&l - lagen.constData())][size_t(art)];
-        if (v.size() != size_t(n)) v.assign(size_t(n), -1);
-        signed char& e = v[size_t(k)];
-        if (e < 0) e = pruefen() ? 1 : 0;
-        return e == 1;
+    // (So is whether a place round a label's point or its spoke's name reads as its spoke's, and
+    // which of those places the way it is looked round at takes at all: each label's places for
+    // each of the three ways are listed once, in their order, and each answer kept once asked. A
+    // label is placed again many times round others, each time against other labels.)
+    struct Umher {
+        QRectF q;
+        bool gefuehrt;              // led back to its point by a line (as the way asks it)
+        signed char liest = -1;    // whether it reads as its spoke's; -1: not asked yet
+        Merk merk;                 // what kept it from being free (see `freiGemerkt`)
+    };
+    struct Umherliste {
+        std::optional<std::vector<Umher>> orte;
+        size_t nie = 0;   // how many of them never will be (as the last look through it found)
+    };
+    std::vector<std::array<Umherliste, 3>> umher(size_t(lagen.size()));
+    // The first place of the list `art` of a label's that is free and reads as its spoke's (and
+    // passes `auch`), or none.
+    const auto umherFrei = [&](const Lage& l, int art, const auto& auflisten, const auto& auch) -> const Umher* {
+        Umherliste& liste = umher[size_t(&l - lagen.constData())][size_t(art)];
+        if (!liste.orte) liste.orte = auflisten();
+        // (Those that never will be, not reading as its spoke's or kept by what stays, leave the
+        // list once they are many, the others keeping their order.)
+        const auto nie = [](const Umher& u) { return u.liest == 0 || u.merk.a == kBleibend; };
+        if (liste.nie * 4 > liste.orte->size()) {
+            std::erase_if(*liste.orte, nie);
+            liste.nie = 0;
+        }
+        size_t tot = 0;
+        for (Umher& u : *liste.orte) {
+            // (One known not to read as its spoke's needs no measuring against the others.)
+            if (u.liest == 0 || !freiGemerkt(u.merk, u.q)) {
+                tot += nie(u);
+                continue;
+            }
+            if (u.liest < 0) u.liest = anSpeiche(u.q, l, u.gefuehrt) ? 1 : 0;
+            if (u.liest == 1 && auch(u)) return &u;
+            tot += nie(u);
+        }
+        liste.nie = tot;
+        return nullptr;
     };
     const auto platz = [&](const Lage& l, bool gruendlich) -> Platz {
         if (!benannt.isEmpty() && !benannt.value(l.punktNr, true)) return {};
         const QSizeF g = l.r.size();
         if (polar) {
+            const auto immer = [](Umher&) { return true; };
             // Round its point, no further than a line from it, the nearest place first; where its
             // neighbours crowd round it, with one series, beside its spoke's name; else out (or in)
             // along its spoke wherever it reads as its spoke's, led back to its point by a line.
-            {
-                const QList<QPointF>& um = rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe);
-                for (qsizetype k = 0; k < um.size(); ++k)
-                    if (const QRectF q(l.punkt + um[k], g); frei(q) && liestSich(l, 0, k, um.size(), [&] { return anSpeiche(q, l); })) return {q, false};
-            }
+            const auto umDenPunkt = [&] {
+                std::vector<Umher> v;
+                for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe)) v.push_back({QRectF(l.punkt + s, g), false});
+                return v;
+            };
+            if (const Umher* u = umherFrei(l, 0, umDenPunkt, immer)) return {u->q, false};
             // (Its spoke's one figure: the others' there are nothing, or say the same.)
             bool allein = true;
             for (int i = 0; i < m_modell.zeilen() && allein; ++i)
@@ -2137,35 +2282,39 @@ void VtChart::wertmarkenSetzen() const
             if (allein && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
                 // (In a line of the name, before or after it, or under a name below the circle (over
                 // one above it), where the two read as one.)
-                const QRectF name = *speichen[l.punktNr].name;
-                const bool unten = name.center().y() > mitte.y();
-                const QList<QPointF>& um = rundum(name, g, 0, kLuft + zeilenhoehe);
-                for (qsizetype k = 0; k < um.size(); ++k)
-                    if (const QRectF q(name.topLeft() + um[k], g);
-                        ((q.center().y() >= name.top() && q.center().y() <= name.bottom())
-                         || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
-                        && frei(q) && liestSich(l, 1, k, um.size(), [&] { return anSpeiche(q, l, m_modell.zeilen() > 1); }))
-                        return {q, false};
+                const auto amNamen = [&] {
+                    const QRectF name = *speichen[l.punktNr].name;
+                    const bool unten = name.center().y() > mitte.y();
+                    std::vector<Umher> v;
+                    for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
+                        if (const QRectF q(name.topLeft() + s, g);
+                            (q.center().y() >= name.top() && q.center().y() <= name.bottom())
+                            || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
+                            v.push_back({q, m_modell.zeilen() > 1});
+                    return v;
+                };
+                if (const Umher* u = umherFrei(l, 1, amNamen, immer)) return {u->q, false};
             }
             // (Those that find a place at their point or their name first, the others round them.)
             if (!l.linie || !gruendlich) return {};
             Platz p;
-            langsDerSpeiche(l, frei, [&](const QRectF& q, bool gefuehrt) {
-                if (gefuehrt && !leitungFrei(leitung(l.punkt, q), l)) return false;
+            const auto offen = [&](SpurOrt& o) { return freiGemerkt(o.merk, o.q) && (!o.gefuehrt || leitungFreiGemerkt(o.merk, leitung(l.punkt, o.q), l)); };
+            langsDerSpeiche(l, offen, [&](const QRectF& q, bool gefuehrt) {
                 p = {q, gefuehrt};
                 return true;
             });
             // (Of more series, beside its spoke's name, the line telling which one it is.)
             if (p.r.isEmpty() && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
-                const QRectF name = *speichen[l.punktNr].name;
-                const QList<QPointF>& um = rundum(name, g, 0, kLuft + zeilenhoehe);
-                for (qsizetype k = 0; k < um.size(); ++k) {
-                    const QRectF q(name.topLeft() + um[k], g);
-                    const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
-                    if (q.center().y() >= name.top() && q.center().y() <= name.bottom() && frei(q) && liestSich(l, 2, k, um.size(), [&] { return anSpeiche(q, l, gefuehrt); })
-                        && (!gefuehrt || leitungFrei(leitung(l.punkt, q), l)))
-                        return {q, gefuehrt};
-                }
+                const auto nebenDemNamen = [&] {
+                    const QRectF name = *speichen[l.punktNr].name;
+                    std::vector<Umher> v;
+                    for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
+                        if (const QRectF q(name.topLeft() + s, g); q.center().y() >= name.top() && q.center().y() <= name.bottom())
+                            v.push_back({q, abstand(q, l.punkt) > l.abseits + zeilenhoehe});
+                    return v;
+                };
+                if (const Umher* u = umherFrei(l, 2, nebenDemNamen, [&](Umher& n) { return !n.gefuehrt || leitungFreiGemerkt(n.merk, leitung(l.punkt, n.q), l); }))
+                    return {u->q, u->gefuehrt};
             }
             return p;
         }
@@ -2321,19 +2470,21 @@ void VtChart::wertmarkenSetzen() const
 
     // Every other value first, one after the other, each where it reads as its own.
     const qsizetype fest = belegt.size();   // the chart's own texts
-    for (const QRectF& b : std::as_const(belegt)) weit << umgeben(b);
-    QList<Platz> plaetze(lagen.size());
+    for (const QRectF& b : std::as_const(belegt)) weit << umgeben(b), weitVon << -1;
     gesetzt = &plaetze;
     const auto belegen = [&] {
         belegt.resize(fest);
         weit.resize(fest);
+        weitVon.resize(fest);
         zuruecknehmen(fest);
         leitungen.clear();
+        leitungVon.clear();
         for (qsizetype i = 0; i < plaetze.size(); ++i)
             if (!plaetze[i].r.isEmpty()) {
                 belegt << plaetze[i].r;
                 weit << umgeben(plaetze[i].r);
-                if (plaetze[i].gefuehrt) leitungen << leitung(lagen[i].punkt, plaetze[i].r);
+                weitVon << i;
+                if (plaetze[i].gefuehrt) leitungen << leitung(lagen[i].punkt, plaetze[i].r), leitungVon << std::pair{i, plaetze[i].r};
             }
     };
     const auto setzen = [&](qsizetype i, const Platz& p) {
@@ -2341,23 +2492,39 @@ void VtChart::wertmarkenSetzen() const
         if (p.r.isEmpty()) return false;
         belegt << p.r;
         weit << umgeben(p.r);
-        if (p.gefuehrt) leitungen << leitung(lagen[i].punkt, p.r);
+        weitVon << i;
+        if (p.gefuehrt) leitungen << leitung(lagen[i].punkt, p.r), leitungVon << std::pair{i, p.r};
         return true;
     };
     const qsizetype echte = std::find_if(lagen.begin(), lagen.end(), [](const Lage& l) { return l.null; }) - lagen.begin();
-    for (qsizetype i = 0; i < echte; ++i) setzen(i, platz(lagen[i], false));
+    // Placed again for the zeros alone (the rings' amounts set since, which only the zeros give way
+    // to): the others stand where they stood, and the zeros find what they found round them.
+    QList<bool> quergelegt(lagen.size(), false);
+    const bool wieZuvor = nurNullen && std::all_of(lagen.cbegin(), lagen.cbegin() + echte, [&](const Lage& l) { return m_markenplaetze.contains(l.text); });
+    if (wieZuvor) {
+        for (qsizetype i = 0; i < echte; ++i) {
+            const Markenplatz& m = m_markenplaetze[lagen[i].text];
+            plaetze[i] = {m.r, m.gefuehrt};
+            quergelegt[i] = m.quergelegt;
+        }
+        belegen();
+    }
+    for (qsizetype i = 0; !wieZuvor && i < echte; ++i) setzen(i, platz(lagen[i], false));
     // A point's value left without a place: every place in its column (a polar chart's: along its
     // spoke, led back by a line).
-    for (qsizetype i = 0; i < echte; ++i)
+    for (qsizetype i = 0; !wieZuvor && i < echte; ++i)
         if (plaetze[i].r.isEmpty() && !lagen[i].fuss) setzen(i, platz(lagen[i], true));
     // A polar chart's figure left without a place (the greatest first): where a place along its spoke
     // is taken by one or two labels only, it takes that place and they theirs again round it, where
     // every one of them still finds one.
-    for (qsizetype i = 0; polar && i < echte; ++i) {
+    for (qsizetype i = 0; polar && !wieZuvor && i < echte; ++i) {
         const Lage& l = lagen[i];
         if (!plaetze[i].r.isEmpty() || !l.linie) continue;
         int versuche = 0;
-        const auto ohneFeste = [&](const QRectF& q) { return std::none_of(weit.cbegin(), weit.cbegin() + fest, [&](const QRectF& b) { return b.intersects(q); }); };
+        const auto ohneFeste = [&](SpurOrt& o) {
+            if (o.ohneFeste < 0) o.ohneFeste = std::none_of(weit.cbegin(), weit.cbegin() + fest, [&](const QRectF& b) { return b.intersects(o.q); });
+            return o.ohneFeste == 1;
+        };
         langsDerSpeiche(l, ohneFeste, [&](const QRectF& q, bool gefuehrt) {
             QList<qsizetype> imWeg;
             for (qsizetype j = 0; j < echte; ++j)
@@ -2420,7 +2587,7 @@ void VtChart::wertmarkenSetzen() const
         }
         return false;
     };
-    for (int runde = 0, weiter = 1; weiter && runde < 2 && !polar; ++runde) {
+    for (int runde = 0, weiter = 1; weiter && runde < 2 && !polar && !wieZuvor; ++runde) {
         weiter = 0;
         for (qsizetype i = 0; i < echte; ++i) {
             const Lage& l = lagen[i];
@@ -2458,7 +2625,6 @@ void VtChart::wertmarkenSetzen() const
     }
     // An upright label with no place (a long figure in a plot lower than it): across, where it
     // fits at its own bar or point, rather than none.
-    QList<bool> quergelegt(lagen.size(), false);
     const auto querLegen = [&] {
         for (qsizetype i = 0; aufrecht && i < echte; ++i) {
             if (!plaetze[i].r.isEmpty()) continue;
@@ -2475,17 +2641,21 @@ void VtChart::wertmarkenSetzen() const
             else l = aufrechte;
         }
     };
-    querLegen();
+    if (!wieZuvor) querLegen();
     // Those that found no place clear of the lines: the nearest place a line crosses, upright, then
     // across.
     if (strichfrei) {
         strichfrei = false;
-        for (qsizetype i = 0; i < echte; ++i)
+        for (qsizetype i = 0; !wieZuvor && i < echte; ++i)
             if (plaetze[i].r.isEmpty() && !setzen(i, platz(lagen[i], false))) setzen(i, platz(lagen[i], true));
-        querLegen();
+        if (!wieZuvor) querLegen();
     }
+    m_markenplaetze.clear();
+    for (qsizetype i = 0; i < echte; ++i) m_markenplaetze.insert(lagen[i].text, {plaetze[i].r, plaetze[i].gefuehrt, quergelegt[i]});
     mitRingen = true;
-    for (qsizetype i = echte; i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
+    // (Where another value found no place, the zeros give way all the same, and need none.)
+    const bool nullenOhne = std::any_of(plaetze.cbegin(), plaetze.cbegin() + echte, [](const Platz& p) { return p.r.isEmpty(); });
+    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
 
     for (qsizetype i = 0; i < lagen.size(); ++i) {
         const Lage& l = lagen[i];

@@ -8,8 +8,10 @@
 // the model's font size, inside the plot area, at its own point and apart from every other text.
 // The legend is the control's own too: the series' below the title, in rows and columns where one
 // row does not hold it, each name whole; a pie's slices' at its right, in columns.
+#include <QHash>
 #include <QImage>
 #include <QMargins>
+#include <QRectF>
 #include <QWidget>
 
 #include "platform/chart/modell.h"
@@ -77,7 +79,8 @@ private:
     int ringeSetzen(bool marken) const;
     // The value labels of the model, made anew for each chart.
     void wertmarkenAnlegen(QChart* c);
-    void wertmarkenSetzen() const;
+    // (`nurNullen`: the other labels stand where the last time placed them.)
+    void wertmarkenSetzen(bool nurNullen = false) const;
     void tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const;
     double tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const;
 
@@ -90,6 +93,13 @@ private:
         QGraphicsLineItem* linie;   // back to a pie's slice from a label that moved off it
     };
     QList<Wertmarke> m_marken;
+    // Where each label but a zero's was last placed (an empty place: none), whether a line leads it
+    // back to its point, and whether it was laid across for want of room upright.
+    struct Markenplatz {
+        QRectF r;
+        bool gefuehrt = false, quergelegt = false;
+    };
+    mutable QHash<const QGraphicsSimpleTextItem*, Markenplatz> m_markenplaetze;
 
     struct Legendeneintrag {
         QGraphicsRectItem* marke;
