@@ -554,7 +554,7 @@ std::optional<QByteArray> ganzLesen(int fd, qint64 grenze)
 {
     if (fd < 0) return std::nullopt;
     auto scheitern = [fd](int e) -> std::optional<QByteArray> {
-        ::close(fd);
+        schliessen(fd);
         errno = e;
         return std::nullopt;
     };
@@ -576,16 +576,16 @@ std::optional<QByteArray> ganzLesen(int fd, qint64 grenze)
         if (n == 0) break;
         gelesen += n;
     }
-    ::close(fd);
+    schliessen(fd);
     inhalt.truncate(qsizetype(gelesen));
     return inhalt;
 }
 
 } // namespace
 
-std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze)
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze, bool ohneVerweis)
 {
-    return ganzLesen(ohneWartenOeffnen(pfad), grenze);
+    return ganzLesen(ohneWartenOeffnen(pfad, ohneVerweis), grenze);
 }
 
 std::optional<QByteArray> anfangLesen(const QString& pfad, qsizetype laenge, bool ohneVerweis)

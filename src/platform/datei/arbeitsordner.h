@@ -152,7 +152,7 @@ inline constexpr qint64 kDateiGrenze = qint64(256) << 20;
 int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis = false);
 // The whole file read that way, at most `grenze` bytes of it; nullopt with errno when it cannot
 // be (EFBIG for a longer file, also one that grew while it was read).
-std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze = kDateiGrenze);
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad, qint64 grenze = kDateiGrenze, bool ohneVerweis = false);
 // The first `laenge` bytes of the file, opened that way (fewer for a shorter file), for telling
 // its kind by its beginning; nullopt with errno when it cannot be opened or read.
 std::optional<QByteArray> anfangLesen(const QString& pfad, qsizetype laenge, bool ohneVerweis = false);

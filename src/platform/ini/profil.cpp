@@ -1,7 +1,6 @@
 #include "platform/ini/profil.h"
 
 #include "platform/datei/arbeitsordner.h"
-#include "platform/datei/gehalten.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -207,32 +206,21 @@ Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr, bool ohneVerwe
         bekannt = it->zeilen;
     }
     l.unlock();
-    QFile f;
 #ifdef Q_OS_UNIX
-    // Nor is a pipe laid under the name meanwhile waited on.
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ohneVerweis ? O_NOFOLLOW : 0));
-    struct stat s {};
-    if (fd < 0) return nullptr;
-    const bool angesehen = ::fstat(fd, &s) == 0;
-    // Nor is a file the database engine holds read beside it: the close would drop the engine's
-    // locks on it (datei/gehalten.h).
-    if (angesehen && datei::gehalten(s)) {
-        datei::schliessen(fd);
-        return nullptr;
-    }
-    // Nor is a file read that no settings file ever grows to: it would fill the memory.
-    if (!angesehen || !S_ISREG(s.st_mode) || s.st_size > datei::kTextdateiGrenze || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
-    }
+    // Nor is a pipe laid under the name meanwhile waited on, nor a file the database engine holds
+    // read beside it (its close would drop the engine's locks on it), nor a file read that no
+    // settings file ever grows to: it would fill the memory.
+    const std::optional<QByteArray> gelesen = datei::ohneWartenLesen(datei, datei::kTextdateiGrenze, ohneVerweis);
+    if (!gelesen) return nullptr;
+    const QByteArray& daten = *gelesen;
 #else
     Q_UNUSED(ohneVerweis);
-    f.setFileName(datei);
+    QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
-#endif
     // One byte past the bound tells a file that grew meanwhile.
     const QByteArray daten = f.read(datei::kTextdateiGrenze + 1);
     f.close();
+#endif
     if (daten.size() > datei::kTextdateiGrenze) return nullptr;
     const Zeilen zeilen = bekannt && gleicheBytes(*bekannt, daten) ? bekannt
                                                                   : std::make_shared<const QList<Zeile>>(zeilenLesen(daten));
