@@ -743,7 +743,8 @@ void setFremdformatLeser(FremdformatLeser leser) { fremdformatLeser() = std::mov
 
 namespace {
 
-// Whether the file under `pfad` begins as a file of ours. Never opened beside the engine where
+// Whether the file under `pfad` begins as a file of ours; with `ohneVerweis` the file under the name
+// itself, never what a link laid there meanwhile points at. Never opened beside the engine where
 // the engine holds it (the open client, read again for the list of clients, or named as a link):
 // such a file is ours, and a close of our own would drop the engine's locks on it. Nor is a pipe
 // laid under the name waited on: the engine then names what lies there.
@@ -755,12 +756,6 @@ bool kopfEigen(const QString& pfad, bool ohneVerweis)
         return true;
     }
     return kopf->isEmpty() || kopf->startsWith("SQLite format 3");
-}
-
-// The same for the file under the name itself, never what a link laid there meanwhile points at.
-bool eigenesFormatOhneVerweis(const QString& pfad)
-{
-    return kopfEigen(pfad, true);
 }
 
 } // namespace
@@ -852,7 +847,7 @@ Database Workspace::oeffnen(const QString& name, bool exklusiv, bool nurLesen, b
     pfadPruefen(name);
     leerPruefen(name);
     // Only for reading: who opens a file to write never gets a copy that nothing reaches back from.
-    if (nurLesen && fremdformatLeser() && !(ohneVerweis ? eigenesFormatOhneVerweis(name) : eigenesFormat(name))) {
+    if (nurLesen && fremdformatLeser() && !kopfEigen(name, ohneVerweis)) {
         const QString kopie = fremdformatLeser()(name);
         if (kopie.isEmpty() || !eigenesFormat(kopie)) throw Fehler(3049, name);
         return OpenDatabase(kopie, false, true);
