@@ -150,10 +150,8 @@ class Zeilenvergleich {
 public:
     Zeilenvergleich(const QString& tabelle, QStringList felder) : m_felder(std::move(felder))
     {
-        for (const Bezug& b : Bezuege())
-            if (b.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0)
-                for (const QString& f : std::as_const(m_felder))
-                    if (f.compare(b.feld, Qt::CaseInsensitive) == 0 && !m_bezuege.contains(f)) m_bezuege << f;
+        for (const QString& f : std::as_const(m_felder))
+            if (!BezugTabelle(tabelle, f).isEmpty()) m_bezuege << f;
     }
     // `ohne`: fields of the row taken as empty, as the import stores it.
     void hinzu(const db::Recordset& rs, const QStringList& ohne, const QVariant& nr)
