@@ -1161,7 +1161,8 @@ int VtChart::ringeSetzen(bool marken) const
         const bool ohne = std::any_of(m_marken.begin(), m_marken.end(), [&](const Wertmarke& w) { return w.punkt == j && w.wert != 0 && !w.text->isVisible(); });
         speichennamen << std::pair{r, ohne};
     }
-    const double zeile = QFontMetricsF(m_radien.first()->font()).height();
+    const QFontMetricsF fm(m_radien.first()->font());
+    const double zeile = fm.height();
     const auto liestSichAlsFehlende = [&](const QRectF& q) {
         double naechste = std::numeric_limits<double>::infinity();
         for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
@@ -1172,7 +1173,6 @@ int VtChart::ringeSetzen(bool marken) const
             return darunter || daneben || (n.second && abstandZwischen(q, r) <= naechste + kLuft);
         });
     };
-    const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
     QList<QLineF> linien;   // and the lines that lead labels back to their points
     for (const Wertmarke& w : m_marken)
