@@ -18,15 +18,10 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QChart>
-#include <QTextStream>
 
 #include <cstdio>
 
 #include "core/mandant.h"
-#include "core/programm.h"
-#include "core/zahlenformate.h"
-#include "core/zeitraum.h"
-#include "core/einstellungsdatei.h"
 #include "kontoblatt/grafik.h"
 #include "listen/abfrage.h"
 #include "listen/auswertung.h"
@@ -35,7 +30,6 @@
 #include "messen.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/db/database.h"
-#include "platform/db/workspace.h"
 
 namespace {
 

@@ -466,6 +466,22 @@ QStringList speichenBenannt(chart::VtChart& c, const QString& wo)
     return r;
 }
 
+// Whether a polar chart's figure of series `i` at spoke `j` has its label among `marken` (each
+// label's text and place): one that says it and reads as its spoke's, nearest it of the spokes with
+// that figure.
+bool beschriftet(const chart::Modell& m, const QList<wertmarken::Speiche>& sp, const QList<std::pair<QString, QRectF>>& marken, int i, int j)
+{
+    const QString text = betrag(m.Werte[i][j]);
+    return std::any_of(marken.begin(), marken.end(), [&](const auto& mk) {
+        if (mk.first != text) return false;
+        int naechste = -1;
+        for (int k = 0; k < sp.size(); ++k)
+            if (betrag(m.Werte[i].value(k)) == text && (naechste < 0 || wertmarken::abstand(mk.second, sp[k]) < wertmarken::abstand(mk.second, sp[naechste])))
+                naechste = k;
+        return naechste == j;
+    });
+}
+
 // A polar chart's amounts of its rings, a scale, never read with a name, where a reader takes the
 // amount for that spoke's figure: under or over it within a line, or in its line; nor stand nearest
 // the name of a spoke one of whose figures has no label.
@@ -484,19 +500,6 @@ QStringList ringeBeiFehlenden(chart::VtChart& c, const QString& wo)
         else if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && kBetrag.match(t->toPlainText()).hasMatch())
             ringe << std::pair{t->toPlainText(), t->sceneBoundingRect().translated(-null)};
     }
-    // (A figure has its label where one that says it reads as its spoke's: nearest it of the spokes
-    // with that figure.)
-    const auto beschriftet = [&](int i, int j) {
-        const QString text = betrag(m.Werte[i][j]);
-        return std::any_of(marken.begin(), marken.end(), [&](const auto& mk) {
-            if (mk.first != text) return false;
-            int naechste = -1;
-            for (int k = 0; k < sp.size(); ++k)
-                if (betrag(m.Werte[i].value(k)) == text && (naechste < 0 || wertmarken::abstand(mk.second, sp[k]) < wertmarken::abstand(mk.second, sp[naechste])))
-                    naechste = k;
-            return naechste == j;
-        });
-    };
     for (const auto& [text, q] : ringe) {
         const double zeile = q.height();   // (its own line)
         int naechste = -1;
@@ -513,7 +516,7 @@ QStringList ringeBeiFehlenden(chart::VtChart& c, const QString& wo)
             }
             if (j != naechste) continue;
             for (int i = 0; i < m.zeilen(); ++i)
-                if (const double w = m.Werte[i].value(j); w != 0 && !beschriftet(i, j))
+                if (const double w = m.Werte[i].value(j); w != 0 && !beschriftet(m, sp, marken, i, j))
                     r << QStringLiteral("%1: der Ring \"%2\" steht bei \"%3\", dessen %4 keine Marke hat").arg(wo, text, m.Kategorien.value(j), betrag(w));
         }
     }
@@ -538,16 +541,7 @@ QStringList mitMarke(chart::VtChart& c, const QString& wo, const QStringList& na
         for (int i = 0; i < m.zeilen(); ++i) {
             const double w = m.Werte[i].value(j);
             if (w == 0) continue;
-            // (Its label: one that says it, nearest its spoke of those with that figure.)
-            const bool da = std::any_of(marken.begin(), marken.end(), [&](const auto& mk) {
-                if (mk.first != betrag(w)) return false;
-                int naechste = -1;
-                for (int k = 0; k < sp.size(); ++k)
-                    if (betrag(m.Werte[i].value(k)) == mk.first && (naechste < 0 || wertmarken::abstand(mk.second, sp[k]) < wertmarken::abstand(mk.second, sp[naechste])))
-                        naechste = k;
-                return naechste == j;
-            });
-            if (!da) r << QStringLiteral("%1: \"%2\" bei \"%3\" ohne Marke").arg(wo, betrag(w), m.Kategorien.value(j));
+            if (!beschriftet(m, sp, marken, i, j)) r << QStringLiteral("%1: \"%2\" bei \"%3\" ohne Marke").arg(wo, betrag(w), m.Kategorien.value(j));
         }
     }
     return r;

@@ -221,6 +221,9 @@ void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Mo
 // not "<br>", which a name may hold as its text.
 constexpr QChar kZeilenwechsel = QChar::LineSeparator;
 
+// A name broken into lines so, as markup for its text item: each line as typed, "<br>" between them.
+QString zeilenAlsHtml(const QString& t) { return ui::alsHtml(t).replace(kZeilenwechsel, QStringLiteral("<br>")); }
+
 // A name with blanks may take two lines, split where its longer line is shortest.
 QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
 {
@@ -906,9 +909,7 @@ void VtChart::namenSetzen() const
     QList<QSizeF> groessen;
     for (int i = 0; i < n; ++i) {
         QGraphicsTextItem* t = m_namen[i];
-        QStringList teile = gezeigt[i].split(kZeilenwechsel);
-        for (QString& z : teile) z = z.toHtmlEscaped();
-        const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>")));
+        const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), zeilenAlsHtml(gezeigt[i]));
         htmlSetzen(t, html);
         const QSizeF g = t->data(2).toSizeF();
         groessen << g;
@@ -995,11 +996,7 @@ void VtChart::speichenSetzen() const
     if (c->legend()->isVisible()) namenraum.setTop(std::max(raum.top(), c->legend()->geometry().top() + m_legendenRaum));
     const int n = int(m_speichen.size());
     const QFontMetricsF fm(achsenschrift(c, m_modell));
-    const auto html = [](const QString& zeilen) {
-        QStringList teile = zeilen.split(kZeilenwechsel);
-        for (QString& t : teile) t = t.toHtmlEscaped();
-        return QStringLiteral("<div align=\"center\">%1</div>").arg(teile.join(QStringLiteral("<br>")));
-    };
+    const auto html = [](const QString& zeilen) { return QStringLiteral("<div align=\"center\">%1</div>").arg(zeilenAlsHtml(zeilen)); };
     // Each name's rectangle outside a circle of radius `r` round `m`, beyond the end of its spoke:
     // centred over a spoke that points up or down (across one that points sideways), else reaching
     // away from the spoke's end, as a name at the right of the circle starts at its spoke.
@@ -1164,7 +1161,8 @@ int VtChart::ringeSetzen(bool marken) const
         const bool ohne = std::any_of(m_marken.begin(), m_marken.end(), [&](const Wertmarke& w) { return w.punkt == j && w.wert != 0 && !w.text->isVisible(); });
         speichennamen << std::pair{r, ohne};
     }
-    const double zeile = QFontMetricsF(m_radien.first()->font()).height();
+    const QFontMetricsF fm(m_radien.first()->font());
+    const double zeile = fm.height();
     const auto liestSichAlsFehlende = [&](const QRectF& q) {
         double naechste = std::numeric_limits<double>::infinity();
         for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
@@ -1175,7 +1173,6 @@ int VtChart::ringeSetzen(bool marken) const
             return darunter || daneben || (n.second && abstandZwischen(q, r) <= naechste + kLuft);
         });
     };
-    const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
     QList<QLineF> linien;   // and the lines that lead labels back to their points
     for (const Wertmarke& w : m_marken)
@@ -2121,8 +2118,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         for (const auto& [d, p] : orte) liste << p;
         return liste;
     };
-    // The labels placed so far (set below), and the line back to a point from a label.
-    const QList<Platz>* gesetzt = nullptr;
+    // The line back to a point from a label.
     const auto leitung = [](const QPointF& p, const QRectF& r) { return QLineF(p, QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()))); };
     // A line from a polar chart's point to its label crosses no name (its own spoke's neither, which
     // it would strike through), no other label and no other such line (but those from the same place).
@@ -2133,8 +2129,8 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         const QRectF umriss = QRectF(s.p1(), s.p2()).normalized();
         for (int j = 0; j < speichen.size(); ++j)
             if (speichen[j].name && !abseitsDesStrichs(*speichen[j].name, s, 2) && abstandZumStrich(*speichen[j].name, s) < 1.01) return {kBleibend, false};
-        for (qsizetype i = 0; gesetzt && i < gesetzt->size(); ++i) {
-            const Platz& p = (*gesetzt)[i];
+        for (qsizetype i = 0; i < plaetze.size(); ++i) {
+            const Platz& p = std::as_const(plaetze)[i];
             if (p.r.isEmpty() || &lagen[i] == &l) continue;
             if (!abseitsDesStrichs(p.r, s, 2) && abstandZumStrich(p.r, s) < 1.01) return {i, false};
             if (p.gefuehrt) {
@@ -2210,12 +2206,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     const auto langsDerSpeiche = [&](const Lage& l, const std::function<bool(SpurOrt&)>& vorab, const std::function<bool(const QRectF&, bool)>& nehmen) {
         const qsizetype nr = &l - lagen.constData();
         Q_ASSERT(nr >= 0 && nr < lagen.size());
+        Spur& spur = spuren[size_t(nr)];
         for (size_t i = 0;; ++i) {
-            // (`nehmen` may place other labels and look along their spokes: by number, not by reference.)
-            if (i == spuren[size_t(nr)].orte.size() && !weiterAufDerSpur(spuren[size_t(nr)], l)) return;
-            if (!vorab(spuren[size_t(nr)].orte[i])) continue;
-            const auto [q, gefuehrt] = std::pair{spuren[size_t(nr)].orte[i].q, spuren[size_t(nr)].orte[i].gefuehrt};
-            if (nehmen(q, gefuehrt)) return;
+            if (i == spur.orte.size() && !weiterAufDerSpur(spur, l)) return;
+            if (!vorab(spur.orte[i])) continue;
+            // (`nehmen` may place other labels and look along their spokes: a copy, not a reference
+            // into a list that may grow meanwhile.)
+            const SpurOrt o = spur.orte[i];
+            if (nehmen(o.q, o.gefuehrt)) return;
         }
     };
     // Where a label stands; `gruendlich`: a bar's label tries every place in its column, a point's
@@ -2471,7 +2469,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     // Every other value first, one after the other, each where it reads as its own.
     const qsizetype fest = belegt.size();   // the chart's own texts
     for (const QRectF& b : std::as_const(belegt)) weit << umgeben(b), weitVon << -1;
-    gesetzt = &plaetze;
     const auto belegen = [&] {
         belegt.resize(fest);
         weit.resize(fest);
