@@ -4,6 +4,7 @@
 // neither the title nor the legend stands), and clear of every other text of the chart: a label that
 // touches another reads as one figure with it.
 
+#include <QHash>
 #include <QLocale>
 #include <QMap>
 #include <QStringList>
@@ -383,7 +384,13 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     // (Upright labels one to a column, the columns holding them with a little room to spare: that room
     // is all they keep across.)
     const double dicke = marken.first()->boundingRect().height();
-    const bool eineJeSpalte = !saetze.isEmpty() || m.zeilen() == 1;
+    // (A bar's label in its own bar's column; a point's in its point's column, where no column holds two
+    // figures, the zeros giving way to them.)
+    bool eineJeSpalte = !saetze.isEmpty();
+    if (!eineJeSpalte) {
+        QHash<int, int> figuren;
+        eineJeSpalte = std::none_of(enden.begin(), enden.end(), [&](const Ende& e) { return !e.fuss && e.wert != 0 && ++figuren[e.spalte] > 1; });
+    }
     if (aufrecht && eineJeSpalte && naechste - dicke >= 2.5) luft.setWidth(std::min(4.0 + reserve, naechste - dicke - 0.3));
     const QList<Speiche> sp = polar ? speichen(c) : QList<Speiche>();
     // Each label shown belongs to the nearest end or point of its value.

@@ -1570,7 +1570,8 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             weg = QPointF(w.wert >= 0 ? 1 : -1, 0);
         } else {
             r.moveCenter(anker);
-            if (!polar) spalten << anker.x();
+            // (A zero's bar draws nothing: it makes no column of its own.)
+            if (!polar && !(fuss && w.wert == 0)) spalten << anker.x();
         }
         lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe, std::abs(w.wert)};
     }
@@ -1589,9 +1590,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         double breiteste = 0, dickste = 0;
         for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width()), dickste = std::max(dickste, l.r.height());
         aufrecht = breiteste + luftUm(false, fm).width() > abstand;
-        // (One label to a column: a bar's, or a point's of a single line.)
-        if (constexpr double wenigstens = 2.5; aufrecht && (!linien || m_modell.zeilen() == 1) && abstand - dickste >= wenigstens)
-            spaltenLuft = std::min(kLuft, abstand - dickste - 0.01);
         const int reihen = linien ? std::max(1, m_modell.zeilen()) : 1;
         // Two lines' points of one column close together: the upper one's label above it, the
         // lower one's below, so that each stands nearer its own point than the other's.
@@ -1620,6 +1618,18 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             l.r.moveCenter(anker);
             if (l.weg.y() < 0) l.r.moveBottom(anker.y() - l.abseits);
             else l.r.moveTop(anker.y() + l.abseits);
+        }
+        // (The columns the labels stand in, one to each: between every two figures' labels side by
+        // side, a zero's left out, which gives way to every figure.)
+        if (aufrecht) {
+            QList<double> saeulen;
+            for (const Lage& l : lagen)
+                if (!l.null) saeulen << l.quer;
+            std::sort(saeulen.begin(), saeulen.end());
+            double eng = flaeche.width();
+            for (qsizetype i = 1; i < saeulen.size(); ++i)
+                if (saeulen[i] - saeulen[i - 1] > 0.5) eng = std::min(eng, saeulen[i] - saeulen[i - 1]);
+            if (constexpr double wenigstens = 2.5; eng - dickste >= wenigstens) spaltenLuft = std::min(kLuft, eng - dickste - 0.01);
         }
     }
     // Every other value before the zeros; neighbours one after the other, so that those too close
