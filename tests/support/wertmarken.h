@@ -251,32 +251,31 @@ inline double abstand(const QRectF& q, const Speiche& s)
 }
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
 // another spoke as near as its own, or another spoke's name in its line (at least half of the label)
-// nearer than its own breadth, or one it stands under or over (its middle within the name's width)
-// no further than a line
-// (unless that spoke's value of the series says the same), or, with
-// more than one series and no line leading it back to its point (`gefuehrt`), another series' point of
-// its spoke as near as its own (unless the two lie in one place or say the same, or it stands at its
+// nearer than its own breadth, or one it stands under or over (any part of it within the name's
+// width) no further than a line (unless that spoke's value of the series says the same), or, with
+// more than one series, another series' point of its spoke as near as its own, whether a line leads
+// it back to its point or not (unless the two lie in one place or say the same, or it stands at its
 // name and the other is nothing). Empty: it reads as its own.
-inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, const QRectF& q, int reihe, int j, double reserve = 0,
-                              bool gefuehrt = false)
+inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, const QRectF& q, int reihe, int j, double reserve = 0)
 {
     const QLocale deutsch(QLocale::German, QLocale::Germany);
     const auto text = [&](int i, int k) { return deutsch.toString(m.Werte.value(i).value(k), 'f', 2); };
     const double eigen = abstand(q, sp[j]);
     // (A label in the line of a name, at least half of it, nearer it than its own breadth, reads with
-    // it as one.)
+    // it as one; and so does one under or over it within a line, as far as the two overlap across.)
     const auto nebenan = [&](const QRectF& n) {
-        return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
-                && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve)
-               || (q.center().x() >= n.left() - reserve && q.center().x() <= n.right() + reserve
-                   && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve);
+        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
+               && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve;
+    };
+    const auto darunter = [&](const QRectF& n) {
+        return q.right() > n.left() - reserve && q.left() < n.right() + reserve && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve;
     };
     for (int k = 0; k < sp.size(); ++k) {
         if (k == j || text(reihe, k) == text(reihe, j)) continue;
         if (abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && nebenan(*sp[k].name)) return QStringLiteral("neben dem Namen \"%1\"").arg(m.Kategorien.value(k));
+        if (sp[k].name && darunter(*sp[k].name)) return QStringLiteral("unter oder über dem Namen \"%1\"").arg(m.Kategorien.value(k));
     }
-    if (gefuehrt) return {};
     const QPointF p = sp[j].punkte.value(reihe);
     // (At its name, within a line of it, it reads as the spoke's one figure where the other series'
     // there are nothing.)
@@ -285,6 +284,27 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
         if (i != reihe && !(amNamen && m.Werte.value(i).value(j) == 0) && QLineF(sp[j].punkte[i], p).length() > 1 && text(i, j) != text(reihe, j)
             && abstand(q, sp[j].punkte[i]) <= abstand(q, p) + 0.5 + reserve)
             return QStringLiteral("so nahe bei %1 wie bei seinem Punkt").arg(text(i, j));
+    return {};
+}
+
+// What keeps a polar chart's label saying `text`, at `q`, from reading as its figure: it reads as the
+// figure of the nearest spoke whose figure says it (and on it, of more series, the nearest point that
+// does), which must then read as its own (`speichenfehler`). Empty: it does.
+inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, const QString& text, const QRectF& q)
+{
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    int ri = -1, rj = -1;
+    for (int i = 0; i < m.zeilen(); ++i)
+        for (int j = 0; j < m.spalten() && j < sp.size(); ++j) {
+            if (deutsch.toString(m.Werte[i][j], 'f', 2) != text) continue;
+            const auto naeher = [&] {
+                const double a = abstand(q, sp[j]), b = abstand(q, sp[rj]);
+                return a < b - 0.01 || (a < b + 0.01 && abstand(q, sp[j].punkte.value(i)) < abstand(q, sp[rj].punkte.value(ri)));
+            };
+            if (ri < 0 || naeher()) ri = i, rj = j;
+        }
+    if (ri < 0) return QStringLiteral("\"%1\" ist kein Wert des Diagramms").arg(text);
+    if (const QString f = speichenfehler(m, sp, q, ri, rj); !f.isEmpty()) return QStringLiteral("\"%1\" (%2) %3").arg(text, m.Kategorien.value(rj), f);
     return {};
 }
 
@@ -606,7 +626,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                                                   && (unten ? q.top() >= kern.bottom() : q.bottom() <= kern.top());
                             if (!kern.isEmpty() && !daneben && !darunter) continue;
                             const bool leer = frei(q);
-                            platz = leer && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve, !kern.isEmpty() && m.zeilen() > 1).isEmpty();
+                            platz = leer && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve).isEmpty();
                             fremd += leer && !platz;
                         }
             }

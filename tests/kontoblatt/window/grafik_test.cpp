@@ -175,15 +175,15 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 }
 
 // Each value label shown reads the value of the point it stands at. A line's or an XY chart's: the
-// point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside (or, where
-// it finds no room there, past its foot), never across its end or its foot, nearer to it (inside or
-// past its foot: to the bar) than to any other bar's end or point, in its own bar's column among its
-// category's bars. A pie's: the slice a line leads back to
+// point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside, never across
+// its end or its foot nor past its foot (on the other side of zero, where a gain's figure reads as a
+// loss), nearer to it (inside: to the bar) than to any other bar's end or point, in its own bar's
+// column among its category's bars. A pie's: the slice a line leads back to
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
-// points) nearer than any other, and with more series its own point nearer than the other series' on
-// its spoke (unless a line leads it back to its point); a line that leads it back to its point crosses
-// no name (its own spoke's neither), no other label and no other such line. No label covers a point's
-// marker.
+// points) nearer than any other, under or over no other spoke's name, and with more series its own
+// point nearer than the other series' on its spoke (a line leading it back to its point or not); a line
+// that leads it back to its point crosses no name (its own spoke's neither), no other label and no
+// other such line. No label covers a point's marker.
 QStringList zuordnung(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -223,23 +223,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         for (const QLineF& l : linien)
             if (abstand(rt, l.p2()) < naechste) von = l.p1(), linie = l, naechste = abstand(rt, l.p2());
         if (polar) {
-            // Its spoke and series: of those of its value, the nearest spoke, and on it the nearest point.
-            int ri = -1, rj = -1;
-            for (int i = 0; i < c.modell().zeilen(); ++i)
-                for (int j = 0; j < spalten && j < sp.size(); ++j) {
-                    if (betrag(c.modell().Werte[i][j]) != text) continue;
-                    const auto naeher = [&] {
-                        const double a = wertmarken::abstand(rt, sp[j]), b = wertmarken::abstand(rt, sp[rj]);
-                        return a < b - 0.01 || (a < b + 0.01 && abstand(rt, sp[j].punkte.value(i)) < abstand(rt, sp[rj].punkte.value(ri)));
-                    };
-                    if (ri < 0 || naeher()) ri = i, rj = j;
-                }
-            if (ri < 0) {
-                r << QStringLiteral("%1: \"%2\" ist kein Wert des Diagramms").arg(wo, text);
-                continue;
-            }
-            if (const QString f = wertmarken::speichenfehler(c.modell(), sp, rt, ri, rj, 0, linie.has_value()); !f.isEmpty())
-                r << QStringLiteral("%1: \"%2\" (%3) %4").arg(wo, text, c.modell().Kategorien.value(rj), f);
+            if (const QString f = wertmarken::speichenmarke(c.modell(), sp, text, rt); !f.isEmpty()) r << QStringLiteral("%1: %2").arg(wo, f);
             if (linie) {
                 for (int j = 0; j < sp.size(); ++j)
                     if (sp[j].name && wertmarken::abstand(*sp[j].name, *linie) < 0.5)
@@ -259,9 +243,8 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             return k < enden && (punkte[k].second == 0 || (quer ? b.width() : b.height()) < 1) && text != betrag(0);
         };
         // Where a bar's label stands along its bar: beyond its end, inside it (or beside a horizontal
-        // bar in its row), past its foot (where no room is left beyond the end, and it reads as the
-        // bar's by its place in the column), or across its end or its foot, where it reads as neither
-        // inside nor outside.
+        // bar in its row), past its foot (on the other side of zero), or across its end or its foot,
+        // where it reads as neither inside nor outside.
         enum class Lage { Jenseits, Innen, HinterDemFuss, UeberDemEnde, UeberDemFuss };
         const auto lage = [&](qsizetype k) {
             const QRectF b = saetze.value(k / spalten).value(k % spalten);
@@ -314,6 +297,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         if (eigen < enden && punkte[eigen].second != 0 && !von) {
             if (const Lage l = lage(eigen); l == Lage::UeberDemEnde) r << QStringLiteral("%1: \"%2\" über dem Ende seines Balkens").arg(wo, text);
             else if (l == Lage::UeberDemFuss) r << QStringLiteral("%1: \"%2\" über dem Fuß seines Balkens").arg(wo, text);
+            else if (l == Lage::HinterDemFuss) r << QStringLiteral("%1: \"%2\" jenseits der Null, bei den Beträgen des anderen Vorzeichens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
         // column: across the bars, the bar nearest to its middle is one of the category's, its own.
@@ -393,8 +377,9 @@ QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
 
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
 // holds them, or its start shortened with "…"; no row that has room for a line goes without its
-// name, nor any row whose value has its label; and a row that shows its name and has a figure shows
-// its value (of more series, one of them at least), its label's middle in the row.
+// name, nor any row whose value has its label; and where rows lower than a line name only some of
+// them, a row that shows its name and has a figure shows its value (of more series, one of them at
+// least), its label's middle in the row.
 QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -438,7 +423,7 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
             else
                 ohne << betrag(w);
         }
-        if (!gezeigt.isEmpty() && !mit && !ohne.isEmpty())
+        if (zeile < linie && !gezeigt.isEmpty() && !mit && !ohne.isEmpty())
             r << QStringLiteral("%1: Zeile \"%2\" benannt, ohne ihren Wert %3").arg(wo, namen[j], ohne.join(QStringLiteral(", ")));
     }
     return r;
@@ -895,6 +880,48 @@ TEST(VtChart, PieValuesStandAtTheirSlices)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// A pie draws no slice for a zero and places no label for one: it would stand at a neighbour's edge,
+// or, where the series drawn is nothing but zeros (the debit of an income account's year), twelve of
+// them piled over an empty place. Every slice drawn has its label.
+TEST(VtChart, APieLabelsOnlyTheSlicesItDraws)
+{
+    chart::Modell m;
+    m.Titel = "8000 Hausgeldeinnahmen  Jahr:  2026";
+    m.Reihen = {"Soll", "Haben"};
+    for (int i = 1; i <= 12; ++i) m.Kategorien << QLocale(QLocale::German).monthName(i);
+    m.Werte = {QList<double>(12, 0.0), {2448, 2448, 0, 2448, 2448, 2448, 0, 2448, 2448, 2448, 2448, 4896}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    QStringList fehler;
+    for (const bool sollZuerst : {true, false})
+        for (const int typ : {13, 14, 15}) {
+            chart::Modell n = m;
+            n.Typ = typ;
+            if (!sollZuerst) {
+                std::swap(n.Reihen[0], n.Reihen[1]);
+                std::swap(n.Werte[0], n.Werte[1]);
+            }
+            chart::VtChart c;
+            c.resize(1020, 513);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(n);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2").arg(chart::Diagrammtypen()[typ], n.Reihen.first());
+            QStringList gezeigt, erwartet;
+            for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            for (const double w : n.Werte.first())
+                if (w != 0) erwartet << betrag(w);
+            gezeigt.sort();
+            erwartet.sort();
+            if (gezeigt != erwartet) fehler << QStringLiteral("%1: %2 statt %3").arg(wo, gezeigt.join(u'|'), erwartet.join(u'|'));
+            if (!erwartet.isEmpty()) fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, true, true);
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // A chart too small for all its labels, even upright and staggered: those without room are left
 // out, the others stand whole and apart at the program font's size.
 TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
@@ -934,34 +961,45 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
 // Upright labels that their columns hold with little room to spare, side by side: each one moved
 // aside by the one before it, they would crowd out a label where the crowding began, and the room
 // labels keep from one another would leave a free column without its label. The months' small
-// figures beside December's loss, in the months' chart on the small screen, as bars and as a line:
-// every one stands, each in its own column (June's too, whose column nothing else takes).
+// figures beside December's loss or gain, in the months' chart on the small screen, as bars and as a
+// line, alone and beside a previous year of nothing (whose bars draw nothing and whose zeros give
+// way): every one stands, each in its own column (June's too, whose column nothing else takes). Only
+// beside the loss, which leaves the gains' bars too little room above zero for their labels, the
+// bars' go without, none of them past its foot among the loss's figures.
 TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
 {
     chart::Modell m;
     m.Titel = "Jahresaufteilung 2026";
     m.Reihen = {"2026"};
     m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
     m.Schriftgroesse = 10;
     QStringList fehler;
-    for (const int typ : {0, 1, 3, 9, 12}) {
-        m.Typ = typ;
-        chart::VtChart c;
-        c.resize(grafikgroessen::bildschirme().first().monate);
-        c.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-        c.setModell(m);
-        QApplication::processEvents();
-        const QString art = chart::Diagrammtypen().value(typ);
-        QStringList ohne;
-        for (QGraphicsItem* i : c.diagramm()->scene()->items())
-            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != u"-1.105.201,50") ohne << t->text();
-        if (!ohne.isEmpty()) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
-        fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
-    }
+    for (const double dezember : {-1105201.50, 1105201.50})
+        for (const bool vorjahr : {false, true})
+            for (const int typ : {0, 1, 3, 9, 12}) {
+                chart::Modell n = m;
+                n.Typ = typ;
+                n.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, dezember}};
+                if (vorjahr) {
+                    n.Reihen << "2025";
+                    n.Werte << QList<double>(12, 0.0);
+                }
+                chart::VtChart c;
+                c.resize(grafikgroessen::bildschirme().first().monate);
+                c.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+                c.setModell(n);
+                QApplication::processEvents();
+                const QString art = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen().value(typ), betrag(dezember), vorjahr ? " mit Vorjahr" : "");
+                QStringList ohne;
+                for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != betrag(dezember) && t->text() != betrag(0))
+                        ohne << t->text();
+                if (!ohne.isEmpty() && (dezember > 0 || typ == 3)) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
+                fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
+            }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -1109,6 +1147,54 @@ TEST(VtChart, PolarValuesStandAtTheirPoints)
                     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                         c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_%2_%3%4.png").arg(name).arg(typ).arg(groesse.width()).arg(vorjahr ? "_vorjahr" : "")));
                 }
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A polar chart's figure never stands under or over another spoke's name, nor nearer another series'
+// point than its own: a reader takes it for that name's or that point's. The sample's expense accounts
+// at the size of their chart at 1024 × 703 (Heizöl and Gebäudeversicherung side by side below the
+// circle), alone and beside a previous year; and a year beside its previous year and the change whose
+// small figures crowd the middle round two of seven digits, as a business evaluation's.
+TEST(VtChart, APolarFigureStandsUnderNoOtherNameNorAtAnotherSeriesPoint)
+{
+    chart::Modell aufwand;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Reihen = {"Jahr 2026"};
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    chart::Modell vorjahr = aufwand;
+    vorjahr.Reihen << "Jahr 2025";
+    vorjahr.Werte << QList<double>{3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 123.45, 3480.2, 144.1};
+    chart::Modell bwa;
+    bwa.Titel = "BWA Januar - Dezember 2026";
+    bwa.Kategorien = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    const QList<std::pair<QString, double>> konten = {{"8000 Hausgeldeinnahmen", 29376},  {"8100 Mieteinnahmen", 31835},   {"8900 Zinserträge", 1234631.29},
+                                                      {"4000 Wasser", 3424},            {"4100 Müllabfuhr", 1945.2},     {"4200 Instandhaltung", 2351390.91},
+                                                      {"4300 Hausmeister", 4284},       {"4400 Heizöl", 7247.1},         {"4500 Verwaltung", 3598.56}};
+    for (const auto& [name, wert] : konten) {
+        bwa.Reihen << name;
+        bwa.Werte << QList<double>{wert, 0, wert};
+    }
+    QStringList fehler;
+    for (auto [m, groesse] : {std::pair{aufwand, QSize(612, 232)}, std::pair{vorjahr, QSize(612, 232)}, std::pair{bwa, QSize(1020, 513)}}) {
+        m.Wertanzeige = true;
+        m.Wertformat = "###,###,##0.00";
+        m.Schriftgroesse = 10;
+        for (const int typ : {17, 18}) {
+            m.Typ = typ;
+            chart::VtChart c;
+            c.resize(groesse);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(m);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2 %3 Reihen").arg(m.Titel, chart::Diagrammtypen()[typ]).arg(m.zeilen());
+            fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, false);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_namen_%1_%2_%3.png").arg(m.Titel.section(u' ', 0, 0)).arg(typ).arg(m.zeilen())));
+        }
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -2193,9 +2279,12 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // (Ten thin slices between two large ones crowd a pie beside its legend: there, as
                 // beside the previous year, a label may give way. So may the loss of the accounts'
                 // chart in the four-chart view, its column at the plot's edge narrower than its label
-                // across and its bar shorter than it upright: never across its bar's end.)
-                const bool torte = typ == 14 || typ == 15, saeulen = typ == 0 || typ == 1 || typ == 9;
-                fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem) && !(saeulen && groesse.width() < 1000)) << zuordnung(c, wo) << namenInZeilen(c, wo)
+                // across and its bar shorter than it upright: never across its bar's end; and in a
+                // window of one chart a horizontal bar's shorter than its label whose end leaves it no
+                // room: never past its foot, among the figures of the other sign.)
+                const bool torte = typ == 14 || typ == 15, saeulen = typ == 0 || typ == 1 || typ == 9, zeilen = typ == 10 || typ == 11;
+                fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem) && !((saeulen || zeilen) && groesse.width() < 1000))
+                       << zuordnung(c, wo) << namenInZeilen(c, wo)
                        << nullenNebenBalken(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo)
                        << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
                 if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
@@ -2314,8 +2403,8 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 // leaves out no label where its own bar or point has room, lays no label across another bar, leads
 // no label back across a name, sets no ring's amount beside, under or over a name nor nearest a spoke
 // whose figure has no label, and cuts no amount of its axes. The polar charts label the spokes below their circles too, where the
-// room below their names holds a label (at 1024 × 703 those of Gebäudeversicherung, Allgemeinstrom,
-// Wartung Heizungsanlage and July).
+// room below their names holds a label (at 1024 × 703 those of Gebäudeversicherung, Allgemeinstrom
+// and Wartung Heizungsanlage; July's room below its name lies below August's and June's as well).
 // (With TORVALA_MARKENBERICHT naming a file, each chart's labels shown of all, and why each one left
 // out has no room, are written to it.)
 TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
@@ -2369,10 +2458,10 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
                         fehler << speichenBenannt(*c, wo) << ringeBeiFehlenden(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo)
                                << zuordnung(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo)
                                << gekuerzteBetraege(*c, wo);
-                        // (Below the circle of the expense accounts' and of the month chart at 1024 × 703.)
+                        // (Below the circle of the expense accounts' chart at 1024 × 703.)
                         if (fenster.width() < 1600)
                             fehler << mitMarke(*c, wo, c == ea->VtChart1[1] ? QStringList{"Gebäudeversicherung", "Allgemeinstrom", "Wartung Heizungsanlage"}
-                                                       : c == ea->VtChart1[3] ? QStringList{"Jul"} : QStringList());
+                                                                               : QStringList());
                         if (!qEnvironmentVariable("TORVALA_MARKENBERICHT").isEmpty()) bericht << wertmarken::bericht(c, wo);
                     }
                     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())

@@ -123,6 +123,18 @@ QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
 }
 
 QString reihenName(const Modell& m, int i) { return i < m.Reihen.size() ? m.Reihen[i] : QString(); }
+
+// The title as the chart's title item takes it, as markup, which runs blanks together: each blank
+// after another a no-break one, so that a run of them keeps its width ("Jahr:" between two and two)
+// and a line may still break at its first. And the title it stands for.
+QString titelAlsHtml(const QString& titel)
+{
+    const QString html = ui::alsHtml(titel);
+    QString r;
+    for (qsizetype i = 0; i < html.size(); ++i) r += i > 0 && html[i] == u' ' && html[i - 1] == u' ' ? QStringLiteral("&nbsp;") : QString(html[i]);
+    return r;
+}
+QString titelAusHtml(const QString& html) { return ui::ausHtml(QString(html).replace(QLatin1String("&nbsp;"), QLatin1String(" "))); }
 QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.Kategorien[j] : QString(); }
 
 // A step holds its value over the whole width of its category.
@@ -376,7 +388,7 @@ void VtChart::setModell(const Modell& m)
     c->setTitleFont(titel);
     // Qt Charts reads every name it is given as markup, also those it only measures (the hidden
     // axis, legend and slices' labels): each goes to it as the text it is.
-    c->setTitle(ui::alsHtml(m.Titel));
+    c->setTitle(titelAlsHtml(m.Titel));
     QFont legende = c->legend()->font();
     legende.setPointSizeF(m.Schriftgroesse * 0.8);
     c->legend()->setFont(legende);
@@ -1399,12 +1411,16 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
         if (fern && w.linie)
             w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
     };
-    // Every other value before the zeros.
+    // A zero's slice is not drawn: its label would stand at the edge of a neighbour's (or, where every
+    // value is nothing, over an empty place) and read as that one's.
     QList<const Wertmarke*> reihe;
     for (const Wertmarke& w : m_marken)
-        if (p->slices().value(w.punkt)) reihe << &w;
-        else w.text->setVisible(false);
-    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return a->wert != 0 && b->wert == 0; });
+        if (p->slices().value(w.punkt) && w.wert != 0) {
+            reihe << &w;
+        } else {
+            w.text->setVisible(false);
+            if (w.linie) w.linie->setVisible(false);
+        }
     QList<const Wertmarke*> daneben;
     for (const Wertmarke* w : reihe) {
         QPieSlice* stueck = p->slices().value(w->punkt);
@@ -1464,15 +1480,16 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // axes; where its place is taken it moves on away from its value (or back, where the plot ends),
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
 // Where none of that leaves room, a label takes any free place in its own column or row: a bar's
-// further beyond its end, inside its bar or past its foot (never across its end), a point's anywhere
-// in its column; a polar chart's, where it is its spoke's one figure, beside its spoke's name in the
-// name's line or under a name below the circle (over one above it), or along its spoke led back to its
-// point by a line that crosses no name. They stay inside the plot area (a polar chart's anywhere round
-// its circle within the backdrop, below the legend), clear of the title, the legend and the axes'
-// labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its line,
-// name and points, than any other and neither beside, under nor over another's name; a bar's in its
-// own bar's column and among its own category's bars); one without such a place is left out, a zero
-// before any other value. Upright labels each in a column that holds it keep apart by their columns.
+// further beyond its end or inside its bar (never across its end, nor past its foot on the other side
+// of zero), a point's anywhere in its column; a polar chart's, where it is its spoke's one figure,
+// beside its spoke's name in the name's line or under a name below the circle (over one above it), or
+// along its spoke led back to its point by a line that crosses no name. They stay inside the plot area
+// (a polar chart's anywhere round its circle within the backdrop, below the legend), clear of the
+// title, the legend and the axes' labels, and nearer their own value than any other (a polar chart's
+// nearer its own spoke, its line, name and points, than any other, nearer its own point than another
+// series' and neither beside, under nor over another's name; a bar's in its own bar's column and
+// among its own category's bars); one without such a place is left out, a zero before any other
+// value. Upright labels each in a column that holds it keep apart by their columns.
 void VtChart::wertmarkenSetzen(bool nurNullen) const
 {
     // (What a call before placed counts for the call after it alone.)
@@ -1570,8 +1587,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             weg = QPointF(w.wert >= 0 ? 1 : -1, 0);
         } else {
             r.moveCenter(anker);
-            // (A zero's bar draws nothing: it makes no column of its own.)
-            if (!polar && !(fuss && w.wert == 0)) spalten << anker.x();
+            if (!polar) spalten << anker.x();
         }
         lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe, std::abs(w.wert)};
     }
@@ -1649,7 +1665,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     QList<QRectF> ringe;
     bool mitRingen = false;
     // The title as it is drawn: the name it was given as markup, its blanks run together.
-    const QString titel = ui::ausHtml(c->title()).simplified();
+    const QString titel = titelAusHtml(c->title()).simplified();
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText().simplified() != titel) {
@@ -1772,11 +1788,11 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         }
     }
     // A label in the line of a name (at least half of it), nearer it than its own breadth, reads with
-    // it as one: beside it; and so does one under or over a name, its middle within the name's width,
-    // no further from it than a line.
+    // it as one: beside it; and so does one under or over a name, any part of it within the name's
+    // width, no further from it than a line.
     const auto aufEinerZeile = [](const QRectF& q, const QRectF& n) {
         return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1)
-               || (q.center().x() >= n.left() - 1 && q.center().x() <= n.right() + 1 && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + 1);
+               || (q.right() > n.left() - 1 && q.left() < n.right() + 1 && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + 1);
     };
     // (A name is read along its line: a label above or below it stands three times as far from it as
     // the same room beside it.)
@@ -1809,13 +1825,15 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     };
     // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
     // a series says what it says, and on it the nearest point of them): it must lie nearer that spoke
-    // than any other, and not beside another's name (unless the other's value of that series says the
-    // same), and, with more series and unless a line leads it back to its point, nearer its point than
-    // the other series' on its spoke (unless the two lie in one place or say the same).
+    // than any other, and not beside, under or over another's name (unless the other's value of that
+    // series says the same), and, with more series, nearer its point than the other series' on its
+    // spoke (unless the two lie in one place or say the same), a line leading it back or not: a reader
+    // takes a figure for the point it stands at. (`amNamen`: at its spoke's name, as the spoke's one
+    // figure, where the other series' points there are nothing.)
     QHash<int, int> wieOft;   // how many values say each text
     for (const QList<int>& reihe : std::as_const(wertTexte))
         for (const int t : reihe) ++wieOft[t];
-    const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool gefuehrt = false) {
+    const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool amNamen = false) {
         const qsizetype n = speichen.size();
         if (l.punktNr >= n) return false;
         const int text = wertText(l.satz, l.punktNr);
@@ -1829,10 +1847,10 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                     const Speiche& o = std::as_const(speichen)[k];
                     if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || naeherAls(q, o, eigen + 0.51))) return false;
                 }
-            if (gefuehrt) return true;
             const double punktNah = abstand(q, l.punkt);
             for (const auto& [i, p] : s.punkte)
-                if (i != l.satz && QLineF(p, l.punkt).length() > 1 && abstand(q, p) <= punktNah + 0.51) return false;
+                if (i != l.satz && !(amNamen && m_modell.Werte[i].value(l.punktNr) == 0) && QLineF(p, l.punkt).length() > 1 && abstand(q, p) <= punktNah + 0.51)
+                    return false;
             return true;
         }
         std::vector<double> zu(n);
@@ -1851,10 +1869,11 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                     if (k != rj && wertText(ri, int(k)) != text
                         && (zu[k] <= zu[rj] + 0.51 || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
                         return false;
-                if (gefuehrt) continue;
                 const double punktNah = abstand(q, rp);
                 for (const auto& [i, p] : s.punkte)
-                    if (i != ri && QLineF(p, rp).length() > 1 && wertText(i, int(rj)) != text && abstand(q, p) <= punktNah + 0.51) return false;
+                    if (i != ri && !(amNamen && m_modell.Werte[i].value(int(rj)) == 0) && QLineF(p, rp).length() > 1 && wertText(i, int(rj)) != text
+                        && abstand(q, p) <= punktNah + 0.51)
+                        return false;
             }
         }
         return true;
@@ -1867,15 +1886,16 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (!l.balken.isEmpty()) alleBalken << &l;
     // A bar's label reads as the bar whose end is nearest to it: nearer its own bar's end than any
     // other bar's end (or a combination's point), even one that says the same, unless the two lie in
-    // one place. It stands beyond its bar's end, or inside its bar (or past its foot where neither
-    // leaves room), there nearer its bar than any other bar's end; never across the end, where it
-    // reads as neither. Rather none than one a reader takes for another bar's. (`balken`: the bars it
-    // may come across, all or those of a strip it is tried in.)
+    // one place. It stands beyond its bar's end, or inside its bar, there nearer its bar than any other
+    // bar's end; never across the end, where it reads as neither, nor past its foot, on the other side
+    // of zero, where a gain's figure reads as a loss and a loss's as a gain. Rather none than one a
+    // reader takes for another bar's. (`balken`: the bars it may come across, all or those of a strip
+    // it is tried in.)
     const auto amBalken = [&](const QRectF& q, const Lage& l, const QList<const Lage*>& balken) {
         double eigen = abstand(q, l.punkt);
         if (l.fuss && !l.null) {
             const Stand s = stand(q, l);
-            if (s == Stand::UeberDemEnde || s == Stand::UeberDemFuss) return false;
+            if (s == Stand::UeberDemEnde || s == Stand::UeberDemFuss || s == Stand::HinterDemFuss) return false;
             if (s != Stand::Jenseits) eigen = abstandZwischen(q, l.balken);
         }
         // (Nor among the next column's bars, where it reads as one of theirs.)
@@ -2207,7 +2227,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             QRectF q(QPointF(), g);
             q.moveCenter(mitte + QPointF(std::sin(w), -std::cos(w)) * r0);
             const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
-            if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !anSpeiche(q, l, gefuehrt)) continue;
+            if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !anSpeiche(q, l)) continue;
             spur.orte.push_back({q, gefuehrt});
             return true;
         }
@@ -2262,7 +2282,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                 tot += nie(u);
                 continue;
             }
-            if (u.liest < 0) u.liest = anSpeiche(u.q, l, u.gefuehrt) ? 1 : 0;
+            if (u.liest < 0) u.liest = anSpeiche(u.q, l, art == 1) ? 1 : 0;
             if (u.liest == 1 && auch(u)) return &u;
             tot += nie(u);
         }
@@ -2298,7 +2318,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                         if (const QRectF q(name.topLeft() + s, g);
                             (q.center().y() >= name.top() && q.center().y() <= name.bottom())
                             || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
-                            v.push_back({q, m_modell.zeilen() > 1});
+                            v.push_back({q, false});
                     return v;
                 };
                 if (const Umher* u = umherFrei(l, 1, amNamen, immer)) return {u->q, false};
@@ -2426,9 +2446,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             if (!imPlot) break;
         }
         // Still none for a bar's label: every place in its own bar's column, beyond its end up to the
-        // plot's edge, back into its bar down to its foot, and only then past its foot; straight at
-        // its end first, then aside, the nearest to its end first (going back costing more than
-        // going on, aside more than either).
+        // plot's edge and back into its bar down to its foot (never past it, on the other side of
+        // zero); straight at its end first, then aside, the nearest to its end first (going back
+        // costing more than going on, aside more than either).
         if (r.isEmpty() && gruendlich && l.fuss && !l.null) {
             const double laenge = std::abs(l.weg.x()) * g.width() + std::abs(l.weg.y()) * g.height();
             const double fuss = QPointF::dotProduct(*l.fuss - l.punkt, l.weg);
@@ -2445,7 +2465,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             // side of the end.)
             if (quer)
                 for (double w = -1; w > -laenge && w >= std::max(fuss, lo) - 0.01; w -= 2) wege.push_back({2 * laenge + std::abs(w), w});
-            for (double w = fuss - laenge - l.abseits; w >= lo - 0.01; w -= 2) wege.push_back({1e4 + (fuss - laenge - w), w});
             std::stable_sort(wege.begin(), wege.end());
             // (Aside a pixel at a time, finer where its column is narrow: bars of a few pixels side by
             // side; straight at its end before aside.)
@@ -2701,7 +2720,7 @@ Modell VtChart::gezeichnet() const
     m.Werte.clear();
     m.Kategorien.clear();
     QChart* c = diagramm();
-    m.Titel = ui::ausHtml(c->title());
+    m.Titel = titelAusHtml(c->title());
     m.Legende = !m_legende.isEmpty();
     const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : ui::ausHtml(t); };
     for (QAbstractAxis* a : c->axes()) {
