@@ -277,9 +277,12 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
         if (sp[k].name && darunter(*sp[k].name)) return QStringLiteral("unter oder über dem Namen \"%1\"").arg(m.Kategorien.value(k));
     }
     const QPointF p = sp[j].punkte.value(reihe);
-    // (At its name, within a line of it, it reads as the spoke's one figure where the other series'
-    // there are nothing.)
-    const bool amNamen = sp[j].name && abstand(q, *sp[j].name) <= q.height() + 4 + reserve;
+    // (At its name, within a line of it or beside it in its line, no further than its own breadth, it
+    // reads as the spoke's one figure where the other series' there are nothing.)
+    const std::optional<QRectF>& name = sp[j].name;
+    const bool amNamen = name
+                         && (abstand(q, *name) <= q.height() + 4 + reserve
+                             || (q.center().y() >= name->top() - reserve && q.center().y() <= name->bottom() + reserve && abstand(q, *name) <= q.width() + reserve));
     for (int i = 0; i < sp[j].punkte.size(); ++i)
         if (i != reihe && !(amNamen && m.Werte.value(i).value(j) == 0) && QLineF(sp[j].punkte[i], p).length() > 1 && text(i, j) != text(reihe, j)
             && abstand(q, sp[j].punkte[i]) <= abstand(q, p) + 0.5 + reserve)
@@ -316,8 +319,8 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // bar's beyond its end: nearer its own row from its end on than any other's), on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
 // its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
 // round its point no further than a line from it, or (where the other series' figures at its spoke
-// are nothing or say the same) beside its spoke's name, in a line of it, or under a name below the
-// circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
+// are nothing or say the same) beside its spoke's name, in a line of it, no further from it than its
+// own breadth, or under a name below the circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
 // name, its points) than any other, neither beside, under nor over another spoke's name, and with more
 // series nearer its own point than the other series' on its spoke. Each inside the plot (a polar
 // chart's all round its circle, see `polarFlaeche`) and clear of every other text by the room labels
@@ -612,23 +615,26 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 for (int i = 0; i < m.zeilen(); ++i)
                     allein = allein && (i == e.reihe || m.Werte[i].value(e.spalte) == 0 || deutsch.toString(m.Werte[i].value(e.spalte), 'f', 2) == text);
                 if (allein && sp.value(e.spalte).name) um << std::pair{*sp[e.spalte].name, 0.0};
-                for (const auto& [kern, abseits] : um)
-                    for (double dx = -(g.width() + zeilenraum); !platz && dx <= kern.width() + zeilenraum; dx += 1)
+                for (const auto& [kern, abseits] : um) {
+                    // (Beside a name, in a line of it, as far from it as its own breadth.)
+                    const double seitlich = kern.isEmpty() ? zeilenraum : std::max(zeilenraum, g.width() - reserve);
+                    for (double dx = -(g.width() + seitlich); !platz && dx <= kern.width() + seitlich; dx += 1)
                         for (double dy = -(g.height() + zeilenraum); !platz && dy <= kern.height() + zeilenraum; dy += 1) {
                             // (`dx`, `dy`: the label's top left from the point's or the name's.)
                             const QRectF q(kern.topLeft() + QPointF(dx, dy), g);
                             const double da = abstand(q, kern);
-                            if (da < abseits || da > zeilenraum) continue;
                             // (Beside the name in a line of it, or under a name below the circle, over one above it.)
                             const bool unten = !sp.isEmpty() && kern.center().y() > sp.first().linie.p1().y();
                             const bool daneben = q.center().y() >= kern.top() + reserve && q.center().y() <= kern.bottom() - reserve;
                             const bool darunter = q.center().x() >= kern.left() + reserve && q.center().x() <= kern.right() - reserve
                                                   && (unten ? q.top() >= kern.bottom() : q.bottom() <= kern.top());
+                            if (da < abseits || da > (daneben ? seitlich : zeilenraum)) continue;
                             if (!kern.isEmpty() && !daneben && !darunter) continue;
                             const bool leer = frei(q);
                             platz = leer && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve).isEmpty();
                             fremd += leer && !platz;
                         }
+                }
             }
             if (!platz) begruenden(!aufrecht ? QString() : lage == 0 ? QStringLiteral("aufrecht") : QStringLiteral("quer"));
         }

@@ -727,7 +727,8 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_werte_%1.png").arg(typ)));
     }
-    // A year without bookings: nothing but zeros, also in a pie.
+    // A year without bookings: nothing but zeros, also in a pie, which draws no slice for them to
+    // stand at, and so no label.
     for (int typ : {1, 3, 14}) {
         chart::Modell n = m;
         n.Typ = typ;
@@ -738,7 +739,10 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
         c.show();
         if (!QTest::qWaitForWindowExposed(&c)) continue;
         QApplication::processEvents();
-        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ) + QStringLiteral(" (null)"));
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ) + QStringLiteral(" (null)"), typ != 14);
+        if (typ == 14)
+            for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) fehler << QStringLiteral("2D Pie (null): \"%1\" ohne Stück").arg(t->text());
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_null_%1.png").arg(typ)));
     }
@@ -880,9 +884,9 @@ TEST(VtChart, PieValuesStandAtTheirSlices)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// A pie draws no slice for a zero and places no label for one: it would stand at a neighbour's edge,
-// or, where the series drawn is nothing but zeros (the debit of an income account's year), twelve of
-// them piled over an empty place. Every slice drawn has its label.
+// A pie of nothing but zeros (the debit of an income account's year, the first series drawn) draws
+// no slice and places no label: twelve "0,00" would stand piled over an empty place. Of the credit,
+// every slice drawn has its label.
 TEST(VtChart, APieLabelsOnlyTheSlicesItDraws)
 {
     chart::Modell m;
@@ -909,15 +913,11 @@ TEST(VtChart, APieLabelsOnlyTheSlicesItDraws)
             c.setModell(n);
             QApplication::processEvents();
             const QString wo = QStringLiteral("%1 %2").arg(chart::Diagrammtypen()[typ], n.Reihen.first());
-            QStringList gezeigt, erwartet;
+            QStringList gezeigt;
             for (QGraphicsItem* i : c.diagramm()->scene()->items())
                 if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
-            for (const double w : n.Werte.first())
-                if (w != 0) erwartet << betrag(w);
-            gezeigt.sort();
-            erwartet.sort();
-            if (gezeigt != erwartet) fehler << QStringLiteral("%1: %2 statt %3").arg(wo, gezeigt.join(u'|'), erwartet.join(u'|'));
-            if (!erwartet.isEmpty()) fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, true, true);
+            if (sollZuerst && !gezeigt.isEmpty()) fehler << QStringLiteral("%1: %2 ohne Stück").arg(wo, gezeigt.join(u'|'));
+            if (!sollZuerst) fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo);
         }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -1195,6 +1195,43 @@ TEST(VtChart, APolarFigureStandsUnderNoOtherNameNorAtAnotherSeriesPoint)
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_namen_%1_%2_%3.png").arg(m.Titel.section(u' ', 0, 0)).arg(typ).arg(m.zeilen())));
         }
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A polar chart's figure whose neighbours crowd its point takes the room in its name's line, as far
+// from the name as its own breadth, where it reads with that name as one: the months' small figures
+// beside December's loss in a low chart, the expense accounts' in a chart of the height of their
+// print.
+TEST(VtChart, APolarFigureTakesTheRoomInItsNamesLine)
+{
+    chart::Modell monate;
+    monate.Titel = "Jahresaufteilung 2026";
+    monate.Reihen = {"2026"};
+    monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
+    chart::Modell aufwand = monate;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Reihen = {"Jahr 2026"};
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    QStringList fehler;
+    for (auto [m, groesse] : {std::pair{monate, QSize(400, 260)}, std::pair{monate, QSize(640, 280)}, std::pair{aufwand, QSize(500, 320)}}) {
+        m.Typ = 17;
+        m.Wertanzeige = true;
+        m.Wertformat = "###,###,##0.00";
+        m.Schriftgroesse = 10;
+        chart::VtChart c;
+        c.resize(groesse);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        c.setModell(m);
+        QApplication::processEvents();
+        const QString wo = QStringLiteral("%1 %2×%3").arg(m.Titel).arg(groesse.width()).arg(groesse.height());
+        fehler << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_zeile_%1_%2.png").arg(m.Titel.section(u' ', 0, 0)).arg(groesse.width())));
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

@@ -1411,16 +1411,17 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
         if (fern && w.linie)
             w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
     };
-    // A zero's slice is not drawn: its label would stand at the edge of a neighbour's (or, where every
-    // value is nothing, over an empty place) and read as that one's.
+    // Every other value before the zeros. A pie of nothing but zeros draws no slice: no label either,
+    // which would stand piled over an empty place.
     QList<const Wertmarke*> reihe;
     for (const Wertmarke& w : m_marken)
-        if (p->slices().value(w.punkt) && w.wert != 0) {
+        if (p->slices().value(w.punkt) && p->sum() > 0) {
             reihe << &w;
         } else {
             w.text->setVisible(false);
             if (w.linie) w.linie->setVisible(false);
         }
+    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return a->wert != 0 && b->wert == 0; });
     QList<const Wertmarke*> daneben;
     for (const Wertmarke* w : reihe) {
         QPieSlice* stueck = p->slices().value(w->punkt);
@@ -1482,14 +1483,15 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // Where none of that leaves room, a label takes any free place in its own column or row: a bar's
 // further beyond its end or inside its bar (never across its end, nor past its foot on the other side
 // of zero), a point's anywhere in its column; a polar chart's, where it is its spoke's one figure,
-// beside its spoke's name in the name's line or under a name below the circle (over one above it), or
-// along its spoke led back to its point by a line that crosses no name. They stay inside the plot area
-// (a polar chart's anywhere round its circle within the backdrop, below the legend), clear of the
-// title, the legend and the axes' labels, and nearer their own value than any other (a polar chart's
-// nearer its own spoke, its line, name and points, than any other, nearer its own point than another
-// series' and neither beside, under nor over another's name; a bar's in its own bar's column and
-// among its own category's bars); one without such a place is left out, a zero before any other
-// value. Upright labels each in a column that holds it keep apart by their columns.
+// beside its spoke's name in the name's line, no further from it than its own breadth, or under a
+// name below the circle (over one above it), or along its spoke led back to its point by a line that
+// crosses no name. They stay inside the plot area (a polar chart's anywhere round its circle within
+// the backdrop, below the legend), clear of the title, the legend and the axes' labels, and nearer
+// their own value than any other (a polar chart's nearer its own spoke, its line, name and points,
+// than any other, nearer its own point than another series' and neither beside, under nor over
+// another's name; a bar's in its own bar's column and among its own category's bars); one without
+// such a place is left out, a zero before any other value. Upright labels each in a column that holds
+// it keep apart by their columns.
 void VtChart::wertmarkenSetzen(bool nurNullen) const
 {
     // (What a call before placed counts for the call after it alone.)
@@ -2308,17 +2310,24 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             for (int i = 0; i < m_modell.zeilen() && allein; ++i)
                 allein = i == l.satz || m_modell.Werte[i].value(l.punktNr) == 0 || wertText(i, l.punktNr) == wertText(l.satz, l.punktNr);
             if (allein && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
-                // (In a line of the name, before or after it, or under a name below the circle (over
-                // one above it), where the two read as one.)
+                // (In a line of the name, before or after it, no further from it than its own breadth,
+                // or under a name below the circle (over one above it) within a line, where the two
+                // read as one; the nearest first.)
                 const auto amNamen = [&] {
                     const QRectF name = *speichen[l.punktNr].name;
                     const bool unten = name.center().y() > mitte.y();
+                    const double nah = kLuft + zeilenhoehe;
                     std::vector<Umher> v;
-                    for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
+                    for (const QPointF& s : rundum(name, g, 0, nah))
                         if (const QRectF q(name.topLeft() + s, g);
                             (q.center().y() >= name.top() && q.center().y() <= name.bottom())
                             || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
                             v.push_back({q, false});
+                    // (Further along the line two pixels at a time: a place free there with a little
+                    // room to spare is found so.)
+                    for (double luecke = std::floor(nah) + 1; luecke <= g.width(); luecke += 2)
+                        for (const double dx : {-g.width() - luecke, name.width() + luecke})
+                            for (double dy = std::ceil(-g.height() / 2); dy <= name.height() - g.height() / 2; dy += 2) v.push_back({QRectF(name.topLeft() + QPointF(dx, dy), g), false});
                     return v;
                 };
                 if (const Umher* u = umherFrei(l, 1, amNamen, immer)) return {u->q, false};
