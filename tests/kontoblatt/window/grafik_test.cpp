@@ -918,6 +918,8 @@ TEST(VtChart, APieLabelsOnlyTheSlicesItDraws)
                 if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
             if (sollZuerst && !gezeigt.isEmpty()) fehler << QStringLiteral("%1: %2 ohne Stück").arg(wo, gezeigt.join(u'|'));
             if (!sollZuerst) fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_%1_%2.png").arg(n.Reihen.first().toLower()).arg(typ)));
         }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

@@ -123,18 +123,6 @@ QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
 }
 
 QString reihenName(const Modell& m, int i) { return i < m.Reihen.size() ? m.Reihen[i] : QString(); }
-
-// The title as the chart's title item takes it, as markup, which runs blanks together: each blank
-// after another a no-break one, so that a run of them keeps its width ("Jahr:" between two and two)
-// and a line may still break at its first. And the title it stands for.
-QString titelAlsHtml(const QString& titel)
-{
-    const QString html = ui::alsHtml(titel);
-    QString r;
-    for (qsizetype i = 0; i < html.size(); ++i) r += i > 0 && html[i] == u' ' && html[i - 1] == u' ' ? QStringLiteral("&nbsp;") : QString(html[i]);
-    return r;
-}
-QString titelAusHtml(const QString& html) { return ui::ausHtml(QString(html).replace(QLatin1String("&nbsp;"), QLatin1String(" "))); }
 QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.Kategorien[j] : QString(); }
 
 // A step holds its value over the whole width of its category.
@@ -348,6 +336,18 @@ void htmlSetzen(QGraphicsTextItem* t, const QString& html)
     t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
     t->setTextWidth(t->data(2).toSizeF().width());
 }
+
+// The title as the chart's title item takes it, as markup, which runs blanks together: each blank
+// after another a no-break one, so that a run of them keeps its width ("Jahr:" between two and two)
+// and a line may still break at its first. And the title it stands for.
+QString titelAlsHtml(const QString& titel)
+{
+    const QString html = ui::alsHtml(titel);
+    QString r;
+    for (qsizetype i = 0; i < html.size(); ++i) r += i > 0 && html[i] == u' ' && html[i - 1] == u' ' ? QStringLiteral("&nbsp;") : QString(html[i]);
+    return r;
+}
+QString titelAusHtml(const QString& html) { return ui::ausHtml(QString(html).replace(QLatin1String("&nbsp;"), QLatin1String(" "))); }
 
 } // namespace
 
