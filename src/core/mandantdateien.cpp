@@ -91,7 +91,11 @@ QStringList MandantDateien(const QString& ordner)
 bool MandantenNamenBelegt(const QString& ordner)
 {
     QStringList namen = QDir(ordner).entryList({QStringLiteral("TORV???*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden);
-    namen.removeIf([](const QString& n) { return n.size() <= 10; });
+    // A copy beside a client file ("TORV001 - Kopie.MDB") is no client of the folder: every
+    // command refuses it, so a folder holding only copies is one without clients.
+    namen.removeIf([](const QString& n) {
+        return n.size() <= 10 || n.compare(MandantDateiname(MandantNrAusDateiname(n)), Qt::CaseInsensitive) != 0;
+    });
     return !namen.isEmpty();
 }
 

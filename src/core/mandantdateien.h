@@ -31,7 +31,7 @@ void mandantenlisteZuruecksetzen();
 // The client files of a folder ("TORV???*.MDB", longer than 10 characters), in listing order.
 QStringList MandantDateien(const QString& ordner);
 // Whether anything at all lies under a client file's name in the folder: also a link, a pipe or
-// a file that cannot be opened just now.
+// a file that cannot be opened just now. A name that is not its number's own (a copy's) counts not.
 bool MandantenNamenBelegt(const QString& ordner);
 // The client number a file name stands for (the leading number from its fifth character on).
 int MandantNrAusDateiname(const QString& name);

@@ -388,6 +388,27 @@ TEST_F(Start, EineKopieNebenDenMandantenWirdNichtGeoeffnet)
     EXPECT_EQ(t[1], anstelle(2));
 }
 
+// A data folder holding only a copy holds no client: the start makes client 0 beside it, as a
+// change to that folder does, instead of ending as if a client there could not be opened.
+TEST_F(Start, NurEineKopieImDatenordnerErzeugtMandantNull)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2019, QStringLiteral("Alte Kopie"));
+    const QString kopie = QStringLiteral("TORV001 - Kopie.MDB");
+    ASSERT_TRUE(QFile::rename(u.datenPfad() + QStringLiteral("TORV001.MDB"), u.datenPfad() + kopie));
+    const QByteArray vorher = u.datenOrdner.read(kopie);
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Neuer Mandant"));
+    EXPECT_EQ(u.datenOrdner.read(kopie), vorher);
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV001.MDB")));
+    const QStringList t = s->texte();
+    ASSERT_EQ(t.size(), 2) << t.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 1\r")));
+    EXPECT_EQ(t[1], anstelle(0));
+}
+
 TEST_F(Start, LeererDatenordnerErzeugtMandantNull)
 {
     schonGestartet();

@@ -406,10 +406,13 @@ int MandantWechselForm::gewaehlteZeile() const
 void MandantWechselForm::aktionFreigeben()
 {
     const int r = gewaehlteZeile();
+    // An emptied number field keeps the row chosen before, but the action reads the field: it
+    // would concern client 0 while another row is shown chosen.
+    const bool nr = !MandantNr->text().trimmed().isEmpty();
     bool an = false;
-    if (m_art == 0) an = r >= 0;
-    else if (m_art == 1) an = r < 0 && !MandantNr->text().trimmed().isEmpty();
-    else an = r >= 0 && TDBGrid1->item(r, 0)->text() != QString::number(mandant().AktuelleMandantNr);
+    if (m_art == 0) an = r >= 0 && nr;
+    else if (m_art == 1) an = r < 0 && nr;
+    else an = r >= 0 && nr && TDBGrid1->item(r, 0)->text() != QString::number(mandant().AktuelleMandantNr);
     Command1[1]->setEnabled(an);
 }
 

@@ -314,6 +314,37 @@ TEST_F(Waehler, LoeschenNurFuerAndereMandanten)
     EXPECT_EQ(QDir(GeloeschteMandantenOrdner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
+// A row chosen in the grid, then the number field emptied: the row stays chosen, but the action
+// would read the field as client 0. Neither switching nor deleting runs, and nothing is said.
+TEST_F(Waehler, GeleerteNummerLoestKeineAktionAus)
+{
+    const QByteArray zwei = u.datenOrdner.read(QStringLiteral("TORV002.MDB"));
+    for (const int art : {0, 2}) {
+        SCOPED_TRACE(art);
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbYes};
+        MandantWechselForm f;
+        zeigen(f, art);
+        QTest::mouseClick(f.TDBGrid1->viewport(), Qt::LeftButton, {},
+                          f.TDBGrid1->visualRect(f.TDBGrid1->model()->index(1, 1)).center());
+        ASSERT_EQ(f.MandantNr->text(), QStringLiteral("2"));
+        ASSERT_TRUE(f.Command1[1]->isEnabled());
+        QTest::mouseClick(f.MandantNr, Qt::LeftButton);
+        QTest::keyClick(f.MandantNr, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.MandantNr, Qt::Key_Backspace);
+        ASSERT_TRUE(f.MandantNr->text().isEmpty());
+        EXPECT_EQ(gewaehlt(f), 1);
+        EXPECT_FALSE(f.Command1[1]->isEnabled());
+        QTest::keyClick(f.MandantNr, Qt::Key_Return);
+        QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+        EXPECT_TRUE(s->meldungen.empty()) << s->texte().join(u'|').toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+        EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV002.MDB")), zwei);
+        EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV000.MDB")));
+    }
+}
+
 TEST_F(Waehler, SicherheitskonzeptSpeichertMitEscUndSetztZurueck)
 {
     setHeute([] { return QDate(2024, 3, 1); });
