@@ -164,10 +164,15 @@ TEST_F(Grafikreihen, SpaltenEinesNamensBehaltenIhreZahlen)
 }
 
 // BWA › Grafik in the "Zeitraumvergleich": "Alle" draws the three series the list names over its
-// accounts, each other entry that one series; the year values' chart of an account draws "Soll"
-// and "Haben", and "Haben" alone the credit row.
+// accounts, each other entry that one series; the year values' chart of an account (the first,
+// 0800, with a credit of 1.234,56 in March) draws "Soll" and "Haben", and "Haben" alone the credit
+// row.
 TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
 {
+    mandant().Hauptdatenbank.Execute(
+        "INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+        "VALUES (9101, 'R1', #03-15-2026#, 'Zuführung', '1210', '0800', Null, 1234.56, 1234.56, 0, False)",
+        db::dbFailOnError);
     MDIForm1 f;
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
     {
@@ -230,6 +235,7 @@ TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
         const chart::Modell alle = c->gezeichnet();
         ASSERT_EQ(alle.Reihen, (QStringList{"Soll", "Haben"}));
         ASSERT_EQ(alle.Kategorien.size(), 12);
+        ASSERT_EQ(alle.Werte.value(1).value(2), 1234.56);
         gr::waehlen(auswahl, 2);
         EXPECT_EQ(c->gezeichnet().Reihen, QStringList{"Haben"});
         EXPECT_EQ(c->gezeichnet().Werte, QList<QList<double>>{alle.Werte[1]});
