@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     }
     QString titel;
     const kontoblatt::Wertetabelle werte = bwaTabelle(titel);
-    std::printf("BWA-Grafik: %lld Konten, %lld Reihen\n", qint64(werte.size()) - 1, qint64(werte.value(0).size()) - 1);
+    std::printf("BWA-Grafik: %lld Konten, %lld Reihen\n", qint64(werte.value(0).size()) - 1, qint64(werte.size()) - 1);
     QStringList zeilen;
     for (const QSize& groesse : groessen) {
         std::printf("\n%d × %d\n", groesse.width(), groesse.height());

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,13 +91,45 @@ QStringList MandantDateien(const QString& ordner)
 bool MandantenNamenBelegt(const QString& ordner)
 {
     QStringList namen = QDir(ordner).entryList({QStringLiteral("TORV???*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden);
-    namen.removeIf([](const QString& n) { return n.size() <= 10; });
+    // A copy beside a client file ("TORV001 - Kopie.MDB") is no client of the folder: every
+    // command refuses it, so a folder holding only copies is one without clients.
+    namen.removeIf([](const QString& n) {
+        return n.size() <= 10 || n.compare(MandantDateiname(MandantNrAusDateiname(n)), Qt::CaseInsensitive) != 0;
+    });
     return !namen.isEmpty();
 }
 
 int MandantNrAusDateiname(const QString& name)
 {
     return int(std::nearbyint(fuehrendeZahl(name.mid(4))));
+}
+
+bool IstMandantDateiVon(const QString& ordner, const QString& datei, int nr)
+{
+    const QString eigene = MandantDateiname(nr);
+    if (datei == eigene) return true;
+    if (datei.compare(eigene, Qt::CaseInsensitive) != 0) return false;
+    // An office share that ignores letter case opens the number's own name as this file.
+    struct stat a {}, b {};
+    return ::fstatat(AT_FDCWD, QFile::encodeName(ordner + datei).constData(), &a, AT_SYMLINK_NOFOLLOW) == 0
+           && ::fstatat(AT_FDCWD, QFile::encodeName(ordner + eigene).constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
+           && a.st_ino == b.st_ino;
+}
+
+bool MandantZeileEigen(int nr, const QString& datei, const QString& kopf, const QString& titel)
+{
+    const QString ordner = programm().DatenVerzeichnis;
+    if (IstMandantDateiVon(ordner, datei, nr)) return true;
+    // Every command finds a client by its number; on this row it would open, copy or delete the
+    // number's own file, another client's books, while the user chose the row by this file.
+    QString text = kopf + QStringLiteral("\r\rDie gewählte Zeile stammt aus der Datei\r") + ordner + datei
+                   + QStringLiteral("\r\rDas ist nicht die Mandanten-Datenbank des Mandanten ") + QString::number(nr) + QStringLiteral(":\r")
+                   + ordner + MandantDateiname(nr)
+                   + QStringLiteral("\r\rSoll die Datei ein eigener Mandant werden, benennen Sie sie bitte nach einer freien Mandanten-Nummer um");
+    const int frei = ersteFreieMandantNr();
+    text += frei >= 0 ? QStringLiteral(" (z.B. ") + MandantDateiname(frei) + QStringLiteral(").") : QStringLiteral(".");
+    ui::MsgBox(text, ui::vbExclamation, titel);
+    return false;
 }
 
 int ersteFreieMandantNr()
@@ -166,9 +200,11 @@ void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
 
 void AndererMandantSuchen(int& nr)
 {
-    for (const QString& name : MandantDateien(programm().DatenVerzeichnis)) {
+    const QString ordner = programm().DatenVerzeichnis;
+    for (const QString& name : MandantDateien(ordner)) {
         const int n = MandantNrAusDateiname(name);
-        if (n != nr) {
+        // A copy's name stands for its number's own file, which is listed itself when it is there.
+        if (n != nr && IstMandantDateiVon(ordner, name, n)) {
             nr = n;
             return;
         }
@@ -253,6 +289,7 @@ void MandantenlisteEinlesen()
             }
             zeile.suchname = suchname;
             zeile.jahr = jahr;
+            zeile.datei = name;
             if (!ersterGezaehlt) l.MandantenListe[0] = zeile;
             else l.MandantenListe.push_back(zeile);
             ersterGezaehlt = true;
@@ -270,8 +307,9 @@ void MandantenlisteAktualisieren(qint32 nr, const QString& suchname, int jahr)
 {
     auto& l = mandantenliste();
     if (l.MandantenlisteVeraltet) return;
+    // The row of the client's own file: a copy's row of that number shows the copy's own record.
     for (MandantenZeile& z : l.MandantenListe) {
-        if (z.nr.isValid() && z.nr.toDouble() == double(nr)) {
+        if (z.nr.isValid() && z.nr.toDouble() == double(nr) && IstMandantDateiVon(programm().DatenVerzeichnis, z.datei, nr)) {
             if (!suchname.isEmpty()) z.suchname = suchname;
             if (jahr > 0) z.jahr = jahr;
             return;

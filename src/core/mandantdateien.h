@@ -12,6 +12,10 @@ struct MandantenZeile {
     QVariant nr;         // column 0: the client number (a real number)
     QVariant suchname;   // column 1
     QVariant jahr;       // column 2: booking year
+    // The file the row was read from, without folder. The number comes from its name, so a copy
+    // beside a client file ("TORV001 - Kopie.MDB") gets its number too: a command on the row may
+    // act only when this is the number's own file (MandantZeileEigen).
+    QString datei;
 };
 
 struct MandantenlisteZustand {
@@ -27,10 +31,17 @@ void mandantenlisteZuruecksetzen();
 // The client files of a folder ("TORV???*.MDB", longer than 10 characters), in listing order.
 QStringList MandantDateien(const QString& ordner);
 // Whether anything at all lies under a client file's name in the folder: also a link, a pipe or
-// a file that cannot be opened just now.
+// a file that cannot be opened just now. A name that is not its number's own (a copy's) counts not.
 bool MandantenNamenBelegt(const QString& ordner);
 // The client number a file name stands for (the leading number from its fifth character on).
 int MandantNrAusDateiname(const QString& name);
+// Whether the file `datei` of `ordner` is client `nr`'s own file: named MandantDateiname(nr)
+// exactly, or, in a folder that does not tell letter case apart, that very file spelt otherwise.
+bool IstMandantDateiVon(const QString& ordner, const QString& datei, int nr);
+// Before a command on a client row of number `nr` read from `datei` of the data folder: a row
+// whose file is not the number's own file is refused with a message under `kopf` that names both
+// files (title `titel`). True when the command may go on.
+bool MandantZeileEigen(int nr, const QString& datei, const QString& kopf, const QString& titel);
 // The first number from 0 whose client file does not exist in the data folder; -1 when all do.
 int ersteFreieMandantNr();
 

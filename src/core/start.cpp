@@ -263,10 +263,11 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     auto gesperrt = [&] { return !ok && RuecksicherungVermerkt(p.DatenVerzeichnis); };
     MandantOeffnen(wunsch, ok);
     if (!ok && !gesperrt()) {
-        // Every other client file in turn, so that one damaged file does not block the start.
+        // Every other client file in turn, so that one damaged file does not block the start. A
+        // copy beside a client file names no client: opening its number opens another file.
         for (const QString& name : MandantDateien(p.DatenVerzeichnis)) {
             const int nr = MandantNrAusDateiname(name);
-            if (nr == wunsch) continue;
+            if (nr == wunsch || !IstMandantDateiVon(p.DatenVerzeichnis, name, nr)) continue;
             MandantOeffnen(nr, ok);
             if (ok || gesperrt()) break;
         }

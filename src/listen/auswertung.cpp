@@ -432,27 +432,31 @@ BwaGrafik bwaGrafik(const QList<QList<QVariant>>& zeilen, bool prozent, bool spa
     const int k = prozent || spalte6 ? 1 : 3;
     g.wertauswahl = k == 3;
     g.wertauswahlTexte = QStringLiteral("Alle");
-    QList<QVariant> kopf(k + 1);
+    // The chart draws each row of its table as a series and its choice entry i as row i: the series
+    // named in the list's order ("Jahr …", "Vorjahr …", the change) are the rows, the accounts the
+    // columns.
+    g.werte.resize(k + 1);
+    QList<QList<QVariant>>& reihen = g.werte;
+    reihen[0] << QVariant();
     if (!prozent && !spalte6) {
-        kopf[1] = QStringLiteral("Jahr ") + QString::number(jahr);
-        kopf[2] = QStringLiteral("Vorjahr ") + QString::number(jahr - 1);
-        kopf[3] = ueberschrift5;
-        for (int i = 1; i <= 3; ++i) g.wertauswahlTexte += QLatin1Char(';') + kopf[i].toString();
+        reihen[1] << QStringLiteral("Jahr ") + QString::number(jahr);
+        reihen[2] << QStringLiteral("Vorjahr ") + QString::number(jahr - 1);
+        reihen[3] << ueberschrift5;
+        for (int i = 1; i <= 3; ++i) g.wertauswahlTexte += QLatin1Char(';') + reihen[i][0].toString();
     } else if (spalte6 && !prozent) {
-        kopf[1] = QStringLiteral("Änderung in %");
+        reihen[1] << QStringLiteral("Änderung in %");
+    } else {
+        reihen[1] << QVariant();
     }
-    g.werte << kopf;
     // The amounts as the books hold them, to the cent: a single-precision number rounds an amount
     // above 131.072,00 to another one, which the chart would then label.
     auto zahl = [](const QVariant& v) { return v.isValid() && !v.isNull() ? vb::CDbl(v) : 0.0; };
     for (const auto& z : zeilen) {
-        QList<QVariant> r(k + 1);
-        r[0] = z.value(1).toString() + QLatin1Char(' ') + z.value(2).toString();
-        if (spalte6) r[1] = zahl(z.value(6)) * 100;
-        else if (prozent) r[1] = zahl(z.value(4)) * 100;
+        reihen[0] << z.value(1).toString() + QLatin1Char(' ') + z.value(2).toString();
+        if (spalte6) reihen[1] << zahl(z.value(6)) * 100;
+        else if (prozent) reihen[1] << zahl(z.value(4)) * 100;
         else
-            for (int i = 1; i <= 3; ++i) r[i] = geld(alsGeld(z.value(i + 2)));
-        g.werte << r;
+            for (int i = 1; i <= 3; ++i) reihen[i] << geld(alsGeld(z.value(i + 2)));
     }
     const QString y = QString::number(jahr), y0 = QString::number(jahr - 1);
     const QString monate = vonMonat + QLatin1Char('-') + bisMonat;

@@ -64,8 +64,9 @@ QString bwaStatement(const QString& bedingung);
 // The rows of the accounts in `konten` for fiscal months von..bis of `jahr`.
 Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, int von, int bis);
 
-// The chart of the evaluation: row 0 the series names, then one row per account (label, values);
-// `spalte6` when the cursor stands in the last column.
+// The chart of the evaluation: row 0 the accounts (number and name) as the columns' names, then one
+// row per series (its name, its value of each account); `spalte6` when the cursor stands in the
+// last column.
 struct BwaGrafik {
     QList<QList<QVariant>> werte;
     bool wertauswahl = false;

@@ -111,6 +111,7 @@ std::vector<Fenster> vonFenstern()
          }},
         {haus + QStringLiteral(".OPBuchen"), haus, {}, [](QWidget* h) { knopfKlicken(h, "Command1_20"); }},
         {haus + QStringLiteral(".Briefvorlagen"), haus, {}, [](QWidget* h) { knopfKlicken(h, "Command1_0"); }},
+        {QStringLiteral("AuswertenBWA.Grafik"), QStringLiteral("AuswertenBWA"), QStringLiteral("Grafik"), {}},
         {QStringLiteral("AuswertenKontenplan.Suchen"), QStringLiteral("AuswertenKontenplan"), QStringLiteral("Suchen"), {}},
         {QStringLiteral("OPMahnwesen.OPBrief"), QStringLiteral("OPMahnwesen"), QStringLiteral("OPBrief"), {}},
         {QStringLiteral("BuchenBearbeiten.F5"), QStringLiteral("BuchenBearbeiten"), {}, taste(Qt::Key_F5)},

@@ -82,6 +82,7 @@ const QMap<QString, int> kKontexte = {
     {QStringLiteral("StammdatenGebäude.Belegungswechsel"), 910},
     {QStringLiteral("StammdatenGebäude.Erhöhen"), 914},
     {QStringLiteral("StammdatenGebäude.Grafik"), 904},
+    {QStringLiteral("AuswertenBWA.Grafik"), 904},
     {QStringLiteral("StammdatenGebäude.OPBuchen"), 915},
     {QStringLiteral("StammdatenGebäude.Briefvorlagen"), 912},
     {QStringLiteral("AuswertenKontenplan.Suchen"), 906},

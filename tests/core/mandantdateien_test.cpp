@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+#include <vector>
 
 TEST(MandantNeuAnlegen, AusDemBeispielGeleert)
 {
@@ -238,4 +242,84 @@ TEST(DatenlaufwerkEinstellen, EinMandantDerSichNichtOeffnenLaesstBekommtKeinenNe
             ASSERT_TRUE(QFile::remove(anderer.file(n)));
     }
     setOrdnerAuswahl(nullptr);
+}
+
+namespace {
+
+// The data folder of an office where someone copied a client file in the file manager: beside
+// TORV001.MDB ("Echter Mandant 1") lies "TORV001 - Kopie.MDB" ("Alte Kopie"), listed first.
+void kopieDaneben(const MandantUmgebung& u)
+{
+    u.mandantAnlegen(1, 2019, QStringLiteral("Alte Kopie"));
+    ASSERT_TRUE(QFile::rename(u.datenPfad() + QStringLiteral("TORV001.MDB"), u.datenPfad() + QStringLiteral("TORV001 - Kopie.MDB")));
+    u.mandantAnlegen(1, 2024, QStringLiteral("Echter Mandant 1"));
+}
+
+} // namespace
+
+// The list keeps the copy as a row of number 1, with the file it was read from; the client 1 of
+// the other commands is TORV001.MDB only.
+TEST(Mandantenliste, EineKopieBehaeltIhreDateiUndStehtFuerKeinenMandanten)
+{
+    MandantUmgebung u;
+    kopieDaneben(u);
+    u.mandantAnlegen(5, 2024, QStringLiteral("Fünf"));
+    // A second name of client 5's very file, spelt as a folder that ignores letter case finds it.
+    ASSERT_EQ(::link(QFile::encodeName(u.datenPfad() + QStringLiteral("TORV005.MDB")).constData(),
+                     QFile::encodeName(u.datenPfad() + QStringLiteral("torv005.mdb")).constData()),
+              0);
+    MandantenlisteEinlesen();
+    struct Zeile {
+        int nr;
+        QString suchname, datei;
+        bool eigen;
+    };
+    const std::vector<Zeile> erwartet{{1, QStringLiteral("Alte Kopie"), QStringLiteral("TORV001 - Kopie.MDB"), false},
+                                      {1, QStringLiteral("Echter Mandant 1"), QStringLiteral("TORV001.MDB"), true},
+                                      {5, QStringLiteral("Fünf"), QStringLiteral("TORV005.MDB"), true},
+                                      {5, QStringLiteral("Fünf"), QStringLiteral("torv005.mdb"), true}};
+    // In listing order, which leaves the order of the two spellings of client 5 open.
+    const auto& l = mandantenliste().MandantenListe;
+    ASSERT_EQ(l.size(), erwartet.size());
+    EXPECT_EQ(l[0].datei, erwartet[0].datei);
+    EXPECT_EQ(l[1].datei, erwartet[1].datei);
+    for (const Zeile& e : erwartet) {
+        SCOPED_TRACE(e.datei.toStdString());
+        const auto z = std::find_if(l.begin(), l.end(), [&](const MandantenZeile& z) { return z.datei == e.datei; });
+        ASSERT_NE(z, l.end());
+        EXPECT_EQ(z->nr.toInt(), e.nr);
+        EXPECT_EQ(z->suchname.toString(), e.suchname);
+        EXPECT_EQ(IstMandantDateiVon(u.datenPfad(), z->datei, e.nr), e.eigen);
+    }
+    // A file of its own that only differs in letter case is another client's file.
+    u.datenOrdner.write(QStringLiteral("torv001.mdb"), "anderes");
+    EXPECT_FALSE(IstMandantDateiVon(u.datenPfad(), QStringLiteral("torv001.mdb"), 1));
+
+    // What the client's record says after saving goes to its own row, not to the copy's.
+    MandantenlisteAktualisieren(1, QStringLiteral("Neu"), 2025);
+    EXPECT_EQ(l[0].suchname.toString(), QStringLiteral("Alte Kopie"));
+    EXPECT_EQ(l[0].jahr.toInt(), 2019);
+    EXPECT_EQ(l[1].suchname.toString(), QStringLiteral("Neu"));
+    EXPECT_EQ(l[1].jahr.toInt(), 2025);
+}
+
+// A data folder whose first client file is a copy without its own file beside it: the change
+// of data folder opens a client of the folder instead of going back for a number no file has.
+TEST(DatenlaufwerkEinstellen, EineKopieOhneIhrenMandantenWirdUebergangen)
+{
+    MandantUmgebung u;
+    u.beispielAnlegen();
+    u.mandantAnlegen(1, 2020, QStringLiteral("Alt"));
+    u.oeffnen(1);
+    TestFolder anderer;
+    ASSERT_TRUE(QFile::copy(u.datenPfad() + QStringLiteral("TORV001.MDB"), anderer.file(QStringLiteral("TORV002 - Kopie.MDB"))));
+    ASSERT_TRUE(QFile::copy(u.datenPfad() + QStringLiteral("TORV001.MDB"), anderer.file(QStringLiteral("TORV005.MDB"))));
+    setOrdnerAuswahl([&](const QString&, const QString&, const QString&) { return std::optional<QString>(anderer.path()); });
+    ui::ScriptedScope s;
+    DatenlaufwerkEinstellen();
+    setOrdnerAuswahl(nullptr);
+    EXPECT_TRUE(s->texte().isEmpty()) << s->texte().join(u'|').toStdString();
+    EXPECT_EQ(programm().DatenVerzeichnis, anderer.path() + QLatin1Char('/'));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 5);
+    EXPECT_FALSE(QFileInfo::exists(anderer.file(QStringLiteral("TORV002.MDB"))));
 }

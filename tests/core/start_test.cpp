@@ -371,6 +371,44 @@ TEST_F(Start, FehlenderLetzterMandantWeichtAus)
     EXPECT_EQ(s->texte()[1], anstelle(2));
 }
 
+// A copy of a client file made in the file manager names no client: the start passes it over
+// instead of trying the number its name begins with, whose own file is not there.
+TEST_F(Start, EineKopieNebenDenMandantenWirdNichtGeoeffnet)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("5"));
+    u.mandantAnlegen(1, 2019, QStringLiteral("Alte Kopie"));
+    ASSERT_TRUE(QFile::rename(u.datenPfad() + QStringLiteral("TORV001.MDB"), u.datenPfad() + QStringLiteral("TORV001 - Kopie.MDB")));
+    u.mandantAnlegen(2);
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 2);
+    const QStringList t = s->texte();
+    ASSERT_EQ(t.size(), 2) << t.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 5\r")));
+    EXPECT_EQ(t[1], anstelle(2));
+}
+
+// A data folder holding only a copy holds no client: the start makes client 0 beside it, as a
+// change to that folder does, instead of ending as if a client there could not be opened.
+TEST_F(Start, NurEineKopieImDatenordnerErzeugtMandantNull)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2019, QStringLiteral("Alte Kopie"));
+    const QString kopie = QStringLiteral("TORV001 - Kopie.MDB");
+    ASSERT_TRUE(QFile::rename(u.datenPfad() + QStringLiteral("TORV001.MDB"), u.datenPfad() + kopie));
+    const QByteArray vorher = u.datenOrdner.read(kopie);
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Neuer Mandant"));
+    EXPECT_EQ(u.datenOrdner.read(kopie), vorher);
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV001.MDB")));
+    const QStringList t = s->texte();
+    ASSERT_EQ(t.size(), 2) << t.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 1\r")));
+    EXPECT_EQ(t[1], anstelle(0));
+}
+
 TEST_F(Start, LeererDatenordnerErzeugtMandantNull)
 {
     schonGestartet();

@@ -137,29 +137,43 @@ TEST_F(Auswertungen, MonthRanges)
     EXPECT_TRUE(bwa({0, false, false, true}, 3, 2).zeilen.isEmpty());
 }
 
+// The chart's table: row 0 the accounts as the columns' names, then each series the chart draws
+// (and its value choice names) as a row of its own, its name first.
 TEST_F(Auswertungen, ChartOfTheEvaluation)
 {
+    const auto tabelle = [](const BwaGrafik& g) {
+        QStringList r;
+        for (const QList<QVariant>& zeile : g.werte) {
+            QStringList t;
+            for (const QVariant& v : zeile) t << zelle(v);
+            r << t.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    const QString konten = QStringLiteral("-|8000 Mieten|8100 Zinsen|4000 Reparaturen|4100 Versicherung|4200 Erstattungen");
     const Auswertung z = bwa({0, false, false, true});
     const BwaGrafik g = bwaGrafik(z.zeilen, false, false, 2020, QStringLiteral("Januar"), QStringLiteral("Dezember"), QStringLiteral("Änderung"));
-    EXPECT_EQ(g.werte[0], (QList<QVariant>{QVariant(), QStringLiteral("Jahr 2020"), QStringLiteral("Vorjahr 2019"), QStringLiteral("Änderung")}));
+    EXPECT_EQ(tabelle(g), (QStringList{konten, "Jahr 2020|1100.00|200.00|100.00|0.00|20.00", "Vorjahr 2019|800.00|0.00|0.00|50.00|-40.00",
+                                       "Änderung|300.00|200.00|100.00|-50.00|60.00"}));
     EXPECT_EQ(g.wertauswahlTexte, QStringLiteral("Alle;Jahr 2020;Vorjahr 2019;Änderung"));
     EXPECT_TRUE(g.wertauswahl);
-    QStringList erste;
-    for (const QVariant& v : g.werte[1]) erste << zelle(v);
-    EXPECT_EQ(erste, (QStringList{"8000 Mieten", "1100.00", "800.00", "300.00"}));
     EXPECT_EQ(g.titel, QStringLiteral("BWA als Wertvergleich zum Vorjahr (2020-2019 / Januar-Dezember)"));
     // The percentage column: one series of the changes in percent, no value choice.
     const BwaGrafik c = bwaGrafik(z.zeilen, false, true, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {});
-    EXPECT_EQ(c.werte[0], (QList<QVariant>{QVariant(), QStringLiteral("Änderung in %")}));
-    EXPECT_EQ(c.werte[1][1].toDouble(), 37.5);
+    EXPECT_EQ(tabelle(c), (QStringList{konten, "Änderung in %|37.5000|100.0000|100.0000|-100.0000|150.0000"}));
     EXPECT_FALSE(c.wertauswahl);
     EXPECT_EQ(c.titel, QStringLiteral("BWA als prozentuale Entwicklung 2019 zu 2020 (Januar-Juni)"));
+    // The shares: one unnamed series, of the revenue or, with the cursor in the last column, of
+    // the expenses.
     const Auswertung p = bwa({0, true, false, true});
-    EXPECT_EQ(bwaGrafik(p.zeilen, true, false, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {}).titel,
-              QStringLiteral("BWA als %-Anteil am Gesamterlös für 2020 (Januar-Juni)"));
+    const QString anteile = QStringLiteral("-|8000 Mieten|8100 Zinsen|4000 Reparaturen|4200 Erstattungen");
+    const BwaGrafik e = bwaGrafik(p.zeilen, true, false, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {});
+    EXPECT_EQ(tabelle(e), (QStringList{anteile, "-|84.6154|15.3846|7.6923|1.5385"}));
+    EXPECT_FALSE(e.wertauswahl);
+    EXPECT_EQ(e.titel, QStringLiteral("BWA als %-Anteil am Gesamterlös für 2020 (Januar-Juni)"));
     const BwaGrafik a = bwaGrafik(p.zeilen, true, true, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {});
+    EXPECT_EQ(tabelle(a), (QStringList{anteile, "-|916.6667|166.6667|83.3333|16.6667"}));
     EXPECT_EQ(a.titel, QStringLiteral("BWA als %-Anteil am Gesamtaufwand für 2020 (Januar-Juni)"));
-    EXPECT_EQ(a.werte[0], (QList<QVariant>{QVariant(), QVariant()}));
 }
 
 // Seven-digit amounts reach the chart to the cent, as the grid shows them: a single-precision
@@ -170,10 +184,11 @@ TEST(BwaGrafik, AmountsReachTheChartToTheCent)
     const QList<QList<QVariant>> zeilen{{"E", "8900", "Zinsen", geld(123463129), geld(6340), geld(123456789)},
                                         {"A", "4200", "Instandhaltung", geld(235139091), QVariant(), geld(235139091)}};
     const BwaGrafik g = bwaGrafik(zeilen, false, false, 2026, QStringLiteral("Januar"), QStringLiteral("Dezember"), QStringLiteral("Änderung"));
-    ASSERT_EQ(g.werte.size(), 3);
-    EXPECT_EQ(g.werte[1].mid(1), (QList<QVariant>{geld(123463129), geld(6340), geld(123456789)}));
+    ASSERT_EQ(g.werte.size(), 4);
+    EXPECT_EQ(g.werte[1].mid(1), (QList<QVariant>{geld(123463129), geld(235139091)}));
     // (A previous year without bookings is nothing: no bar.)
-    EXPECT_EQ(g.werte[2].mid(1), (QList<QVariant>{geld(235139091), geld(0), geld(235139091)}));
+    EXPECT_EQ(g.werte[2].mid(1), (QList<QVariant>{geld(6340), geld(0)}));
+    EXPECT_EQ(g.werte[3].mid(1), (QList<QVariant>{geld(123456789), geld(235139091)}));
 }
 
 TEST_F(Auswertungen, TotalsAndBalancesBeforeDuringAndAfterTheMonths)

@@ -37,6 +37,8 @@ namespace {
 
 const QString kApp = QStringLiteral("Torvala für Windows");
 const QString kAbschnitt = QStringLiteral("MandantWechselForm");
+// The file a grid row was read from, on its number cell.
+constexpr int kDatei = Qt::UserRole;
 
 std::vector<MandantenZeile>& liste()
 {
@@ -314,7 +316,9 @@ void MandantWechselForm::tabelleFuellen()
     for (const auto& z : liste()) {
         if (!hatNr(z)) continue;
         TDBGrid1->insertRow(n);
-        TDBGrid1->setItem(n, 0, new QTableWidgetItem(nrText(z.nr)));
+        auto* nr = new QTableWidgetItem(nrText(z.nr));
+        nr->setData(kDatei, z.datei);
+        TDBGrid1->setItem(n, 0, nr);
         TDBGrid1->setItem(n, 1, new QTableWidgetItem(z.suchname.toString()));
         TDBGrid1->setItem(n, 2, new QTableWidgetItem(z.jahr.isValid() ? QString::number(z.jahr.toInt()) : QString()));
         ++n;
@@ -364,18 +368,33 @@ void MandantWechselForm::nummerSuchen()
         aktionFreigeben();
         return;
     }
-    const QString nr = QString::number(eingabeNr());
+    const int n = eingabeNr();
+    const QString nr = QString::number(n);
     m_intern = true;
     TDBGrid1->clearSelection();
+    // The number stands for the client's own file: a copy of it listed under the same number is
+    // taken only when the own file is not in the list.
+    int gefunden = -1;
     for (int r = 0; r < TDBGrid1->rowCount(); ++r) {
-        if (TDBGrid1->item(r, 0)->text() == nr) {
-            TDBGrid1->setCurrentCell(r, 0);
-            TDBGrid1->selectRow(r);
+        if (TDBGrid1->item(r, 0)->text() != nr) continue;
+        if (gefunden < 0) gefunden = r;
+        if (IstMandantDateiVon(programm().DatenVerzeichnis, zeilenDatei(r), n)) {
+            gefunden = r;
             break;
         }
     }
+    if (gefunden >= 0) {
+        TDBGrid1->setCurrentCell(gefunden, 0);
+        TDBGrid1->selectRow(gefunden);
+    }
     m_intern = false;
     aktionFreigeben();
+}
+
+QString MandantWechselForm::zeilenDatei(int zeile) const
+{
+    const QTableWidgetItem* i = zeile < 0 ? nullptr : TDBGrid1->item(zeile, 0);
+    return i ? i->data(kDatei).toString() : QString();
 }
 
 int MandantWechselForm::gewaehlteZeile() const
@@ -387,10 +406,13 @@ int MandantWechselForm::gewaehlteZeile() const
 void MandantWechselForm::aktionFreigeben()
 {
     const int r = gewaehlteZeile();
+    // An emptied number field keeps the row chosen before, but the action reads the field: it
+    // would concern client 0 while another row is shown chosen.
+    const bool nr = !MandantNr->text().trimmed().isEmpty();
     bool an = false;
-    if (m_art == 0) an = r >= 0;
-    else if (m_art == 1) an = r < 0 && !MandantNr->text().trimmed().isEmpty();
-    else an = r >= 0 && TDBGrid1->item(r, 0)->text() != QString::number(mandant().AktuelleMandantNr);
+    if (m_art == 0) an = r >= 0 && nr;
+    else if (m_art == 1) an = r < 0 && nr;
+    else an = r >= 0 && nr && TDBGrid1->item(r, 0)->text() != QString::number(mandant().AktuelleMandantNr);
     Command1[1]->setEnabled(an);
 }
 
@@ -420,6 +442,9 @@ void MandantWechselForm::wechseln()
 {
     const int n = eingabeNr();
     const int p = mandant().AktuelleMandantNr;
+    if (!MandantZeileEigen(n, zeilenDatei(gewaehlteZeile()), QStringLiteral("Zu diesem Mandanten kann leider nicht gewechselt werden!"),
+                           windowTitle()))
+        return;
     if (n != p) {
         bool ok = false;
         MandantOeffnen(n, ok);
@@ -445,7 +470,7 @@ void MandantWechselForm::anlegen()
     if (ok) {
         auto& l = liste();
         l.erase(std::remove_if(l.begin(), l.end(), [](const MandantenZeile& z) { return !hatNr(z); }), l.end());
-        l.push_back(MandantenZeile{double(n), Suchname->text(), jahr});
+        l.push_back(MandantenZeile{double(n), Suchname->text(), jahr, MandantDateiname(n)});
         ui::MsgBox(QStringLiteral("Der neue Mandant wurde erfolgreich angelegt!\r\rAnschließend können Sie einen Datenimport durchführen\r"
                                   "und danach die allgemeinen Mandanten-Angaben festlegen."),
                    ui::vbInformation, windowTitle());
@@ -465,6 +490,9 @@ void MandantWechselForm::loeschen()
 {
     const int n = eingabeNr();
     const int p = mandant().AktuelleMandantNr;
+    // Before anything is opened: deleting goes by the number's own file.
+    const QString datei = zeilenDatei(gewaehlteZeile());
+    if (!MandantZeileEigen(n, datei, QStringLiteral("Dieser Mandant kann leider nicht gelöscht werden!"), windowTitle())) return;
     if (n == p) {
         ui::MsgBox(QStringLiteral("Der momentan aktive Mandant kann leider nicht gelöscht werden!\r\rSie müssen dazu zuerst per "
                                   "Mandanten-Wechsel einen anderen\rMandanten aktivieren und können dann den gewünschten Mandanten löschen."));
@@ -486,7 +514,9 @@ void MandantWechselForm::loeschen()
         return;
     if (!MandantDateienLoeschen(n)) return;
     auto& l = liste();
-    l.erase(std::remove_if(l.begin(), l.end(), [&](const MandantenZeile& z) { return hatNr(z) && int(z.nr.toDouble()) == n; }), l.end());
+    // Only the deleted file's row: a copy listed under the same number is still there.
+    l.erase(std::remove_if(l.begin(), l.end(), [&](const MandantenZeile& z) { return hatNr(z) && int(z.nr.toDouble()) == n && z.datei == datei; }),
+            l.end());
     if (l.empty()) l.push_back(MandantenZeile{});
     tabelleFuellen();
     ui::MsgBox(QStringLiteral("Der Mandant ") + QString::number(n) + QStringLiteral(" wurde erfolgreich gelöscht!"));

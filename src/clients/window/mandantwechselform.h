@@ -43,6 +43,7 @@ private:
     void aktionFreigeben();
     void zeileWaehlen(int listenZeile);
     int gewaehlteZeile() const;   // index into the client list, -1 none
+    QString zeilenDatei(int zeile) const;
     int eingabeNr() const;
     void wechseln();
     void anlegen();

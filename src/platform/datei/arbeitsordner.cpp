@@ -1,4 +1,5 @@
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/datenbankdatei.h"
 #include "platform/datei/gehalten.h"
 
 #include <QDateTime>
@@ -211,9 +212,11 @@ bool Arbeitsordner::hinausbewegen(const QString& name, const QString& ziel)
 
 QString Arbeitsordner::platzFuerDatei(const QString& ziel, bool verweisErsetzbar) const
 {
+    if (m_ordnerFd < 0) return QString();
+    // A database, or a file its engine keeps beside one, is never replaced by what the user saves.
+    if (QString grund = datenbankZiel(m_ordner + QLatin1Char('/') + ziel); !grund.isEmpty()) return grund;
     struct stat st {};
-    if (m_ordnerFd < 0 || ::fstatat(m_ordnerFd, QFile::encodeName(ziel).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-        || S_ISREG(st.st_mode))
+    if (::fstatat(m_ordnerFd, QFile::encodeName(ziel).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode))
         return QString();
     const QString pfad = nativ(m_ordner + QLatin1Char('/') + ziel);
     if (S_ISLNK(st.st_mode)) {
@@ -512,10 +515,12 @@ int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler)
     return fd;
 }
 
-bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt)
+bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt, QString* fehler)
 {
     ErsatzDatei f(ziel);
-    return f.offen() && f.schreiben(inhalt.constData(), inhalt.size()) && f.uebernehmen();
+    const bool ok = f.offen() && f.schreiben(inhalt.constData(), inhalt.size()) && f.uebernehmen();
+    if (!ok && fehler) *fehler = f.grund();
+    return ok;
 }
 
 int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis)
@@ -617,6 +622,9 @@ std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene, qi
 ErsatzDatei::ErsatzDatei(const QString& ziel)
 {
     const QFileInfo fi(ziel);
+    m_pfad = fi.absoluteFilePath();
+    // Nothing is made beside a database that is not to be replaced.
+    if (!zulaessig()) return;
     // The folder as given: a work folder is reached through its descriptor's path.
     m_ordnerFd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_ordnerFd < 0) return;
@@ -659,6 +667,14 @@ ErsatzDatei::~ErsatzDatei()
     if (m_ordnerFd >= 0) ::close(m_ordnerFd);
 }
 
+bool ErsatzDatei::zulaessig()
+{
+    m_grund = datenbankZiel(m_pfad);
+    if (m_grund.isEmpty()) return true;
+    errno = EPERM;
+    return false;
+}
+
 bool ErsatzDatei::schreiben(const char* daten, qint64 laenge)
 {
     if (m_fd < 0) {
@@ -687,6 +703,8 @@ bool ErsatzDatei::uebernehmen()
         errno = EEXIST;
         return false;
     }
+    // Looked at again right before the rename: the engine may have made or opened one there since.
+    if (!zulaessig()) return false;
     if (::renameat(m_ordnerFd, m_arbeit.constData(), m_ordnerFd, m_ziel.constData()) != 0) return false;
     ::close(m_fd);
     m_fd = -1;

@@ -56,12 +56,13 @@ public:
     // gives the new one its rights and group.
     bool hinausbewegen(const QString& name, const QString& ziel);
     // The same for a file the user names (an export, a print output, a preview): only where
-    // nothing or a regular file lies under `ziel` (platzFuerDatei()), never over a link, a folder or
-    // a pipe; a file it replaces gives the new one its rights and group.
+    // nothing or a regular file lies under `ziel` (platzFuerDatei()), never over a link, a folder,
+    // a pipe or a database; a file it replaces gives the new one its rights and group.
     bool ueberDateiBewegen(const QString& name, const QString& ziel);
     // Why `ziel` in the folder the work folder was made in cannot take such a file, in the system's
-    // words; empty when it can. With `verweisErsetzbar`, only a folder is refused: a link or a pipe
-    // under the name of a file the program keeps beside an export goes as itself.
+    // words; empty when it can. A database, or a file its engine keeps beside one, is refused
+    // always (datenbankZiel()). With `verweisErsetzbar`, only a folder is refused besides: a link or
+    // a pipe under the name of a file the program keeps beside an export goes as itself.
     QString platzFuerDatei(const QString& ziel, bool verweisErsetzbar = false) const;
     // The same for a file that must be new: only where nothing lies under `ziel`, not even a link.
     // A name taken meanwhile keeps what lies under it, and fehler() says so.
@@ -133,9 +134,10 @@ int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler 
 
 // `inhalt` as the whole new file `ziel` in a folder others may write (the program folder, where
 // the settings, layouts and reports lie): written anew beside it and put in its place in one step
-// (ErsatzDatei below); a link under the name is replaced, never written through. False, errno
-// saying why, when it cannot be.
-bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt);
+// (ErsatzDatei below); a link under the name is replaced, never written through, and a database
+// never replaced. False, errno saying why, when it cannot be; `fehler` then takes the reason in the
+// system's words where there is one.
+bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt, QString* fehler = nullptr);
 
 // The most a whole-file read takes from a folder others may write: a colleague's file of any size
 // there is refused, not read into memory. The program's own text files there (settings, grid and
@@ -168,7 +170,9 @@ std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene = n
 // one step: what QSaveFile does, but neither name is followed where a link lies. The work name
 // is made exclusively; a link under `ziel` is replaced, never written through. The file gets the
 // rights and group of the file it replaces, else those of any new file. Meant for a folder that only the
-// run writes (its Arbeitsordner) or for names nobody else can reach.
+// run writes (its Arbeitsordner) or for names nobody else can reach. A database under `ziel`, or a
+// file its engine keeps beside one (datenbankdatei.h), is never replaced: nothing is made beside
+// it, offen() is false and uebernehmen() fails (EPERM, grund() saying why).
 class ErsatzDatei {
 public:
     explicit ErsatzDatei(const QString& ziel);
@@ -182,11 +186,16 @@ public:
     bool schreiben(const char* daten, qint64 laenge);
     // On disk, still the file it wrote, then under `ziel`; false with errno set.
     bool uebernehmen();
+    // Why `ziel` was refused as a database, in the system's words; empty for any other failure.
+    QString grund() const { return m_grund; }
 
 private:
+    bool zulaessig();
+
     int m_ordnerFd = -1;
     int m_fd = -1;
     QByteArray m_arbeit, m_ziel;
+    QString m_pfad, m_grund;
     struct stat m_stat {};
 };
 

@@ -4,11 +4,14 @@
 // under the name before the run or while it works. The file is therefore written in a work folder
 // of its own beside the name (Arbeitsordner, held by its descriptor) and put in place in one step
 // at the end, and only over what a file may replace: nothing, or a regular file, whose rights and
-// group it takes. A link under the name is never written through nor replaced, and the user is told.
+// group it takes. A link under the name is never written through nor replaced, nor is a database or
+// a file its engine keeps beside one (datenbankdatei.h), and the user is told.
 #include "platform/datei/arbeitsordner.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace datei {
 
@@ -25,12 +28,13 @@ public:
     Ausgabedatei& operator=(const Ausgabedatei&) = delete;
 
     // The work folder is made and the name can take the file (looked at again when it is put there).
-    bool gueltig() const { return m_ordner.gueltig() && m_fehler.isEmpty(); }
+    // A database under the name gets no work folder beside it.
+    bool gueltig() const { return m_ordner && m_ordner->gueltig() && m_fehler.isEmpty(); }
     // Why not, in the system's words.
     QString fehler() const { return m_fehler; }
     QString ziel() const { return m_ziel; }
     // The work file's path, for libraries that open files by path: it reaches the held folder
-    // whatever becomes of the folder's name.
+    // whatever becomes of the folder's name. Empty when not gueltig() from the start.
     QString pfad();
     // `daten` appended to the work file, which the first call makes anew; false with fehler().
     bool schreiben(const QByteArray& daten);
@@ -38,12 +42,12 @@ public:
     bool ablegen();
     // `name` in the folder the file goes to removed as itself, as the database engine clears what
     // an older export left there: a file, a link or a pipe goes, never what a link points at; a
-    // folder is no such file and stays. False with fehler() when it cannot go.
+    // folder is no such file and stays, nor does a database. False with fehler() when it cannot go.
     bool nebenEntfernen(const QString& name);
 
 private:
     QString m_ziel, m_name, m_fehler;
-    Arbeitsordner m_ordner;
+    std::optional<Arbeitsordner> m_ordner;
     bool m_verweisErsetzbar;
     int m_fd = -1;
     bool m_perPfad = false;

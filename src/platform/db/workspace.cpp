@@ -1,5 +1,6 @@
 #include "platform/db/workspace.h"
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/datenbankdatei.h"
 #include "platform/datei/gehalten.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/intern.h"
@@ -755,7 +756,7 @@ bool kopfEigen(const QString& pfad, bool ohneVerweis)
         if (ohneVerweis && errno == ELOOP) keinVerweis(pfad, Verweiszweck::Oeffnen);
         return true;
     }
-    return kopf->isEmpty() || kopf->startsWith("SQLite format 3");
+    return kopf->isEmpty() || datei::sqliteAnfang(*kopf);
 }
 
 } // namespace

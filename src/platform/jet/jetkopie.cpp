@@ -1,5 +1,6 @@
 #include "platform/jet/jetkopie.h"
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/datenbankdatei.h"
 #include "platform/datei/gehalten.h"
 #include <cerrno>
 #include <unistd.h>
@@ -84,12 +85,8 @@ Format formatVon(const QString& pfad)
     // Nor is a file the engine holds opened beside it (platform/datei/gehalten.h).
     const std::optional<QByteArray> anfang = datei::anfangLesen(pfad, 32);
     if (!anfang) return Format::Unbekannt;
-    const QByteArray& kopf = *anfang;
-    if (kopf.startsWith("SQLite format 3")) return Format::Eigenes;
-    // The first page of every Jet file: a zero page number, then the engine's name.
-    if (kopf.size() >= 20 && kopf.startsWith(QByteArray("\x00\x01\x00\x00", 4))
-        && (kopf.mid(4, 15) == "Standard Jet DB" || kopf.mid(4, 15) == "Standard ACE DB"))
-        return Format::Jet;
+    if (datei::sqliteAnfang(*anfang)) return Format::Eigenes;
+    if (datei::jetAnfang(*anfang)) return Format::Jet;
     return Format::Unbekannt;
 }
 

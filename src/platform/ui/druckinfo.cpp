@@ -1012,6 +1012,9 @@ private:
         const QString gezeigt = QDir::toNativeSeparators(pfad);
         if (fehler == EFBIG)
             return QStringLiteral("Die Datei %1 ist größer als %2 MB und wird nicht eingelesen.").arg(gezeigt).arg(datei::kDateiGrenze >> 20);
+        // The engine's own file (the open client, its log): opened here it would lose the locks.
+        if (fehler == EBUSY)
+            return QStringLiteral("Die Datei %1 ist eine Datenbank, die das Programm geöffnet hat, und wird nicht eingelesen.").arg(gezeigt);
         const QByteArray n = QFile::encodeName(pfad);
         struct stat st {};
         struct stat ziel {};

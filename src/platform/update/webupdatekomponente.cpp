@@ -135,8 +135,10 @@ void WebUpdateKomponente(const Aufruf& a)
     }
     // The program folder may be the office's: a link under the name is replaced, never written
     // through.
-    if (!datei::ganzErsetzen(a.programmVerzeichnis + datei, d.daten)) {
-        melden(QStringLiteral("Das Update konnte nicht gespeichert werden:\r") + qt_error_string(errno), ui::vbExclamation);
+    QString grund;
+    if (!datei::ganzErsetzen(a.programmVerzeichnis + datei, d.daten, &grund)) {
+        melden(QStringLiteral("Das Update konnte nicht gespeichert werden:\r") + (grund.isEmpty() ? qt_error_string(errno) : grund),
+               ui::vbExclamation);
         return;
     }
     ini::schreiben(a.iniDatei, QList<ini::Eintrag>{{kAbschnitt, QStringLiteral("WebupdateV4_Prüfsumme"), QString::fromLatin1(pruefsumme)},

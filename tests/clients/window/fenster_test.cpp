@@ -11,6 +11,7 @@
 #include "core/programm.h"
 #include "mandant_umgebung.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/dialogantwort.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +30,8 @@
 #include <QTest>
 #include <QStyle>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -76,6 +81,74 @@ protected:
     }
 
     MandantUmgebung u;
+};
+
+// An office's data folder where someone copied a client file in the file manager: beside
+// TORV001.MDB ("Echter Mandant 1") lies "TORV001 - Kopie.MDB" ("Alte Kopie"), listed before it
+// under the same number. Client 0 is open.
+class KopieImDatenordner : public Waehler {
+protected:
+    const QString kopie = QStringLiteral("TORV001 - Kopie.MDB");
+    const QString eigene = QStringLiteral("TORV001.MDB");
+
+    void SetUp() override
+    {
+        u.beispielAnlegen();
+        u.mandantAnlegen(0, 2024, QStringLiteral("WEG Lindenweg"));
+        u.mandantAnlegen(1, 2019, QStringLiteral("Alte Kopie"));
+        ASSERT_TRUE(QFile::rename(u.datenPfad() + eigene, u.datenPfad() + kopie));
+        u.mandantAnlegen(1, 2024, QStringLiteral("Echter Mandant 1"));
+        u.oeffnen(0);
+        MandantenlisteEinlesen();
+        vorher = {u.datenOrdner.read(kopie), u.datenOrdner.read(eigene)};
+    }
+    QByteArrayList inhalte() const { return {u.datenOrdner.read(kopie), u.datenOrdner.read(eigene)}; }
+    int zeileVon(const MandantWechselForm& f, const QString& suchname) const
+    {
+        for (int r = 0; r < f.TDBGrid1->rowCount(); ++r)
+            if (f.TDBGrid1->item(r, 1)->text() == suchname) return r;
+        return -1;
+    }
+    void zeileKlicken(MandantWechselForm& f, const QString& suchname)
+    {
+        const int r = zeileVon(f, suchname);
+        ASSERT_GE(r, 0) << suchname.toStdString();
+        QTest::mouseClick(f.TDBGrid1->viewport(), Qt::LeftButton, {}, f.TDBGrid1->visualRect(f.TDBGrid1->model()->index(r, 1)).center());
+        ASSERT_EQ(gewaehlt(f), r);
+    }
+    QString abgelehnt(const QString& kopf) const
+    {
+        return kopf + QStringLiteral("\r\rDie gewählte Zeile stammt aus der Datei\r") + u.datenPfad() + kopie
+               + QStringLiteral("\r\rDas ist nicht die Mandanten-Datenbank des Mandanten 1:\r") + u.datenPfad() + eigene
+               + QStringLiteral("\r\rSoll die Datei ein eigener Mandant werden, benennen Sie sie bitte nach einer freien "
+                                "Mandanten-Nummer um (z.B. TORV002.MDB).");
+    }
+    // For review: TORVALA_BILDSCHIRMFOTOS=<folder> keeps the window with the row chosen and the
+    // program's own box that `ausloesen` raises.
+    void foto(MandantWechselForm& f, const QString& name, const std::function<void()>& ausloesen)
+    {
+        const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS");
+        if (ordner.isEmpty()) return;
+        f.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+        std::unique_ptr<ui::Responder> bisher = ui::setResponder(std::make_unique<ui::DialogResponder>());
+        bool gesehen = false;
+        QTimer t;
+        t.setInterval(20);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            box->grab().save(ordner + u'/' + name + QStringLiteral("_meldung.png"));
+            gesehen = true;
+            t.stop();
+            box->buttons().first()->click();
+        });
+        t.start();
+        ausloesen();
+        ui::setResponder(std::move(bisher));
+        EXPECT_TRUE(gesehen);
+    }
+
+    QByteArrayList vorher;
 };
 
 } // namespace
@@ -241,6 +314,37 @@ TEST_F(Waehler, LoeschenNurFuerAndereMandanten)
     EXPECT_EQ(QDir(GeloeschteMandantenOrdner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
+// A row chosen in the grid, then the number field emptied: the row stays chosen, but the action
+// would read the field as client 0. Neither switching nor deleting runs, and nothing is said.
+TEST_F(Waehler, GeleerteNummerLoestKeineAktionAus)
+{
+    const QByteArray zwei = u.datenOrdner.read(QStringLiteral("TORV002.MDB"));
+    for (const int art : {0, 2}) {
+        SCOPED_TRACE(art);
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbYes};
+        MandantWechselForm f;
+        zeigen(f, art);
+        QTest::mouseClick(f.TDBGrid1->viewport(), Qt::LeftButton, {},
+                          f.TDBGrid1->visualRect(f.TDBGrid1->model()->index(1, 1)).center());
+        ASSERT_EQ(f.MandantNr->text(), QStringLiteral("2"));
+        ASSERT_TRUE(f.Command1[1]->isEnabled());
+        QTest::mouseClick(f.MandantNr, Qt::LeftButton);
+        QTest::keyClick(f.MandantNr, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.MandantNr, Qt::Key_Backspace);
+        ASSERT_TRUE(f.MandantNr->text().isEmpty());
+        EXPECT_EQ(gewaehlt(f), 1);
+        EXPECT_FALSE(f.Command1[1]->isEnabled());
+        QTest::keyClick(f.MandantNr, Qt::Key_Return);
+        QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+        EXPECT_TRUE(s->meldungen.empty()) << s->texte().join(u'|').toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+        EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV002.MDB")), zwei);
+        EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV000.MDB")));
+    }
+}
+
 TEST_F(Waehler, SicherheitskonzeptSpeichertMitEscUndSetztZurueck)
 {
     setHeute([] { return QDate(2024, 3, 1); });
@@ -342,4 +446,75 @@ TEST_F(Waehler, ImportfensterFreigabenUndLauf)
     ASSERT_EQ(s->meldungen.size(), 2u);
     EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Folgende Daten wurden importiert:")));
     EXPECT_TRUE(s->meldungen[1].text.endsWith(QStringLiteral("\tAbrechnungspositionen\r")));
+}
+
+// The row chosen by its search name is the copy: changing to it would open TORV001.MDB, another
+// client's books. Refused with the message, nothing opened; the number's own row still changes.
+TEST_F(KopieImDatenordner, WechselnNurZurEigenenDateiDerNummer)
+{
+    ui::ScriptedScope s;
+    MandantWechselForm f;
+    zeigen(f, 0);
+    EXPECT_EQ(spalte(f, 0), (QStringList{"0", "1", "1"}));
+    f.Suchname->setFocus();
+    QTest::keyClicks(f.Suchname, QStringLiteral("Al"));
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Alte Kopie"));
+    EXPECT_EQ(f.MandantNr->text(), QStringLiteral("1"));
+    ASSERT_TRUE(f.Command1[1]->isEnabled());
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, abgelehnt(QStringLiteral("Zu diesem Mandanten kann leider nicht gewechselt werden!")));
+    EXPECT_EQ(s->meldungen[0].buttons, ui::vbExclamation);
+    EXPECT_EQ(s->meldungen[0].titel, QStringLiteral("Mandant wechseln"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(inhalte(), vorher);
+    foto(f, QStringLiteral("mandant_wechseln_kopie"), [&] { QTest::mouseClick(f.Command1[1], Qt::LeftButton); });
+
+    // The number stands for its own file: typed, it chooses that row although the copy's is first.
+    s->clear();
+    nummerTippen(f, QStringLiteral("1"));
+    ASSERT_GE(gewaehlt(f), 0);
+    EXPECT_EQ(f.TDBGrid1->item(gewaehlt(f), 1)->text(), QStringLiteral("Echter Mandant 1"));
+    QTest::keyClick(f.MandantNr, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(s->meldungen.empty());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Echter Mandant 1"));
+    EXPECT_EQ(u.datenOrdner.read(kopie), vorher[0]);
+}
+
+// Deleting the copy's row would delete TORV001.MDB and leave the copy: refused before anything is
+// opened or asked. The own row of number 1 is deleted, and the copy keeps its file and its row.
+TEST_F(KopieImDatenordner, LoeschenNurDerEigenenDateiDerNummer)
+{
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    MandantWechselForm f;
+    zeigen(f, 2);
+    zeileKlicken(f, QStringLiteral("Alte Kopie"));
+    EXPECT_EQ(f.MandantNr->text(), QStringLiteral("1"));
+    ASSERT_TRUE(f.Command1[1]->isEnabled());
+    QTest::keyClick(f.TDBGrid1, Qt::Key_Return);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, abgelehnt(QStringLiteral("Dieser Mandant kann leider nicht gelöscht werden!")));
+    EXPECT_EQ(s->meldungen[0].titel, QStringLiteral("Mandant löschen"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(spalte(f, 1), (QStringList{"WEG Lindenweg", "Alte Kopie", "Echter Mandant 1"}));
+    EXPECT_EQ(inhalte(), vorher);
+    EXPECT_FALSE(QDir(GeloeschteMandantenOrdner()).exists());
+    foto(f, QStringLiteral("mandant_loeschen_kopie"), [&] { QTest::keyClick(f.TDBGrid1, Qt::Key_Return); });
+
+    s->clear();
+    s->antworten = {ui::vbYes};
+    zeileKlicken(f, QStringLiteral("Echter Mandant 1"));
+    QTest::keyClick(f.TDBGrid1, Qt::Key_Return);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("Datenbank: ") + u.datenPfad() + eigene)) << s->meldungen[0].text.toStdString();
+    EXPECT_EQ(s->meldungen[1].text, QStringLiteral("Der Mandant 1 wurde erfolgreich gelöscht!"));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + eigene));
+    EXPECT_EQ(u.datenOrdner.read(kopie), vorher[0]);
+    EXPECT_EQ(spalte(f, 1), (QStringList{"WEG Lindenweg", "Alte Kopie"}));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
 }

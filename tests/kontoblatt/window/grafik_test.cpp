@@ -1238,6 +1238,112 @@ TEST(VtChart, APolarFigureTakesTheRoomInItsNamesLine)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// Names may repeat: two flats of a building named "Garage", two accounts named "Instandhaltung".
+// Every column is drawn, in every style, under its own name as typed (a name that looks like markup
+// too), each column's name at its own column or spoke, and each label reads its own column's figure.
+TEST(VtChart, ColumnsOfOneNameKeepTheirOwnFigures)
+{
+    chart::Modell m;
+    m.Titel = "Lindenstraße 12";
+    m.Reihen = {"Miete", "Nebenkosten"};
+    m.Kategorien = {"Garage", "Garage", "WE 03", "<b>WE</b> & 04", "<b>WE</b> & 04", "Garage", "WE 07", "", ""};
+    m.Werte = {{45, 690, 655, 665, 1250, 50, 720, 730, 780}, {325, 180, 210, 190, 320, 350, 230, 240, 260}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    // Where a column's name stands: the column (a horizontal bar's row, a polar chart's spoke) it
+    // is nearest to; -1 where it is no column's name.
+    const auto spalteDesNamens = [](chart::VtChart& c, const QRectF& r) {
+        QChart* d = c.diagramm();
+        const int n = c.modell().spalten();
+        if (qobject_cast<QPolarChart*>(d)) {
+            const QList<wertmarken::Speiche> sp = wertmarken::speichen(&c);
+            for (int j = 0; j < sp.size(); ++j)
+                if (sp[j].name && *sp[j].name == r) return j;
+            return -1;
+        }
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
+        if (qobject_cast<QHorizontalBarSeries*>(d->series().value(0)))
+            return int(std::floor((plot.bottom() - r.center().y()) / plot.height() * n));
+        return int(std::floor((r.center().x() - plot.left()) / plot.width() * n));
+    };
+    QStringList fehler;
+    for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+        const QString art = chart::Diagrammtypen()[typ];
+        chart::Modell n = m;
+        n.Typ = typ;
+        chart::VtChart c;
+        c.resize(900, 560);
+        c.setModell(n);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        const chart::Modell zurueck = c.gezeichnet();
+        const bool torte = typ == 13 || typ == 14 || typ == 15;
+        if (zurueck.Kategorien != m.Kategorien) fehler << QStringLiteral("%1: Spalten %2").arg(art, zurueck.Kategorien.join(u'|'));
+        if (zurueck.Werte != (torte ? m.Werte.mid(0, 1) : m.Werte)) fehler << QStringLiteral("%1: andere Werte").arg(art);
+        if (torte) continue;
+        // Each name under (beside, at) its own column.
+        QChart* d = c.diagramm();
+        QStringList gezeigt(m.spalten());
+        for (QGraphicsItem* i : d->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(i);
+                t && t->isVisible() && !t->toPlainText().trimmed().isEmpty() && m.Kategorien.contains(t->toPlainText().simplified())) {
+                const int j = spalteDesNamens(c, t->sceneBoundingRect().translated(-d->sceneBoundingRect().topLeft()));
+                if (j < 0 || j >= m.spalten() || !gezeigt[j].isEmpty()) fehler << QStringLiteral("%1: \"%2\" bei keiner Spalte").arg(art, t->toPlainText());
+                else gezeigt[j] = t->toPlainText().simplified();
+            }
+        if (gezeigt != m.Kategorien) fehler << QStringLiteral("%1: Namen %2").arg(art, gezeigt.join(u'|'));
+        // The labels of bars, lines and a polar chart: every figure, each at its own column.
+        if (typ == 1 || typ == 3 || typ == 11 || typ == 17) fehler << wertmarken::fehler(&c, art) << zuordnung(c, art);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_gleiche_namen_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The business evaluation's accounts under their columns, in the chart window at its sizes in the
+// main window: the first columns' long names slant down to the left no further than the chart's
+// backdrop (shortened with "…" where they would reach past it), every name whole or so shortened.
+TEST(VtChart, SlantingNamesOfTheFirstColumnsStayOnTheBackdrop)
+{
+    chart::Modell m;
+    m.Titel = "BWA als Wertvergleich zum Vorjahr (2026-2025 / Januar-Dezember)";
+    m.Reihen = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    m.Kategorien = {"8000 Hausgeldeinnahmen", "8010 Zuführung Erhaltungsrücklage", "8100 Mieteinnahmen Wohnungen", "8110 Mieteinnahmen Garagen",
+                    "8200 Nebenkostenvorauszahlungen", "8210 Heizkostenvorauszahlungen", "8900 Zinserträge Rücklage", "4000 Wasser und Abwasser",
+                    "4010 Müllabfuhr", "4030 Treppenhausreinigung", "4040 Gartenpflege", "4050 Hausmeister", "4060 Allgemeinstrom",
+                    "4070 Gebäudeversicherung", "4100 Heizöl", "4110 Wartung Heizungsanlage", "4200 Instandhaltung", "4300 Verwaltervergütung",
+                    "4400 Kontoführungsgebühren", "4910 Zinsabschlagsteuer Rücklage", "4920 Solidaritätszuschlag Rücklage"};
+    QList<double> jahr;
+    for (int j = 0; j < m.Kategorien.size(); ++j) jahr << 100.0 * (j + 1);
+    m.Werte = {jahr, QList<double>(jahr.size(), 0.0), jahr};
+    QStringList fehler;
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme())
+        for (const int typ : {1, 3}) {
+            chart::Modell n = m;
+            n.Typ = typ;
+            chart::VtChart c;
+            c.resize(b.einzeln);
+            c.setModell(n);
+            c.show();
+            if (!QTest::qWaitForWindowExposed(&c)) continue;
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2").arg(chart::Diagrammtypen()[typ]).arg(b.einzeln.width());
+            QChart* d = c.diagramm();
+            qreal l = 0, o = 0, r = 0, u = 0;
+            if (d->layout()) d->layout()->getContentsMargins(&l, &o, &r, &u);
+            const QRectF hintergrund = d->sceneBoundingRect().adjusted(l - 0.5, o - 0.5, -r + 0.5, -u + 0.5);
+            for (QGraphicsItem* i : d->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty()
+                                                                   && !hintergrund.contains(t->sceneBoundingRect()))
+                    fehler << QStringLiteral("%1: \"%2\" reicht über den Hintergrund").arg(wo, t->toPlainText());
+            fehler << namenGanz(c, wo, m.Kategorien) << ganzGezeichnet(c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_schraege_namen_%1_%2.png").arg(typ).arg(b.einzeln.width())));
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // The value axis writes its figures as the program writes amounts, whatever the platform's locale.
 TEST(VtChart, TheValueAxisWritesGermanFigures)
 {

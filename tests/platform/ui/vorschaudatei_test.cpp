@@ -3,6 +3,7 @@
 // where nothing or a file lies under the name, the read takes a regular file only, and what else
 // lies there (a colleague's link, a pipe, a folder, a device) is refused with a message naming it,
 // without waiting on it.
+#include "platform/datei/gehalten.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <poppler-qt6.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,6 +276,20 @@ TEST(GridVorschauDatei, EinlesenZeigtDieGespeichertenSeitenUndWartetAufNichts)
         ASSERT_TRUE(f.resize((qint64(256) << 20) + 1));   // sparse: takes no room
     }
     const QString weg = ordner.write("weg.pdf", gespeichertInhalt);
+    // A saved preview the engine holds as its own (a client saved under a .pdf name by an older
+    // version): read here, its close would drop the engine's locks.
+    const QString gehalten = ordner.write("gehalten.pdf", gespeichertInhalt);
+    const int gehaltenFd = ::open(pfadBytes(gehalten).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(gehaltenFd, 0);
+    {
+        struct stat st {};
+        ASSERT_EQ(::fstat(gehaltenFd, &st), 0);
+        datei::gehaltenAnmelden(gehaltenFd, st);
+    }
+    struct Freigabe {
+        int fd;
+        ~Freigabe() { datei::gehaltenSchliessen(fd); }
+    } freigabe{gehaltenFd};
     const struct {
         QString pfad;
         const char* meldung;
@@ -282,6 +298,7 @@ TEST(GridVorschauDatei, EinlesenZeigtDieGespeichertenSeitenUndWartetAufNichts)
         {pipe, "sondern eine benannte Pipe", {}},
         {geraet, "sondern ein Verweis auf ein Gerät", {}},
         {zuGross, "ist größer als 256 MB", {}},
+        {gehalten, "eine Datenbank, die das Programm geöffnet hat", {}},
         {ordner.file("kein.pdf"), "keine lesbare Vorschau", {}},
         {ordner.file("leer.pdf"), "keine lesbare Vorschau", {}},
         {ordner.file("ohneSeiten.pdf"), "keine lesbare Vorschau", {}},

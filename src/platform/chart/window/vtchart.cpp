@@ -26,6 +26,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QMap>
 #include <QPen>
@@ -146,13 +147,32 @@ QFont achsenschrift(QChart* c, const Modell& m)
     return f;
 }
 
-// The categories' names as an axis takes them: each once, an empty one as an invisible mark; as
-// markup, which the axis reads them as.
+// An axis takes each name once: it drops a name it holds already, and its column with it, so that
+// every later column would stand under its neighbour's name. Each column's name goes to it as one of
+// its own: an empty one as an invisible mark, a repeated one followed by as many invisible
+// characters as set it apart; as markup, which the axis reads them as. (The markup of a name typed
+// never holds "&#": its "&" are "&amp;".)
+const QString kUnterscheider = QStringLiteral("&#8203;");
+
 QStringList kategorienamen(const Modell& m)
 {
     QStringList namen;
-    for (int j = 0; j < m.spalten(); ++j) namen << (kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : ui::alsHtml(kategorie(m, j)));
+    QSet<QString> vergeben;
+    for (int j = 0; j < m.spalten(); ++j) {
+        QString name = kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : ui::alsHtml(kategorie(m, j));
+        while (vergeben.contains(name)) name += kUnterscheider;
+        vergeben.insert(name);
+        namen << name;
+    }
     return namen;
+}
+
+// The name a column's name on the axis stands for, as typed (an empty one as the invisible mark).
+QString kategorieVonAchse(const QString& achse)
+{
+    QString t = achse;
+    while (t.endsWith(kUnterscheider)) t.chop(kUnterscheider.size());
+    return ui::ausHtml(t);
 }
 
 const char* const kWerte = "torvalaWerte";   // the least and the greatest value an amount axis shows
@@ -784,7 +804,7 @@ void VtChart::namenAnlegen(QChart* c)
             t->document()->setDocumentMargin(0);
             t->setFont(k->labelsFont());
             t->setDefaultTextColor(k->labelsColor());
-            t->setData(0, ui::ausHtml(name));
+            t->setData(0, kategorieVonAchse(name));
             (k->orientation() == Qt::Horizontal ? m_namen : m_zeilennamen) << t;
         }
     }
@@ -911,9 +931,15 @@ void VtChart::namenSetzen() const
     const bool schiefEinzeilig = abstand >= fm.height() && schiefEine < std::min(hoch, schiefGeht ? schief : hoch);
     const int winkel = passt ? 0 : schiefGeht || schiefEinzeilig ? -45 : -90;
     QStringList gezeigt = passt ? quer : schiefEinzeilig ? namen : zwei;
+    // (A slanting name reaches down to the left of its column: no further than the chart's backdrop,
+    // where the chart would cut the first columns' long names.)
+    qreal links = 0, o = 0, r = 0, u = 0;
+    if (c->layout()) c->layout()->getContentsMargins(&links, &o, &r, &u);
     for (int i = 0; i < n && winkel != 0; ++i) {
         const double lang = schiefEinzeilig ? eins[i] : breiten[i];
-        const double laenge = winkel == -45 ? hoehe / schraeg - (schiefEinzeilig ? fm.height() : zeilen[i]) : hoehe;
+        const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
+        double laenge = winkel == -45 ? hoehe / schraeg - dick : hoehe;
+        if (winkel == -45) laenge = std::min(laenge, (flaeche.left() + (i + 0.5) * flaeche.width() / n - links) / schraeg - dick / 2);
         if (lang > laenge) gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(fm.averageCharWidth(), laenge));
     }
     // Each name's text, and what it takes of the height below the axis.
@@ -2731,7 +2757,10 @@ Modell VtChart::gezeichnet() const
     QChart* c = diagramm();
     m.Titel = titelAusHtml(c->title());
     m.Legende = !m_legende.isEmpty();
-    const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : ui::ausHtml(t); };
+    const auto name = [](const QString& t) {
+        const QString n = kategorieVonAchse(t);
+        return n.trimmed().isEmpty() || n.at(0) == QChar(0x200B) ? QString() : n;
+    };
     for (QAbstractAxis* a : c->axes()) {
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))
             for (const QString& t : k->property(kNamen).isValid() ? k->property(kNamen).toStringList() : k->categories()) m.Kategorien << name(t);

@@ -127,8 +127,11 @@ bool Designer::speichern()
     }
     // The report files lie in the program folder, which the office may share: written anew and
     // put in place in one step, a link under the name replaced, never written through.
-    if (!datei::ganzErsetzen(m_datei, Quelltext->toPlainText().toUtf8())) {
-        ui::MsgBox(QStringLiteral("Die Reportdatei kann nicht geschrieben werden:\r") + m_datei, ui::vbExclamation, windowTitle());
+    QString grund;
+    if (!datei::ganzErsetzen(m_datei, Quelltext->toPlainText().toUtf8(), &grund)) {
+        ui::MsgBox(QStringLiteral("Die Reportdatei kann nicht geschrieben werden:\r") + m_datei
+                       + (grund.isEmpty() ? QString() : QStringLiteral("\r\r") + grund),
+                   ui::vbExclamation, windowTitle());
         return false;
     }
     m_geaendert = false;

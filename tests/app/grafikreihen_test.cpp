@@ -1,0 +1,244 @@
+// What the program's charts draw of the tables their callers hand them. Names may repeat (only
+// numbers are unique): two flats named "Garage" in the building's chart and two expense accounts
+// named "Instandhaltung" in the income and expense window each keep their column, their name and
+// their figures. The business evaluation's chart draws the series the list names ("Jahr 2026",
+// "Vorjahr 2025" and the change) over its accounts, all three under "Alle" and the one chosen under
+// each other entry; the year values of an account still draw debit and credit as their series.
+//
+// Pictures on request:
+//   TORVALA_BILDSCHIRMFOTOS=/tmp/grafikreihen build/tests/app/test_app --gtest_filter='Grafikreihen.*'
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include "core/mandant.h"
+#include "fensterliste.h"
+#include "listen/window/stammtabellen.h"
+#include "mainwindow/mdiform1.h"
+#include "platform/chart/window/vtchart.h"
+#include "platform/db/database.h"
+#include "platform/vb/currency.h"
+#include "support/wertmarken.h"
+
+using namespace hauptfenster;
+
+// (Named: the program's tests are compiled in batches, where another file's helpers are in view.)
+namespace grafikreihen {
+
+void foto(QWidget* w, const QString& name)
+{
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        w->grab().save(ordner + u'/' + name + QStringLiteral(".png"));
+}
+
+// The work window that `ausloesen` opens.
+QPointer<QMdiSubWindow> neuesFenster(MDIForm1& f, const std::function<void()>& ausloesen)
+{
+    QMdiArea* mdi = f.mdiArea();
+    const qsizetype vorher = mdi->subWindowList().size();
+    ausloesen();
+    if (!QTest::qWaitFor([&] { return mdi->subWindowList().size() > vorher; }, 5000)) return {};
+    QApplication::processEvents();
+    return mdi->activeSubWindow();
+}
+
+QPointer<QMdiSubWindow> werkzeugfenster(MDIForm1& f, const QString& werkzeug)
+{
+    return fensterliste::oeffnen(f, {werkzeug, werkzeug, {}, {}}, {}).fenster;
+}
+
+void alleSchliessen(MDIForm1& f)
+{
+    for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+    QTest::qWait(20);
+}
+
+// A switch of a chart window ticked as the user does.
+void einschalten(QWidget* fenster, const char* name)
+{
+    auto* s = fenster->findChild<QCheckBox*>(QString::fromLatin1(name));
+    ASSERT_NE(s, nullptr) << name;
+    if (!s->isChecked()) QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(6, s->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(s->isChecked()) << name;
+}
+
+// An entry of a drop-down list chosen in its pop-up with the keys.
+void waehlen(QComboBox* liste, int eintrag)
+{
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* v = liste->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
+    QTest::keyClick(v, Qt::Key_Home);
+    for (int i = 0; i < eintrag; ++i) QTest::keyClick(v, Qt::Key_Down);
+    QTest::keyClick(v, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(liste->currentIndex(), eintrag);
+}
+
+// What the chart draws against what it was given: every column and series with its name and its
+// figures; and the names drawn as typed, `wo` naming the chart.
+QStringList gezeichnetWieGegeben(chart::VtChart* c, const QString& wo)
+{
+    QStringList r;
+    const chart::Modell g = c->gezeichnet(), m = c->modell();
+    if (g.Kategorien != m.Kategorien) r << QStringLiteral("%1: Spalten %2 statt %3").arg(wo, g.Kategorien.join(u'|'), m.Kategorien.join(u'|'));
+    if (g.Reihen != m.Reihen) r << QStringLiteral("%1: Reihen %2 statt %3").arg(wo, g.Reihen.join(u'|'), m.Reihen.join(u'|'));
+    if (g.Werte != m.Werte) r << QStringLiteral("%1: andere Werte").arg(wo);
+    return r;
+}
+
+} // namespace grafikreihen
+
+namespace gr = grafikreihen;
+
+using Grafikreihen = fensterliste::Beispielmandant;
+
+// Flats 1 and 2 of the building named "Garage", expense accounts 4000 and 4200 "Instandhaltung":
+// the building's chart draws nine columns, the second "Garage" with flat 2's figures and flat 9
+// the last; the expense chart every account, the second "Instandhaltung" with 4200's figure.
+TEST_F(Grafikreihen, SpaltenEinesNamensBehaltenIhreZahlen)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute("UPDATE Wohnung SET Suchname = 'Garage' WHERE Nr IN (1, 2)", db::dbFailOnError);
+    d.Execute("UPDATE Konten SET Bezeichnung = 'Instandhaltung' WHERE KontoNr IN ('4000', '4200')", db::dbFailOnError);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    QStringList fehler;
+
+    fensterliste::Fenster haus;
+    for (const fensterliste::Fenster& e : fensterliste::alle())
+        if (e.name == u"StammdatenGebäude.Grafik") haus = e;
+    ASSERT_FALSE(haus.name.isEmpty());
+    {
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, haus, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        const chart::Modell m = c->modell();
+        ASSERT_EQ(m.spalten(), 9);
+        EXPECT_EQ(m.Kategorien.mid(0, 3), (QStringList{"Garage", "Garage", "WE 03 1. OG links"}));
+        auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+        ASSERT_NE(stile, nullptr);
+        for (const int stil : {1, 3, 11, 17}) {
+            gr::waehlen(stile, stil);
+            const QString wo = QStringLiteral("Gebäude ") + stile->currentText();
+            fehler << gr::gezeichnetWieGegeben(c, wo) << wertmarken::fehler(c, wo, false);
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_gebaeude_%1").arg(stil));
+        }
+    }
+    gr::alleSchliessen(f);
+
+    const QPointer<QMdiSubWindow> ea = gr::werkzeugfenster(f, QStringLiteral("AuswertenEA"));
+    ASSERT_TRUE(ea && ea->widget());
+    gr::einschalten(ea->widget(), "SchalterWertanzeige");
+    const QList<chart::VtChart*> charts = ea->widget()->findChildren<chart::VtChart*>();
+    ASSERT_EQ(charts.size(), 4);
+    chart::VtChart* aufwand = nullptr;
+    for (chart::VtChart* c : charts)
+        if (c->modell().Titel.startsWith(QStringLiteral("Aufwand "))) aufwand = c;
+    ASSERT_NE(aufwand, nullptr);
+    EXPECT_EQ(aufwand->modell().Kategorien.count(QStringLiteral("Instandhaltung")), 2) << aufwand->modell().Kategorien.join(u'|').toStdString();
+    auto* stile = ea->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+    ASSERT_NE(stile, nullptr);
+    for (const int stil : {0, 3, 17}) {
+        gr::waehlen(stile, stil);
+        for (int i = 0; i < charts.size(); ++i) fehler << gr::gezeichnetWieGegeben(charts[i], QStringLiteral("EA %1 %2").arg(stile->currentText()).arg(i));
+        gr::foto(ea->widget(), QStringLiteral("grafikreihen_ea_%1").arg(stil));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// BWA › Grafik in the "Zeitraumvergleich": "Alle" draws the three series the list names over its
+// accounts, each other entry that one series; the year values' chart of an account (the first,
+// 0800, with a credit of 1.234,56 in March) draws "Soll" and "Haben", and "Haben" alone the credit
+// row.
+TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
+{
+    mandant().Hauptdatenbank.Execute(
+        "INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+        "VALUES (9101, 'R1', #03-15-2026#, 'Zuführung', '1210', '0800', Null, 1234.56, 1234.56, 0, False)",
+        db::dbFailOnError);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    {
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        auto* bwa = qobject_cast<listen::StammTabellen*>(liste->widget());
+        ASSERT_NE(bwa, nullptr);
+        // The accounts and their year, previous year and change as the list holds them.
+        QStringList konten;
+        QList<QList<double>> reihen(3);
+        for (const QList<QVariant>& z : bwa->auswertung().zeilen) {
+            konten << z.value(1).toString() + u' ' + z.value(2).toString();
+            for (int i = 0; i < 3; ++i) reihen[i] << (z.value(3 + i).isNull() ? 0.0 : z.value(3 + i).value<vb::Currency>().toDouble());
+        }
+        ASSERT_GT(konten.size(), 3);
+        QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
+        ASSERT_NE(grafik, nullptr);
+        const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
+        ASSERT_TRUE(sw && sw->widget() && sw != liste);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        auto* auswahl = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0"));
+        ASSERT_TRUE(auswahl && auswahl->isVisible());
+        const QStringList namen{"Jahr 2026", "Vorjahr 2025", "Änderung"};
+        ASSERT_EQ(auswahl->count(), 4);
+        EXPECT_EQ(auswahl->itemText(0), QStringLiteral("Alle"));
+        auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+        ASSERT_NE(stile, nullptr);
+        gr::waehlen(stile, 1);
+        for (int k = 0; k <= 3; ++k) {
+            gr::waehlen(auswahl, k);
+            const QString wo = QStringLiteral("BWA ") + auswahl->currentText();
+            const chart::Modell g = c->gezeichnet();
+            EXPECT_EQ(g.Reihen, k == 0 ? namen : QStringList{namen[k - 1]}) << wo.toStdString();
+            EXPECT_EQ(g.Kategorien, konten) << wo.toStdString();
+            EXPECT_EQ(g.Werte, k == 0 ? reihen : QList<QList<double>>{reihen[k - 1]}) << wo.toStdString();
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_%1").arg(k));
+        }
+    }
+    gr::alleSchliessen(f);
+    {
+        const QPointer<QMdiSubWindow> maske = gr::werkzeugfenster(f, QStringLiteral("StammdatenKonten"));
+        ASSERT_TRUE(maske && maske->widget());
+        auto* knopf = maske->widget()->findChild<QPushButton*>(QStringLiteral("Command1_3"));
+        ASSERT_NE(knopf, nullptr);
+        for (QWidget* w = knopf->parentWidget(); w && w != maske->widget(); w = w->parentWidget())
+            if (auto* stapel = qobject_cast<QStackedWidget*>(w->parentWidget()); stapel && stapel->currentWidget() != w)
+                if (auto* reiter = qobject_cast<QTabWidget*>(stapel->parentWidget())) reiter->setCurrentWidget(w);
+        ASSERT_TRUE(QTest::qWaitFor([knopf] { return knopf->isVisible() && knopf->isEnabled(); }));
+        const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { QTest::mouseClick(knopf, Qt::LeftButton); });
+        ASSERT_TRUE(sw && sw->widget() && sw != maske);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        auto* auswahl = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0"));
+        ASSERT_NE(auswahl, nullptr);
+        gr::waehlen(auswahl, 0);
+        const chart::Modell alle = c->gezeichnet();
+        ASSERT_EQ(alle.Reihen, (QStringList{"Soll", "Haben"}));
+        ASSERT_EQ(alle.Kategorien.size(), 12);
+        ASSERT_EQ(alle.Werte.value(1).value(2), 1234.56);
+        gr::waehlen(auswahl, 2);
+        EXPECT_EQ(c->gezeichnet().Reihen, QStringList{"Haben"});
+        EXPECT_EQ(c->gezeichnet().Werte, QList<QList<double>>{alle.Werte[1]});
+        gr::foto(sw->widget(), QStringLiteral("grafikreihen_konto_haben"));
+    }
+}
