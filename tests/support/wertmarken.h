@@ -314,10 +314,14 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // A value without its label though there is room for one in its own column or row. A bar's: a place
 // of the label's size (upright where the chart's labels do not fit between the bars, or else across)
 // anywhere in its own bar's column (its middle nearer its own bar than any other) beyond the bar's end
-// or inside the bar (a horizontal bar's beside it too, above or below it in its row, across its end),
-// never across its end nor past its foot, nearer its own bar than any other bar's end (a horizontal
-// bar's beyond its end: nearer its own row from its end on than any other's), on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
-// its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
+// or inside the bar where that is as broad as it (a horizontal bar's beside it too, above or below it
+// in its row, across its end), never across its end nor past its foot, nearer its own bar than any
+// other bar's end (a horizontal bar's beyond its end: within its row where that holds a line, no
+// further from the end than its own breadth and a word, nearer its own row from its end on than any
+// other's), on no other bar. A
+// point's (a line's, an area's, a step's, an XY chart's): a place anywhere in its own column on its
+// own side of zero (at the plot's edge flush with it over or under its point), off its marker, nearer
+// its own point than any other. A polar chart's: a place all
 // round its point no further than a line from it, or (where the other series' figures at its spoke
 // are nothing or say the same) beside its spoke's name, in a line of it, no further from it than its
 // own breadth, or under a name below the circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
@@ -438,12 +442,14 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     for (const textbild::Text& t : gemalt)
         if (!t.text.trimmed().isEmpty() && std::none_of(ringe.begin(), ringe.end(), [&](const QRectF& r) { return r.contains(t.rechteck.center()); }))
             texte << t.rechteck, textnamen << t.text.trimmed();
-    // A horizontal bar chart's rows that show a name at their left.
+    // A horizontal bar chart's rows, from the bottom up, and those that show a name at their left.
+    const double zeilenhoehe = (plot.height() - 0.02) / std::max(1, m.spalten());
+    const auto zeilenboden = [&](int j) { return plot.bottom() - 0.01 - j * zeilenhoehe; };
     QList<bool> benannt(m.spalten(), true);
     if (quer) {
-        const double hoehe = (plot.height() - 0.02) / std::max(1, m.spalten());
+        const double hoehe = zeilenhoehe;
         for (int j = 0; j < m.spalten(); ++j) {
-            const double unten = plot.bottom() - 0.01 - j * hoehe;
+            const double unten = zeilenboden(j);
             benannt[j] = std::any_of(gemalt.begin(), gemalt.end(), [&](const textbild::Text& t) {
                 return !t.text.trimmed().isEmpty() && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() > unten - hoehe && t.rechteck.center().y() <= unten;
             });
@@ -468,6 +474,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
         for (qsizetype i = 1; i < p.size(); ++i)
             striche << QLineF(d->mapToScene(d->mapToPosition(p[i - 1], s)) - null, d->mapToScene(d->mapToPosition(p[i], s)) - null);
     }
+    // The zero line, which a figure's label stands on its own side of.
+    const double nullinie = quer || polar ? 0 : d->mapToScene(d->mapToPosition(QPointF(0, 0), reihen.first())).y() - null.y();
     const auto gekreuzt = [&](const QRectF& q, double rand = 0) {
         return std::any_of(striche.begin(), striche.end(), [&](const QLineF& s) { return abstand(q, s) < 0.5 + rand; });
     };
@@ -558,9 +566,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 const double laenge = quer ? g.width() : g.height(), lang = std::abs(ende - *e.fuss);
                 const double weit = vor > 0 ? (quer ? plot.right() : plot.bottom()) - ende : ende - (quer ? plot.left() : plot.top());
                 const double seitlich = std::min(std::max(-links, rechts), 2 * g.width() + 2 * g.height());
+                // (Inside only a bar as broad as it: a narrower one runs through it as a stroke. A
+                // horizontal bar's beyond its end no further than its own breadth and a word.)
+                const bool breit = (quer ? e.balken.height() : e.balken.width()) + 1 - reserve >= (quer ? g.height() : g.width());
                 QList<double> wege;
-                for (double w = 0; w + laenge <= weit; w += 1) wege << w;
-                for (double w = -lang; w <= -laenge; w += 1) wege << w;
+                for (double w = 0; w + laenge <= weit && (!quer || w <= g.width() + wort + 4.5 - reserve); w += 1) wege << w;
+                for (double w = -lang; breit && w <= -laenge; w += 1) wege << w;
                 // (A horizontal bar's beside its bar, above or below it in its row, across its end.)
                 for (double w = -laenge + 1; quer && w < 0 && w >= -lang; w += 1) wege << w;
                 for (double a = -seitlich; !platz && a <= seitlich; a += 0.5) {
@@ -581,6 +592,10 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                         // its bar, on no part of it.)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
                         if (quer && w >= 0) {
+                            // (Within its row, where that holds a line.)
+                            if (zeilenhoehe >= g.height()
+                                && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))
+                                continue;
                             const double eigen = zurZeile(q, e);
                             const bool leer = frei(q);
                             platz = leer && std::none_of(enden.begin(), enden.end(), [&](const Ende& o) {
@@ -595,17 +610,23 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                     }
                 }
             } else if (!polar) {
-                // Anywhere in its column, off its marker.
+                // Anywhere in its column, off its marker, on its own side of zero (a gain's above the
+                // zero line, a loss's below it); at the plot's edge flush with it over or under its
+                // point, where its column is narrower than it.
                 // (Its column only: its middle across between the halves of the ways to its neighbours.)
-                const double von = std::max(plot.left(), mitte + links + reserve - g.width() / 2);
-                for (double y = plot.top(); !platz && y + g.height() <= plot.bottom(); y += 1)
-                    for (double x = von; !platz && x + g.width() <= plot.right() && x + g.width() / 2 - mitte < rechts; x += 1) {
-                        const QRectF q(QPointF(x, y), g);
-                        const double a = (quer ? q.center().y() : q.center().x()) - mitte;
-                        if (a <= links + reserve || a >= rechts - reserve) continue;
+                QList<double> xs;
+                for (double x = std::max(plot.left(), mitte + links + reserve - g.width() / 2); x + g.width() <= plot.right() && x + g.width() / 2 - mitte < rechts; x += 1)
+                    if (const double a = x + g.width() / 2 - mitte; a > links + reserve && a < rechts - reserve) xs << x;
+                for (const double x : {plot.left() + 0.02, plot.right() - 0.02 - g.width()})
+                    if (x + reserve <= e.ende.x() && x + g.width() - reserve >= e.ende.x()) xs << x;
+                for (double y = plot.top(); !platz && y + g.height() <= plot.bottom(); y += 1) {
+                    if ((e.wert > 0 && y + g.height() > nullinie + 0.5 - reserve) || (e.wert < 0 && y < nullinie - 0.5 + reserve)) continue;
+                    for (qsizetype ix = 0; !platz && ix < xs.size(); ++ix) {
+                        const QRectF q(QPointF(xs[ix], y), g);
                         const double eigen = abstand(q, e.ende);
                         platz = eigen >= e.abseits && frei(q) && naeher(q, eigen);
                     }
+                }
             } else {
                 // Round its point, or with one series beside its spoke's name, in a line of it.
                 QList<std::pair<QRectF, double>> um{{QRectF(e.ende, e.ende), e.abseits}};

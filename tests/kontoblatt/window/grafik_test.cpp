@@ -175,10 +175,11 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 }
 
 // Each value label shown reads the value of the point it stands at. A line's or an XY chart's: the
-// point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside, never across
-// its end or its foot nor past its foot (on the other side of zero, where a gain's figure reads as a
-// loss), nearer to it (inside: to the bar) than to any other bar's end or point, in its own bar's
-// column among its category's bars. A pie's: the slice a line leads back to
+// point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside (one as broad
+// as it), never across its end or its foot nor past its foot (on the other side of zero, where a gain's
+// figure reads as a loss), nearer to it (inside: to the bar) than to any other bar's end or point, in
+// its own bar's column among its category's bars; a horizontal bar's beyond its end no further from it
+// than its own breadth and a word. A pie's: the slice a line leads back to
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
 // points) nearer than any other, under or over no other spoke's name, and with more series its own
 // point nearer than the other series' on its spoke (a line leading it back to its point or not); a line
@@ -203,11 +204,15 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
     const QList<wertmarken::Speiche> sp = wertmarken::speichen(&c);
     QList<QLineF> linien;   // lines from a label back to its slice or its polar chart's point
     QList<std::pair<QString, QRectF>> marken;
+    double wort = 0;   // a word's room: two characters of the labels' font
     for (QGraphicsItem* i : d->scene()->items()) {
         if (!i->isVisible()) continue;
         if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && (torte || polar) && l->zValue() >= 99)
             linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) {
+            marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+            wort = 2 * QFontMetricsF(t->font()).averageCharWidth();
+        }
     }
     QList<int> vergeben(punkte.size(), 0);
     for (const auto& [text, rt] : marken) {
@@ -283,11 +288,16 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             }
             return naehe(k);
         };
+        // (Of two as near, one without a label yet first, else the nearer.)
+        const auto naeher = [&](qsizetype k, qsizetype e) {
+            const double nk = eigeneNaehe(k), ne = eigeneNaehe(e);
+            if (std::abs(nk - ne) >= 0.5) return nk < ne;
+            if ((vergeben[k] == 0) != (vergeben[e] == 0)) return vergeben[k] == 0;
+            return nk < ne;
+        };
         qsizetype eigen = -1;
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (betrag(punkte[k].second) == text && (eigen < 0 || eigeneNaehe(k) < eigeneNaehe(eigen) - 0.5
-                                                      || (eigeneNaehe(k) < eigeneNaehe(eigen) + 0.5 && vergeben[eigen] > 0 && vergeben[k] == 0)))
-                eigen = k;
+            if (betrag(punkte[k].second) == text && (eigen < 0 || naeher(k, eigen))) eigen = k;
         if (eigen < 0) {
             r << QStringLiteral("%1: \"%2\" ist kein Wert des Diagramms").arg(wo, text);
             continue;
@@ -295,9 +305,17 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         const QString soll = text;
         ++vergeben[eigen];
         if (eigen < enden && punkte[eigen].second != 0 && !von) {
-            if (const Lage l = lage(eigen); l == Lage::UeberDemEnde) r << QStringLiteral("%1: \"%2\" über dem Ende seines Balkens").arg(wo, text);
+            const Lage l = lage(eigen);
+            const QRectF b = saetze.value(eigen / spalten).value(eigen % spalten);
+            if (l == Lage::UeberDemEnde) r << QStringLiteral("%1: \"%2\" über dem Ende seines Balkens").arg(wo, text);
             else if (l == Lage::UeberDemFuss) r << QStringLiteral("%1: \"%2\" über dem Fuß seines Balkens").arg(wo, text);
             else if (l == Lage::HinterDemFuss) r << QStringLiteral("%1: \"%2\" jenseits der Null, bei den Beträgen des anderen Vorzeichens").arg(wo, text);
+            // (On a bar narrower than it, which runs through it as a stroke.)
+            else if (l == Lage::Innen && rt.intersects(b.adjusted(1, 1, -1, -1)) && (quer ? rt.height() > b.height() + 1 : rt.width() > b.width() + 1))
+                r << QStringLiteral("%1: \"%2\" von seinem Balken durchgestrichen").arg(wo, text);
+            // A horizontal bar's beside its end, no further from it than its own breadth and a word.
+            else if (quer && l == Lage::Jenseits && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
+                r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
         // column: across the bars, the bar nearest to its middle is one of the category's, its own.
@@ -965,9 +983,10 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
 // labels keep from one another would leave a free column without its label. The months' small
 // figures beside December's loss or gain, in the months' chart on the small screen, as bars and as a
 // line, alone and beside a previous year of nothing (whose bars draw nothing and whose zeros give
-// way): every one stands, each in its own column (June's too, whose column nothing else takes). Only
-// beside the loss, which leaves the gains' bars too little room above zero for their labels, the
-// bars' go without, none of them past its foot among the loss's figures.
+// way): every one stands, each in its own column (June's too, whose column nothing else takes).
+// Beside the loss, whose figure leaves the gains too little room above zero for their labels, the
+// amount axis reaches above it as far as they need: each gain's label above zero, none past its foot
+// among the loss's figures.
 TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
 {
     chart::Modell m;
@@ -999,7 +1018,7 @@ TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
                 for (QGraphicsItem* i : c.diagramm()->scene()->items())
                     if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != betrag(dezember) && t->text() != betrag(0))
                         ohne << t->text();
-                if (!ohne.isEmpty() && (dezember > 0 || typ == 3)) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
+                if (!ohne.isEmpty()) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
                 fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
             }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
@@ -1156,8 +1175,9 @@ TEST(VtChart, PolarValuesStandAtTheirPoints)
 // A polar chart's figure never stands under or over another spoke's name, nor nearer another series'
 // point than its own: a reader takes it for that name's or that point's. The sample's expense accounts
 // at the size of their chart at 1024 × 703 (Heizöl and Gebäudeversicherung side by side below the
-// circle), alone and beside a previous year; and a year beside its previous year and the change whose
-// small figures crowd the middle round two of seven digits, as a business evaluation's.
+// circle), alone and beside a previous year; and a business evaluation's year, previous year and
+// change over its accounts, three series whose small figures crowd the middle round two of seven
+// digits.
 TEST(VtChart, APolarFigureStandsUnderNoOtherNameNorAtAnotherSeriesPoint)
 {
     chart::Modell aufwand;
@@ -1171,13 +1191,16 @@ TEST(VtChart, APolarFigureStandsUnderNoOtherNameNorAtAnotherSeriesPoint)
     vorjahr.Werte << QList<double>{3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 123.45, 3480.2, 144.1};
     chart::Modell bwa;
     bwa.Titel = "BWA Januar - Dezember 2026";
-    bwa.Kategorien = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    bwa.Reihen = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    bwa.Werte = {{}, {}, {}};
     const QList<std::pair<QString, double>> konten = {{"8000 Hausgeldeinnahmen", 29376},  {"8100 Mieteinnahmen", 31835},   {"8900 Zinserträge", 1234631.29},
                                                       {"4000 Wasser", 3424},            {"4100 Müllabfuhr", 1945.2},     {"4200 Instandhaltung", 2351390.91},
                                                       {"4300 Hausmeister", 4284},       {"4400 Heizöl", 7247.1},         {"4500 Verwaltung", 3598.56}};
     for (const auto& [name, wert] : konten) {
-        bwa.Reihen << name;
-        bwa.Werte << QList<double>{wert, 0, wert};
+        bwa.Kategorien << name;
+        bwa.Werte[0] << wert;
+        bwa.Werte[1] << 0;
+        bwa.Werte[2] << wert;
     }
     QStringList fehler;
     for (auto [m, groesse] : {std::pair{aufwand, QSize(612, 232)}, std::pair{vorjahr, QSize(612, 232)}, std::pair{bwa, QSize(1020, 513)}}) {
@@ -1293,8 +1316,10 @@ TEST(VtChart, ColumnsOfOneNameKeepTheirOwnFigures)
                 else gezeigt[j] = t->toPlainText().simplified();
             }
         if (gezeigt != m.Kategorien) fehler << QStringLiteral("%1: Namen %2").arg(art, gezeigt.join(u'|'));
-        // The labels of bars, lines and a polar chart: every figure, each at its own column.
-        if (typ == 1 || typ == 3 || typ == 11 || typ == 17) fehler << wertmarken::fehler(&c, art) << zuordnung(c, art);
+        // The labels of bars, lines and a polar chart: every figure, each at its own column (round the
+        // polar chart's middle, where two series' points of one spoke crowd, each that has room).
+        if (typ == 1 || typ == 3 || typ == 11) fehler << wertmarken::fehler(&c, art) << zuordnung(c, art);
+        if (typ == 17) fehler << wertmarken::fehler(&c, art, false) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << zuordnung(c, art);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_gleiche_namen_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
@@ -2353,13 +2378,13 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                       {47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 55.8},
                       {0, 1010, 0, 0, 905, 930, 0, 0, 1070},
                       {304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 359.8}};
-    // The sample's business evaluation: twenty-one accounts over the year, its previous year and the
-    // change, bars of a few pixels side by side.
+    // The sample's business evaluation: the year, its previous year and the change over twenty-one
+    // accounts, bars of a few pixels side by side.
     chart::Modell bwa = m;
     bwa.Titel = "BWA 2026";
-    bwa.Kategorien = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
-    bwa.Reihen.clear();
-    bwa.Werte.clear();
+    bwa.Reihen = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    bwa.Kategorien.clear();
+    bwa.Werte = {{}, {}, {}};
     for (const auto& [konto, wert] : std::initializer_list<std::pair<const char*, double>>{
              {"8000 Hausgeldeinnahmen", 29376}, {"8010 Zuführung Erhaltungsrücklage", 5400}, {"8100 Mieteinnahmen Wohnungen", 31835},
              {"8110 Mieteinnahmen Garagen", 660}, {"8200 Nebenkostenvorauszahlungen", 7885}, {"8210 Heizkostenvorauszahlungen", 4425},
@@ -2368,16 +2393,18 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
              {"4070 Gebäudeversicherung", 2846.2}, {"4100 Heizöl", 7247.1}, {"4110 Wartung Heizungsanlage", 499.8},
              {"4200 Instandhaltung", 5712}, {"4300 Verwaltervergütung", 3598.56}, {"4400 Kontoführungsgebühren", 150},
              {"4910 Zinsabschlagsteuer Rücklage", 15.85}, {"4920 Solidaritätszuschlag Rücklage", 0.87}}) {
-        bwa.Reihen << QString::fromUtf8(konto);
-        bwa.Werte << QList<double>{wert, 0, wert};
+        bwa.Kategorien << QString::fromUtf8(konto);
+        bwa.Werte[0] << wert;
+        bwa.Werte[1] << 0;
+        bwa.Werte[2] << wert;
     }
     // The same with an income of seven digits on 8900 and an expense of seven digits on 4200, as the
     // list hands them to the chart (single precision).
     chart::Modell bwaLang = bwa;
-    bwaLang.Reihen[6] = QStringLiteral("8900 Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
-    bwaLang.Werte[6] = {1234631.25, 0, 1234631.25};
-    bwaLang.Reihen[16] = QStringLiteral("4200 ") + langerName;
-    bwaLang.Werte[16] = {2351391, 0, 2351391};
+    bwaLang.Kategorien[6] = QStringLiteral("8900 Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
+    bwaLang.Werte[0][6] = bwaLang.Werte[2][6] = 1234631.25;
+    bwaLang.Kategorien[16] = QStringLiteral("4200 ") + langerName;
+    bwaLang.Werte[0][16] = bwaLang.Werte[2][16] = 2351391;
     // Bars (3D and 2D), combination, horizontal bars (3D and 2D), pie, doughnut; lines, areas, steps,
     // XY, polar and radar over the first accounts.
     const QList<int> balken = {0, 1, 9, 10, 11, 14, 15};
@@ -2405,7 +2432,7 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // (The building's and the business evaluation's charts have a window of their own, the
                 // business evaluation's as large as the main window leaves it.)
                 if (vierer && modell.zeilen() > 2) continue;
-                if (modell.Titel == bwaLang.Titel && modell.Reihen == bwaLang.Reihen && groesse.width() < 1000) continue;
+                if (modell.Titel == bwa.Titel && groesse.width() < 1000) continue;
                 chart::Modell n = modell;
                 n.Typ = typ;
                 chart::VtChart c;
@@ -2432,7 +2459,9 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                        << zuordnung(c, wo) << namenInZeilen(c, wo)
                        << nullenNebenBalken(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo)
                        << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
-                if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
+                // (Twenty-one accounts' names slant below their columns, shortened where they would
+                // reach past the backdrop, but on the large screen.)
+                if (gross && !(modell.Titel == bwa.Titel && groesse.width() < 1500)) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
                 // The amounts along the axes whole also in the small chart, however its names take room.
                 for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
                     if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
@@ -2668,9 +2697,9 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// The business evaluation's chart of twenty accounts: a legend whose entries one row does not
-// hold lays them out in rows and columns below the plot, each name whole and apart from every other
-// text, and each account has a colour of its own.
+// A chart of twenty accounts as its series: a legend whose entries one row does not hold lays them
+// out in rows and columns below the plot, each name whole and apart from every other text, and each
+// account has a colour of its own.
 TEST_F(GrafikFenster, ALegendOfManySeriesShowsEveryNameWhole)
 {
     INISchreiben("", "Grafik1", "Betriebswirtschaftliche Auswertung", "1;0;1;1");
