@@ -2694,7 +2694,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         double kosten = r.isEmpty() ? std::numeric_limits<double>::infinity() : entlang(r);
         const QPointF seite(-l.weg.y(), l.weg.x());
         const double schritt = std::max(1.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 6);
-        for (int k = 1; k <= 12 && 2 * k * schritt < kosten; ++k) {
+        for (int k = 1; k <= 12 && 2 * k * schritt < kosten && (l.fuss || r.isEmpty()); ++k) {
             bool imPlot = false;
             for (const int vorzeichen : {1, -1}) {
                 const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
