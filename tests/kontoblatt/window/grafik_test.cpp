@@ -393,6 +393,30 @@ QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
     return r;
 }
 
+// The zeros of a category's upright bars are labelled all or none: two "0,00" over three bars of
+// which one is a zero tell no one which of them they stand for.
+QStringList nullenJeKategorie(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const chart::Modell m = c.gezeichnet();
+    auto* reihe = qobject_cast<QAbstractBarSeries*>(d->series().value(0));
+    if (!reihe || reihe->type() != QAbstractSeries::SeriesTypeBar || m.spalten() == 0) return r;
+    const QRectF plot = d->mapRectToScene(d->plotArea());
+    QList<int> gezeigt(m.spalten(), 0), nullen(m.spalten(), 0);
+    for (const QList<double>& reihe : m.Werte)
+        for (int j = 0; j < m.spalten() && j < reihe.size(); ++j) nullen[j] += reihe[j] == 0;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && t->text() == betrag(0)) {
+            const int j = int((t->sceneBoundingRect().center().x() - plot.left()) / (plot.width() / m.spalten()));
+            if (j >= 0 && j < m.spalten()) ++gezeigt[j];
+        }
+    for (int j = 0; j < m.spalten(); ++j)
+        if (gezeigt[j] > 0 && gezeigt[j] < nullen[j])
+            r << QStringLiteral("%1: %2 mal \"0,00\" bei %3 Nullen unter \"%4\"").arg(wo).arg(gezeigt[j]).arg(nullen[j]).arg(m.Kategorien.value(j));
+    return r;
+}
+
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
 // holds them, or its start shortened with "…"; no row that has room for a line goes without its
 // name, nor any row whose value has its label; and where rows lower than a line name only some of
@@ -2405,6 +2429,9 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
     bwaLang.Werte[0][6] = bwaLang.Werte[2][6] = 1234631.25;
     bwaLang.Kategorien[16] = QStringLiteral("4200 ") + langerName;
     bwaLang.Werte[0][16] = bwaLang.Werte[2][16] = 2351391;
+    // And the sample's evaluation as it is drawn live, the last two accounts without a booking.
+    chart::Modell bwaNull = bwa;
+    for (QList<double>& reihe : bwaNull.Werte) reihe[19] = reihe[20] = 0;
     // Bars (3D and 2D), combination, horizontal bars (3D and 2D), pie, doughnut; lines, areas, steps,
     // XY, polar and radar over the first accounts.
     const QList<int> balken = {0, 1, 9, 10, 11, 14, 15};
@@ -2416,7 +2443,8 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                                                        {erloese, balken, true},
                                                                        {gebaeude, {1, 11}, false},
                                                                        {bwa, {1, 11}, false},
-                                                                       {bwaLang, {1, 11}, true}};
+                                                                       {bwaLang, {1, 11}, true},
+                                                                       {bwaNull, {1}, false}};
     QList<std::tuple<QSize, bool, bool>> groessen;   // (size, on the large screen, one of the four charts)
     // (The four charts' and the window of one chart, each maximised, on either screen; and a window of
     // one chart at a few sizes between.)
@@ -2457,8 +2485,8 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 const bool torte = typ == 14 || typ == 15, saeulen = typ == 0 || typ == 1 || typ == 9, zeilen = typ == 10 || typ == 11;
                 fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem) && !((saeulen || zeilen) && groesse.width() < 1000))
                        << zuordnung(c, wo) << namenInZeilen(c, wo)
-                       << nullenNebenBalken(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo)
-                       << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
+                       << nullenNebenBalken(c, wo) << nullenJeKategorie(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo)
+                       << ganzGezeichnet(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
                 // (Twenty-one accounts' names slant below their columns, shortened where they would
                 // reach past the backdrop, but on the large screen.)
                 if (gross && !(modell.Titel == bwa.Titel && groesse.width() < 1500)) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
