@@ -49,6 +49,7 @@
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/wiederaktivierung.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
@@ -234,6 +235,9 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
     symbolleisteEinrichten();
     eingabemodusSetzen(true, false);
     if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    ui::beiWiederaktivierung(this, [this] {
+        if (m_bereit) spaeteraktivierung();
+    });
 }
 
 Buchungsmaske::~Buchungsmaske()
@@ -909,8 +913,8 @@ bool Buchungsmaske::event(QEvent* e)
             return true;
         }
     } else if (e->type() == QEvent::WindowActivate) {
+        // Standing alone; later activations come by ui::beiWiederaktivierung.
         if (!m_bereit) ersteAktivierung();
-        else spaeteraktivierung();
     } else if (e->type() == QEvent::Show && !m_bereit) {
         // An MDI child is activated by its frame; a window shown alone gets its activation later.
         QTimer::singleShot(0, this, [this] {
@@ -948,7 +952,7 @@ void Buchungsmaske::aktuelleZeileZeigen()
 void Buchungsmaske::kontenlistenNeuLesen()
 {
     if (!m_suchlistenEingerichtet) return;
-    m_laedt = true;
+    const bool laedt = std::exchange(m_laedt, true);
     for (clsTDBCombo* c : m_kontoCombos)
         if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
     // The VAT account's list has no wrapper.
@@ -963,15 +967,15 @@ void Buchungsmaske::kontenlistenNeuLesen()
         m_konto[2]->setBoundText(gebunden);
         if (!t.isEmpty()) ui::vonAussenSetzen(m_konto[2]->editFeld(), t);
     });
-    m_laedt = false;
+    m_laedt = laedt;
 }
 
 void Buchungsmaske::spaeteraktivierung()
 {
-    // Accounts made meanwhile in other windows appear in the lists.
-    if (!m_suchlistenEingerichtet || m_eingabemodus) return;
-    for (clsTDBCombo* c : m_kontoCombos)
-        if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
+    // Accounts made or renamed meanwhile in other windows appear in the lists, also while an entry
+    // is open: the usual way to an account still missing is to leave the entry for the master data
+    // and come back. Each list keeps its text, value and change mark.
+    kontenlistenNeuLesen();
 }
 
 void Buchungsmaske::saldenraumGeben(int breite)

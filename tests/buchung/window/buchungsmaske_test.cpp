@@ -1215,6 +1215,67 @@ TEST_F(BuchungsmaskeTest, NeuesKontoStehtNachDemWiederaktivierenInDerListe)
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
 }
 
+// Inside a work area the window gets no activation of its own when the user goes to another window
+// there and back: the area's activation reads the lists again all the same, also with an entry
+// open, and each account field keeps its text, value and change mark; an account renamed meanwhile
+// keeps its value under its new name.
+TEST_F(BuchungsmaskeTest, ImArbeitsbereichLiestDieRueckkehrDieKontenAuchBeiOffenerEingabe)
+{
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1500, 800);
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* m = new Buchungsmaske;
+    QMdiSubWindow* buchen = flaeche->addSubWindow(m);
+    buchen->setGeometry(0, 0, 1100, 760);
+    buchen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    // The other window, beside it: where the accounts are made meanwhile.
+    QMdiSubWindow* anderes = flaeche->addSubWindow(new QLineEdit);
+    anderes->setGeometry(1120, 0, 360, 200);
+    anderes->show();
+    const auto titelKlicken = [](QMdiSubWindow* rahmen) {
+        const int hoehe = rahmen->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, rahmen);
+        QTest::mouseClick(rahmen, Qt::LeftButton, {}, QPoint(rahmen->width() / 3, hoehe / 2));
+        return QTest::qWaitFor([&] { return rahmen->mdiArea()->activeSubWindow() == rahmen; });
+    };
+
+    ASSERT_TRUE(titelKlicken(buchen));
+    QTest::keyClick(ansicht(*m), Qt::Key_F9);
+    ASSERT_TRUE(m->eingabemodus());
+    auto* ausgang = qobject_cast<ui::TDBCombo*>(el(*m, "KontoAusgang"));
+    auto* gegen = qobject_cast<ui::TDBCombo*>(el(*m, "KontoGegen"));
+    ausgang->editFeld()->setFocus();
+    tippen(QStringLiteral("1200"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), gegen->editFeld()) << fokusName();
+    tippen(QStringLiteral("8400"));
+    enter();
+    ASSERT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
+    ASSERT_TRUE(ausgang->DataChanged() && gegen->DataChanged());
+
+    ASSERT_TRUE(titelKlicken(anderes));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1300', 'Zweite Bank', 'B')"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bank Giro' WHERE KontoNr = '1200'"));
+    ASSERT_TRUE(titelKlicken(buchen));
+
+    EXPECT_TRUE(m->eingabemodus());
+    EXPECT_EQ(ausgang->BoundText().toString(), QStringLiteral("1200"));
+    EXPECT_EQ(ausgang->Text(), QStringLiteral("1200 Bank Giro"));
+    EXPECT_TRUE(ausgang->DataChanged());
+    EXPECT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
+    EXPECT_EQ(gegen->Text(), QStringLiteral("8400 Erlöse"));
+    EXPECT_TRUE(gegen->DataChanged());
+    ausgang->editFeld()->setFocus();
+    ausgang->editFeld()->selectAll();
+    tippen(QStringLiteral("1300"));
+    EXPECT_EQ(ausgang->Text(), QStringLiteral("1300 Zweite Bank"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+}
+
 // The options dialog shows the options in memory; "OK" writes them with the number circles,
 // "Abbruch" writes nothing; the save field chosen there saves on Enter in the document number.
 TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
