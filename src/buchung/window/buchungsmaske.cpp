@@ -913,7 +913,8 @@ bool Buchungsmaske::event(QEvent* e)
             return true;
         }
     } else if (e->type() == QEvent::WindowActivate) {
-        // Standing alone; later activations come by ui::beiWiederaktivierung.
+        // The first activation of a window standing alone (in the work area the timer below runs
+        // it); later ones come by ui::beiWiederaktivierung.
         if (!m_bereit) ersteAktivierung();
     } else if (e->type() == QEvent::Show && !m_bereit) {
         // An MDI child is activated by its frame; a window shown alone gets its activation later.
