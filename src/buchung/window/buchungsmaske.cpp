@@ -966,7 +966,9 @@ void Buchungsmaske::kontenlistenNeuLesen()
         m_konto[2]->setRowSource(m_kontoListe[2]);
         if (ui::Column* c = m_konto[2]->Columns().Item(QStringLiteral("KontoNrBezeichnung"))) c->setVisible(false);
         m_konto[2]->setBoundText(gebunden);
-        if (!t.isEmpty()) ui::vonAussenSetzen(m_konto[2]->editFeld(), t);
+        // An account still in the list shows as its row reads now, renamed meanwhile or not; one
+        // the list no longer holds keeps the text it had.
+        if (!t.isEmpty() && !m_konto[2]->Bookmark().isValid()) ui::vonAussenSetzen(m_konto[2]->editFeld(), t);
     });
     m_laedt = laedt;
 }

@@ -1256,10 +1256,14 @@ TEST_F(BuchungsmaskeTest, ImArbeitsbereichLiestDieRueckkehrDieKontenAuchBeiOffen
     enter();
     ASSERT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
     ASSERT_TRUE(ausgang->DataChanged() && gegen->DataChanged());
+    // The revenue account brings its VAT account.
+    auto* ust = qobject_cast<ui::TDBCombo*>(el(*m, "KontoUSt"));
+    ASSERT_EQ(ust->Text(), QStringLiteral("1776 USt 19%"));
 
     ASSERT_TRUE(titelKlicken(anderes));
     ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1300', 'Zweite Bank', 'B')"));
     ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bank Giro' WHERE KontoNr = '1200'"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Umsatzsteuer 19 %' WHERE KontoNr = '1776'"));
     ASSERT_TRUE(titelKlicken(buchen));
 
     EXPECT_TRUE(m->eingabemodus());
@@ -1269,6 +1273,8 @@ TEST_F(BuchungsmaskeTest, ImArbeitsbereichLiestDieRueckkehrDieKontenAuchBeiOffen
     EXPECT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
     EXPECT_EQ(gegen->Text(), QStringLiteral("8400 Erlöse"));
     EXPECT_TRUE(gegen->DataChanged());
+    EXPECT_EQ(ust->BoundText().toString(), QStringLiteral("1776"));
+    EXPECT_EQ(ust->Text(), QStringLiteral("1776 Umsatzsteuer 19 %"));
     ausgang->editFeld()->setFocus();
     ausgang->editFeld()->selectAll();
     tippen(QStringLiteral("1300"));
