@@ -236,6 +236,7 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
     eingabemodusSetzen(true, false);
     if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
     ui::beiWiederaktivierung(this, [this] {
+        m_zurueckOhneTaste = true;
         if (m_bereit) spaeteraktivierung();
     });
 }
@@ -900,6 +901,7 @@ void Buchungsmaske::hervorheben(QWidget* w, bool an)
 bool Buchungsmaske::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
+        m_zurueckOhneTaste = false;
         // The tools' keys and the window's function keys belong to this window: taken before the
         // main window's menus see them.
         auto* k = static_cast<QKeyEvent*>(e);
@@ -1066,6 +1068,7 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    m_zurueckOhneTaste = false;
     auto* k = static_cast<QKeyEvent*>(e);
     const int taste = k->key();
     const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -1151,6 +1154,7 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 
 void Buchungsmaske::keyPressEvent(QKeyEvent* e)
 {
+    m_zurueckOhneTaste = false;
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) {
         befehl(name);
@@ -1177,6 +1181,9 @@ void Buchungsmaske::keyReleaseEvent(QKeyEvent* e)
 // The window's function keys act when the key is let go, after the focused field had it.
 bool Buchungsmaske::funktionstaste(QKeyEvent* e)
 {
+    // Let go after the window came back and before any key went down in it, the key went down in
+    // the window left: Ctrl+F6 with Ctrl let go first brings its F6 here.
+    if (m_zurueckOhneTaste) return false;
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     QWidget* fokus = QApplication::focusWidget();
     QWidget* steuerelement = steuerelementVon(fokus);

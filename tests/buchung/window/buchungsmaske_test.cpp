@@ -68,6 +68,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
@@ -1280,6 +1281,60 @@ TEST_F(BuchungsmaskeTest, ImArbeitsbereichLiestDieRueckkehrDieKontenAuchBeiOffen
     tippen(QStringLiteral("1300"));
     EXPECT_EQ(ausgang->Text(), QStringLiteral("1300 Zweite Bank"));
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+}
+
+// Ctrl+F6 switches the work area's window as the key goes down; let go after Ctrl, its F6 comes up
+// in the window switched to. Back in the booking window with an entry open, that F6 went down in the
+// other window: it opens no value list of the field; an F6 pressed there does.
+TEST_F(BuchungsmaskeTest, StrgF6InsFensterZurueckOeffnetBeimLoslassenKeineWerteliste)
+{
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 10, 10, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Garage April'"));
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1500, 800);
+    QShortcut naechstes(QKeySequence(Qt::CTRL | Qt::Key_F6), &haupt);
+    QObject::connect(&naechstes, &QShortcut::activated, flaeche, &QMdiArea::activateNextSubWindow);
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* m = new Buchungsmaske;
+    QMdiSubWindow* buchen = flaeche->addSubWindow(m);
+    buchen->setGeometry(0, 0, 1100, 760);
+    buchen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    QMdiSubWindow* anderes = flaeche->addSubWindow(new QLineEdit);
+    anderes->setGeometry(1120, 0, 360, 200);
+    anderes->show();
+    flaeche->setActiveSubWindow(buchen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    QTest::keyClick(ansicht(*m), Qt::Key_F9);
+    ASSERT_TRUE(m->eingabemodus());
+    QLineEdit* text = zeile(*m, "VorlageText");
+    text->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == text; }));
+
+    int listen = 0;
+    QTimer zu;
+    zu.setInterval(20);
+    QObject::connect(&zu, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<gridkit::F6Kopie*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            ++listen;
+            w->close();
+        }
+    });
+    zu.start();
+    for (QMdiSubWindow* ziel : {anderes, buchen}) {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche->activeSubWindow() == ziel && fokusIn(ziel); }));
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F6);
+    }
+    EXPECT_EQ(listen, 0);
+    EXPECT_EQ(QApplication::focusWidget(), text) << fokusName();
+    QTest::keyClick(text, Qt::Key_F6);
+    EXPECT_EQ(listen, 1);
 }
 
 // The options dialog shows the options in memory; "OK" writes them with the number circles,
