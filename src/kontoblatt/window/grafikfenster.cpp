@@ -21,6 +21,7 @@
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/wiederaktivierung.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
@@ -437,6 +438,11 @@ Grafik1::Grafik1(QWidget* parent) : GrafikFensterBasis(parent)
         t->Steuerelement = VideoSoftElastic1;
     }
     ActiveBar21->RecalcLayout();
+    // Back from another window: its caption, and the band no longer speaks of the window left.
+    ui::beiWiederaktivierung(this, [this] {
+        setWindowTitle(QStringLiteral("Grafik: ") + mTitel);
+        ui::StatusText(QString());
+    });
 }
 
 void Grafik1::setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelText, bool MitWertAuswahlAnzeige,

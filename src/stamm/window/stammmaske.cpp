@@ -24,6 +24,7 @@
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/wiederaktivierung.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
 #include "gridkit/f6kopie.h"
@@ -215,6 +216,7 @@ StammMaske::StammMaske(int art, QWidget* parent)
     else SchriftAnwenden(this);
     listeErmitteln();
     eingabeModusSetzen(true, false);
+    ui::beiWiederaktivierung(this, [this] { spaeteraktivierung(); });
 }
 
 StammMaske::~StammMaske() = default;
@@ -2010,13 +2012,31 @@ void StammMaske::kontenfilterSetzen()
 {
     const bool frei = wahr(wertLesen(*feldInfo(QStringLiteral("FreieBuchung"))));
     if (frei == m_kontenFilterLaeuft) return;
+    m_kontenFilterLaeuft = frei;
+    vorlagenkontenLesen(false);
+}
+
+// The template's account lists as the free-booking state has them: a free booking takes any
+// account of the client's own.
+void StammMaske::vorlagenkontenLesen(bool mitUSt)
+{
     const auto& filter = programm().KontoartFilter;
     for (int i = 0; i < 2; ++i) {
         auto* combo = static_cast<QComboBox*>(feld(i == 0 ? QStringLiteral("Ausgangskonto") : QStringLiteral("Gegenkonto")));
         const QString kind = filter[i].isEmpty() ? QStringLiteral("True") : filter[i];
-        kontenListeFuellen(combo, frei ? QStringLiteral("NOT QXVerbindung") : kind + QStringLiteral(" AND (NOT QXVerbindung)"));
+        kontenListeFuellen(combo, m_kontenFilterLaeuft ? QStringLiteral("NOT QXVerbindung") : kind + QStringLiteral(" AND (NOT QXVerbindung)"));
     }
-    m_kontenFilterLaeuft = frei;
+    if (mitUSt) kontenListeFuellen(static_cast<QComboBox*>(feld(QStringLiteral("UStKonto"))), automatikUStFilter());
+}
+
+// Back from another window, which may have made or renamed accounts or posted bookings: a
+// template's account lists offer what the client holds now, keeping what each shows and what an
+// open entry changed; while browsing, the record shows what is stored now (its year values too).
+void StammMaske::spaeteraktivierung()
+{
+    if (m_schliesst || m_listeFuellt) return;
+    if (m_modus.MaskenArt == ArtVorlagen) vorlagenkontenLesen(true);
+    if (!m_eingabemodus) anzeigen();
 }
 
 // ---------------------------------------------------------------- bank codes

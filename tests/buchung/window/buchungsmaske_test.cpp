@@ -68,6 +68,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
@@ -1213,6 +1214,127 @@ TEST_F(BuchungsmaskeTest, NeuesKontoStehtNachDemWiederaktivierenInDerListe)
     ASSERT_NO_FATAL_FAILURE(buchungTippen(m, QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("03.04.2020"), "1300"));
     EXPECT_EQ(konto(m, "KontoAusgang")->text(), QStringLiteral("1300 Zweite Bank"));
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+}
+
+// Inside a work area the window gets no activation of its own when the user goes to another window
+// there and back: the area's activation reads the lists again all the same, also with an entry
+// open, and each account field keeps its text, value and change mark; an account renamed meanwhile
+// keeps its value under its new name.
+TEST_F(BuchungsmaskeTest, ImArbeitsbereichLiestDieRueckkehrDieKontenAuchBeiOffenerEingabe)
+{
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1500, 800);
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* m = new Buchungsmaske;
+    QMdiSubWindow* buchen = flaeche->addSubWindow(m);
+    buchen->setGeometry(0, 0, 1100, 760);
+    buchen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    // The other window, beside it: where the accounts are made meanwhile.
+    QMdiSubWindow* anderes = flaeche->addSubWindow(new QLineEdit);
+    anderes->setGeometry(1120, 0, 360, 200);
+    anderes->show();
+    const auto titelKlicken = [](QMdiSubWindow* rahmen) {
+        const int hoehe = rahmen->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, rahmen);
+        QTest::mouseClick(rahmen, Qt::LeftButton, {}, QPoint(rahmen->width() / 3, hoehe / 2));
+        return QTest::qWaitFor([&] { return rahmen->mdiArea()->activeSubWindow() == rahmen; });
+    };
+
+    ASSERT_TRUE(titelKlicken(buchen));
+    QTest::keyClick(ansicht(*m), Qt::Key_F9);
+    ASSERT_TRUE(m->eingabemodus());
+    auto* ausgang = qobject_cast<ui::TDBCombo*>(el(*m, "KontoAusgang"));
+    auto* gegen = qobject_cast<ui::TDBCombo*>(el(*m, "KontoGegen"));
+    ausgang->editFeld()->setFocus();
+    tippen(QStringLiteral("1200"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), gegen->editFeld()) << fokusName();
+    tippen(QStringLiteral("8400"));
+    enter();
+    ASSERT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
+    ASSERT_TRUE(ausgang->DataChanged() && gegen->DataChanged());
+    // The revenue account brings its VAT account.
+    auto* ust = qobject_cast<ui::TDBCombo*>(el(*m, "KontoUSt"));
+    ASSERT_EQ(ust->Text(), QStringLiteral("1776 USt 19%"));
+
+    ASSERT_TRUE(titelKlicken(anderes));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1300', 'Zweite Bank', 'B')"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bank Giro' WHERE KontoNr = '1200'"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Umsatzsteuer 19 %' WHERE KontoNr = '1776'"));
+    ASSERT_TRUE(titelKlicken(buchen));
+
+    EXPECT_TRUE(m->eingabemodus());
+    EXPECT_EQ(ausgang->BoundText().toString(), QStringLiteral("1200"));
+    EXPECT_EQ(ausgang->Text(), QStringLiteral("1200 Bank Giro"));
+    EXPECT_TRUE(ausgang->DataChanged());
+    EXPECT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
+    EXPECT_EQ(gegen->Text(), QStringLiteral("8400 Erlöse"));
+    EXPECT_TRUE(gegen->DataChanged());
+    EXPECT_EQ(ust->BoundText().toString(), QStringLiteral("1776"));
+    EXPECT_EQ(ust->Text(), QStringLiteral("1776 Umsatzsteuer 19 %"));
+    ausgang->editFeld()->setFocus();
+    ausgang->editFeld()->selectAll();
+    tippen(QStringLiteral("1300"));
+    EXPECT_EQ(ausgang->Text(), QStringLiteral("1300 Zweite Bank"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+}
+
+// Ctrl+F6 switches the work area's window as the key goes down; let go after Ctrl, its F6 comes up
+// in the window switched to. Back in the booking window with an entry open, that F6 went down in the
+// other window: it opens no value list of the field; an F6 pressed there does.
+TEST_F(BuchungsmaskeTest, StrgF6InsFensterZurueckOeffnetBeimLoslassenKeineWerteliste)
+{
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 10, 10, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Garage April'"));
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1500, 800);
+    QShortcut naechstes(QKeySequence(Qt::CTRL | Qt::Key_F6), &haupt);
+    QObject::connect(&naechstes, &QShortcut::activated, flaeche, &QMdiArea::activateNextSubWindow);
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* m = new Buchungsmaske;
+    QMdiSubWindow* buchen = flaeche->addSubWindow(m);
+    buchen->setGeometry(0, 0, 1100, 760);
+    buchen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    QMdiSubWindow* anderes = flaeche->addSubWindow(new QLineEdit);
+    anderes->setGeometry(1120, 0, 360, 200);
+    anderes->show();
+    flaeche->setActiveSubWindow(buchen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    QTest::keyClick(ansicht(*m), Qt::Key_F9);
+    ASSERT_TRUE(m->eingabemodus());
+    QLineEdit* text = zeile(*m, "VorlageText");
+    text->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == text; }));
+
+    int listen = 0;
+    QTimer zu;
+    zu.setInterval(20);
+    QObject::connect(&zu, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<gridkit::F6Kopie*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            ++listen;
+            w->close();
+        }
+    });
+    zu.start();
+    for (QMdiSubWindow* ziel : {anderes, buchen}) {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche->activeSubWindow() == ziel && fokusIn(ziel); }));
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F6);
+    }
+    EXPECT_EQ(listen, 0);
+    EXPECT_EQ(QApplication::focusWidget(), text) << fokusName();
+    QTest::keyClick(text, Qt::Key_F6);
+    EXPECT_EQ(listen, 1);
 }
 
 // The options dialog shows the options in memory; "OK" writes them with the number circles,

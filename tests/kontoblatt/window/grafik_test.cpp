@@ -61,6 +61,10 @@
 #include <QAbstractSpinBox>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QStyle>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -1497,6 +1501,39 @@ TEST_F(GrafikFenster, ChartWindowWithASeriesChoiceAndTheOptionsDialog)
     g->close();
     EXPECT_EQ(chart::stilAusText(INILesen("", "Grafik1", "Vorgaben", "")).Blickwinkel, 45);
     EXPECT_EQ(INILesen("", "Grafik1", "Konto8000", ""), "2;1;1;1");
+}
+
+// In a work area, where a window switched to gets no activation of its own: the chart coming back
+// from another window empties the band of that window's help and keeps its caption.
+TEST_F(GrafikFenster, ChartWindowComingBackInAWorkAreaEmptiesTheBand)
+{
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1300, 700);
+    haupt.show();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* g = new Grafik1;
+    g->setDaten({{QVariant(), "Januar"}, {"Soll", 10}}, "Konto8000", false, QString(), "Konto 8000");
+    QMdiSubWindow* grafik = flaeche->addSubWindow(g);
+    grafik->setGeometry(0, 0, 800, 600);
+    grafik->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    auto* feld = new QLineEdit;
+    QMdiSubWindow* anderes = flaeche->addSubWindow(feld);
+    anderes->setGeometry(820, 0, 400, 200);
+    anderes->show();
+    const auto titelKlicken = [](QMdiSubWindow* rahmen) {
+        const int hoehe = rahmen->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, rahmen);
+        QTest::mouseClick(rahmen, Qt::LeftButton, {}, QPoint(rahmen->width() / 3, hoehe / 2));
+        return QTest::qWaitFor([&] { return rahmen->mdiArea()->activeSubWindow() == rahmen; });
+    };
+    ASSERT_TRUE(titelKlicken(anderes));
+    ui::StatusText(QStringLiteral("Eingabe Brutto"));   // the other window's field help
+    ASSERT_TRUE(titelKlicken(grafik));
+    EXPECT_EQ(ui::StatusTextLesen(), QString());
+    EXPECT_EQ(g->windowTitle(), "Grafik: Konto 8000");
 }
 
 // The angles are number inputs of whole degrees, 0 to 90 and 0 to 360. An entry outside gets the
