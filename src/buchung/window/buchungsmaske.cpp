@@ -987,10 +987,22 @@ void Buchungsmaske::saldenraumGeben(int breite)
     for (QLayout* l : rechts->findChildren<QLayout*>()) l->invalidate();
     rechts->invalidate();
     const QMargins r = m_elastic->layout()->contentsMargins();
-    const int frei = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
-    const int zusatz = std::min(std::max(m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()), frei / 2);
-    if (zusatz <= 0) return;
-    for (Saldentabelle* t : m_saldo) t->setZusatzraum(zusatz);
+    int raum = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
+    // The choosers above may make the right half wider than the grids' row: that room is theirs too.
+    for (QBoxLayout* reihe : rechts->findChildren<QBoxLayout*>())
+        if (reihe->indexOf(m_kontoRahmen[0]) >= 0) raum += std::max(0, rechts->minimumSize().width() - reihe->minimumSize().width());
+    // Each grid the room its own figures need. Where the room is short of both needs, the grid that
+    // needs less has what it needs up to half the room and the other the rest: an entry puts wide
+    // figures beside the balance of one account (its booking on the other side), seldom of both.
+    const int bedarf[2] = {m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()};
+    int zusatz[2] = {bedarf[0], bedarf[1]};
+    if (zusatz[0] + zusatz[1] > raum) {
+        const int weniger = bedarf[0] <= bedarf[1] ? 0 : 1;
+        zusatz[weniger] = std::min(bedarf[weniger], std::max(0, raum) / 2);
+        zusatz[1 - weniger] = std::max(0, raum - zusatz[weniger]);
+    }
+    for (int s = 0; s < 2; ++s)
+        if (zusatz[s] > 0) m_saldo[s]->setZusatzraum(zusatz[s]);
 }
 
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)

@@ -3293,3 +3293,48 @@ TEST_F(BelegdruckTest, OPAngabenMitTastenVersuchtVerworfenUndBestaetigtMitEnterG
         EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), buchungen + 1);
     }
 }
+
+// A balance of seven digits before the booking in the window maximised in a work area 1024 wide,
+// and in the little less a main window of that width leaves it inside its frame, in browse mode
+// and with an entry open whose amount of seven digits stands beside it on the other side:
+// "Vorsaldo" is drawn whole, never as the cut mark, while the inputs have more room than they
+// need. The other account's grid needs less room than this one and leaves it the rest.
+TEST_F(BuchungsmaskeTest, SaldenZeigenEinenSiebenstelligenVorsaldoAuchBeiOffenerEingabeGanz)
+{
+    programm().ProgrammSchrift = Schrift{QStringLiteral("Tahoma"), 10, false};
+    ausfuehren(QStringLiteral("UPDATE Kontenwerte SET ABSoll = 2720749.16 WHERE KontoNr = '1200'"));
+    buchen({1, QDate(2020, 12, 20), "1200", "8400", "", 1000, 1000, 0, false, "", "", "", "0001"});
+    for (const auto& [breite, eingabe] : {std::pair{1024, false}, {1024, true}, {1010, false}, {1010, true}}) {
+        SCOPED_TRACE(::testing::Message() << breite << (eingabe ? " entry" : " browse"));
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(breite, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        zeileKlicken(*m, 0);
+        if (eingabe) {
+            QTest::keyClick(ansicht(*m), Qt::Key_F9);
+            ASSERT_TRUE(m->eingabemodus());
+            buchungTippen(*m, QStringLiteral("0002"), QStringLiteral("1234567,89"));
+            optionKlicken(*m, "SSDBOptSet1_0", QStringLiteral("&Ausgabe"));
+            ASSERT_EQ(saldo(*m, 0, 1, 2), QStringLiteral("1.234.567,89"));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(saldo(*m, 0, 0, 1), QStringLiteral("2.720.749,16"));
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            m->grab().save(fotos + QStringLiteral("/salden_vorsaldo_%1_%2.png").arg(breite).arg(eingabe ? QStringLiteral("eingabe") : QStringLiteral("blaettern")));
+        auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto0"));
+        ASSERT_TRUE(t && t->isVisible());
+        Zellbilder bilder;
+        t->setStyle(&bilder);
+        (void)t->viewport()->grab();
+        t->setStyle(nullptr);
+        QStringList gezeichnet;
+        for (const auto& [raum, text] : bilder.texte)
+            if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+        EXPECT_TRUE(gezeichnet.contains(QStringLiteral("2.720.749,16"))) << gezeichnet.join(u'|').toStdString();
+        EXPECT_EQ(gezeichnet.filter(QStringLiteral("#")), QStringList());
+    }
+}
