@@ -346,13 +346,14 @@ void FesteSpalten::stehenLassen()
 
 bool FesteSpalten::eventFilter(QObject* o, QEvent* e)
 {
-    // A click or a drag in the fixed part, or a key while the current cell is in it, moves the
-    // current cell there: the scrolling part stays.
+    // A click or a drag in the fixed part, or a key that moves the current cell into it (within
+    // it, or Home, Tab round to the next row, Shift+Tab from the scrolling part): the scrolling
+    // part stays. A key that moves it among the scrolling columns brings that cell into view.
     if (QTableView* f = fest(); f && o == f->viewport()
         && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick
             || (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton)))
         stehenLassen();
-    if (QTableView* t = tabelle(); t && o == t && e->type() == QEvent::KeyPress && imFestenTeil(t->currentIndex())) stehenLassen();
+    if (QTableView* t = tabelle(); t && o == t && e->type() == QEvent::KeyPress) stehenLassen();
     if (QTableView* f = fest(); f && o == f->viewport()) {
         // The fixed part shows the table's own rows: a right click there is the table's, so the
         // table's pop-up opens over both parts. The fixed part then ends its own click as usual.
