@@ -137,10 +137,23 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     mFest = new ui::FesteSpalten(TDBGrid1, 3);
     if (QTableView* fest = mFest->ansicht()) fest->installEventFilter(this);
     // A click on an account or an actual value chooses its row; the cell cursor stays in the
-    // plan figures' column it was in, as the accounts' part cannot take the focus.
+    // plan figures' column it was in, as the accounts' part cannot take the focus. The years
+    // scrolled sideways stay where they are: where that column is out of view, the cursor takes
+    // the first plan figure in view, so that what is typed next goes into a figure the user sees.
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i, const QModelIndex& vorher) {
         if (mLaedt || !i.isValid() || (i.flags() & Qt::ItemIsEditable)) return;
-        const int spalte = vorher.isValid() && (vorher.flags() & Qt::ItemIsEditable) ? vorher.column() : i.column() < 3 ? 3 : i.column() - 1;
+        const auto imBlick = [this](int s) {
+            const int x = TDBGrid1->columnViewportPosition(s);
+            const QTableView* fest = mFest->ansicht();
+            return !TDBGrid1->isColumnHidden(s) && x >= (fest ? fest->width() : 0) && x + TDBGrid1->columnWidth(s) <= TDBGrid1->viewport()->width();
+        };
+        int spalte = vorher.isValid() && (vorher.flags() & Qt::ItemIsEditable) ? vorher.column() : i.column() < 3 ? 3 : i.column() - 1;
+        if (!imBlick(spalte))
+            for (int s = 3; s < TDBGrid1->columnCount(); s += 2)
+                if (imBlick(s)) {
+                    spalte = s;
+                    break;
+                }
         TDBGrid1->setCurrentIndex(TDBGrid1->model()->index(i.row(), spalte));
     });
     l->addWidget(TDBGrid1, 1);

@@ -2141,6 +2141,19 @@ TEST_F(GrafikFenster, PlanFiguresTakeTheCursorAloneAndAClickOnTheAccountsKeepsTh
         EXPECT_EQ(zelle(), k.danach);
         EXPECT_EQ(leiste->value(), wert);
     }
+    // The cursor's plan column scrolled out of view: a click on an account takes the row's first
+    // plan figure in view, the years staying where they are.
+    g->setCurrentCell(0, 3);
+    QApplication::processEvents();
+    leiste->setValue(leiste->maximum());
+    QTest::mouseClick(fest->viewport(), Qt::LeftButton, {}, fest->visualRect(g->model()->index(4, 1)).center());
+    QTest::qWait(10);
+    EXPECT_EQ(leiste->value(), wert);
+    EXPECT_EQ(g->currentRow(), 4);
+    EXPECT_TRUE(g->currentItem()->flags() & Qt::ItemIsEditable);
+    const QRect cursor = g->visualRect(g->currentIndex());
+    EXPECT_GE(cursor.left(), fest->width());
+    EXPECT_LE(cursor.right(), g->viewport()->width());
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
         d.grab().save(QDir(ordner).filePath("planzahlen_klick.png"));
     gridkit::diensteZuruecksetzen();
