@@ -992,13 +992,14 @@ void Buchungsmaske::saldenraumGeben(int breite)
     for (QBoxLayout* reihe : rechts->findChildren<QBoxLayout*>())
         if (reihe->indexOf(m_kontoRahmen[0]) >= 0) raum += std::max(0, rechts->minimumSize().width() - reihe->minimumSize().width());
     // Each grid the room its own figures need. Where the room is short of both needs, the grid that
-    // needs less has what it needs up to half the room and the other the rest: an entry puts wide
-    // figures beside the balance of one account (its booking on the other side), seldom of both.
+    // needs less (the booking's own account on a tie) has what it needs and the other the rest:
+    // room shared out evenly would leave both short, and both would show the cut mark where one
+    // could show every figure whole.
     const int bedarf[2] = {m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()};
     int zusatz[2] = {bedarf[0], bedarf[1]};
     if (zusatz[0] + zusatz[1] > raum) {
         const int weniger = bedarf[0] <= bedarf[1] ? 0 : 1;
-        zusatz[weniger] = std::min(bedarf[weniger], std::max(0, raum) / 2);
+        zusatz[weniger] = std::min(bedarf[weniger], std::max(0, raum));
         zusatz[1 - weniger] = std::max(0, raum - zusatz[weniger]);
     }
     for (int s = 0; s < 2; ++s)
