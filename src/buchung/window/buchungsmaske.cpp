@@ -996,10 +996,23 @@ void Buchungsmaske::saldenraumGeben(int breite)
     for (QLayout* l : rechts->findChildren<QLayout*>()) l->invalidate();
     rechts->invalidate();
     const QMargins r = m_elastic->layout()->contentsMargins();
-    const int frei = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
-    const int zusatz = std::min(std::max(m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()), frei / 2);
-    if (zusatz <= 0) return;
-    for (Saldentabelle* t : m_saldo) t->setZusatzraum(zusatz);
+    int raum = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
+    // The choosers above may make the right half wider than the grids' row: that room is theirs too.
+    for (QBoxLayout* reihe : rechts->findChildren<QBoxLayout*>())
+        if (reihe->indexOf(m_kontoRahmen[0]) >= 0) raum += std::max(0, rechts->minimumSize().width() - reihe->minimumSize().width());
+    // Each grid the room its own figures need. Where the room is short of both needs, the grid that
+    // needs less (the booking's own account on a tie) has what it needs and the other the rest:
+    // room shared out evenly would leave both short, and both would show the cut mark where one
+    // could show every figure whole.
+    const int bedarf[2] = {m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()};
+    int zusatz[2] = {bedarf[0], bedarf[1]};
+    if (zusatz[0] + zusatz[1] > raum) {
+        const int weniger = bedarf[0] <= bedarf[1] ? 0 : 1;
+        zusatz[weniger] = std::min(bedarf[weniger], std::max(0, raum));
+        zusatz[1 - weniger] = std::max(0, raum - zusatz[weniger]);
+    }
+    for (int s = 0; s < 2; ++s)
+        if (zusatz[s] > 0) m_saldo[s]->setZusatzraum(zusatz[s]);
 }
 
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)

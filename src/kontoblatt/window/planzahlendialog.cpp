@@ -52,6 +52,54 @@ QTableWidgetItem* fest(const QString& text, Qt::Alignment a = Qt::AlignLeft | Qt
     return z;
 }
 
+// The cell cursor stands on the plan figures only: the accounts and the actual values are locked
+// and cannot take it, so a move sideways, by the arrow keys or by Tab from a figure typed, passes
+// over them to the next plan figure.
+class PlanTabelle : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers tasten) override
+    {
+        const QModelIndex jetzt = currentIndex();
+        const QModelIndex ziel = QTableWidget::moveCursor(aktion, tasten);
+        if (!jetzt.isValid() || !ziel.isValid() || nimmtCursor(ziel.row(), ziel.column())) return ziel;
+        switch (aktion) {
+        case MoveNext: return suchen(jetzt.row(), jetzt.column(), 1, true);
+        case MovePrevious: return suchen(jetzt.row(), jetzt.column(), -1, true);
+        case MoveRight: return suchen(jetzt.row(), jetzt.column(), 1, false);
+        case MoveLeft: return suchen(jetzt.row(), jetzt.column(), -1, false);
+        case MoveHome: return suchen(ziel.row(), -1, 1, false);
+        case MoveEnd: return suchen(ziel.row(), columnCount(), -1, false);
+        default: return ziel;
+        }
+    }
+
+private:
+    bool nimmtCursor(int zeile, int spalte) const
+    {
+        const QTableWidgetItem* z = item(zeile, spalte);
+        return z && (z->flags() & Qt::ItemIsEditable) && !isColumnHidden(spalte) && !isRowHidden(zeile);
+    }
+    // The next cell that takes the cursor from (zeile, spalte) in `richtung`: within the row, or
+    // `weiter` on into the next rows and round from the last to the first. None: where it is.
+    QModelIndex suchen(int zeile, int spalte, int richtung, bool weiter) const
+    {
+        const int zeilen = rowCount(), spalten = columnCount();
+        for (int schritt = 0; schritt < zeilen * spalten + spalten; ++schritt) {
+            spalte += richtung;
+            if (spalte < 0 || spalte >= spalten) {
+                if (!weiter) break;
+                zeile = (zeile + richtung + zeilen) % zeilen;
+                spalte = richtung > 0 ? 0 : spalten - 1;
+            }
+            if (nimmtCursor(zeile, spalte)) return model()->index(zeile, spalte);
+        }
+        return currentIndex();
+    }
+};
+
 } // namespace
 
 Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
@@ -73,7 +121,7 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
         titel->addWidget(SplitTitel[i], i);
     }
     l->addLayout(titel);
-    TDBGrid1 = new QTableWidget(this);
+    TDBGrid1 = new PlanTabelle(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     // A figure too wide for its column shows the cut mark and its whole self as the tip; the
     // fixed accounts take the same drawing.
@@ -88,6 +136,26 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     // the same over both parts.
     mFest = new ui::FesteSpalten(TDBGrid1, 3);
     if (QTableView* fest = mFest->ansicht()) fest->installEventFilter(this);
+    // A click on an account or an actual value chooses its row; the cell cursor stays in the
+    // plan figures' column it was in, as the accounts' part cannot take the focus. The years
+    // scrolled sideways stay where they are: where that column is out of view, the cursor takes
+    // the first plan figure in view, so that what is typed next goes into a figure the user sees.
+    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i, const QModelIndex& vorher) {
+        if (mLaedt || !i.isValid() || (i.flags() & Qt::ItemIsEditable)) return;
+        const auto imBlick = [this](int s) {
+            const int x = TDBGrid1->columnViewportPosition(s);
+            const QTableView* fest = mFest->ansicht();
+            return !TDBGrid1->isColumnHidden(s) && x >= (fest ? fest->width() : 0) && x + TDBGrid1->columnWidth(s) <= TDBGrid1->viewport()->width();
+        };
+        int spalte = vorher.isValid() && (vorher.flags() & Qt::ItemIsEditable) ? vorher.column() : i.column() < 3 ? 3 : i.column() - 1;
+        if (!imBlick(spalte))
+            for (int s = 3; s < TDBGrid1->columnCount(); s += 2)
+                if (imBlick(s)) {
+                    spalte = s;
+                    break;
+                }
+        TDBGrid1->setCurrentIndex(TDBGrid1->model()->index(i.row(), spalte));
+    });
     l->addWidget(TDBGrid1, 1);
     auto* unten = new QHBoxLayout;
     unten->addWidget(new QLabel(QStringLiteral("Planzahlen für:"), this));

@@ -489,9 +489,23 @@ bool StammMaske::bezugslistenNeuLesen()
         vb::weiterBeiFehler([&] { da = BezugVorhanden(mandant().Hauptdatenbank, QStringLiteral("Konten"), name, c->currentData()); });
         if (da) continue;
         weg = true;
+        // It stands first after the empty entry, so that the arrow keys go on from it to the rows
+        // offered, in the drop-down too, as from any other entry.
+        {
+            const QSignalBlocker sperre(c);
+            const QString text = c->currentText();
+            const QVariant wert = c->currentData();
+            c->removeItem(c->currentIndex());
+            c->insertItem(1, text, wert);
+            c->setCurrentIndex(1);
+        }
         if (auto* m = qobject_cast<QStandardItemModel*>(c->model()))
             if (QStandardItem* e = m->item(c->currentIndex())) e->setFlags(e->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         if (auto* v = qobject_cast<QListView*>(c->view())) v->setRowHidden(c->currentIndex(), true);
+        if (!c->view()->property("ohneWahlSchliessen").toBool()) {
+            c->view()->setProperty("ohneWahlSchliessen", true);
+            c->view()->installEventFilter(this);
+        }
     }
     return weg;
 }
@@ -2209,6 +2223,19 @@ void StammMaske::feldHilfe(QWidget* w)
 
 bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
+    // Enter in a drop-down whose highlighted row is one no longer offered closes it, the choice
+    // kept as it is shown (the drop-down itself would take only a row it offers, and stay open).
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && o->property("ohneWahlSchliessen").toBool()) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        auto* v = qobject_cast<QAbstractItemView*>(o);
+        if (v && (taste == Qt::Key_Return || taste == Qt::Key_Enter) && v->currentIndex().isValid()
+            && !(v->currentIndex().flags() & Qt::ItemIsEnabled))
+            for (QWidget* w = v->parentWidget(); w; w = w->parentWidget())
+                if (auto* c = qobject_cast<QComboBox*>(w)) {
+                    c->hidePopup();
+                    return true;
+                }
+    }
     if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && programm().ProgrammOptionen.EingabefelderHervorheben)
         hervorheben(qobject_cast<QWidget*>(o), e->type() == QEvent::FocusIn);

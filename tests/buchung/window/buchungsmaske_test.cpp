@@ -2012,6 +2012,45 @@ TEST_F(BuchungsmaskeTest, SaldenLassenJederBetragsspalteIhrenPlatz)
     }
 }
 
+// A grid with room for the names and one figure of seven digits, not two: the balances before
+// and after show whole, the booking's own amount on the other side as the cut mark, whichever side
+// the balances stand on.
+TEST_F(BuchungsmaskeTest, SaldenBehaltenIhrenPlatzVorDemBuchungsbetrag)
+{
+    struct Fall {
+        int saldoSpalte;   // the column of "Vorsaldo" and "Neusaldo"; the booking in the other
+    };
+    for (const Fall fall : {Fall{1}, Fall{2}}) {
+        SCOPED_TRACE(fall.saldoSpalte == 1 ? "balances in Soll" : "balances in Haben");
+        QWidget rahmen;
+        auto* t = new buchung::Saldentabelle(QStringLiteral("2026"), &rahmen);
+        const auto setzen = [t](int z, int s, const char* text) {
+            auto* zelle = new QTableWidgetItem(QString::fromUtf8(text));
+            zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setItem(z, s, zelle);
+        };
+        setzen(0, fall.saldoSpalte, "2.720.749,16");
+        setzen(1, 3 - fall.saldoSpalte, "1.234.567,89");
+        setzen(2, fall.saldoSpalte, "1.486.181,27");
+        // Short of both figures' room by a few pixels.
+        const int breite = t->spaltenBedarf(0, false) + t->spaltenBedarf(1, false) + t->spaltenBedarf(2, false) - 6;
+        t->setGeometry(0, 0, breite + 2 * t->frameWidth(), t->sizeHint().height());
+        rahmen.resize(t->width() + 4, t->height());
+        rahmen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
+        Zellbilder bilder;
+        t->setStyle(&bilder);
+        (void)t->viewport()->grab();
+        t->setStyle(nullptr);
+        QStringList gezeichnet;
+        for (const auto& [raum, text] : bilder.texte)
+            if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+        EXPECT_TRUE(gezeichnet.contains(QStringLiteral("2.720.749,16"))) << gezeichnet.join(u'|').toStdString();
+        EXPECT_TRUE(gezeichnet.contains(QStringLiteral("1.486.181,27"))) << gezeichnet.join(u'|').toStdString();
+        EXPECT_FALSE(gezeichnet.contains(QStringLiteral("1.234.567,89"))) << gezeichnet.join(u'|').toStdString();
+    }
+}
+
 // The reserve and free-booking switches, reached by Tab after the amounts: each names itself in
 // the status band with " ein/aus", is yellow while it has the focus when inputs are highlighted,
 // and Enter moves on from it.
@@ -3413,5 +3452,78 @@ TEST_F(BelegdruckTest, OPAngabenMitTastenVersuchtVerworfenUndBestaetigtMitEnterG
         if (m.eingabemodus()) taste(Qt::Key_Escape);
         EXPECT_FALSE(m.eingabemodus());
         EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), buchungen + 1);
+    }
+}
+
+// A balance of seven digits before the booking in the window maximised in a work area 1024 wide,
+// and in the little less a main window of that width leaves it inside its frame, in browse mode
+// and with an entry open whose amount of seven digits stands beside it on the other side:
+// "Vorsaldo" is drawn whole, never as the cut mark, while the inputs have more room than they
+// need. The other account's grid needs less room than this one and leaves it the rest; where its
+// balance too has seven digits, on the side opposite its booking, the room is short of both
+// grids' figures: the balances of both still show whole.
+TEST_F(BuchungsmaskeTest, SaldenZeigenEinenSiebenstelligenVorsaldoAuchBeiOffenerEingabeGanz)
+{
+    programm().ProgrammSchrift = Schrift{QStringLiteral("Tahoma"), 10, false};
+    ausfuehren(QStringLiteral("UPDATE Kontenwerte SET ABSoll = 2720749.16 WHERE KontoNr = '1200'"));
+    buchen({1, QDate(2020, 12, 20), "1200", "8400", "", 1000, 1000, 0, false, "", "", "", "0001"});
+    struct Fall {
+        int breite;
+        bool eingabe;
+        bool gegensaldo;   // the other account's balance of seven digits
+    };
+    for (const Fall& fall : {Fall{1024, false, false}, Fall{1024, true, false}, Fall{1010, false, false}, Fall{1010, true, false},
+                             Fall{1024, true, true}, Fall{1010, true, true}}) {
+        const auto [breite, eingabe, gegensaldo] = fall;
+        SCOPED_TRACE(::testing::Message() << breite << (eingabe ? " entry" : " browse") << (gegensaldo ? ", both balances wide" : ""));
+        ausfuehren(QStringLiteral("DELETE FROM Kontenwerte WHERE KontoNr = '8400'"));
+        if (gegensaldo)
+            ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('8400', 2020, 0, 2688612.32)"));
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(breite, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        zeileKlicken(*m, 0);
+        if (eingabe) {
+            QTest::keyClick(ansicht(*m), Qt::Key_F9);
+            ASSERT_TRUE(m->eingabemodus());
+            buchungTippen(*m, QStringLiteral("0002"), QStringLiteral("1234567,89"));
+            optionKlicken(*m, "SSDBOptSet1_0", QStringLiteral("&Ausgabe"));
+            ASSERT_EQ(saldo(*m, 0, 1, 2), QStringLiteral("1.234.567,89"));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(saldo(*m, 0, 0, 1), QStringLiteral("2.720.749,16"));
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            m->grab().save(fotos + QStringLiteral("/salden_vorsaldo_%1_%2.png").arg(breite).arg(eingabe ? QStringLiteral("eingabe") : QStringLiteral("blaettern")));
+        auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto0"));
+        ASSERT_TRUE(t && t->isVisible());
+        Zellbilder bilder;
+        t->setStyle(&bilder);
+        (void)t->viewport()->grab();
+        t->setStyle(nullptr);
+        QStringList gezeichnet;
+        for (const auto& [raum, text] : bilder.texte)
+            if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+        EXPECT_TRUE(gezeichnet.contains(QStringLiteral("2.720.749,16"))) << gezeichnet.join(u'|').toStdString();
+        if (!gegensaldo) {
+            EXPECT_EQ(gezeichnet.filter(QStringLiteral("#")), QStringList());
+            continue;
+        }
+        // Every balance of both grids, before and after the booking.
+        for (int s = 0; s < 2; ++s) {
+            auto* g = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
+            Zellbilder zellen;
+            g->setStyle(&zellen);
+            (void)g->viewport()->grab();
+            g->setStyle(nullptr);
+            QStringList texte;
+            for (const auto& [raum, text] : zellen.texte) texte << text;
+            for (const int z : {0, 2})
+                for (const int sp : {1, 2})
+                    if (const QString zahl = saldo(*m, s, z, sp); !zahl.isEmpty()) EXPECT_TRUE(texte.contains(zahl)) << s << ": " << texte.join(u'|').toStdString();
+        }
     }
 }
