@@ -116,6 +116,14 @@ bool IstMandantDateiVon(const QString& ordner, const QString& datei, int nr)
            && a.st_ino == b.st_ino;
 }
 
+QList<int> MandantNummern(const QString& ordner)
+{
+    QList<int> nummern;
+    for (const QString& name : MandantDateien(ordner))
+        if (const int nr = MandantNrAusDateiname(name); IstMandantDateiVon(ordner, name, nr)) nummern << nr;
+    return nummern;
+}
+
 bool MandantZeileEigen(int nr, const QString& datei, const QString& kopf, const QString& titel)
 {
     const QString ordner = programm().DatenVerzeichnis;
@@ -200,11 +208,8 @@ void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
 
 void AndererMandantSuchen(int& nr)
 {
-    const QString ordner = programm().DatenVerzeichnis;
-    for (const QString& name : MandantDateien(ordner)) {
-        const int n = MandantNrAusDateiname(name);
-        // A copy's name stands for its number's own file, which is listed itself when it is there.
-        if (n != nr && IstMandantDateiVon(ordner, name, n)) {
+    for (const int n : MandantNummern(programm().DatenVerzeichnis)) {
+        if (n != nr) {
             nr = n;
             return;
         }
