@@ -91,11 +91,10 @@ QStringList MandantDateien(const QString& ordner)
 bool MandantenNamenBelegt(const QString& ordner)
 {
     QStringList namen = QDir(ordner).entryList({QStringLiteral("TORV???*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden);
-    // A copy beside a client file ("TORV001 - Kopie.MDB") is no client of the folder: every
-    // command refuses it, so a folder holding only copies is one without clients.
-    namen.removeIf([](const QString& n) {
-        return n.size() <= 10 || n.compare(MandantDateiname(MandantNrAusDateiname(n)), Qt::CaseInsensitive) != 0;
-    });
+    // Only a name its number's own file has: a copy beside a client file ("TORV001 - Kopie.MDB") is
+    // no client of the folder, as every command refuses it, so a folder holding only copies is one
+    // without clients.
+    namen.removeIf([](const QString& n) { return n.compare(MandantDateiname(MandantNrAusDateiname(n)), Qt::CaseInsensitive) != 0; });
     return !namen.isEmpty();
 }
 
