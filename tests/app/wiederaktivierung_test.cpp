@@ -60,18 +60,7 @@ bool aktiv(MDIForm1& f, QMdiSubWindow* sw)
     return ja;
 }
 
-// The function bar's button of a tool, clicked.
-bool perFunktionsleiste(MDIForm1& f, const char* werkzeug)
-{
-    auto* leiste = f.findChild<QToolBar*>(QStringLiteral("band:mtbHauptleiste"));
-    for (QAction* a : leiste ? leiste->actions() : QList<QAction*>())
-        if (a->objectName() == QLatin1String(werkzeug))
-            if (QWidget* knopf = leiste->widgetForAction(a); knopf && knopf->isVisible()) {
-                QTest::mouseClick(knopf, Qt::LeftButton);
-                return true;
-            }
-    return false;
-}
+using tastenhilfe::perFunktionsleiste;
 
 // A title of the main window's menu bar clicked, then the entry `gesucht` finds in its menu.
 bool imMenueKlicken(MDIForm1& f, const std::function<bool(QAction*)>& istTitel, const std::function<bool(QAction*)>& gesucht)

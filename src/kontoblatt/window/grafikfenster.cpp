@@ -438,11 +438,8 @@ Grafik1::Grafik1(QWidget* parent) : GrafikFensterBasis(parent)
         t->Steuerelement = VideoSoftElastic1;
     }
     ActiveBar21->RecalcLayout();
-    // Back from another window: its caption, and the band no longer speaks of the window left.
-    ui::beiWiederaktivierung(this, [this] {
-        setWindowTitle(QStringLiteral("Grafik: ") + mTitel);
-        ui::StatusText(QString());
-    });
+    // Back from another window, as on opening.
+    ui::beiWiederaktivierung(this, [this] { titelErneuern(); });
 }
 
 void Grafik1::setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelText, bool MitWertAuswahlAnzeige,
@@ -480,6 +477,11 @@ void Grafik1::showEvent(QShowEvent* e)
         VtChart1->setFocus();
     }
     mGrafikAufgebaut = true;
+    titelErneuern();
+}
+
+void Grafik1::titelErneuern()
+{
     setWindowTitle(QStringLiteral("Grafik: ") + mTitel);
     ui::StatusText(QString());
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
@@ -64,39 +65,19 @@ protected:
     {
         const QModelIndex jetzt = currentIndex();
         const QModelIndex ziel = QTableWidget::moveCursor(aktion, tasten);
-        if (!jetzt.isValid() || !ziel.isValid() || nimmtCursor(ziel.row(), ziel.column())) return ziel;
+        if (!jetzt.isValid() || !ziel.isValid() || ui::nimmtEingabe(this, ziel)) return ziel;
+        QModelIndex zelle;
         switch (aktion) {
-        case MoveNext: return suchen(jetzt.row(), jetzt.column(), 1, true);
-        case MovePrevious: return suchen(jetzt.row(), jetzt.column(), -1, true);
-        case MoveRight: return suchen(jetzt.row(), jetzt.column(), 1, false);
-        case MoveLeft: return suchen(jetzt.row(), jetzt.column(), -1, false);
-        case MoveHome: return suchen(ziel.row(), -1, 1, false);
-        case MoveEnd: return suchen(ziel.row(), columnCount(), -1, false);
+        case MoveNext: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), 1, true); break;
+        case MovePrevious: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), -1, true); break;
+        case MoveRight: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), 1, false); break;
+        case MoveLeft: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), -1, false); break;
+        case MoveHome: zelle = ui::naechsteEingabe(this, ziel.row(), -1, 1, false); break;
+        case MoveEnd: zelle = ui::naechsteEingabe(this, ziel.row(), columnCount(), -1, false); break;
         default: return ziel;
         }
-    }
-
-private:
-    bool nimmtCursor(int zeile, int spalte) const
-    {
-        const QTableWidgetItem* z = item(zeile, spalte);
-        return z && (z->flags() & Qt::ItemIsEditable) && !isColumnHidden(spalte) && !isRowHidden(zeile);
-    }
-    // The next cell that takes the cursor from (zeile, spalte) in `richtung`: within the row, or
-    // `weiter` on into the next rows and round from the last to the first. None: where it is.
-    QModelIndex suchen(int zeile, int spalte, int richtung, bool weiter) const
-    {
-        const int zeilen = rowCount(), spalten = columnCount();
-        for (int schritt = 0; schritt < zeilen * spalten + spalten; ++schritt) {
-            spalte += richtung;
-            if (spalte < 0 || spalte >= spalten) {
-                if (!weiter) break;
-                zeile = (zeile + richtung + zeilen) % zeilen;
-                spalte = richtung > 0 ? 0 : spalten - 1;
-            }
-            if (nimmtCursor(zeile, spalte)) return model()->index(zeile, spalte);
-        }
-        return currentIndex();
+        // None: where it is.
+        return zelle.isValid() ? zelle : jetzt;
     }
 };
 

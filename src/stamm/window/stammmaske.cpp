@@ -724,9 +724,9 @@ void StammMaske::seitenAufbauen()
         connect(frei, &QCheckBox::clicked, this, [this] {
             if (m_eingabemodus) kontenfilterSetzen();
         });
-        m_kontenFilterLaeuft = true;   // forces the first set-up by kind
-        kontenfilterSetzen();
-        kontenListeFuellen(ust, automatikUStFilter());
+        // No template shown yet: the lists by kind, as for one that is no free booking.
+        m_kontenFilterLaeuft = false;
+        vorlagenkontenLesen(true);
         dauerSeite(seite(QStringLiteral("&2-Dauerbuchung")));
     } else if (art == ArtPersonenkonten) {
         // Two columns, so that the bank and payment fields stay on the page at the window's size.

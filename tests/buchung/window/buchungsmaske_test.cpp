@@ -1817,6 +1817,25 @@ public:
         QProxyStyle::drawControl(e, o, p, w);
     }
 };
+
+// The texts the grid draws into its cells now, with their rooms.
+QList<QPair<QRect, QString>> zellbilder(QTableWidget* t)
+{
+    Zellbilder bilder;
+    t->setStyle(&bilder);
+    (void)t->viewport()->grab();
+    t->setStyle(nullptr);
+    return bilder.texte;
+}
+
+// Of those, the figures and cut marks, in the order drawn.
+QStringList gezeichneteZahlen(QTableWidget* t)
+{
+    QStringList zahlen;
+    for (const auto& [raum, text] : zellbilder(t))
+        if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) zahlen << text;
+    return zahlen;
+}
 } // namespace
 
 // Balances of seven and eight digits in a window maximised at 1024 x 703: the row names of both
@@ -1855,12 +1874,8 @@ TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
             const QFontMetricsF masse(t->font());
             for (int z = 0; z < 3; ++z)
                 EXPECT_LE(std::ceil(masse.horizontalAdvance(t->item(z, 0)->text())) + rand, t->columnWidth(0)) << t->item(z, 0)->text().toStdString();
-            Zellbilder bilder;
-            t->setStyle(&bilder);
-            (void)t->viewport()->grab();
-            t->setStyle(nullptr);
             int zahlen = 0;
-            for (const auto& [raum, text] : bilder.texte) {
+            for (const auto& [raum, text] : zellbilder(t)) {
                 if (text.isEmpty() || !text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
                 ++zahlen;
                 const bool marke = text.count(u'#') == text.size();
@@ -1907,11 +1922,7 @@ TEST_F(BuchungsmaskeTest, SaldenMitPlatzZeigenJedeZahlGanz)
     for (int s = 0; s < 2; ++s) {
         auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
         ASSERT_TRUE(t && t->isVisible());
-        Zellbilder bilder;
-        t->setStyle(&bilder);
-        (void)t->viewport()->grab();
-        t->setStyle(nullptr);
-        for (const auto& [raum, text] : bilder.texte) {
+        for (const auto& [raum, text] : zellbilder(t)) {
             if (!text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
             gezeichnet[s] << text;
             // Within the style's margins of the room it draws in.
@@ -1948,13 +1959,7 @@ TEST_F(BuchungsmaskeTest, SaldenKopfraumWeichtVorEinerZahl)
     rahmen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
     ASSERT_GT(t->horizontalHeader()->sectionSizeHint(0), t->columnWidth(0));   // the heading gave way
-    Zellbilder bilder;
-    t->setStyle(&bilder);
-    (void)t->viewport()->grab();
-    t->setStyle(nullptr);
-    QStringList gezeichnet;
-    for (const auto& [raum, text] : bilder.texte)
-        if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+    const QStringList gezeichnet = gezeichneteZahlen(t);
     EXPECT_EQ(gezeichnet, (QStringList{QStringLiteral("40.537,52"), QStringLiteral("1.149.462,48")}));
     const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
     EXPECT_LE(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(QStringLiteral("Neusaldo"))) + rand, t->columnWidth(0));
@@ -1986,13 +1991,9 @@ TEST_F(BuchungsmaskeTest, SaldenLassenJederBetragsspalteIhrenPlatz)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
         for (int s = 1; s <= 2; ++s)
             EXPECT_GE(t->columnWidth(s), t->horizontalHeader()->sectionSizeHint(s)) << t->horizontalHeaderItem(s)->text().toStdString();
-        Zellbilder bilder;
-        t->setStyle(&bilder);
-        (void)t->viewport()->grab();
-        t->setStyle(nullptr);
         QStringList gezeichnet;
         const QFontMetricsF masse(t->font());
-        for (const auto& [raum, text] : bilder.texte) {
+        for (const auto& [raum, text] : zellbilder(t)) {
             if (!text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
             gezeichnet << text;
             EXPECT_TRUE(text.count(u'#') == text.size() || masse.horizontalAdvance(text) <= raum.width()) << text.toStdString() << " in " << raum.width();
@@ -2038,13 +2039,7 @@ TEST_F(BuchungsmaskeTest, SaldenBehaltenIhrenPlatzVorDemBuchungsbetrag)
         rahmen.resize(t->width() + 4, t->height());
         rahmen.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
-        Zellbilder bilder;
-        t->setStyle(&bilder);
-        (void)t->viewport()->grab();
-        t->setStyle(nullptr);
-        QStringList gezeichnet;
-        for (const auto& [raum, text] : bilder.texte)
-            if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+        const QStringList gezeichnet = gezeichneteZahlen(t);
         EXPECT_TRUE(gezeichnet.contains(QStringLiteral("2.720.749,16"))) << gezeichnet.join(u'|').toStdString();
         EXPECT_TRUE(gezeichnet.contains(QStringLiteral("1.486.181,27"))) << gezeichnet.join(u'|').toStdString();
         EXPECT_FALSE(gezeichnet.contains(QStringLiteral("1.234.567,89"))) << gezeichnet.join(u'|').toStdString();
@@ -3500,13 +3495,7 @@ TEST_F(BuchungsmaskeTest, SaldenZeigenEinenSiebenstelligenVorsaldoAuchBeiOffener
             m->grab().save(fotos + QStringLiteral("/salden_vorsaldo_%1_%2.png").arg(breite).arg(eingabe ? QStringLiteral("eingabe") : QStringLiteral("blaettern")));
         auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto0"));
         ASSERT_TRUE(t && t->isVisible());
-        Zellbilder bilder;
-        t->setStyle(&bilder);
-        (void)t->viewport()->grab();
-        t->setStyle(nullptr);
-        QStringList gezeichnet;
-        for (const auto& [raum, text] : bilder.texte)
-            if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+        const QStringList gezeichnet = gezeichneteZahlen(t);
         EXPECT_TRUE(gezeichnet.contains(QStringLiteral("2.720.749,16"))) << gezeichnet.join(u'|').toStdString();
         if (!gegensaldo) {
             EXPECT_EQ(gezeichnet.filter(QStringLiteral("#")), QStringList());
@@ -3515,15 +3504,13 @@ TEST_F(BuchungsmaskeTest, SaldenZeigenEinenSiebenstelligenVorsaldoAuchBeiOffener
         // Every balance of both grids, before and after the booking.
         for (int s = 0; s < 2; ++s) {
             auto* g = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
-            Zellbilder zellen;
-            g->setStyle(&zellen);
-            (void)g->viewport()->grab();
-            g->setStyle(nullptr);
             QStringList texte;
-            for (const auto& [raum, text] : zellen.texte) texte << text;
+            for (const auto& [raum, text] : zellbilder(g)) texte << text;
             for (const int z : {0, 2})
                 for (const int sp : {1, 2})
-                    if (const QString zahl = saldo(*m, s, z, sp); !zahl.isEmpty()) EXPECT_TRUE(texte.contains(zahl)) << s << ": " << texte.join(u'|').toStdString();
+                    if (const QString zahl = saldo(*m, s, z, sp); !zahl.isEmpty()) {
+                        EXPECT_TRUE(texte.contains(zahl)) << s << ": " << texte.join(u'|').toStdString();
+                    }
         }
     }
 }
