@@ -223,6 +223,10 @@ static void gridAnbinden()
         hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
         return f ? f->PopupAuswahl(texte, mitIcon, form, titel, x, y, vorgabe) : 0;
     };
+    d.popupGewaehlt = [] {
+        hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
+        return f && f->PopupGewaehlt();
+    };
     d.hauptfenster = []() -> QWidget* { return hauptfenster::hauptfenster(); };
     d.suchliste = gridkit::SuchlisteZeigen;
     d.tabellenDesigner = [](ui::TDBGrid* grid, ui::TDBCombo* combo, ui::TDBDropDown* drop, const QString& titel) {

@@ -91,11 +91,10 @@ QStringList MandantDateien(const QString& ordner)
 bool MandantenNamenBelegt(const QString& ordner)
 {
     QStringList namen = QDir(ordner).entryList({QStringLiteral("TORV???*.MDB")}, QDir::AllEntries | QDir::System | QDir::Hidden);
-    // A copy beside a client file ("TORV001 - Kopie.MDB") is no client of the folder: every
-    // command refuses it, so a folder holding only copies is one without clients.
-    namen.removeIf([](const QString& n) {
-        return n.size() <= 10 || n.compare(MandantDateiname(MandantNrAusDateiname(n)), Qt::CaseInsensitive) != 0;
-    });
+    // Only a name its number's own file has: a copy beside a client file ("TORV001 - Kopie.MDB") is
+    // no client of the folder, as every command refuses it, so a folder holding only copies is one
+    // without clients.
+    namen.removeIf([](const QString& n) { return n.compare(MandantDateiname(MandantNrAusDateiname(n)), Qt::CaseInsensitive) != 0; });
     return !namen.isEmpty();
 }
 
@@ -114,6 +113,14 @@ bool IstMandantDateiVon(const QString& ordner, const QString& datei, int nr)
     return ::fstatat(AT_FDCWD, QFile::encodeName(ordner + datei).constData(), &a, AT_SYMLINK_NOFOLLOW) == 0
            && ::fstatat(AT_FDCWD, QFile::encodeName(ordner + eigene).constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
            && a.st_ino == b.st_ino;
+}
+
+QList<int> MandantNummern(const QString& ordner)
+{
+    QList<int> nummern;
+    for (const QString& name : MandantDateien(ordner))
+        if (const int nr = MandantNrAusDateiname(name); IstMandantDateiVon(ordner, name, nr)) nummern << nr;
+    return nummern;
 }
 
 bool MandantZeileEigen(int nr, const QString& datei, const QString& kopf, const QString& titel)
@@ -200,11 +207,8 @@ void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
 
 void AndererMandantSuchen(int& nr)
 {
-    const QString ordner = programm().DatenVerzeichnis;
-    for (const QString& name : MandantDateien(ordner)) {
-        const int n = MandantNrAusDateiname(name);
-        // A copy's name stands for its number's own file, which is listed itself when it is there.
-        if (n != nr && IstMandantDateiVon(ordner, name, n)) {
+    for (const int n : MandantNummern(programm().DatenVerzeichnis)) {
+        if (n != nr) {
             nr = n;
             return;
         }

@@ -2,6 +2,7 @@
 // Client files of the data folder: creating a client from the sample, finding another client
 // file, changing the data folder and the list of all clients.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -38,6 +39,10 @@ int MandantNrAusDateiname(const QString& name);
 // Whether the file `datei` of `ordner` is client `nr`'s own file: named MandantDateiname(nr)
 // exactly, or, in a folder that does not tell letter case apart, that very file spelt otherwise.
 bool IstMandantDateiVon(const QString& ordner, const QString& datei, int nr);
+// The numbers of the folder's clients, in the order of MandantDateien(): of each client file that
+// is its number's own. A copy beside one ("TORV001 - Kopie.MDB") names no client: opening its
+// number would open another file.
+QList<int> MandantNummern(const QString& ordner);
 // Before a command on a client row of number `nr` read from `datei` of the data folder: a row
 // whose file is not the number's own file is refused with a message under `kopf` that names both
 // files (title `titel`). True when the command may go on.

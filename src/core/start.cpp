@@ -263,11 +263,9 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     auto gesperrt = [&] { return !ok && RuecksicherungVermerkt(p.DatenVerzeichnis); };
     MandantOeffnen(wunsch, ok);
     if (!ok && !gesperrt()) {
-        // Every other client file in turn, so that one damaged file does not block the start. A
-        // copy beside a client file names no client: opening its number opens another file.
-        for (const QString& name : MandantDateien(p.DatenVerzeichnis)) {
-            const int nr = MandantNrAusDateiname(name);
-            if (nr == wunsch || !IstMandantDateiVon(p.DatenVerzeichnis, name, nr)) continue;
+        // Every other client in turn, so that one damaged file does not block the start.
+        for (const int nr : MandantNummern(p.DatenVerzeichnis)) {
+            if (nr == wunsch) continue;
             MandantOeffnen(nr, ok);
             if (ok || gesperrt()) break;
         }

@@ -178,7 +178,11 @@ void clsTDBCombo::theComboDataRefresh(bool ActionFlag)
     });
     zeilenSetzen();
     m_combo->setBoundText(gebunden);
+    const bool daNoch = m_combo->Bookmark().isValid();
     m_combo->setText(text);
+    // A row renamed meanwhile: its old text names no row any more. The value stays, shown as its
+    // row reads now.
+    if (daNoch && gebunden.isValid() && !m_combo->BoundText().isValid()) m_combo->setBoundText(gebunden);
     m_combo->setDataChanged(geaendert);
 }
 

@@ -39,6 +39,9 @@ struct Dienste {
     // MDIForm1.PopupAuswahl: entry texts, icons and check marks, calling window, title, x, y
     // (twips; 0 = mouse position), preset entry (-1 none). Returns the chosen entry from 1, 0 none.
     std::function<int(const QStringList&, bool, QWidget*, const QString&, int, int, int)> popupAuswahl;
+    // Whether the last pop-up of popupAuswahl closed on an entry the user chose; one closed without
+    // a choice answers with its preset all the same.
+    std::function<bool()> popupGewaehlt;
     // Opens a new account sheet (Kontoblatt.SuchAngaben / OPSuchAngaben).
     std::function<void(const QString& KontoNr, bool QXVerbindung, int Jahr, bool OP)> kontoblatt;
     // TabellenDesigner.Daten with exactly one control, then shown modally.

@@ -504,12 +504,15 @@ QString MDIForm1::Hilfe() const
 
 void MDIForm1::ActiveBar22_ToolClick(Tool* tool)
 {
-    if (tool) mPopupWahl = tool->ID;
+    if (!tool) return;
+    mPopupWahl = tool->ID;
+    mPopupGewaehlt = true;
 }
 
 int MDIForm1::PopupAuswahl(const QStringList& MenuTexte, bool mitIconCheck, QWidget* AufrufForm,
                            const QString& PopupTitel, int XWert, int YWert, int VorgabeAuswahl)
 {
+    mPopupGewaehlt = false;
     Band* band = ActiveBar22->Bands(QStringLiteral("miPopup"));
     if (!band) return VorgabeAuswahl + 1;
     band->Tools.RemoveAll();

@@ -32,6 +32,8 @@ public:
     // Pop-up menu service; returns the chosen entry counted from 1, or VorgabeAuswahl + 1.
     int PopupAuswahl(const QStringList& MenuTexte, bool mitIconCheck, QWidget* AufrufForm, const QString& PopupTitel,
                      int XWert, int YWert, int VorgabeAuswahl);
+    // Whether the last pop-up closed on an entry the user chose (not by Escape or a click beside it).
+    bool PopupGewaehlt() const { return mPopupGewaehlt; }
 
     bool FormAktivieren(const QString& fensterName, const QString& suchteil);
     void StammdatenLaden(int Index, const QString& mSuche);
@@ -96,6 +98,7 @@ private:
 
     QMdiArea* m_mdi = nullptr;
     int mPopupWahl = 0;
+    bool mPopupGewaehlt = false;
     bool m_entladen = false;
     // A restore put the saved menu layout in place: the next start shows it.
     bool m_layoutZurueckgesichert = false;

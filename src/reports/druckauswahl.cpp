@@ -54,6 +54,11 @@ QString dateiVonZeile(const QString& zeile)
 int vorauswahl(const QStringList& zeilen, const QString& gespeichert)
 {
     if (zeilen.isEmpty()) return -1;
+    // The very file stored, where two names differ in case only; else as the stored name was
+    // always compared, without regard to case.
+    if (!gespeichert.isEmpty())
+        for (int i = 0; i < zeilen.size(); ++i)
+            if (dateiVonZeile(zeilen[i]) == gespeichert) return i;
     const QString v = gespeichert.toUpper();
     if (!v.isEmpty())
         for (int i = 0; i < zeilen.size(); ++i)

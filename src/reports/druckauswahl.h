@@ -15,7 +15,8 @@ namespace berichte {
 QStringList reportZeilen(const QString& verzeichnis, const QString& basisname, bool alleArten, int projektartVorgabe);
 // The file name of a list line: the text before its first ":", trimmed.
 QString dateiVonZeile(const QString& zeile);
-// The line to select: the first whose start equals the stored name in upper case, else the first; -1 for none.
+// The line to select: the one of the stored file, else the first whose start equals the stored
+// name in upper case, else the first; -1 for none.
 int vorauswahl(const QStringList& zeilen, const QString& gespeichert);
 // N + the first free number from 1 + the kind's extension.
 QString neuerReportname(const QString& verzeichnis, const QString& basisname, int projektart);

@@ -1,5 +1,6 @@
 #include "stamm/bankleitzahlen.h"
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/datenbankdatei.h"
 #include <unistd.h>
 
 #include "core/mandant.h"
@@ -23,7 +24,7 @@ bool eigenesFormat(const QString& pfad)
 {
     const std::optional<QByteArray> kopf = datei::anfangLesen(pfad, 16);
     if (!kopf) return true;   // let the engine name what is wrong
-    return kopf->startsWith("SQLite format 3");
+    return datei::sqliteAnfang(*kopf);
 }
 } // namespace
 

@@ -373,19 +373,7 @@ bool perFenstermenueEintrag(MDIForm1& f, const char* werkzeug)
     return titel && menuetitelOeffnen(f, titel) && eintragWaehlen(f, [&](QAction* a) { return a->objectName() == name; });
 }
 
-// The function bar's button of a tool, clicked.
-bool perFunktionsleiste(MDIForm1& f, const QString& werkzeug)
-{
-    auto* leiste = f.findChild<QToolBar*>(QStringLiteral("band:mtbHauptleiste"));
-    if (!leiste) return false;
-    for (QAction* a : leiste->actions())
-        if (a->objectName() == werkzeug)
-            if (QWidget* knopf = leiste->widgetForAction(a); knopf && knopf->isVisible()) {
-                QTest::mouseClick(knopf, Qt::LeftButton);
-                return true;
-            }
-    return false;
-}
+using tastenhilfe::perFunktionsleiste;
 
 // What a window shows once it opened: the focus on its control, the band naming it, the keys reaching it.
 QStringList geoeffnetPruefen(MDIForm1& f, QMdiSubWindow* sw, const QString& werkzeug)

@@ -1,12 +1,15 @@
-// What the key sweeps share: whether a key opened a menu of the main window, and closing it again.
+// What the key sweeps share: whether a key opened a menu of the main window, and closing it again;
+// a tool's button on the function bar clicked.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 
 #include "mainwindow/mdiform1.h"
 
@@ -42,6 +45,20 @@ inline void menueSchliessen(hauptfenster::MDIForm1& f)
     if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
     if (f.menuBar()) f.menuBar()->setActiveAction(nullptr);
     QTest::qWait(20);
+}
+
+// The function bar's button of a tool, clicked; false when the bar shows none.
+inline bool perFunktionsleiste(hauptfenster::MDIForm1& f, const QString& werkzeug)
+{
+    auto* leiste = f.findChild<QToolBar*>(QStringLiteral("band:mtbHauptleiste"));
+    if (!leiste) return false;
+    for (QAction* a : leiste->actions())
+        if (a->objectName() == werkzeug)
+            if (QWidget* knopf = leiste->widgetForAction(a); knopf && knopf->isVisible()) {
+                QTest::mouseClick(knopf, Qt::LeftButton);
+                return true;
+            }
+    return false;
 }
 
 } // namespace tastenhilfe

@@ -41,7 +41,8 @@ QString liste()
     }
     const auto& d = gridkit::dienste();
     const std::pair<const char*, bool> tabellen[] = {
-        {"Tabellen.PopupAuswahl", bool(d.popupAuswahl)},   {"Tabellen.Kontoblatt", bool(d.kontoblatt)},
+        {"Tabellen.PopupAuswahl", bool(d.popupAuswahl)},   {"Tabellen.PopupGewaehlt", bool(d.popupGewaehlt)},
+        {"Tabellen.Kontoblatt", bool(d.kontoblatt)},
         {"Tabellen.TabellenDesigner", bool(d.tabellenDesigner)}, {"Tabellen.Suchliste", bool(d.suchliste)},
         {"Tabellen.AktivesFenster", bool(d.aktivesFenster)}, {"Tabellen.Hauptfenster", bool(d.hauptfenster)}};
     for (const auto& [name, da] : tabellen) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));

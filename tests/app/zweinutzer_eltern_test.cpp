@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -1015,6 +1016,18 @@ QString kontoAendern(db::Database& d, const Handlung& andere, const QString& kon
     const QString gezeigt = (m.eingabemodus() ? QStringLiteral("Ändern|") : QStringLiteral("gespeichert|")) + c->currentText();
     QString liste;
     if (m.eingabemodus()) {
+        // Its drop-down: Enter on the choice shown closes it, the choice kept as shown; Down goes on
+        // to a row offered, and Enter takes it.
+        c->setFocus();
+        c->showPopup();
+        QTest::keyClick(c->view(), Qt::Key_Return);
+        const bool behalten = !c->view()->isVisible() && c->currentText() == text;
+        c->showPopup();
+        QTest::keyClick(c->view(), Qt::Key_Down);
+        QTest::keyClick(c->view(), Qt::Key_Return);
+        const bool weiter = !c->view()->isVisible() && c->currentText() != text;
+        if (c->view()->isVisible()) c->hidePopup();
+        if (!behalten || !weiter) liste += QStringLiteral(" [Liste klemmt]");
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Up);
         for (int i = 0; i < c->count(); ++i) QTest::keyClick(c, Qt::Key_Down);
@@ -1168,7 +1181,7 @@ TEST(ZweiArbeitsplaetzeEltern, APositionNamesNoKeyDeletedThere)
 // The time values of Richter's occupancy 15 (flat 6) for the key "Personen": F9, a value of 3 from
 // 01.01.2027 typed; the other acts; "Speichern". Shows whether the input is still open with the
 // date and value it shows, then, the input given up, whether the lists still offer Richter's
-// occupancy and the key.
+// occupancy and the key, and the caption of the values.
 QString zeitwertEintragen(db::Database& d, const Handlung& andere)
 {
     verbrauch::ZeitUmlagen f;
@@ -1195,7 +1208,8 @@ QString zeitwertEintragen(db::Database& d, const Handlung& andere)
     };
     return gezeigt + (angeboten(f.belegungen(), QStringLiteral("Richter, Elke")) ? QStringLiteral(" [Richter]") : QString())
            + (angeboten(f.findChild<QTableWidget*>(QStringLiteral("TDBGrid3")), QStringLiteral("Personen")) ? QStringLiteral(" [Personen]")
-                                                                                                              : QString());
+                                                                                                              : QString())
+           + QStringLiteral(" {") + f.findChild<QLabel*>(QStringLiteral("WerteTitel"))->text() + u'}';
 }
 
 // A new time value for an occupancy or a key the other workstation deleted meanwhile is refused
@@ -1216,14 +1230,14 @@ TEST(ZweiArbeitsplaetzeEltern, ATimeValueIsNotAddedToAnOccupancyDeletedThere)
         {"occupancy deleted there: refused, the input stays",
          dort({"DELETE * FROM Verbrauchswerte WHERE BelegungNr = 15", "DELETE * FROM Belegung WHERE Nr = 15"}), QString(),
          {QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\r") + kBezugFehlt.arg(QStringLiteral("Belegung"))},
-         QStringLiteral("Eingabe|01.01.2027|3,00 [Personen]")},
+         QStringLiteral("Eingabe|01.01.2027|3,00 [Personen] {Umlagewerte für: Personen}")},
         // As the key window deletes a key: its values go with it.
         {"key deleted there: refused, the input stays",
          dort({"DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 4", "DELETE * FROM Verbrauchsstellen WHERE Nr = 4"}), QString(),
          {QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\r") + kBezugFehlt.arg(QStringLiteral("Verbrauchsstellen"))},
-         QStringLiteral("Eingabe|01.01.2027|3,00 [Richter]")},
+         QStringLiteral("Eingabe|01.01.2027|3,00 [Richter] {Umlagewerte für: }")},
         {"nothing there: the value is added", nichts, QStringLiteral("15|2026-01-01|2026-12-31|2 / 15|2027-01-01||3"), {},
-         QStringLiteral("Liste|| [Richter] [Personen]")},
+         QStringLiteral("Liste|| [Richter] [Personen] {Umlagewerte für: Personen}")},
     };
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {

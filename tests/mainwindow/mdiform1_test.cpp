@@ -68,6 +68,7 @@ TEST_F(Hauptfenster, PopupAuswahlZaehltEintraegeAbEins)
         klicke(m, 2);
     });
     EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 500, -1), 3);
+    EXPECT_TRUE(f.PopupGewaehlt());
 
     // A title line keeps the numbers of the entries; a click on it chooses nothing.
     naechstesPopup(f, [](QMenu* m) { klicke(m, 1); });   // title, "Eins"
@@ -75,9 +76,16 @@ TEST_F(Hauptfenster, PopupAuswahlZaehltEintraegeAbEins)
     naechstesPopup(f, [](QMenu* m) { klicke(m, 0); });
     EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QStringLiteral("Titel"), 0, 0, 2), 3);
 
-    // Dismissed: the preset + 1.
+    // Dismissed: the preset + 1, and the caller can tell it from the preset chosen.
     naechstesPopup(f, [](QMenu*) {});
     EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 0, 1), 2);
+    EXPECT_FALSE(f.PopupGewaehlt());
+    naechstesPopup(f, [](QMenu* m) { QTest::keyClick(m, Qt::Key_Return); });
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 0, 0), 1);
+    EXPECT_TRUE(f.PopupGewaehlt());
+    naechstesPopup(f, [](QMenu* m) { QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(-20, m->height() / 2)); });
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 0, 0), 1);
+    EXPECT_FALSE(f.PopupGewaehlt());
     naechstesPopup(f, [](QMenu*) {});
     EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 0, -1), 0);
 

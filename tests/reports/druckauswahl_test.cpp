@@ -27,6 +27,9 @@ TEST(Druckauswahl, ReportListNumberingAndPreselection)
     EXPECT_EQ(vorauswahl(zeilen, "JOUR7.LST"), 2);
     EXPECT_EQ(vorauswahl(zeilen, "Weg.LST"), 0);
     EXPECT_EQ(vorauswahl({}, "Jour1.LST"), -1);
+    // Two files whose names differ in case only: the one stored.
+    EXPECT_EQ(vorauswahl({"JOUR3.LST : a", "Jour3.LST : b"}, "Jour3.LST"), 1);
+    EXPECT_EQ(vorauswahl({"JOUR3.LST : a", "Jour3.LST : b"}, "JOUR3.LST"), 0);
     EXPECT_EQ(dateiVonZeile("Jour3.LST : ohne Beschreibung"), "Jour3.LST");
 }
 

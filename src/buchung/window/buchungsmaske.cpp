@@ -49,6 +49,7 @@
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/wiederaktivierung.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
@@ -234,6 +235,10 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
     symbolleisteEinrichten();
     eingabemodusSetzen(true, false);
     if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    ui::beiWiederaktivierung(this, [this] {
+        m_zurueckOhneTaste = true;
+        if (m_bereit) spaeteraktivierung();
+    });
 }
 
 Buchungsmaske::~Buchungsmaske()
@@ -896,6 +901,7 @@ void Buchungsmaske::hervorheben(QWidget* w, bool an)
 bool Buchungsmaske::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
+        m_zurueckOhneTaste = false;
         // The tools' keys and the window's function keys belong to this window: taken before the
         // main window's menus see them.
         auto* k = static_cast<QKeyEvent*>(e);
@@ -909,8 +915,9 @@ bool Buchungsmaske::event(QEvent* e)
             return true;
         }
     } else if (e->type() == QEvent::WindowActivate) {
+        // The first activation of a window standing alone (in the work area the timer below runs
+        // it); later ones come by ui::beiWiederaktivierung.
         if (!m_bereit) ersteAktivierung();
-        else spaeteraktivierung();
     } else if (e->type() == QEvent::Show && !m_bereit) {
         // An MDI child is activated by its frame; a window shown alone gets its activation later.
         QTimer::singleShot(0, this, [this] {
@@ -948,7 +955,7 @@ void Buchungsmaske::aktuelleZeileZeigen()
 void Buchungsmaske::kontenlistenNeuLesen()
 {
     if (!m_suchlistenEingerichtet) return;
-    m_laedt = true;
+    const bool laedt = std::exchange(m_laedt, true);
     for (clsTDBCombo* c : m_kontoCombos)
         if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
     // The VAT account's list has no wrapper.
@@ -961,17 +968,19 @@ void Buchungsmaske::kontenlistenNeuLesen()
         m_konto[2]->setRowSource(m_kontoListe[2]);
         if (ui::Column* c = m_konto[2]->Columns().Item(QStringLiteral("KontoNrBezeichnung"))) c->setVisible(false);
         m_konto[2]->setBoundText(gebunden);
-        if (!t.isEmpty()) ui::vonAussenSetzen(m_konto[2]->editFeld(), t);
+        // An account still in the list shows as its row reads now, renamed meanwhile or not; one
+        // the list no longer holds keeps the text it had.
+        if (!t.isEmpty() && !m_konto[2]->Bookmark().isValid()) ui::vonAussenSetzen(m_konto[2]->editFeld(), t);
     });
-    m_laedt = false;
+    m_laedt = laedt;
 }
 
 void Buchungsmaske::spaeteraktivierung()
 {
-    // Accounts made meanwhile in other windows appear in the lists.
-    if (!m_suchlistenEingerichtet || m_eingabemodus) return;
-    for (clsTDBCombo* c : m_kontoCombos)
-        if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
+    // Accounts made or renamed meanwhile in other windows appear in the lists, also while an entry
+    // is open: the usual way to an account still missing is to leave the entry for the master data
+    // and come back. Each list keeps its text, value and change mark.
+    kontenlistenNeuLesen();
 }
 
 void Buchungsmaske::saldenraumGeben(int breite)
@@ -987,10 +996,23 @@ void Buchungsmaske::saldenraumGeben(int breite)
     for (QLayout* l : rechts->findChildren<QLayout*>()) l->invalidate();
     rechts->invalidate();
     const QMargins r = m_elastic->layout()->contentsMargins();
-    const int frei = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
-    const int zusatz = std::min(std::max(m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()), frei / 2);
-    if (zusatz <= 0) return;
-    for (Saldentabelle* t : m_saldo) t->setZusatzraum(zusatz);
+    int raum = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
+    // The choosers above may make the right half wider than the grids' row: that room is theirs too.
+    for (QBoxLayout* reihe : rechts->findChildren<QBoxLayout*>())
+        if (reihe->indexOf(m_kontoRahmen[0]) >= 0) raum += std::max(0, rechts->minimumSize().width() - reihe->minimumSize().width());
+    // Each grid the room its own figures need. Where the room is short of both needs, the grid that
+    // needs less (the booking's own account on a tie) has what it needs and the other the rest:
+    // room shared out evenly would leave both short, and both would show the cut mark where one
+    // could show every figure whole.
+    const int bedarf[2] = {m_saldo[0]->fehlenderRaum(), m_saldo[1]->fehlenderRaum()};
+    int zusatz[2] = {bedarf[0], bedarf[1]};
+    if (zusatz[0] + zusatz[1] > raum) {
+        const int weniger = bedarf[0] <= bedarf[1] ? 0 : 1;
+        zusatz[weniger] = std::min(bedarf[weniger], std::max(0, raum));
+        zusatz[1 - weniger] = std::max(0, raum - zusatz[weniger]);
+    }
+    for (int s = 0; s < 2; ++s)
+        if (zusatz[s] > 0) m_saldo[s]->setZusatzraum(zusatz[s]);
 }
 
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
@@ -1059,6 +1081,7 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    m_zurueckOhneTaste = false;
     auto* k = static_cast<QKeyEvent*>(e);
     const int taste = k->key();
     const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -1144,6 +1167,7 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 
 void Buchungsmaske::keyPressEvent(QKeyEvent* e)
 {
+    m_zurueckOhneTaste = false;
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) {
         befehl(name);
@@ -1170,6 +1194,9 @@ void Buchungsmaske::keyReleaseEvent(QKeyEvent* e)
 // The window's function keys act when the key is let go, after the focused field had it.
 bool Buchungsmaske::funktionstaste(QKeyEvent* e)
 {
+    // Let go after the window came back and before any key went down in it, the key went down in
+    // the window left: Ctrl+F6 with Ctrl let go first brings its F6 here.
+    if (m_zurueckOhneTaste) return false;
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     QWidget* fokus = QApplication::focusWidget();
     QWidget* steuerelement = steuerelementVon(fokus);

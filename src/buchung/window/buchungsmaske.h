@@ -236,6 +236,7 @@ private:
 
     // Window state.
     bool m_bereit = false;           // the first activation has begun
+    bool m_zurueckOhneTaste = false; // back from another window, no key pressed here since
     bool m_eingabemodus = false;
     bool m_neueingabe = false;
     bool m_rechnet = false;

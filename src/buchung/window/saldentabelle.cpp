@@ -151,8 +151,10 @@ void Saldentabelle::inhaltGeaendert()
 // "Haben" a fifth of the grid, the names as wide as they are, "Soll" the rest. "Soll" short of its
 // room takes it from the share of "Haben" beyond that column's own; a figure of "Soll" still short
 // of room then takes the room the headings ask for beyond the cells below them, of "Haben" first,
-// then of the names: a heading's room gives way before a figure is cut. The names keep the room of
-// their own texts: a figure with too little left shows the cut mark.
+// then of the names: a heading's room gives way before a figure is cut. Where the room holds only
+// one of the two columns' figures, a balance keeps its room before the booking's own amount, which
+// the amount inputs show as well. The names keep the room of their own texts: a figure with too
+// little left shows the cut mark.
 void Saldentabelle::einpassen()
 {
     const int breite = viewport()->width();
@@ -169,6 +171,13 @@ void Saldentabelle::einpassen()
     abgeben(ganz[kSoll], kHaben, ganz[kHaben]);
     abgeben(zellen[kSoll], kHaben, zellen[kHaben]);
     abgeben(zellen[kSoll], 0, zellen[0]);
+    // "Vorsaldo" and "Neusaldo" in "Soll", only the booking in "Haben": "Haben" gives way down to its heading.
+    const auto salden = [this](int spalte) {
+        for (const int z : {0, 2})
+            if (const QTableWidgetItem* i = item(z, spalte); i && !i->text().isEmpty()) return true;
+        return false;
+    };
+    if (w[kSoll] < zellen[kSoll] && salden(kSoll) && !salden(kHaben)) abgeben(zellen[kSoll], kHaben, horizontalHeader()->sectionSizeHint(kHaben));
     // Narrower than both figures: "Soll" keeps at least its heading (at most half of what the names
     // leave), so that a figure too wide for "Haben" never takes the whole column away; each figure
     // then shows whole or as the cut mark.

@@ -4,8 +4,8 @@
 // the grid; every figure shows whole before that share and before the headings' room, the names
 // keep the room of their texts, and the grid asks its window for the room of its figures, at least
 // for that of a balance of six digits on both sides, beyond that for what its window can spare;
-// only a figure the room beside the names cannot hold shows the cut mark. Its cells show no
-// current cell and keep no room for a focus frame.
+// only a figure the room beside the names cannot hold shows the cut mark, the booking's own amount
+// before a balance. Its cells show no current cell and keep no room for a focus frame.
 #include <QTableWidget>
 
 namespace buchung {

@@ -1800,6 +1800,9 @@ void Gebaeude::neu()
                                     QString(), QStringLiteral("Abbruch;Ende")};
         wahl = popup(eintraege, false, this, QStringLiteral("Neuer Datensatz"), qMax(1, qRound(ui::pixelZuTwipsX(ort.x()))),
                      qRound(ui::pixelZuTwipsY(ort.y())), haeuser ? 1 : 0);
+        // Closed without a choice (Escape, a click beside it) is "Abbruch": the preset it answers
+        // with would make a record the user never asked for.
+        if (const auto& gewaehlt = gridkit::dienste().popupGewaehlt; gewaehlt && !gewaehlt()) return;
     }
     if (wahl != 1 && !(wahl == 2 && haeuser && m_objektNr > 0)) return;
     // The new row stays in the list and current whatever the list's filter, so that what is

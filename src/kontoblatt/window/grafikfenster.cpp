@@ -21,6 +21,7 @@
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/wiederaktivierung.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
@@ -437,6 +438,8 @@ Grafik1::Grafik1(QWidget* parent) : GrafikFensterBasis(parent)
         t->Steuerelement = VideoSoftElastic1;
     }
     ActiveBar21->RecalcLayout();
+    // Back from another window, as on opening.
+    ui::beiWiederaktivierung(this, [this] { titelErneuern(); });
 }
 
 void Grafik1::setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelText, bool MitWertAuswahlAnzeige,
@@ -474,6 +477,11 @@ void Grafik1::showEvent(QShowEvent* e)
         VtChart1->setFocus();
     }
     mGrafikAufgebaut = true;
+    titelErneuern();
+}
+
+void Grafik1::titelErneuern()
+{
     setWindowTitle(QStringLiteral("Grafik: ") + mTitel);
     ui::StatusText(QString());
 }

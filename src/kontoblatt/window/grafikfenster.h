@@ -121,6 +121,8 @@ protected:
 
 private:
     void GrafikAufbauen();
+    // Its caption, and the band no longer speaks of the window left.
+    void titelErneuern();
     void drucken();
 
     Wertetabelle mWerte;

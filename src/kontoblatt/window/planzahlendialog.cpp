@@ -10,6 +10,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
@@ -52,6 +53,34 @@ QTableWidgetItem* fest(const QString& text, Qt::Alignment a = Qt::AlignLeft | Qt
     return z;
 }
 
+// The cell cursor stands on the plan figures only: the accounts and the actual values are locked
+// and cannot take it, so a move sideways, by the arrow keys or by Tab from a figure typed, passes
+// over them to the next plan figure.
+class PlanTabelle : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers tasten) override
+    {
+        const QModelIndex jetzt = currentIndex();
+        const QModelIndex ziel = QTableWidget::moveCursor(aktion, tasten);
+        if (!jetzt.isValid() || !ziel.isValid() || ui::nimmtEingabe(this, ziel)) return ziel;
+        QModelIndex zelle;
+        switch (aktion) {
+        case MoveNext: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), 1, true); break;
+        case MovePrevious: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), -1, true); break;
+        case MoveRight: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), 1, false); break;
+        case MoveLeft: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), -1, false); break;
+        case MoveHome: zelle = ui::naechsteEingabe(this, ziel.row(), -1, 1, false); break;
+        case MoveEnd: zelle = ui::naechsteEingabe(this, ziel.row(), columnCount(), -1, false); break;
+        default: return ziel;
+        }
+        // None: where it is.
+        return zelle.isValid() ? zelle : jetzt;
+    }
+};
+
 } // namespace
 
 Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
@@ -73,7 +102,7 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
         titel->addWidget(SplitTitel[i], i);
     }
     l->addLayout(titel);
-    TDBGrid1 = new QTableWidget(this);
+    TDBGrid1 = new PlanTabelle(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     // A figure too wide for its column shows the cut mark and its whole self as the tip; the
     // fixed accounts take the same drawing.
@@ -88,6 +117,26 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     // the same over both parts.
     mFest = new ui::FesteSpalten(TDBGrid1, 3);
     if (QTableView* fest = mFest->ansicht()) fest->installEventFilter(this);
+    // A click on an account or an actual value chooses its row; the cell cursor stays in the
+    // plan figures' column it was in, as the accounts' part cannot take the focus. The years
+    // scrolled sideways stay where they are: where that column is out of view, the cursor takes
+    // the first plan figure in view, so that what is typed next goes into a figure the user sees.
+    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i, const QModelIndex& vorher) {
+        if (mLaedt || !i.isValid() || (i.flags() & Qt::ItemIsEditable)) return;
+        const auto imBlick = [this](int s) {
+            const int x = TDBGrid1->columnViewportPosition(s);
+            const QTableView* fest = mFest->ansicht();
+            return !TDBGrid1->isColumnHidden(s) && x >= (fest ? fest->width() : 0) && x + TDBGrid1->columnWidth(s) <= TDBGrid1->viewport()->width();
+        };
+        int spalte = vorher.isValid() && (vorher.flags() & Qt::ItemIsEditable) ? vorher.column() : i.column() < 3 ? 3 : i.column() - 1;
+        if (!imBlick(spalte))
+            for (int s = 3; s < TDBGrid1->columnCount(); s += 2)
+                if (imBlick(s)) {
+                    spalte = s;
+                    break;
+                }
+        TDBGrid1->setCurrentIndex(TDBGrid1->model()->index(i.row(), spalte));
+    });
     l->addWidget(TDBGrid1, 1);
     auto* unten = new QHBoxLayout;
     unten->addWidget(new QLabel(QStringLiteral("Planzahlen für:"), this));

@@ -78,6 +78,12 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     // current cell is in.
     connect(tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i, const QModelIndex& vorher) {
         if (QTableView* f = this->fest(); f && m_anzahl > 0 && i.row() != vorher.row()) f->viewport()->update();
+        // The table has brought a cell of the fixed part into its view by scrolling back to it,
+        // though the fixed part shows it already: where the user acts in the fixed part, the
+        // scrolling part stays where it was, or a row would show another column's figures beside
+        // it than the ones it showed.
+        if (QTableView* t = this->tabelle(); t && m_halten && imFestenTeil(t->currentIndex()) && t->horizontalScrollBar()->value() != m_haltWert)
+            rasterSetzen(m_haltWert);
         QTimer::singleShot(0, this, [this, spalte = i.column()] { sichtbarMachen(spalte); });
     });
     // New columns are no longer those the old one beside the fixed part was among.
@@ -321,8 +327,33 @@ void FesteSpalten::anDenRand(int spalte)
     rasterSetzen(std::min(kopf->sectionPosition(spalte) - festeBreite(), t->horizontalScrollBar()->maximum()));
 }
 
+bool FesteSpalten::imFestenTeil(const QModelIndex& i) const
+{
+    QTableView* t = tabelle();
+    return t && m_anzahl > 0 && i.isValid() && t->horizontalHeader()->visualIndex(i.column()) < m_anzahl;
+}
+
+void FesteSpalten::stehenLassen()
+{
+    QTableView* t = tabelle();
+    if (!t) return;
+    m_haltWert = t->horizontalScrollBar()->value();
+    if (m_halten) return;
+    m_halten = true;
+    // Only for what this event does.
+    QTimer::singleShot(0, this, [this] { m_halten = false; });
+}
+
 bool FesteSpalten::eventFilter(QObject* o, QEvent* e)
 {
+    // A click or a drag in the fixed part, or a key that moves the current cell into it (within
+    // it, or Home, Tab round to the next row, Shift+Tab from the scrolling part): the scrolling
+    // part stays. A key that moves it among the scrolling columns brings that cell into view.
+    if (QTableView* f = fest(); f && o == f->viewport()
+        && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick
+            || (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton)))
+        stehenLassen();
+    if (QTableView* t = tabelle(); t && o == t && e->type() == QEvent::KeyPress) stehenLassen();
     if (QTableView* f = fest(); f && o == f->viewport()) {
         // The fixed part shows the table's own rows: a right click there is the table's, so the
         // table's pop-up opens over both parts. The fixed part then ends its own click as usual.

@@ -6,6 +6,7 @@
 // left edge) always starts there, so no sliver of a column's digits reads as a number.
 
 #include <QObject>
+#include <QModelIndex>
 #include <QPointer>
 #include <vector>
 
@@ -39,6 +40,10 @@ protected:
 private:
     void spaltenAbgleichen();
     void sichtbarMachen(int spalte);
+    // The cell is in one of the fixed columns (while there are any).
+    bool imFestenTeil(const QModelIndex& i) const;
+    // The scrolling part keeps its place through what the current event does to the current cell.
+    void stehenLassen();
     // The width of the fixed part's shown columns (0 without one).
     int festeBreite() const;
     // The scroll values at which a column starts beside the fixed part, in order.
@@ -63,6 +68,8 @@ private:
     bool m_nachrasten = false;
     int m_letzterWert = 0;
     int m_linkeSpalte = -1;   // the column that starts beside the fixed part, -1 at the start
+    bool m_halten = false;    // while an event of the user's in the fixed part runs
+    int m_haltWert = 0;       // the bar's value it keeps
 };
 
 } // namespace ui

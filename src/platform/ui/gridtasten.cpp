@@ -192,4 +192,27 @@ int zellLaenge(const QAbstractItemView* ansicht, int spalte)
     return l ? l->laengen.value(spalte) : 0;
 }
 
+bool nimmtEingabe(const QTableView* ansicht, const QModelIndex& zelle)
+{
+    return ansicht && zelle.isValid() && (zelle.flags() & Qt::ItemIsEditable) && !ansicht->isRowHidden(zelle.row())
+           && !ansicht->isColumnHidden(zelle.column());
+}
+
+QModelIndex naechsteEingabe(const QTableView* ansicht, int zeile, int spalte, int richtung, bool weiter)
+{
+    const QAbstractItemModel* m = ansicht ? ansicht->model() : nullptr;
+    const int zeilen = m ? m->rowCount() : 0, spalten = m ? m->columnCount() : 0;
+    if (zeile < 0 || zeile >= zeilen || spalten == 0 || richtung == 0) return {};
+    for (int schritt = 0; schritt < zeilen * spalten + spalten; ++schritt) {
+        spalte += richtung;
+        if (spalte < 0 || spalte >= spalten) {
+            if (!weiter) break;
+            zeile = (zeile + richtung + zeilen) % zeilen;
+            spalte = richtung > 0 ? 0 : spalten - 1;
+        }
+        if (const QModelIndex i = m->index(zeile, spalte); nimmtEingabe(ansicht, i)) return i;
+    }
+    return {};
+}
+
 } // namespace ui

@@ -4,10 +4,12 @@
 // editors themselves.
 
 #include <QList>
+#include <QModelIndex>
 #include <Qt>
 
 class QAbstractItemView;
 class QKeyEvent;
+class QTableView;
 class QWidget;
 
 namespace ui {
@@ -50,5 +52,14 @@ bool enterAlsTab(QAbstractItemView* ansicht, const QKeyEvent* k);
 // whatever delegate makes their editor: the limit of a text field for the cells that write it.
 void zellLaengeSetzen(QAbstractItemView* ansicht, int spalte, int laenge);
 int zellLaenge(const QAbstractItemView* ansicht, int spalte);
+
+// Whether the cell can take the cell cursor of a grid whose cursor stands on input cells only:
+// editable, its row and its column shown.
+bool nimmtEingabe(const QTableView* ansicht, const QModelIndex& zelle);
+// The next such cell from row `zeile`, column `spalte` in `richtung` (1 on, -1 back): within the
+// row, or `weiter` on into the next rows and round from the last to the first, back to the cell
+// itself at the most. `spalte` may stand just before the first column or after the last, for a
+// row searched from its start or its end. Invalid when there is none.
+QModelIndex naechsteEingabe(const QTableView* ansicht, int zeile, int spalte, int richtung, bool weiter);
 
 } // namespace ui

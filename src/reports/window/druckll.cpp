@@ -516,13 +516,16 @@ bool auswaehlen(const QString& name)
     dlg.setAnzeigeFont(alsQFont(programm().ProgrammSchrift));
     const QString praefix = dp.Personenkonten ? QStringLiteral("OP") : QString();
     dlg.laden(praefix);
-    const QString vorgabe = EinstellungLesen(QStringLiteral("VorgabeRPT") + name, QString()).toUpper();
+    const QString vorgabe = EinstellungLesen(QStringLiteral("VorgabeRPT") + name, QString());
     dlg.VideoSoftElastic2->setTitle(QStringLiteral("Reportdateien  (Dateimaske: ") + name + QStringLiteral("*.)"));
     const QStringList zeilen = reportZeilen(verzeichnis(), name, dp.AlleReportarten, dp.ProjektartVorgabe);
     dlg.List1->addItems(zeilen);
     // A long description is scrolled to, not cut, and its whole text shows on the item as well.
     for (int i = 0; i < dlg.List1->count(); ++i) dlg.List1->item(i)->setToolTip(dlg.List1->item(i)->text());
-    const int wahl = vorauswahl(zeilen, vorgabe);
+    // The list keeps its lines in its own order: the line is chosen among them as they stand there.
+    QStringList gezeigt;
+    for (int i = 0; i < dlg.List1->count(); ++i) gezeigt << dlg.List1->item(i)->text();
+    const int wahl = vorauswahl(gezeigt, vorgabe);
     if (wahl >= 0) dlg.List1->setCurrentRow(wahl);
     const Ausgabevorgabe v = vorgabeLesen(EinstellungLesen(QStringLiteral("VorgabeRPTEinstellungen") + name, QStringLiteral("0,1")),
                                           programm().ProgrammOptionen.ReportZielSpeichern);

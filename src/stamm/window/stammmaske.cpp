@@ -24,6 +24,7 @@
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/wiederaktivierung.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
 #include "gridkit/f6kopie.h"
@@ -215,6 +216,7 @@ StammMaske::StammMaske(int art, QWidget* parent)
     else SchriftAnwenden(this);
     listeErmitteln();
     eingabeModusSetzen(true, false);
+    ui::beiWiederaktivierung(this, [this] { spaeteraktivierung(); });
 }
 
 StammMaske::~StammMaske() = default;
@@ -487,9 +489,23 @@ bool StammMaske::bezugslistenNeuLesen()
         vb::weiterBeiFehler([&] { da = BezugVorhanden(mandant().Hauptdatenbank, QStringLiteral("Konten"), name, c->currentData()); });
         if (da) continue;
         weg = true;
+        // It stands first after the empty entry, so that the arrow keys go on from it to the rows
+        // offered, in the drop-down too, as from any other entry.
+        {
+            const QSignalBlocker sperre(c);
+            const QString text = c->currentText();
+            const QVariant wert = c->currentData();
+            c->removeItem(c->currentIndex());
+            c->insertItem(1, text, wert);
+            c->setCurrentIndex(1);
+        }
         if (auto* m = qobject_cast<QStandardItemModel*>(c->model()))
             if (QStandardItem* e = m->item(c->currentIndex())) e->setFlags(e->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         if (auto* v = qobject_cast<QListView*>(c->view())) v->setRowHidden(c->currentIndex(), true);
+        if (!c->view()->property("ohneWahlSchliessen").toBool()) {
+            c->view()->setProperty("ohneWahlSchliessen", true);
+            c->view()->installEventFilter(this);
+        }
     }
     return weg;
 }
@@ -708,9 +724,9 @@ void StammMaske::seitenAufbauen()
         connect(frei, &QCheckBox::clicked, this, [this] {
             if (m_eingabemodus) kontenfilterSetzen();
         });
-        m_kontenFilterLaeuft = true;   // forces the first set-up by kind
-        kontenfilterSetzen();
-        kontenListeFuellen(ust, automatikUStFilter());
+        // No template shown yet: the lists by kind, as for one that is no free booking.
+        m_kontenFilterLaeuft = false;
+        vorlagenkontenLesen(true);
         dauerSeite(seite(QStringLiteral("&2-Dauerbuchung")));
     } else if (art == ArtPersonenkonten) {
         // Two columns, so that the bank and payment fields stay on the page at the window's size.
@@ -2010,13 +2026,31 @@ void StammMaske::kontenfilterSetzen()
 {
     const bool frei = wahr(wertLesen(*feldInfo(QStringLiteral("FreieBuchung"))));
     if (frei == m_kontenFilterLaeuft) return;
+    m_kontenFilterLaeuft = frei;
+    vorlagenkontenLesen(false);
+}
+
+// The template's account lists as the free-booking state has them: a free booking takes any
+// account of the client's own.
+void StammMaske::vorlagenkontenLesen(bool mitUSt)
+{
     const auto& filter = programm().KontoartFilter;
     for (int i = 0; i < 2; ++i) {
         auto* combo = static_cast<QComboBox*>(feld(i == 0 ? QStringLiteral("Ausgangskonto") : QStringLiteral("Gegenkonto")));
         const QString kind = filter[i].isEmpty() ? QStringLiteral("True") : filter[i];
-        kontenListeFuellen(combo, frei ? QStringLiteral("NOT QXVerbindung") : kind + QStringLiteral(" AND (NOT QXVerbindung)"));
+        kontenListeFuellen(combo, m_kontenFilterLaeuft ? QStringLiteral("NOT QXVerbindung") : kind + QStringLiteral(" AND (NOT QXVerbindung)"));
     }
-    m_kontenFilterLaeuft = frei;
+    if (mitUSt) kontenListeFuellen(static_cast<QComboBox*>(feld(QStringLiteral("UStKonto"))), automatikUStFilter());
+}
+
+// Back from another window, which may have made or renamed accounts or posted bookings: a
+// template's account lists offer what the client holds now, keeping what each shows and what an
+// open entry changed; while browsing, the record shows what is stored now (its year values too).
+void StammMaske::spaeteraktivierung()
+{
+    if (m_schliesst || m_listeFuellt) return;
+    if (m_modus.MaskenArt == ArtVorlagen) vorlagenkontenLesen(true);
+    if (!m_eingabemodus) anzeigen();
 }
 
 // ---------------------------------------------------------------- bank codes
@@ -2189,6 +2223,19 @@ void StammMaske::feldHilfe(QWidget* w)
 
 bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
+    // Enter in a drop-down whose highlighted row is one no longer offered closes it, the choice
+    // kept as it is shown (the drop-down itself would take only a row it offers, and stay open).
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && o->property("ohneWahlSchliessen").toBool()) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        auto* v = qobject_cast<QAbstractItemView*>(o);
+        if (v && (taste == Qt::Key_Return || taste == Qt::Key_Enter) && v->currentIndex().isValid()
+            && !(v->currentIndex().flags() & Qt::ItemIsEnabled))
+            for (QWidget* w = v->parentWidget(); w; w = w->parentWidget())
+                if (auto* c = qobject_cast<QComboBox*>(w)) {
+                    c->hidePopup();
+                    return true;
+                }
+    }
     if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && programm().ProgrammOptionen.EingabefelderHervorheben)
         hervorheben(qobject_cast<QWidget*>(o), e->type() == QEvent::FocusIn);

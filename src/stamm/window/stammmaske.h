@@ -190,6 +190,8 @@ private:
     void gegenkontoGewechselt();
     void ustKontoGewechselt();
     void kontenfilterSetzen();
+    void vorlagenkontenLesen(bool mitUSt);
+    void spaeteraktivierung();
     void bankleitzahlWaehlen(QLineEdit* blz);
 
     Modus m_modus;

@@ -66,14 +66,8 @@ protected:
     QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers mod) override
     {
         const QModelIndex i = currentIndex();
-        const int spalten = columnCount(), zellen = rowCount() * spalten;
-        if ((aktion != MoveNext && aktion != MovePrevious) || !i.isValid() || zellen == 0) return QTableWidget::moveCursor(aktion, mod);
-        const int schritt = aktion == MoveNext ? 1 : zellen - 1;
-        for (int stelle = i.row() * spalten + i.column(), n = 0; n < zellen; ++n) {
-            stelle = (stelle + schritt) % zellen;
-            const QModelIndex j = model()->index(stelle / spalten, stelle % spalten);
-            if (!isRowHidden(j.row()) && !isColumnHidden(j.column()) && (j.flags() & Qt::ItemIsEditable)) return j;
-        }
+        if ((aktion == MoveNext || aktion == MovePrevious) && i.isValid())
+            if (const QModelIndex j = ui::naechsteEingabe(this, i.row(), i.column(), aktion == MoveNext ? 1 : -1, true); j.isValid()) return j;
         return QTableWidget::moveCursor(aktion, mod);
     }
 };

@@ -71,6 +71,7 @@ void ZeitUmlagen::aufbauen()
 
     auto* rechts = new QVBoxLayout;
     m_werteTitel = new QLabel(QStringLiteral("Vorhandene Umlagewerte"), this);
+    m_werteTitel->setObjectName(QStringLiteral("WerteTitel"));
     rechts->addWidget(m_werteTitel);
     TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"), {QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wert")});
     new ui::SpaltenAnteile(TDBGrid2, {0.3, 0.3, 0.07}, false);
@@ -188,8 +189,9 @@ void ZeitUmlagen::UmlagewerteLaden()
         TDBGrid2->setItem(z, 2, zelle(zahlText(m_werte[z].Wert), true, true));
     }
     TDBGrid2->setCurrentCell(m_werte.isEmpty() ? -1 : 0, 0);
+    // Without a key (the last one deleted at another workstation) the caption names none.
     const int sz = TDBGrid3->currentRow();
-    if (sz >= 0 && sz < m_schluessel.size()) m_werteTitel->setText(QStringLiteral("Umlagewerte für: ") + m_schluessel[sz].Bezeichnung);
+    m_werteTitel->setText(QStringLiteral("Umlagewerte für: ") + (sz >= 0 && sz < m_schluessel.size() ? m_schluessel[sz].Bezeichnung : QString()));
     m_programm = false;
 }
 

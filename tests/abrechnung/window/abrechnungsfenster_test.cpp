@@ -1635,3 +1635,71 @@ TEST_F(AbrechnungsfensterTest, RightAndLeftScrollByOneWholeColumn)
         fenster.reset();
     }
 }
+
+// Side by side with the building's last occupancy chosen, a left and a right click on a row of the
+// fixed part and the arrow keys from there choose the row, the right click opens the table's menu,
+// and the right part keeps showing the chosen group where it was: the row never shows another
+// occupancy's figures beside it than the selection names.
+TEST_F(AbrechnungsfensterTest, AClickOnTheFixedPartKeepsTheChosenGroupInView)
+{
+    QStringList menues;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
+        menues << t + u'|' + e.join(u'|');
+        return 2;
+    };
+    for (const int tab : {1, 0}) {
+        SCOPED_TRACE(tab);
+        menues.clear();
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(tab);
+        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
+        ASSERT_NE(alle, nullptr);
+        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        const auto& st = w.stand(tab);
+        ASSERT_TRUE(st.nebeneinander);
+        int letzte = -1, anzahl = 0;
+        for (int z = 0; z <= st.auswahl.obersteZeile(); ++z)
+            if (st.auswahl.wert(z, 8).toInt() == st.gruppenObjektNr) {
+                letzte = z;
+                ++anzahl;
+            }
+        ASSERT_GE(anzahl, 5);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_%1").arg(tab));
+        auswahl->setFocus();
+        while (auswahl->ListIndex() < letzte) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(st.auswahlZeile, letzte);
+        QCoreApplication::processEvents();
+        auto* v = qobject_cast<QTableView*>(gridAnsicht(tab));
+        auto* fest = v->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(fest && fest->isVisible());
+        // The chosen group: its first column's place in view.
+        const int gruppe = 4 + (tab == 0 ? 5 : 4) * (anzahl - 1);
+        const int stelle = v->columnViewportPosition(gruppe);
+        const int wert = v->horizontalScrollBar()->value();
+        ASSERT_GT(wert, 0);
+        const auto zeile = [&](int z) { return fest->visualRect(v->model()->index(z, 0)).center(); };
+        const struct Schritt {
+            const char* was;
+            std::function<void()> tun;
+            int zeile;
+        } schritte[] = {
+            {"left click", [&] { QTest::mouseClick(fest->viewport(), Qt::LeftButton, {}, zeile(2)); }, 2},
+            {"Down", [&] { QTest::keyClick(v, Qt::Key_Down); }, 3},
+            {"right click", [&] { QTest::mouseClick(fest->viewport(), Qt::RightButton, {}, zeile(5)); }, 5},
+            {"Up", [&] { QTest::keyClick(v, Qt::Key_Up); }, 4},
+        };
+        for (const Schritt& s : schritte) {
+            SCOPED_TRACE(s.was);
+            s.tun();
+            QTest::qWait(20);
+            EXPECT_EQ(v->currentIndex().row(), s.zeile);
+            EXPECT_EQ(v->horizontalScrollBar()->value(), wert);
+            EXPECT_EQ(v->columnViewportPosition(gruppe), stelle);
+        }
+        EXPECT_EQ(menues, QStringList{QStringLiteral("Tabellen-Funktionen|Tabelle ausdrucken;Drucken|Abbruch;Ende")});
+        EXPECT_EQ(st.auswahlZeile, letzte);
+        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+            w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_klick_%1.png").arg(tab));
+        fenster.reset();
+    }
+}

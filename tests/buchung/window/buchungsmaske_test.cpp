@@ -68,6 +68,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
@@ -1215,6 +1216,127 @@ TEST_F(BuchungsmaskeTest, NeuesKontoStehtNachDemWiederaktivierenInDerListe)
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
 }
 
+// Inside a work area the window gets no activation of its own when the user goes to another window
+// there and back: the area's activation reads the lists again all the same, also with an entry
+// open, and each account field keeps its text, value and change mark; an account renamed meanwhile
+// keeps its value under its new name.
+TEST_F(BuchungsmaskeTest, ImArbeitsbereichLiestDieRueckkehrDieKontenAuchBeiOffenerEingabe)
+{
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1500, 800);
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* m = new Buchungsmaske;
+    QMdiSubWindow* buchen = flaeche->addSubWindow(m);
+    buchen->setGeometry(0, 0, 1100, 760);
+    buchen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    // The other window, beside it: where the accounts are made meanwhile.
+    QMdiSubWindow* anderes = flaeche->addSubWindow(new QLineEdit);
+    anderes->setGeometry(1120, 0, 360, 200);
+    anderes->show();
+    const auto titelKlicken = [](QMdiSubWindow* rahmen) {
+        const int hoehe = rahmen->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, rahmen);
+        QTest::mouseClick(rahmen, Qt::LeftButton, {}, QPoint(rahmen->width() / 3, hoehe / 2));
+        return QTest::qWaitFor([&] { return rahmen->mdiArea()->activeSubWindow() == rahmen; });
+    };
+
+    ASSERT_TRUE(titelKlicken(buchen));
+    QTest::keyClick(ansicht(*m), Qt::Key_F9);
+    ASSERT_TRUE(m->eingabemodus());
+    auto* ausgang = qobject_cast<ui::TDBCombo*>(el(*m, "KontoAusgang"));
+    auto* gegen = qobject_cast<ui::TDBCombo*>(el(*m, "KontoGegen"));
+    ausgang->editFeld()->setFocus();
+    tippen(QStringLiteral("1200"));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), gegen->editFeld()) << fokusName();
+    tippen(QStringLiteral("8400"));
+    enter();
+    ASSERT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
+    ASSERT_TRUE(ausgang->DataChanged() && gegen->DataChanged());
+    // The revenue account brings its VAT account.
+    auto* ust = qobject_cast<ui::TDBCombo*>(el(*m, "KontoUSt"));
+    ASSERT_EQ(ust->Text(), QStringLiteral("1776 USt 19%"));
+
+    ASSERT_TRUE(titelKlicken(anderes));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1300', 'Zweite Bank', 'B')"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bank Giro' WHERE KontoNr = '1200'"));
+    ausfuehren(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Umsatzsteuer 19 %' WHERE KontoNr = '1776'"));
+    ASSERT_TRUE(titelKlicken(buchen));
+
+    EXPECT_TRUE(m->eingabemodus());
+    EXPECT_EQ(ausgang->BoundText().toString(), QStringLiteral("1200"));
+    EXPECT_EQ(ausgang->Text(), QStringLiteral("1200 Bank Giro"));
+    EXPECT_TRUE(ausgang->DataChanged());
+    EXPECT_EQ(gegen->BoundText().toString(), QStringLiteral("8400"));
+    EXPECT_EQ(gegen->Text(), QStringLiteral("8400 Erlöse"));
+    EXPECT_TRUE(gegen->DataChanged());
+    EXPECT_EQ(ust->BoundText().toString(), QStringLiteral("1776"));
+    EXPECT_EQ(ust->Text(), QStringLiteral("1776 Umsatzsteuer 19 %"));
+    ausgang->editFeld()->setFocus();
+    ausgang->editFeld()->selectAll();
+    tippen(QStringLiteral("1300"));
+    EXPECT_EQ(ausgang->Text(), QStringLiteral("1300 Zweite Bank"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+}
+
+// Ctrl+F6 switches the work area's window as the key goes down; let go after Ctrl, its F6 comes up
+// in the window switched to. Back in the booking window with an entry open, that F6 went down in the
+// other window: it opens no value list of the field; an F6 pressed there does.
+TEST_F(BuchungsmaskeTest, StrgF6InsFensterZurueckOeffnetBeimLoslassenKeineWerteliste)
+{
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 10, 10, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Garage April'"));
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1500, 800);
+    QShortcut naechstes(QKeySequence(Qt::CTRL | Qt::Key_F6), &haupt);
+    QObject::connect(&naechstes, &QShortcut::activated, flaeche, &QMdiArea::activateNextSubWindow);
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* m = new Buchungsmaske;
+    QMdiSubWindow* buchen = flaeche->addSubWindow(m);
+    buchen->setGeometry(0, 0, 1100, 760);
+    buchen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    QMdiSubWindow* anderes = flaeche->addSubWindow(new QLineEdit);
+    anderes->setGeometry(1120, 0, 360, 200);
+    anderes->show();
+    flaeche->setActiveSubWindow(buchen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusIn(ansicht(*m)); }));
+    QTest::keyClick(ansicht(*m), Qt::Key_F9);
+    ASSERT_TRUE(m->eingabemodus());
+    QLineEdit* text = zeile(*m, "VorlageText");
+    text->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == text; }));
+
+    int listen = 0;
+    QTimer zu;
+    zu.setInterval(20);
+    QObject::connect(&zu, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<gridkit::F6Kopie*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            ++listen;
+            w->close();
+        }
+    });
+    zu.start();
+    for (QMdiSubWindow* ziel : {anderes, buchen}) {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche->activeSubWindow() == ziel && fokusIn(ziel); }));
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F6);
+    }
+    EXPECT_EQ(listen, 0);
+    EXPECT_EQ(QApplication::focusWidget(), text) << fokusName();
+    QTest::keyClick(text, Qt::Key_F6);
+    EXPECT_EQ(listen, 1);
+}
+
 // The options dialog shows the options in memory; "OK" writes them with the number circles,
 // "Abbruch" writes nothing; the save field chosen there saves on Enter in the document number.
 TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
@@ -1695,6 +1817,25 @@ public:
         QProxyStyle::drawControl(e, o, p, w);
     }
 };
+
+// The texts the grid draws into its cells now, with their rooms.
+QList<QPair<QRect, QString>> zellbilder(QTableWidget* t)
+{
+    Zellbilder bilder;
+    t->setStyle(&bilder);
+    (void)t->viewport()->grab();
+    t->setStyle(nullptr);
+    return bilder.texte;
+}
+
+// Of those, the figures and cut marks, in the order drawn.
+QStringList gezeichneteZahlen(QTableWidget* t)
+{
+    QStringList zahlen;
+    for (const auto& [raum, text] : zellbilder(t))
+        if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) zahlen << text;
+    return zahlen;
+}
 } // namespace
 
 // Balances of seven and eight digits in a window maximised at 1024 x 703: the row names of both
@@ -1733,12 +1874,8 @@ TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
             const QFontMetricsF masse(t->font());
             for (int z = 0; z < 3; ++z)
                 EXPECT_LE(std::ceil(masse.horizontalAdvance(t->item(z, 0)->text())) + rand, t->columnWidth(0)) << t->item(z, 0)->text().toStdString();
-            Zellbilder bilder;
-            t->setStyle(&bilder);
-            (void)t->viewport()->grab();
-            t->setStyle(nullptr);
             int zahlen = 0;
-            for (const auto& [raum, text] : bilder.texte) {
+            for (const auto& [raum, text] : zellbilder(t)) {
                 if (text.isEmpty() || !text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
                 ++zahlen;
                 const bool marke = text.count(u'#') == text.size();
@@ -1785,11 +1922,7 @@ TEST_F(BuchungsmaskeTest, SaldenMitPlatzZeigenJedeZahlGanz)
     for (int s = 0; s < 2; ++s) {
         auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
         ASSERT_TRUE(t && t->isVisible());
-        Zellbilder bilder;
-        t->setStyle(&bilder);
-        (void)t->viewport()->grab();
-        t->setStyle(nullptr);
-        for (const auto& [raum, text] : bilder.texte) {
+        for (const auto& [raum, text] : zellbilder(t)) {
             if (!text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
             gezeichnet[s] << text;
             // Within the style's margins of the room it draws in.
@@ -1826,13 +1959,7 @@ TEST_F(BuchungsmaskeTest, SaldenKopfraumWeichtVorEinerZahl)
     rahmen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
     ASSERT_GT(t->horizontalHeader()->sectionSizeHint(0), t->columnWidth(0));   // the heading gave way
-    Zellbilder bilder;
-    t->setStyle(&bilder);
-    (void)t->viewport()->grab();
-    t->setStyle(nullptr);
-    QStringList gezeichnet;
-    for (const auto& [raum, text] : bilder.texte)
-        if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+    const QStringList gezeichnet = gezeichneteZahlen(t);
     EXPECT_EQ(gezeichnet, (QStringList{QStringLiteral("40.537,52"), QStringLiteral("1.149.462,48")}));
     const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
     EXPECT_LE(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(QStringLiteral("Neusaldo"))) + rand, t->columnWidth(0));
@@ -1864,13 +1991,9 @@ TEST_F(BuchungsmaskeTest, SaldenLassenJederBetragsspalteIhrenPlatz)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
         for (int s = 1; s <= 2; ++s)
             EXPECT_GE(t->columnWidth(s), t->horizontalHeader()->sectionSizeHint(s)) << t->horizontalHeaderItem(s)->text().toStdString();
-        Zellbilder bilder;
-        t->setStyle(&bilder);
-        (void)t->viewport()->grab();
-        t->setStyle(nullptr);
         QStringList gezeichnet;
         const QFontMetricsF masse(t->font());
-        for (const auto& [raum, text] : bilder.texte) {
+        for (const auto& [raum, text] : zellbilder(t)) {
             if (!text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
             gezeichnet << text;
             EXPECT_TRUE(text.count(u'#') == text.size() || masse.horizontalAdvance(text) <= raum.width()) << text.toStdString() << " in " << raum.width();
@@ -1887,6 +2010,39 @@ TEST_F(BuchungsmaskeTest, SaldenLassenJederBetragsspalteIhrenPlatz)
             EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), t->item(0, s)->text());
             QToolTip::hideText();
         }
+    }
+}
+
+// A grid with room for the names and one figure of seven digits, not two: the balances before
+// and after show whole, the booking's own amount on the other side as the cut mark, whichever side
+// the balances stand on.
+TEST_F(BuchungsmaskeTest, SaldenBehaltenIhrenPlatzVorDemBuchungsbetrag)
+{
+    struct Fall {
+        int saldoSpalte;   // the column of "Vorsaldo" and "Neusaldo"; the booking in the other
+    };
+    for (const Fall fall : {Fall{1}, Fall{2}}) {
+        SCOPED_TRACE(fall.saldoSpalte == 1 ? "balances in Soll" : "balances in Haben");
+        QWidget rahmen;
+        auto* t = new buchung::Saldentabelle(QStringLiteral("2026"), &rahmen);
+        const auto setzen = [t](int z, int s, const char* text) {
+            auto* zelle = new QTableWidgetItem(QString::fromUtf8(text));
+            zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setItem(z, s, zelle);
+        };
+        setzen(0, fall.saldoSpalte, "2.720.749,16");
+        setzen(1, 3 - fall.saldoSpalte, "1.234.567,89");
+        setzen(2, fall.saldoSpalte, "1.486.181,27");
+        // Short of both figures' room by a few pixels.
+        const int breite = t->spaltenBedarf(0, false) + t->spaltenBedarf(1, false) + t->spaltenBedarf(2, false) - 6;
+        t->setGeometry(0, 0, breite + 2 * t->frameWidth(), t->sizeHint().height());
+        rahmen.resize(t->width() + 4, t->height());
+        rahmen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
+        const QStringList gezeichnet = gezeichneteZahlen(t);
+        EXPECT_TRUE(gezeichnet.contains(QStringLiteral("2.720.749,16"))) << gezeichnet.join(u'|').toStdString();
+        EXPECT_TRUE(gezeichnet.contains(QStringLiteral("1.486.181,27"))) << gezeichnet.join(u'|').toStdString();
+        EXPECT_FALSE(gezeichnet.contains(QStringLiteral("1.234.567,89"))) << gezeichnet.join(u'|').toStdString();
     }
 }
 
@@ -3291,5 +3447,70 @@ TEST_F(BelegdruckTest, OPAngabenMitTastenVersuchtVerworfenUndBestaetigtMitEnterG
         if (m.eingabemodus()) taste(Qt::Key_Escape);
         EXPECT_FALSE(m.eingabemodus());
         EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), buchungen + 1);
+    }
+}
+
+// A balance of seven digits before the booking in the window maximised in a work area 1024 wide,
+// and in the little less a main window of that width leaves it inside its frame, in browse mode
+// and with an entry open whose amount of seven digits stands beside it on the other side:
+// "Vorsaldo" is drawn whole, never as the cut mark, while the inputs have more room than they
+// need. The other account's grid needs less room than this one and leaves it the rest; where its
+// balance too has seven digits, on the side opposite its booking, the room is short of both
+// grids' figures: the balances of both still show whole.
+TEST_F(BuchungsmaskeTest, SaldenZeigenEinenSiebenstelligenVorsaldoAuchBeiOffenerEingabeGanz)
+{
+    programm().ProgrammSchrift = Schrift{QStringLiteral("Tahoma"), 10, false};
+    ausfuehren(QStringLiteral("UPDATE Kontenwerte SET ABSoll = 2720749.16 WHERE KontoNr = '1200'"));
+    buchen({1, QDate(2020, 12, 20), "1200", "8400", "", 1000, 1000, 0, false, "", "", "", "0001"});
+    struct Fall {
+        int breite;
+        bool eingabe;
+        bool gegensaldo;   // the other account's balance of seven digits
+    };
+    for (const Fall& fall : {Fall{1024, false, false}, Fall{1024, true, false}, Fall{1010, false, false}, Fall{1010, true, false},
+                             Fall{1024, true, true}, Fall{1010, true, true}}) {
+        const auto [breite, eingabe, gegensaldo] = fall;
+        SCOPED_TRACE(::testing::Message() << breite << (eingabe ? " entry" : " browse") << (gegensaldo ? ", both balances wide" : ""));
+        ausfuehren(QStringLiteral("DELETE FROM Kontenwerte WHERE KontoNr = '8400'"));
+        if (gegensaldo)
+            ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('8400', 2020, 0, 2688612.32)"));
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(breite, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        zeileKlicken(*m, 0);
+        if (eingabe) {
+            QTest::keyClick(ansicht(*m), Qt::Key_F9);
+            ASSERT_TRUE(m->eingabemodus());
+            buchungTippen(*m, QStringLiteral("0002"), QStringLiteral("1234567,89"));
+            optionKlicken(*m, "SSDBOptSet1_0", QStringLiteral("&Ausgabe"));
+            ASSERT_EQ(saldo(*m, 0, 1, 2), QStringLiteral("1.234.567,89"));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(saldo(*m, 0, 0, 1), QStringLiteral("2.720.749,16"));
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            m->grab().save(fotos + QStringLiteral("/salden_vorsaldo_%1_%2.png").arg(breite).arg(eingabe ? QStringLiteral("eingabe") : QStringLiteral("blaettern")));
+        auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto0"));
+        ASSERT_TRUE(t && t->isVisible());
+        const QStringList gezeichnet = gezeichneteZahlen(t);
+        EXPECT_TRUE(gezeichnet.contains(QStringLiteral("2.720.749,16"))) << gezeichnet.join(u'|').toStdString();
+        if (!gegensaldo) {
+            EXPECT_EQ(gezeichnet.filter(QStringLiteral("#")), QStringList());
+            continue;
+        }
+        // Every balance of both grids, before and after the booking.
+        for (int s = 0; s < 2; ++s) {
+            auto* g = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
+            QStringList texte;
+            for (const auto& [raum, text] : zellbilder(g)) texte << text;
+            for (const int z : {0, 2})
+                for (const int sp : {1, 2})
+                    if (const QString zahl = saldo(*m, s, z, sp); !zahl.isEmpty()) {
+                        EXPECT_TRUE(texte.contains(zahl)) << s << ": " << texte.join(u'|').toStdString();
+                    }
+        }
     }
 }

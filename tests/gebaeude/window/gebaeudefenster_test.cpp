@@ -329,6 +329,33 @@ TEST_F(GebaeudeFensterTest, NewAsksForBuildingOrFlatAndCancelWritesNothing)
     gridkit::diensteZuruecksetzen();
 }
 
+// "Neuer Datensatz" closed without a choice (Escape, a click beside it) answers with its preset,
+// but makes no record: no flat of the current building, and in a client without buildings no
+// building.
+TEST_F(GebaeudeFensterTest, NewClosedWithoutAChoiceMakesNoRecord)
+{
+    for (const bool leer : {false, true}) {
+        SCOPED_TRACE(leer ? "no building" : "buildings");
+        if (leer) {
+            ausfuehren(QStringLiteral("DELETE FROM Belegung"));
+            ausfuehren(QStringLiteral("DELETE FROM Wohnung"));
+            ausfuehren(QStringLiteral("DELETE FROM Objekt"));
+        }
+        gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget*, const QString&, int, int, int vorgabe) { return vorgabe + 1; };
+        gridkit::dienste().popupGewaehlt = [] { return false; };
+        const auto zeilen = [this] {
+            return wert(QStringLiteral("SELECT COUNT(*) FROM Objekt")).toInt() * 1000 + wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung")).toInt();
+        };
+        const int vorher = zeilen();
+        Gebaeude fenster;
+        zeigen(fenster);
+        QTest::keyClick(&fenster, Qt::Key_F9);
+        EXPECT_EQ(zeilen(), vorher);
+        EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->currentIndex(), 0);
+        gridkit::diensteZuruecksetzen();
+    }
+}
+
 // A client without buildings: the first building, then its first flat, with no other click.
 TEST_F(GebaeudeFensterTest, FirstBuildingOpensTheFlatPageForItsFirstFlat)
 {

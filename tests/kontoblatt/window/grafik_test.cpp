@@ -60,7 +60,12 @@
 #include <QFontMetricsF>
 #include <QAbstractSpinBox>
 #include <QSpinBox>
+#include <QKeySequence>
 #include <QTableWidget>
+#include <QStyle>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -1673,6 +1678,39 @@ TEST_F(GrafikFenster, ChartWindowWithASeriesChoiceAndTheOptionsDialog)
     EXPECT_EQ(INILesen("", "Grafik1", "Konto8000", ""), "2;1;1;1");
 }
 
+// In a work area, where a window switched to gets no activation of its own: the chart coming back
+// from another window empties the band of that window's help and keeps its caption.
+TEST_F(GrafikFenster, ChartWindowComingBackInAWorkAreaEmptiesTheBand)
+{
+    QMainWindow haupt;
+    auto* flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1300, 700);
+    haupt.show();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* g = new Grafik1;
+    g->setDaten({{QVariant(), "Januar"}, {"Soll", 10}}, "Konto8000", false, QString(), "Konto 8000");
+    QMdiSubWindow* grafik = flaeche->addSubWindow(g);
+    grafik->setGeometry(0, 0, 800, 600);
+    grafik->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    auto* feld = new QLineEdit;
+    QMdiSubWindow* anderes = flaeche->addSubWindow(feld);
+    anderes->setGeometry(820, 0, 400, 200);
+    anderes->show();
+    const auto titelKlicken = [](QMdiSubWindow* rahmen) {
+        const int hoehe = rahmen->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, rahmen);
+        QTest::mouseClick(rahmen, Qt::LeftButton, {}, QPoint(rahmen->width() / 3, hoehe / 2));
+        return QTest::qWaitFor([&] { return rahmen->mdiArea()->activeSubWindow() == rahmen; });
+    };
+    ASSERT_TRUE(titelKlicken(anderes));
+    ui::StatusText(QStringLiteral("Eingabe Brutto"));   // the other window's field help
+    ASSERT_TRUE(titelKlicken(grafik));
+    EXPECT_EQ(ui::StatusTextLesen(), QString());
+    EXPECT_EQ(g->windowTitle(), "Grafik: Konto 8000");
+}
+
 // The angles are number inputs of whole degrees, 0 to 90 and 0 to 360. An entry outside gets the
 // range message as its input is left, naming the field, the entry and the bounds; it stays in its
 // input as typed, which has the focus again. "OK" then gives the message once more (one box for the
@@ -2309,12 +2347,13 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
             QTest::keyClick(editor, Qt::Key_Escape);
             QApplication::processEvents();
         }
-        // An empty figure: the key moves on.
+        // An empty figure: the key moves on, but not onto the actual value, the row's last column,
+        // which cannot take the cell cursor.
         d.TDBGrid1->setFocus();
         d.TDBGrid1->setCurrentCell(zeile == 0 ? 1 : 0, 3);
         if (d.TDBGrid1->currentItem()->text().isEmpty()) {
             QTest::keyClick(d.TDBGrid1, Qt::Key_Right);
-            EXPECT_EQ(d.TDBGrid1->currentColumn(), 4);
+            EXPECT_EQ(d.TDBGrid1->currentColumn(), 3);
         }
 
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
@@ -2341,6 +2380,101 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
     programm().ProgrammOptionen.ModaleFensterPositionen = false;
 }
 
+// The cell cursor goes from plan figure to plan figure: Tab, Shift+Tab and the arrow keys pass
+// over the yellow actual values, and Tab from a figure being typed takes it and opens the next
+// one. A click on an account or on an actual value chooses its row, the cursor staying in its
+// plan column, and the years scrolled sideways stay where they are.
+TEST_F(GrafikFenster, PlanFiguresTakeTheCursorAloneAndAClickOnTheAccountsKeepsTheYears)
+{
+    ui::ScriptedScope antworten;
+    EinstellungSchreiben("PlanzahlenVergleichsjahre", "2");
+    Planzahlen d;
+    d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
+    d.resize(700, 500);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTableWidget* g = d.TDBGrid1;
+    ASSERT_EQ(g->columnCount(), 9);
+    ASSERT_GE(g->rowCount(), 8);
+    // Two rows without plan figures: Left and Right would open a figure.
+    int r = 0;
+    const auto leer = [g](int z) { return g->item(z, 3)->text().isEmpty() && g->item(z, 5)->text().isEmpty() && g->item(z, 7)->text().isEmpty(); };
+    while (r + 1 < g->rowCount() && !(leer(r) && leer(r + 1))) ++r;
+    ASSERT_LT(r + 1, g->rowCount());
+    const auto stelle = [g, r] { return QPoint(g->currentRow() - r, g->currentColumn()); };
+    g->setFocus();
+    g->setCurrentCell(r, 3);
+    const struct Taste {
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+        QPoint danach;   // row (from the first of the two), column
+    } tasten[] = {
+        {Qt::Key_Tab, {}, {0, 5}},      {Qt::Key_Tab, {}, {0, 7}},         {Qt::Key_Tab, {}, {1, 3}},  {Qt::Key_Backtab, {}, {0, 7}},
+        {Qt::Key_Left, {}, {0, 5}},     {Qt::Key_Right, {}, {0, 7}},       {Qt::Key_Right, {}, {0, 7}}, {Qt::Key_Home, {}, {0, 3}},
+        {Qt::Key_End, {}, {0, 7}},      {Qt::Key_Tab, Qt::ShiftModifier, {0, 5}},
+    };
+    for (const Taste& t : tasten) {
+        QTest::keyClick(g, t.taste, t.mit);
+        EXPECT_EQ(stelle(), t.danach) << QKeySequence(t.taste | t.mit).toString().toStdString();
+    }
+    // A figure typed and left by Tab: stored, and the next plan figure open for typing.
+    g->setCurrentCell(r + 1, 3);
+    QTest::keyClicks(g, "1");
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(g->item(r + 1, 3)->text(), "12,00");
+    EXPECT_EQ(stelle(), QPoint(1, 5));
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    // The years scrolled to the oldest; clicks on the accounts and on an actual value.
+    g->setCurrentCell(0, 7);
+    const auto zelle = [g] { return QPoint(g->currentRow(), g->currentColumn()); };
+    QScrollBar* leiste = g->horizontalScrollBar();
+    ASSERT_GT(leiste->maximum(), 0);
+    leiste->setValue(leiste->maximum());
+    const int wert = leiste->value();
+    auto* fest = g->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(fest && fest->isVisible());
+    const struct Klick {
+        const char* was;
+        QWidget* wo;
+        QPoint punkt;
+        Qt::MouseButton knopf;
+        QPoint danach;
+    } klicks[] = {
+        {"account", fest->viewport(), fest->visualRect(g->model()->index(3, 1)).center(), Qt::LeftButton, {3, 7}},
+        {"account, right button", fest->viewport(), fest->visualRect(g->model()->index(6, 0)).center(), Qt::RightButton, {6, 7}},
+        {"actual value", g->viewport(), g->visualRect(g->model()->index(5, 8)).center(), Qt::LeftButton, {5, 7}},
+    };
+    gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return 2; };
+    for (const Klick& k : klicks) {
+        SCOPED_TRACE(k.was);
+        QTest::mouseClick(k.wo, k.knopf, {}, k.punkt);
+        QTest::qWait(10);
+        EXPECT_EQ(zelle(), k.danach);
+        EXPECT_EQ(leiste->value(), wert);
+    }
+    // The cursor's plan column scrolled out of view: a click on an account takes the row's first
+    // plan figure in view, the years staying where they are.
+    g->setCurrentCell(0, 3);
+    QApplication::processEvents();
+    leiste->setValue(leiste->maximum());
+    QTest::mouseClick(fest->viewport(), Qt::LeftButton, {}, fest->visualRect(g->model()->index(4, 1)).center());
+    QTest::qWait(10);
+    EXPECT_EQ(leiste->value(), wert);
+    EXPECT_EQ(g->currentRow(), 4);
+    EXPECT_TRUE(g->currentItem()->flags() & Qt::ItemIsEditable);
+    const QRect cursor = g->visualRect(g->currentIndex());
+    EXPECT_GE(cursor.left(), fest->width());
+    EXPECT_LE(cursor.right(), g->viewport()->width());
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        d.grab().save(QDir(ordner).filePath("planzahlen_klick.png"));
+    gridkit::diensteZuruecksetzen();
+}
 
 // Every chart style at the sizes of the income and expense window's four charts, in a window of
 // 1024 × 703 and of 1600 × 1000, at 601 × 394 and at the sizes of the window of one chart, over

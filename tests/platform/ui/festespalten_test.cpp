@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 using ui::FesteSpalten;
 
@@ -160,4 +161,41 @@ TEST(FesteSpalten, TheFixedPartDrawsTheRowsTheCurrentCellLeavesAndReaches)
             const QRect zelle = fest->visualRect(fest->model()->index(zeile, s));
             EXPECT_TRUE((QRegion(zelle) - gemalt.region).isEmpty()) << zeile << "/" << s;
         }
+}
+
+// A left or right click on a row of the fixed part chooses that row, and the keys from a cell
+// there move it on, as do Home and Ctrl+Home from a cell of the scrolling part; the scrolling part
+// stays where the user had it, its column at the divider.
+TEST(FesteSpalten, WhatIsDoneInTheFixedPartLeavesTheScrollingPartWhereItIs)
+{
+    Tabelle x(3);
+    x.t.setFocus();
+    x.t.setCurrentCell(0, 6);
+    x.teil->anDenRand(6);
+    ASSERT_EQ(x.amRand(), 6);
+    QTableView* fest = x.teil->ansicht();
+    const auto zeile = [&](int z) { return fest->visualRect(fest->model()->index(z, 1)).center(); };
+    const auto rechts = [&](int z, int s) { QTest::mouseClick(x.t.viewport(), Qt::LeftButton, {}, x.t.visualRect(x.t.model()->index(z, s)).center()); };
+    const struct Schritt {
+        const char* was;
+        std::function<void()> tun;
+        int zeile, spalte;
+    } schritte[] = {
+        {"left click", [&] { QTest::mouseClick(fest->viewport(), Qt::LeftButton, {}, zeile(3)); }, 3, 1},
+        {"Down", [&] { QTest::keyClick(&x.t, Qt::Key_Down); }, 4, 1},
+        {"right click", [&] { QTest::mouseClick(fest->viewport(), Qt::RightButton, {}, zeile(1)); }, 1, 1},
+        {"Left", [&] { QTest::keyClick(&x.t, Qt::Key_Left); }, 1, 0},
+        {"a click beside the divider", [&] { rechts(2, 6); }, 2, 6},
+        {"Home", [&] { QTest::keyClick(&x.t, Qt::Key_Home); }, 2, 0},
+        {"a click further right", [&] { rechts(5, 7); }, 5, 7},
+        {"Ctrl+Home", [&] { QTest::keyClick(&x.t, Qt::Key_Home, Qt::ControlModifier); }, 0, 0},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        s.tun();
+        QTest::qWait(10);
+        EXPECT_EQ(x.t.currentRow(), s.zeile);
+        EXPECT_EQ(x.t.currentColumn(), s.spalte);
+        EXPECT_EQ(x.amRand(), 6);
+    }
 }

@@ -85,6 +85,24 @@ TEST_F(Dialog, ListsTheReportsOfTheBaseNameAndNumbersANewOne)
     EXPECT_EQ(EinstellungLesen("VorgabeRPTJour"), "Jour2.LST");
 }
 
+// The report stored as the last one chosen is selected again among names that differ in case,
+// however the list orders them.
+TEST_F(Dialog, TheStoredReportIsSelectedWhateverTheCaseOfTheNames)
+{
+    ordner.write("jour2.LST", "[Description]\nText=Klein geschrieben\n[Report]\nArt=Liste\n");
+    ordner.write("JOUR3.LST", "[Description]\nText=Groß geschrieben\n[Report]\nArt=Liste\n");
+    for (const char* datei : {"Jour3.LST", "jour2.LST", "JOUR3.LST", "Jour1.LST"}) {
+        SCOPED_TRACE(datei);
+        EinstellungSchreiben(QStringLiteral("VorgabeRPTJour"), QString::fromUtf8(datei));
+        oeffnen("Jour", [&](DruckLL& d) {
+            EXPECT_EQ(d.List1->count(), 4);
+            ASSERT_NE(d.List1->currentItem(), nullptr);
+            EXPECT_EQ(dateiVonZeile(d.List1->currentItem()->text()), QString::fromUtf8(datei));
+            QTest::keyClick(d.List1, Qt::Key_Escape);
+        });
+    }
+}
+
 TEST_F(Dialog, ALongDescriptionCanBeReadWhole)
 {
     const QString lang = QStringLiteral("Journal mit allen Buchungen des Zeitraums, nach Belegdatum und Belegnummer geordnet, mit Summen");
