@@ -2576,7 +2576,7 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                                                        {monateVorjahr, balken, false},
                                                                        {erloese, balken, true},
                                                                        {gebaeude, {1, 11}, false},
-                                                                       {bwa, {1, 11}, false},
+                                                                       {bwa, {1, 11, 8, 9}, false},
                                                                        {bwaLang, {1, 11}, true},
                                                                        {bwaNull, {1}, false}};
     QList<std::tuple<QSize, bool, bool>> groessen;   // (size, on the large screen, one of the four charts)

@@ -2116,10 +2116,10 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                 }))
                 return false;
         }
-        // Nor a bar's label across another bar, where it reads as that one's (a pixel of its edge
-        // aside). A zero's bar draws nothing, a zero's point lies on the axis: its label on
-        // another bar at all would read as that bar's.
-        if ((l.fuss || l.null) && std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
+        // Nor a label across another bar, where it reads as that one's (a pixel of its edge aside;
+        // a combination's point's too). A zero's bar draws nothing, a zero's point lies on the
+        // axis: its label on another bar at all would read as that bar's.
+        if (std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
                 return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
             }))
             return false;
@@ -2143,11 +2143,11 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             });
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
-        // nothing, nor one shorter than a pixel: its end is no place another value's label reads
-        // as.)
+        // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
+        // as; a combination's point's label it is, where that bar's own label reads as it.)
         const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
         return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
-            return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null)
+            return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null && (l.fuss || o.null))
                    && abstand(q, o.punkt) <= eigen + 0.5;
         });
     };
@@ -2340,11 +2340,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (!seinerSeite(q, l)) return false;
         const double eigen = abstand(q, l.punkt);
         const double x = q.center().x(), eigenX = std::abs(x - l.punkt.x());
+        // (A zero's bar, beside a combination's line, draws nothing: it bounds no point's column.)
         if (!amRand(q.left(), q.right(), l))
             for (const Lage& o : lagen)
-                if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) return false;
+                if (!(o.fuss && o.null) && std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) return false;
+        // (Nor on a bar, where it reads as that bar's.)
+        if (std::any_of(alleBalken.cbegin(), alleBalken.cend(), [&](const Lage* o) { return o->balken.adjusted(1, 1, -1, -1).intersects(q); })) return false;
         return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-            return QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+            return !(o.fuss && o.null) && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
         });
     };
     // (A marker is round: a label's corner may come nearer its square than its side.)
@@ -2599,6 +2602,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (gruendlich && !l.fuss && !l.null) {
             double links = -std::numeric_limits<double>::infinity(), rechts = -links;
             for (const Lage& o : lagen) {
+                if (o.fuss && o.null) continue;
                 const double dx = o.punkt.x() - l.punkt.x();
                 if (dx < -0.5) links = std::max(links, dx / 2);
                 else if (dx > 0.5) rechts = std::min(rechts, dx / 2);
@@ -2635,14 +2639,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                 const double x = QRectF(QPointF(xs[ix], 0), g).center().x(), eigenX = std::abs(x - l.punkt.x());
                 if (amRand(xs[ix], xs[ix] + g.width(), l)) continue;
                 for (const Lage& o : lagen)
-                    if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) {
+                    if (!(o.fuss && o.null) && std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) {
                         spalteGeht[ix] = false;
                         break;
                     }
             }
             QList<double> darueberDarunter;   // the other points straight above or below its own
             for (const Lage& o : lagen)
-                if (o.punkt.x() == l.punkt.x() && QLineF(o.punkt, l.punkt).length() > 1) darueberDarunter << o.punkt.y();
+                if (!(o.fuss && o.null) && o.punkt.x() == l.punkt.x() && QLineF(o.punkt, l.punkt).length() > 1) darueberDarunter << o.punkt.y();
             const auto hoehe = [](double y, double oben, double unten) { return std::abs(y - std::clamp(y, oben, unten)); };
             struct Ort {
                 double d;
