@@ -790,9 +790,11 @@ TEST_F(Grafikbreitenschau, GrafikenBei1024x703InJedemStil)
 // The business evaluation over the sample's year with two bookings of seven digits in December, an
 // income of 1.234.567,89 on 8900 and an expense of 2.345.678,91 on 4200, its chart opened by "Grafik"
 // in a main window of 1024 × 703 and of 1600 × 1000, its values switched on ("Werte"): in the styles
-// of bars, horizontal bars and a pie every value label says an amount the list's grid shows,
-// to the cent, and those two accounts' years are labelled 1.234.631,29 and 2.351.390,91 (never
-// 1.234.631,25 or 2.351.391,00, as a single-precision number has them).
+// of bars, horizontal bars, a pie and a polar chart every value label says an amount the list's grid
+// shows, to the cent, and those two accounts' years are labelled 1.234.631,29 and 2.351.390,91 (never
+// 1.234.631,25 or 2.351.391,00, as a single-precision number has them). Round the polar chart, where
+// the small figures crowd the middle, each label reads as its own point's: nearer it than any other
+// series' point of its spoke, and under or over no other spoke's name.
 TEST_F(Grafikbreitenschau, DieBwaGrafikNenntDieGebuchtenBetraege)
 {
     db::Database& d = mandant().Hauptdatenbank;
@@ -841,7 +843,7 @@ TEST_F(Grafikbreitenschau, DieBwaGrafikNenntDieGebuchtenBetraege)
         auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
         ASSERT_NE(stile, nullptr);
         QSet<QString> gesehen;
-        for (const int stil : {1, 11, 14}) {
+        for (const int stil : {1, 11, 14, 17}) {
             // (Chosen in the list's pop-up, where moving on draws nothing: every chart of sixty-three
             // values on the way would take its time.)
             stile->setFocus();
@@ -857,6 +859,11 @@ TEST_F(Grafikbreitenschau, DieBwaGrafikNenntDieGebuchtenBetraege)
                 if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
                     gesehen.insert(t->text());
                     if (!gebucht.contains(t->text())) fehler << QStringLiteral("%1 %2: \"%3\" steht nicht in der Liste").arg(wo, stile->currentText(), t->text());
+                    if (const QList<wertmarken::Speiche> sp = wertmarken::speichen(c); !sp.isEmpty())
+                        if (const QString f = wertmarken::speichenmarke(c->modell(), sp, t->text(),
+                                                                        t->sceneBoundingRect().translated(-c->diagramm()->sceneBoundingRect().topLeft()));
+                            !f.isEmpty())
+                            fehler << QStringLiteral("%1 %2: %3").arg(wo, stile->currentText(), f);
                 }
             foto(sw->widget(), QStringLiteral("BWA-Grafik %1 %2").arg(wo, stile->currentText()));
         }

@@ -203,7 +203,8 @@ TEST_F(GrafikKlartext, JedeGrafikZeigtGespeicherteNamenAlsTextUndOeffnetNichts)
 }
 
 // The title of the year values' chart, "0800 Konto &lt;x&gt; <b>FETT</b> <i>k</i>  Jahr:  2026",
-// drawn as the characters typed, neither bold nor italic nor with "<" for "&lt;".
+// drawn as the characters typed, neither bold nor italic nor with "<" for "&lt;", its blanks each
+// one.
 TEST_F(GrafikKlartext, DerTitelDerJahreswerteZeigtDieZeichenDesNamens)
 {
     const QString name = QStringLiteral("Konto &lt;x&gt; <b>FETT</b> <i>k</i>");
@@ -225,6 +226,13 @@ TEST_F(GrafikKlartext, DerTitelDerJahreswerteZeigtDieZeichenDesNamens)
             EXPECT_FALSE(t.schrift.bold());
         }
     EXPECT_TRUE(gefunden) << ks::chartTexte(sw->widget()).toStdString();
+    // Drawn with its two blanks before "Jahr:" and two after it (the title's item runs blanks
+    // together); the window's caption says the title with its blanks as they are.
+    QString gemalt;
+    for (const textbild::Text& t : textbild::gezeichnet(c->diagramm()->scene(), c->diagramm()->sceneBoundingRect()))
+        if (t.text.contains(QStringLiteral("FETT")) || t.text.contains(QStringLiteral("Jahr:"))) gemalt += t.text;
+    EXPECT_TRUE(QString(gemalt).replace(QChar(0xA0), u' ').contains(name + QStringLiteral("  Jahr:  2026"))) << gemalt.toStdString();
+    EXPECT_TRUE(sw->widget()->windowTitle().endsWith(QStringLiteral(" ") + name + QStringLiteral("  Jahr:  2026"))) << sw->widget()->windowTitle().toStdString();
     ks::foto(sw->widget(), QStringLiteral("grafikklartext_fett"));
 }
 

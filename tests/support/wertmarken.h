@@ -4,6 +4,7 @@
 // neither the title nor the legend stands), and clear of every other text of the chart: a label that
 // touches another reads as one figure with it.
 
+#include <QHash>
 #include <QLocale>
 #include <QMap>
 #include <QStringList>
@@ -250,36 +251,38 @@ inline double abstand(const QRectF& q, const Speiche& s)
 }
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
 // another spoke as near as its own, or another spoke's name in its line (at least half of the label)
-// nearer than its own breadth, or one it stands under or over (its middle within the name's width)
-// no further than a line
-// (unless that spoke's value of the series says the same), or, with
-// more than one series and no line leading it back to its point (`gefuehrt`), another series' point of
-// its spoke as near as its own (unless the two lie in one place or say the same, or it stands at its
+// nearer than its own breadth, or one it stands under or over (any part of it within the name's
+// width) no further than a line (unless that spoke's value of the series says the same), or, with
+// more than one series, another series' point of its spoke as near as its own, whether a line leads
+// it back to its point or not (unless the two lie in one place or say the same, or it stands at its
 // name and the other is nothing). Empty: it reads as its own.
-inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, const QRectF& q, int reihe, int j, double reserve = 0,
-                              bool gefuehrt = false)
+inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, const QRectF& q, int reihe, int j, double reserve = 0)
 {
     const QLocale deutsch(QLocale::German, QLocale::Germany);
     const auto text = [&](int i, int k) { return deutsch.toString(m.Werte.value(i).value(k), 'f', 2); };
     const double eigen = abstand(q, sp[j]);
     // (A label in the line of a name, at least half of it, nearer it than its own breadth, reads with
-    // it as one.)
+    // it as one; and so does one under or over it within a line, as far as the two overlap across.)
     const auto nebenan = [&](const QRectF& n) {
-        return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
-                && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve)
-               || (q.center().x() >= n.left() - reserve && q.center().x() <= n.right() + reserve
-                   && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve);
+        return std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 0.5 - reserve
+               && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + reserve;
+    };
+    const auto darunter = [&](const QRectF& n) {
+        return q.right() > n.left() - reserve && q.left() < n.right() + reserve && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve;
     };
     for (int k = 0; k < sp.size(); ++k) {
         if (k == j || text(reihe, k) == text(reihe, j)) continue;
         if (abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && nebenan(*sp[k].name)) return QStringLiteral("neben dem Namen \"%1\"").arg(m.Kategorien.value(k));
+        if (sp[k].name && darunter(*sp[k].name)) return QStringLiteral("unter oder über dem Namen \"%1\"").arg(m.Kategorien.value(k));
     }
-    if (gefuehrt) return {};
     const QPointF p = sp[j].punkte.value(reihe);
-    // (At its name, within a line of it, it reads as the spoke's one figure where the other series'
-    // there are nothing.)
-    const bool amNamen = sp[j].name && abstand(q, *sp[j].name) <= q.height() + 4 + reserve;
+    // (At its name, within a line of it or beside it in its line, no further than its own breadth, it
+    // reads as the spoke's one figure where the other series' there are nothing.)
+    const std::optional<QRectF>& name = sp[j].name;
+    const bool amNamen = name
+                         && (abstand(q, *name) <= q.height() + 4 + reserve
+                             || (q.center().y() >= name->top() - reserve && q.center().y() <= name->bottom() + reserve && abstand(q, *name) <= q.width() + reserve));
     for (int i = 0; i < sp[j].punkte.size(); ++i)
         if (i != reihe && !(amNamen && m.Werte.value(i).value(j) == 0) && QLineF(sp[j].punkte[i], p).length() > 1 && text(i, j) != text(reihe, j)
             && abstand(q, sp[j].punkte[i]) <= abstand(q, p) + 0.5 + reserve)
@@ -287,16 +290,41 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     return {};
 }
 
+// What keeps a polar chart's label saying `text`, at `q`, from reading as its figure: it reads as the
+// figure of the nearest spoke whose figure says it (and on it, of more series, the nearest point that
+// does), which must then read as its own (`speichenfehler`). Empty: it does.
+inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, const QString& text, const QRectF& q)
+{
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    int ri = -1, rj = -1;
+    for (int i = 0; i < m.zeilen(); ++i)
+        for (int j = 0; j < m.spalten() && j < sp.size(); ++j) {
+            if (deutsch.toString(m.Werte[i][j], 'f', 2) != text) continue;
+            const auto naeher = [&] {
+                const double a = abstand(q, sp[j]), b = abstand(q, sp[rj]);
+                return a < b - 0.01 || (a < b + 0.01 && abstand(q, sp[j].punkte.value(i)) < abstand(q, sp[rj].punkte.value(ri)));
+            };
+            if (ri < 0 || naeher()) ri = i, rj = j;
+        }
+    if (ri < 0) return QStringLiteral("\"%1\" ist kein Wert des Diagramms").arg(text);
+    if (const QString f = speichenfehler(m, sp, q, ri, rj); !f.isEmpty()) return QStringLiteral("\"%1\" (%2) %3").arg(text, m.Kategorien.value(rj), f);
+    return {};
+}
+
 // A value without its label though there is room for one in its own column or row. A bar's: a place
 // of the label's size (upright where the chart's labels do not fit between the bars, or else across)
 // anywhere in its own bar's column (its middle nearer its own bar than any other) beyond the bar's end
-// or inside the bar (a horizontal bar's beside it too, above or below it in its row, across its end),
-// never across its end nor past its foot, nearer its own bar than any other bar's end (a horizontal
-// bar's beyond its end: nearer its own row from its end on than any other's), on no other bar. A point's (a line's, an area's, a step's, an XY chart's): a place anywhere in
-// its own column, off its marker, nearer its own point than any other. A polar chart's: a place all
+// or inside the bar where that is as broad as it (a horizontal bar's beside it too, above or below it
+// in its row, across its end), never across its end nor past its foot, nearer its own bar than any
+// other bar's end (a horizontal bar's beyond its end: within its row where that holds a line, no
+// further from the end than its own breadth and a word, nearer its own row from its end on than any
+// other's), on no other bar. A
+// point's (a line's, an area's, a step's, an XY chart's): a place anywhere in its own column on its
+// own side of zero (at the plot's edge flush with it over or under its point), off its marker, nearer
+// its own point than any other. A polar chart's: a place all
 // round its point no further than a line from it, or (where the other series' figures at its spoke
-// are nothing or say the same) beside its spoke's name, in a line of it, or under a name below the
-// circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
+// are nothing or say the same) beside its spoke's name, in a line of it, no further from it than its
+// own breadth, or under a name below the circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
 // name, its points) than any other, neither beside, under nor over another spoke's name, and with more
 // series nearer its own point than the other series' on its spoke. Each inside the plot (a polar
 // chart's all round its circle, see `polarFlaeche`) and clear of every other text by the room labels
@@ -383,7 +411,13 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     // (Upright labels one to a column, the columns holding them with a little room to spare: that room
     // is all they keep across.)
     const double dicke = marken.first()->boundingRect().height();
-    const bool eineJeSpalte = !saetze.isEmpty() || m.zeilen() == 1;
+    // (A bar's label in its own bar's column; a point's in its point's column, where no column holds two
+    // figures, the zeros giving way to them.)
+    bool eineJeSpalte = !saetze.isEmpty();
+    if (!eineJeSpalte) {
+        QHash<int, int> figuren;
+        eineJeSpalte = std::none_of(enden.begin(), enden.end(), [&](const Ende& e) { return !e.fuss && e.wert != 0 && ++figuren[e.spalte] > 1; });
+    }
     if (aufrecht && eineJeSpalte && naechste - dicke >= 2.5) luft.setWidth(std::min(4.0 + reserve, naechste - dicke - 0.3));
     const QList<Speiche> sp = polar ? speichen(c) : QList<Speiche>();
     // Each label shown belongs to the nearest end or point of its value.
@@ -408,12 +442,14 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     for (const textbild::Text& t : gemalt)
         if (!t.text.trimmed().isEmpty() && std::none_of(ringe.begin(), ringe.end(), [&](const QRectF& r) { return r.contains(t.rechteck.center()); }))
             texte << t.rechteck, textnamen << t.text.trimmed();
-    // A horizontal bar chart's rows that show a name at their left.
+    // A horizontal bar chart's rows, from the bottom up, and those that show a name at their left.
+    const double zeilenhoehe = (plot.height() - 0.02) / std::max(1, m.spalten());
+    const auto zeilenboden = [&](int j) { return plot.bottom() - 0.01 - j * zeilenhoehe; };
     QList<bool> benannt(m.spalten(), true);
     if (quer) {
-        const double hoehe = (plot.height() - 0.02) / std::max(1, m.spalten());
+        const double hoehe = zeilenhoehe;
         for (int j = 0; j < m.spalten(); ++j) {
-            const double unten = plot.bottom() - 0.01 - j * hoehe;
+            const double unten = zeilenboden(j);
             benannt[j] = std::any_of(gemalt.begin(), gemalt.end(), [&](const textbild::Text& t) {
                 return !t.text.trimmed().isEmpty() && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() > unten - hoehe && t.rechteck.center().y() <= unten;
             });
@@ -438,6 +474,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
         for (qsizetype i = 1; i < p.size(); ++i)
             striche << QLineF(d->mapToScene(d->mapToPosition(p[i - 1], s)) - null, d->mapToScene(d->mapToPosition(p[i], s)) - null);
     }
+    // The zero line, which a figure's label stands on its own side of.
+    const double nullinie = quer || polar ? 0 : d->mapToScene(d->mapToPosition(QPointF(0, 0), reihen.first())).y() - null.y();
     const auto gekreuzt = [&](const QRectF& q, double rand = 0) {
         return std::any_of(striche.begin(), striche.end(), [&](const QLineF& s) { return abstand(q, s) < 0.5 + rand; });
     };
@@ -528,9 +566,12 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 const double laenge = quer ? g.width() : g.height(), lang = std::abs(ende - *e.fuss);
                 const double weit = vor > 0 ? (quer ? plot.right() : plot.bottom()) - ende : ende - (quer ? plot.left() : plot.top());
                 const double seitlich = std::min(std::max(-links, rechts), 2 * g.width() + 2 * g.height());
+                // (Inside only a bar as broad as it: a narrower one runs through it as a stroke. A
+                // horizontal bar's beyond its end no further than its own breadth and a word.)
+                const bool breit = (quer ? e.balken.height() : e.balken.width()) + 1 - reserve >= (quer ? g.height() : g.width());
                 QList<double> wege;
-                for (double w = 0; w + laenge <= weit; w += 1) wege << w;
-                for (double w = -lang; w <= -laenge; w += 1) wege << w;
+                for (double w = 0; w + laenge <= weit && (!quer || w <= g.width() + wort + 4.5 - reserve); w += 1) wege << w;
+                for (double w = -lang; breit && w <= -laenge; w += 1) wege << w;
                 // (A horizontal bar's beside its bar, above or below it in its row, across its end.)
                 for (double w = -laenge + 1; quer && w < 0 && w >= -lang; w += 1) wege << w;
                 for (double a = -seitlich; !platz && a <= seitlich; a += 0.5) {
@@ -551,6 +592,10 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                         // its bar, on no part of it.)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
                         if (quer && w >= 0) {
+                            // (Within its row, where that holds a line.)
+                            if (zeilenhoehe >= g.height()
+                                && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))
+                                continue;
                             const double eigen = zurZeile(q, e);
                             const bool leer = frei(q);
                             platz = leer && std::none_of(enden.begin(), enden.end(), [&](const Ende& o) {
@@ -565,17 +610,23 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                     }
                 }
             } else if (!polar) {
-                // Anywhere in its column, off its marker.
+                // Anywhere in its column, off its marker, on its own side of zero (a gain's above the
+                // zero line, a loss's below it); at the plot's edge flush with it over or under its
+                // point, where its column is narrower than it.
                 // (Its column only: its middle across between the halves of the ways to its neighbours.)
-                const double von = std::max(plot.left(), mitte + links + reserve - g.width() / 2);
-                for (double y = plot.top(); !platz && y + g.height() <= plot.bottom(); y += 1)
-                    for (double x = von; !platz && x + g.width() <= plot.right() && x + g.width() / 2 - mitte < rechts; x += 1) {
-                        const QRectF q(QPointF(x, y), g);
-                        const double a = (quer ? q.center().y() : q.center().x()) - mitte;
-                        if (a <= links + reserve || a >= rechts - reserve) continue;
+                QList<double> xs;
+                for (double x = std::max(plot.left(), mitte + links + reserve - g.width() / 2); x + g.width() <= plot.right() && x + g.width() / 2 - mitte < rechts; x += 1)
+                    if (const double a = x + g.width() / 2 - mitte; a > links + reserve && a < rechts - reserve) xs << x;
+                for (const double x : {plot.left() + 0.02, plot.right() - 0.02 - g.width()})
+                    if (x + reserve <= e.ende.x() && x + g.width() - reserve >= e.ende.x()) xs << x;
+                for (double y = plot.top(); !platz && y + g.height() <= plot.bottom(); y += 1) {
+                    if ((e.wert > 0 && y + g.height() > nullinie + 0.5 - reserve) || (e.wert < 0 && y < nullinie - 0.5 + reserve)) continue;
+                    for (qsizetype ix = 0; !platz && ix < xs.size(); ++ix) {
+                        const QRectF q(QPointF(xs[ix], y), g);
                         const double eigen = abstand(q, e.ende);
                         platz = eigen >= e.abseits && frei(q) && naeher(q, eigen);
                     }
+                }
             } else {
                 // Round its point, or with one series beside its spoke's name, in a line of it.
                 QList<std::pair<QRectF, double>> um{{QRectF(e.ende, e.ende), e.abseits}};
@@ -585,23 +636,26 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 for (int i = 0; i < m.zeilen(); ++i)
                     allein = allein && (i == e.reihe || m.Werte[i].value(e.spalte) == 0 || deutsch.toString(m.Werte[i].value(e.spalte), 'f', 2) == text);
                 if (allein && sp.value(e.spalte).name) um << std::pair{*sp[e.spalte].name, 0.0};
-                for (const auto& [kern, abseits] : um)
-                    for (double dx = -(g.width() + zeilenraum); !platz && dx <= kern.width() + zeilenraum; dx += 1)
+                for (const auto& [kern, abseits] : um) {
+                    // (Beside a name, in a line of it, as far from it as its own breadth.)
+                    const double seitlich = kern.isEmpty() ? zeilenraum : std::max(zeilenraum, g.width() - reserve);
+                    for (double dx = -(g.width() + seitlich); !platz && dx <= kern.width() + seitlich; dx += 1)
                         for (double dy = -(g.height() + zeilenraum); !platz && dy <= kern.height() + zeilenraum; dy += 1) {
                             // (`dx`, `dy`: the label's top left from the point's or the name's.)
                             const QRectF q(kern.topLeft() + QPointF(dx, dy), g);
                             const double da = abstand(q, kern);
-                            if (da < abseits || da > zeilenraum) continue;
                             // (Beside the name in a line of it, or under a name below the circle, over one above it.)
                             const bool unten = !sp.isEmpty() && kern.center().y() > sp.first().linie.p1().y();
                             const bool daneben = q.center().y() >= kern.top() + reserve && q.center().y() <= kern.bottom() - reserve;
                             const bool darunter = q.center().x() >= kern.left() + reserve && q.center().x() <= kern.right() - reserve
                                                   && (unten ? q.top() >= kern.bottom() : q.bottom() <= kern.top());
+                            if (da < abseits || da > (daneben ? seitlich : zeilenraum)) continue;
                             if (!kern.isEmpty() && !daneben && !darunter) continue;
                             const bool leer = frei(q);
-                            platz = leer && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve, !kern.isEmpty() && m.zeilen() > 1).isEmpty();
+                            platz = leer && speichenfehler(m, sp, q, e.reihe, e.spalte, reserve).isEmpty();
                             fremd += leer && !platz;
                         }
+                }
             }
             if (!platz) begruenden(!aufrecht ? QString() : lage == 0 ? QStringLiteral("aufrecht") : QStringLiteral("quer"));
         }

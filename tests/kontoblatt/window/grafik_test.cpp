@@ -180,15 +180,16 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 }
 
 // Each value label shown reads the value of the point it stands at. A line's or an XY chart's: the
-// point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside (or, where
-// it finds no room there, past its foot), never across its end or its foot, nearer to it (inside or
-// past its foot: to the bar) than to any other bar's end or point, in its own bar's column among its
-// category's bars. A pie's: the slice a line leads back to
+// point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside (one as broad
+// as it), never across its end or its foot nor past its foot (on the other side of zero, where a gain's
+// figure reads as a loss), nearer to it (inside: to the bar) than to any other bar's end or point, in
+// its own bar's column among its category's bars; a horizontal bar's beyond its end no further from it
+// than its own breadth and a word. A pie's: the slice a line leads back to
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
-// points) nearer than any other, and with more series its own point nearer than the other series' on
-// its spoke (unless a line leads it back to its point); a line that leads it back to its point crosses
-// no name (its own spoke's neither), no other label and no other such line. No label covers a point's
-// marker.
+// points) nearer than any other, under or over no other spoke's name, and with more series its own
+// point nearer than the other series' on its spoke (a line leading it back to its point or not); a line
+// that leads it back to its point crosses no name (its own spoke's neither), no other label and no
+// other such line. No label covers a point's marker.
 QStringList zuordnung(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -208,11 +209,15 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
     const QList<wertmarken::Speiche> sp = wertmarken::speichen(&c);
     QList<QLineF> linien;   // lines from a label back to its slice or its polar chart's point
     QList<std::pair<QString, QRectF>> marken;
+    double wort = 0;   // a word's room: two characters of the labels' font
     for (QGraphicsItem* i : d->scene()->items()) {
         if (!i->isVisible()) continue;
         if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && (torte || polar) && l->zValue() >= 99)
             linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) {
+            marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+            wort = 2 * QFontMetricsF(t->font()).averageCharWidth();
+        }
     }
     QList<int> vergeben(punkte.size(), 0);
     for (const auto& [text, rt] : marken) {
@@ -228,23 +233,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         for (const QLineF& l : linien)
             if (abstand(rt, l.p2()) < naechste) von = l.p1(), linie = l, naechste = abstand(rt, l.p2());
         if (polar) {
-            // Its spoke and series: of those of its value, the nearest spoke, and on it the nearest point.
-            int ri = -1, rj = -1;
-            for (int i = 0; i < c.modell().zeilen(); ++i)
-                for (int j = 0; j < spalten && j < sp.size(); ++j) {
-                    if (betrag(c.modell().Werte[i][j]) != text) continue;
-                    const auto naeher = [&] {
-                        const double a = wertmarken::abstand(rt, sp[j]), b = wertmarken::abstand(rt, sp[rj]);
-                        return a < b - 0.01 || (a < b + 0.01 && abstand(rt, sp[j].punkte.value(i)) < abstand(rt, sp[rj].punkte.value(ri)));
-                    };
-                    if (ri < 0 || naeher()) ri = i, rj = j;
-                }
-            if (ri < 0) {
-                r << QStringLiteral("%1: \"%2\" ist kein Wert des Diagramms").arg(wo, text);
-                continue;
-            }
-            if (const QString f = wertmarken::speichenfehler(c.modell(), sp, rt, ri, rj, 0, linie.has_value()); !f.isEmpty())
-                r << QStringLiteral("%1: \"%2\" (%3) %4").arg(wo, text, c.modell().Kategorien.value(rj), f);
+            if (const QString f = wertmarken::speichenmarke(c.modell(), sp, text, rt); !f.isEmpty()) r << QStringLiteral("%1: %2").arg(wo, f);
             if (linie) {
                 for (int j = 0; j < sp.size(); ++j)
                     if (sp[j].name && wertmarken::abstand(*sp[j].name, *linie) < 0.5)
@@ -264,9 +253,8 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             return k < enden && (punkte[k].second == 0 || (quer ? b.width() : b.height()) < 1) && text != betrag(0);
         };
         // Where a bar's label stands along its bar: beyond its end, inside it (or beside a horizontal
-        // bar in its row), past its foot (where no room is left beyond the end, and it reads as the
-        // bar's by its place in the column), or across its end or its foot, where it reads as neither
-        // inside nor outside.
+        // bar in its row), past its foot (on the other side of zero), or across its end or its foot,
+        // where it reads as neither inside nor outside.
         enum class Lage { Jenseits, Innen, HinterDemFuss, UeberDemEnde, UeberDemFuss };
         const auto lage = [&](qsizetype k) {
             const QRectF b = saetze.value(k / spalten).value(k % spalten);
@@ -305,11 +293,16 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             }
             return naehe(k);
         };
+        // (Of two as near, one without a label yet first, else the nearer.)
+        const auto naeher = [&](qsizetype k, qsizetype e) {
+            const double nk = eigeneNaehe(k), ne = eigeneNaehe(e);
+            if (std::abs(nk - ne) >= 0.5) return nk < ne;
+            if ((vergeben[k] == 0) != (vergeben[e] == 0)) return vergeben[k] == 0;
+            return nk < ne;
+        };
         qsizetype eigen = -1;
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (betrag(punkte[k].second) == text && (eigen < 0 || eigeneNaehe(k) < eigeneNaehe(eigen) - 0.5
-                                                      || (eigeneNaehe(k) < eigeneNaehe(eigen) + 0.5 && vergeben[eigen] > 0 && vergeben[k] == 0)))
-                eigen = k;
+            if (betrag(punkte[k].second) == text && (eigen < 0 || naeher(k, eigen))) eigen = k;
         if (eigen < 0) {
             r << QStringLiteral("%1: \"%2\" ist kein Wert des Diagramms").arg(wo, text);
             continue;
@@ -317,8 +310,17 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         const QString soll = text;
         ++vergeben[eigen];
         if (eigen < enden && punkte[eigen].second != 0 && !von) {
-            if (const Lage l = lage(eigen); l == Lage::UeberDemEnde) r << QStringLiteral("%1: \"%2\" über dem Ende seines Balkens").arg(wo, text);
+            const Lage l = lage(eigen);
+            const QRectF b = saetze.value(eigen / spalten).value(eigen % spalten);
+            if (l == Lage::UeberDemEnde) r << QStringLiteral("%1: \"%2\" über dem Ende seines Balkens").arg(wo, text);
             else if (l == Lage::UeberDemFuss) r << QStringLiteral("%1: \"%2\" über dem Fuß seines Balkens").arg(wo, text);
+            else if (l == Lage::HinterDemFuss) r << QStringLiteral("%1: \"%2\" jenseits der Null, bei den Beträgen des anderen Vorzeichens").arg(wo, text);
+            // (On a bar narrower than it, which runs through it as a stroke.)
+            else if (l == Lage::Innen && rt.intersects(b.adjusted(1, 1, -1, -1)) && (quer ? rt.height() > b.height() + 1 : rt.width() > b.width() + 1))
+                r << QStringLiteral("%1: \"%2\" von seinem Balken durchgestrichen").arg(wo, text);
+            // A horizontal bar's beside its end, no further from it than its own breadth and a word.
+            else if (quer && l == Lage::Jenseits && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
+                r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
         // column: across the bars, the bar nearest to its middle is one of the category's, its own.
@@ -396,10 +398,35 @@ QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
     return r;
 }
 
+// The zeros of a category's upright bars are labelled all or none: two "0,00" over three bars of
+// which one is a zero tell no one which of them they stand for.
+QStringList nullenJeKategorie(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const chart::Modell m = c.gezeichnet();
+    auto* reihe = qobject_cast<QAbstractBarSeries*>(d->series().value(0));
+    if (!reihe || reihe->type() != QAbstractSeries::SeriesTypeBar || m.spalten() == 0) return r;
+    const QRectF plot = d->mapRectToScene(d->plotArea());
+    QList<int> gezeigt(m.spalten(), 0), nullen(m.spalten(), 0);
+    for (const QList<double>& reihe : m.Werte)
+        for (int j = 0; j < m.spalten() && j < reihe.size(); ++j) nullen[j] += reihe[j] == 0;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && t->text() == betrag(0)) {
+            const int j = int((t->sceneBoundingRect().center().x() - plot.left()) / (plot.width() / m.spalten()));
+            if (j >= 0 && j < m.spalten()) ++gezeigt[j];
+        }
+    for (int j = 0; j < m.spalten(); ++j)
+        if (gezeigt[j] > 0 && gezeigt[j] < nullen[j])
+            r << QStringLiteral("%1: %2 mal \"0,00\" bei %3 Nullen unter \"%4\"").arg(wo).arg(gezeigt[j]).arg(nullen[j]).arg(m.Kategorien.value(j));
+    return r;
+}
+
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
 // holds them, or its start shortened with "…"; no row that has room for a line goes without its
-// name, nor any row whose value has its label; and a row that shows its name and has a figure shows
-// its value (of more series, one of them at least), its label's middle in the row.
+// name, nor any row whose value has its label; and where rows lower than a line name only some of
+// them, a row that shows its name and has a figure shows its value (of more series, one of them at
+// least), its label's middle in the row.
 QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -443,7 +470,7 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
             else
                 ohne << betrag(w);
         }
-        if (!gezeigt.isEmpty() && !mit && !ohne.isEmpty())
+        if (zeile < linie && !gezeigt.isEmpty() && !mit && !ohne.isEmpty())
             r << QStringLiteral("%1: Zeile \"%2\" benannt, ohne ihren Wert %3").arg(wo, namen[j], ohne.join(QStringLiteral(", ")));
     }
     return r;
@@ -747,7 +774,8 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_werte_%1.png").arg(typ)));
     }
-    // A year without bookings: nothing but zeros, also in a pie.
+    // A year without bookings: nothing but zeros, also in a pie, which draws no slice for them to
+    // stand at, and so no label.
     for (int typ : {1, 3, 14}) {
         chart::Modell n = m;
         n.Typ = typ;
@@ -758,7 +786,10 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
         c.show();
         if (!QTest::qWaitForWindowExposed(&c)) continue;
         QApplication::processEvents();
-        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ) + QStringLiteral(" (null)"));
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ) + QStringLiteral(" (null)"), typ != 14);
+        if (typ == 14)
+            for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) fehler << QStringLiteral("2D Pie (null): \"%1\" ohne Stück").arg(t->text());
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_null_%1.png").arg(typ)));
     }
@@ -900,6 +931,46 @@ TEST(VtChart, PieValuesStandAtTheirSlices)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// A pie of nothing but zeros (the debit of an income account's year, the first series drawn) draws
+// no slice and places no label: twelve "0,00" would stand piled over an empty place. Of the credit,
+// every slice drawn has its label.
+TEST(VtChart, APieLabelsOnlyTheSlicesItDraws)
+{
+    chart::Modell m;
+    m.Titel = "8000 Hausgeldeinnahmen  Jahr:  2026";
+    m.Reihen = {"Soll", "Haben"};
+    for (int i = 1; i <= 12; ++i) m.Kategorien << QLocale(QLocale::German).monthName(i);
+    m.Werte = {QList<double>(12, 0.0), {2448, 2448, 0, 2448, 2448, 2448, 0, 2448, 2448, 2448, 2448, 4896}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    QStringList fehler;
+    for (const bool sollZuerst : {true, false})
+        for (const int typ : {13, 14, 15}) {
+            chart::Modell n = m;
+            n.Typ = typ;
+            if (!sollZuerst) {
+                std::swap(n.Reihen[0], n.Reihen[1]);
+                std::swap(n.Werte[0], n.Werte[1]);
+            }
+            chart::VtChart c;
+            c.resize(1020, 513);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(n);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2").arg(chart::Diagrammtypen()[typ], n.Reihen.first());
+            QStringList gezeigt;
+            for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            if (sollZuerst && !gezeigt.isEmpty()) fehler << QStringLiteral("%1: %2 ohne Stück").arg(wo, gezeigt.join(u'|'));
+            if (!sollZuerst) fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_%1_%2.png").arg(n.Reihen.first().toLower()).arg(typ)));
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // A chart too small for all its labels, even upright and staggered: those without room are left
 // out, the others stand whole and apart at the program font's size.
 TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
@@ -939,34 +1010,46 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
 // Upright labels that their columns hold with little room to spare, side by side: each one moved
 // aside by the one before it, they would crowd out a label where the crowding began, and the room
 // labels keep from one another would leave a free column without its label. The months' small
-// figures beside December's loss, in the months' chart on the small screen, as bars and as a line:
-// every one stands, each in its own column (June's too, whose column nothing else takes).
+// figures beside December's loss or gain, in the months' chart on the small screen, as bars and as a
+// line, alone and beside a previous year of nothing (whose bars draw nothing and whose zeros give
+// way): every one stands, each in its own column (June's too, whose column nothing else takes).
+// Beside the loss, whose figure leaves the gains too little room above zero for their labels, the
+// amount axis reaches above it as far as they need: each gain's label above zero, none past its foot
+// among the loss's figures.
 TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
 {
     chart::Modell m;
     m.Titel = "Jahresaufteilung 2026";
     m.Reihen = {"2026"};
     m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
     m.Schriftgroesse = 10;
     QStringList fehler;
-    for (const int typ : {0, 1, 3, 9, 12}) {
-        m.Typ = typ;
-        chart::VtChart c;
-        c.resize(grafikgroessen::bildschirme().first().monate);
-        c.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-        c.setModell(m);
-        QApplication::processEvents();
-        const QString art = chart::Diagrammtypen().value(typ);
-        QStringList ohne;
-        for (QGraphicsItem* i : c.diagramm()->scene()->items())
-            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != u"-1.105.201,50") ohne << t->text();
-        if (!ohne.isEmpty()) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
-        fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
-    }
+    for (const double dezember : {-1105201.50, 1105201.50})
+        for (const bool vorjahr : {false, true})
+            for (const int typ : {0, 1, 3, 9, 12}) {
+                chart::Modell n = m;
+                n.Typ = typ;
+                n.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, dezember}};
+                if (vorjahr) {
+                    n.Reihen << "2025";
+                    n.Werte << QList<double>(12, 0.0);
+                }
+                chart::VtChart c;
+                c.resize(grafikgroessen::bildschirme().first().monate);
+                c.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+                c.setModell(n);
+                QApplication::processEvents();
+                const QString art = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen().value(typ), betrag(dezember), vorjahr ? " mit Vorjahr" : "");
+                QStringList ohne;
+                for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && !t->isVisible() && t->text() != betrag(dezember) && t->text() != betrag(0))
+                        ohne << t->text();
+                if (!ohne.isEmpty()) fehler << QStringLiteral("%1: ohne %2").arg(art, ohne.join(QStringLiteral(", ")));
+                fehler << zuordnung(c, art) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << wertmarken::fehler(&c, art, false);
+            }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -1118,6 +1201,95 @@ TEST(VtChart, PolarValuesStandAtTheirPoints)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// A polar chart's figure never stands under or over another spoke's name, nor nearer another series'
+// point than its own: a reader takes it for that name's or that point's. The sample's expense accounts
+// at the size of their chart at 1024 × 703 (Heizöl and Gebäudeversicherung side by side below the
+// circle), alone and beside a previous year; and a business evaluation's year, previous year and
+// change over its accounts, three series whose small figures crowd the middle round two of seven
+// digits.
+TEST(VtChart, APolarFigureStandsUnderNoOtherNameNorAtAnotherSeriesPoint)
+{
+    chart::Modell aufwand;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Reihen = {"Jahr 2026"};
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    chart::Modell vorjahr = aufwand;
+    vorjahr.Reihen << "Jahr 2025";
+    vorjahr.Werte << QList<double>{3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 123.45, 3480.2, 144.1};
+    chart::Modell bwa;
+    bwa.Titel = "BWA Januar - Dezember 2026";
+    bwa.Reihen = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    bwa.Werte = {{}, {}, {}};
+    const QList<std::pair<QString, double>> konten = {{"8000 Hausgeldeinnahmen", 29376},  {"8100 Mieteinnahmen", 31835},   {"8900 Zinserträge", 1234631.29},
+                                                      {"4000 Wasser", 3424},            {"4100 Müllabfuhr", 1945.2},     {"4200 Instandhaltung", 2351390.91},
+                                                      {"4300 Hausmeister", 4284},       {"4400 Heizöl", 7247.1},         {"4500 Verwaltung", 3598.56}};
+    for (const auto& [name, wert] : konten) {
+        bwa.Kategorien << name;
+        bwa.Werte[0] << wert;
+        bwa.Werte[1] << 0;
+        bwa.Werte[2] << wert;
+    }
+    QStringList fehler;
+    for (auto [m, groesse] : {std::pair{aufwand, QSize(612, 232)}, std::pair{vorjahr, QSize(612, 232)}, std::pair{bwa, QSize(1020, 513)}}) {
+        m.Wertanzeige = true;
+        m.Wertformat = "###,###,##0.00";
+        m.Schriftgroesse = 10;
+        for (const int typ : {17, 18}) {
+            m.Typ = typ;
+            chart::VtChart c;
+            c.resize(groesse);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(m);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2 %3 Reihen").arg(m.Titel, chart::Diagrammtypen()[typ]).arg(m.zeilen());
+            fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, false);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_namen_%1_%2_%3.png").arg(m.Titel.section(u' ', 0, 0)).arg(typ).arg(m.zeilen())));
+        }
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A polar chart's figure whose neighbours crowd its point takes the room in its name's line, as far
+// from the name as its own breadth, where it reads with that name as one: the months' small figures
+// beside December's loss in a low chart, the expense accounts' in a chart of the height of their
+// print.
+TEST(VtChart, APolarFigureTakesTheRoomInItsNamesLine)
+{
+    chart::Modell monate;
+    monate.Titel = "Jahresaufteilung 2026";
+    monate.Reihen = {"2026"};
+    monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -1105201.50}};
+    chart::Modell aufwand = monate;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Reihen = {"Jahr 2026"};
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    QStringList fehler;
+    for (auto [m, groesse] : {std::pair{monate, QSize(400, 260)}, std::pair{monate, QSize(640, 280)}, std::pair{aufwand, QSize(500, 320)}}) {
+        m.Typ = 17;
+        m.Wertanzeige = true;
+        m.Wertformat = "###,###,##0.00";
+        m.Schriftgroesse = 10;
+        chart::VtChart c;
+        c.resize(groesse);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        c.setModell(m);
+        QApplication::processEvents();
+        const QString wo = QStringLiteral("%1 %2×%3").arg(m.Titel).arg(groesse.width()).arg(groesse.height());
+        fehler << wertmarken::ohneMarkeTrotzPlatz(&c, wo) << zuordnung(c, wo);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_zeile_%1_%2.png").arg(m.Titel.section(u' ', 0, 0)).arg(groesse.width())));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // Names may repeat: two flats of a building named "Garage", two accounts named "Instandhaltung".
 // Every column is drawn, in every style, under its own name as typed (a name that looks like markup
 // too), each column's name at its own column or spoke, and each label reads its own column's figure.
@@ -1173,8 +1345,10 @@ TEST(VtChart, ColumnsOfOneNameKeepTheirOwnFigures)
                 else gezeigt[j] = t->toPlainText().simplified();
             }
         if (gezeigt != m.Kategorien) fehler << QStringLiteral("%1: Namen %2").arg(art, gezeigt.join(u'|'));
-        // The labels of bars, lines and a polar chart: every figure, each at its own column.
-        if (typ == 1 || typ == 3 || typ == 11 || typ == 17) fehler << wertmarken::fehler(&c, art) << zuordnung(c, art);
+        // The labels of bars, lines and a polar chart: every figure, each at its own column (round the
+        // polar chart's middle, where two series' points of one spoke crowd, each that has room).
+        if (typ == 1 || typ == 3 || typ == 11) fehler << wertmarken::fehler(&c, art) << zuordnung(c, art);
+        if (typ == 17) fehler << wertmarken::fehler(&c, art, false) << wertmarken::ohneMarkeTrotzPlatz(&c, art) << zuordnung(c, art);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_gleiche_namen_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
@@ -2362,13 +2536,13 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                       {47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 55.8},
                       {0, 1010, 0, 0, 905, 930, 0, 0, 1070},
                       {304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 359.8}};
-    // The sample's business evaluation: twenty-one accounts over the year, its previous year and the
-    // change, bars of a few pixels side by side.
+    // The sample's business evaluation: the year, its previous year and the change over twenty-one
+    // accounts, bars of a few pixels side by side.
     chart::Modell bwa = m;
     bwa.Titel = "BWA 2026";
-    bwa.Kategorien = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
-    bwa.Reihen.clear();
-    bwa.Werte.clear();
+    bwa.Reihen = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    bwa.Kategorien.clear();
+    bwa.Werte = {{}, {}, {}};
     for (const auto& [konto, wert] : std::initializer_list<std::pair<const char*, double>>{
              {"8000 Hausgeldeinnahmen", 29376}, {"8010 Zuführung Erhaltungsrücklage", 5400}, {"8100 Mieteinnahmen Wohnungen", 31835},
              {"8110 Mieteinnahmen Garagen", 660}, {"8200 Nebenkostenvorauszahlungen", 7885}, {"8210 Heizkostenvorauszahlungen", 4425},
@@ -2377,16 +2551,21 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
              {"4070 Gebäudeversicherung", 2846.2}, {"4100 Heizöl", 7247.1}, {"4110 Wartung Heizungsanlage", 499.8},
              {"4200 Instandhaltung", 5712}, {"4300 Verwaltervergütung", 3598.56}, {"4400 Kontoführungsgebühren", 150},
              {"4910 Zinsabschlagsteuer Rücklage", 15.85}, {"4920 Solidaritätszuschlag Rücklage", 0.87}}) {
-        bwa.Reihen << QString::fromUtf8(konto);
-        bwa.Werte << QList<double>{wert, 0, wert};
+        bwa.Kategorien << QString::fromUtf8(konto);
+        bwa.Werte[0] << wert;
+        bwa.Werte[1] << 0;
+        bwa.Werte[2] << wert;
     }
     // The same with an income of seven digits on 8900 and an expense of seven digits on 4200, as the
     // list hands them to the chart (single precision).
     chart::Modell bwaLang = bwa;
-    bwaLang.Reihen[6] = QStringLiteral("8900 Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
-    bwaLang.Werte[6] = {1234631.25, 0, 1234631.25};
-    bwaLang.Reihen[16] = QStringLiteral("4200 ") + langerName;
-    bwaLang.Werte[16] = {2351391, 0, 2351391};
+    bwaLang.Kategorien[6] = QStringLiteral("8900 Zinsertragsrücklagenverwaltungsgebührenabrechnung1");
+    bwaLang.Werte[0][6] = bwaLang.Werte[2][6] = 1234631.25;
+    bwaLang.Kategorien[16] = QStringLiteral("4200 ") + langerName;
+    bwaLang.Werte[0][16] = bwaLang.Werte[2][16] = 2351391;
+    // And the sample's evaluation as it is drawn live, the last two accounts without a booking.
+    chart::Modell bwaNull = bwa;
+    for (QList<double>& reihe : bwaNull.Werte) reihe[19] = reihe[20] = 0;
     // Bars (3D and 2D), combination, horizontal bars (3D and 2D), pie, doughnut; lines, areas, steps,
     // XY, polar and radar over the first accounts.
     const QList<int> balken = {0, 1, 9, 10, 11, 14, 15};
@@ -2397,8 +2576,9 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                                                        {monateVorjahr, balken, false},
                                                                        {erloese, balken, true},
                                                                        {gebaeude, {1, 11}, false},
-                                                                       {bwa, {1, 11}, false},
-                                                                       {bwaLang, {1, 11}, true}};
+                                                                       {bwa, {1, 11, 8, 9}, false},
+                                                                       {bwaLang, {1, 11}, true},
+                                                                       {bwaNull, {1}, false}};
     QList<std::tuple<QSize, bool, bool>> groessen;   // (size, on the large screen, one of the four charts)
     // (The four charts' and the window of one chart, each maximised, on either screen; and a window of
     // one chart at a few sizes between.)
@@ -2414,7 +2594,7 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // (The building's and the business evaluation's charts have a window of their own, the
                 // business evaluation's as large as the main window leaves it.)
                 if (vierer && modell.zeilen() > 2) continue;
-                if (modell.Titel == bwaLang.Titel && modell.Reihen == bwaLang.Reihen && groesse.width() < 1000) continue;
+                if (modell.Titel == bwa.Titel && groesse.width() < 1000) continue;
                 chart::Modell n = modell;
                 n.Typ = typ;
                 chart::VtChart c;
@@ -2433,12 +2613,17 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // (Ten thin slices between two large ones crowd a pie beside its legend: there, as
                 // beside the previous year, a label may give way. So may the loss of the accounts'
                 // chart in the four-chart view, its column at the plot's edge narrower than its label
-                // across and its bar shorter than it upright: never across its bar's end.)
-                const bool torte = typ == 14 || typ == 15, saeulen = typ == 0 || typ == 1 || typ == 9;
-                fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem) && !(saeulen && groesse.width() < 1000)) << zuordnung(c, wo) << namenInZeilen(c, wo)
-                       << nullenNebenBalken(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo)
-                       << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
-                if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
+                // across and its bar shorter than it upright: never across its bar's end; and in a
+                // window of one chart a horizontal bar's shorter than its label whose end leaves it no
+                // room: never past its foot, among the figures of the other sign.)
+                const bool torte = typ == 14 || typ == 15, saeulen = typ == 0 || typ == 1 || typ == 9, zeilen = typ == 10 || typ == 11;
+                fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem) && !((saeulen || zeilen) && groesse.width() < 1000))
+                       << zuordnung(c, wo) << namenInZeilen(c, wo)
+                       << nullenNebenBalken(c, wo) << nullenJeKategorie(c, wo) << markenUeberAnderenBalken(c, wo) << tortenlegende(c, wo)
+                       << ganzGezeichnet(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
+                // (Twenty-one accounts' names slant below their columns, shortened where they would
+                // reach past the backdrop, but on the large screen.)
+                if (gross && !(modell.Titel == bwa.Titel && groesse.width() < 1500)) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
                 // The amounts along the axes whole also in the small chart, however its names take room.
                 for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
                     if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
@@ -2554,8 +2739,8 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 // leaves out no label where its own bar or point has room, lays no label across another bar, leads
 // no label back across a name, sets no ring's amount beside, under or over a name nor nearest a spoke
 // whose figure has no label, and cuts no amount of its axes. The polar charts label the spokes below their circles too, where the
-// room below their names holds a label (at 1024 × 703 those of Gebäudeversicherung, Allgemeinstrom,
-// Wartung Heizungsanlage and July).
+// room below their names holds a label (at 1024 × 703 those of Gebäudeversicherung, Allgemeinstrom
+// and Wartung Heizungsanlage; July's room below its name lies below August's and June's as well).
 // (With TORVALA_MARKENBERICHT naming a file, each chart's labels shown of all, and why each one left
 // out has no room, are written to it.)
 TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
@@ -2609,10 +2794,10 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
                         fehler << speichenBenannt(*c, wo) << ringeBeiFehlenden(*c, wo) << namenInZeilen(*c, wo) << wertmarken::ohneMarkeTrotzPlatz(c, wo)
                                << zuordnung(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false) << ganzGezeichnet(*c, wo)
                                << gekuerzteBetraege(*c, wo);
-                        // (Below the circle of the expense accounts' and of the month chart at 1024 × 703.)
+                        // (Below the circle of the expense accounts' chart at 1024 × 703.)
                         if (fenster.width() < 1600)
                             fehler << mitMarke(*c, wo, c == ea->VtChart1[1] ? QStringList{"Gebäudeversicherung", "Allgemeinstrom", "Wartung Heizungsanlage"}
-                                                       : c == ea->VtChart1[3] ? QStringList{"Jul"} : QStringList());
+                                                                               : QStringList());
                         if (!qEnvironmentVariable("TORVALA_MARKENBERICHT").isEmpty()) bericht << wertmarken::bericht(c, wo);
                     }
                     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
@@ -2674,9 +2859,9 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// The business evaluation's chart of twenty accounts: a legend whose entries one row does not
-// hold lays them out in rows and columns below the plot, each name whole and apart from every other
-// text, and each account has a colour of its own.
+// A chart of twenty accounts as its series: a legend whose entries one row does not hold lays them
+// out in rows and columns below the plot, each name whole and apart from every other text, and each
+// account has a colour of its own.
 TEST_F(GrafikFenster, ALegendOfManySeriesShowsEveryNameWhole)
 {
     INISchreiben("", "Grafik1", "Betriebswirtschaftliche Auswertung", "1;0;1;1");

@@ -176,6 +176,7 @@ QString kategorieVonAchse(const QString& achse)
 }
 
 const char* const kWerte = "torvalaWerte";   // the least and the greatest value an amount axis shows
+const char* const kTeilung = "torvalaTeilung";   // the division of an axis up the chart from its values alone
 const char* const kNamen = "torvalaKategorien";   // the names an axis was made with, where it shows others
 
 // Figures on the value axis as the program writes amounts: 1.234.631,30. The axis runs from zero
@@ -192,6 +193,7 @@ QValueAxis* wertachse(const QFont& f, const Modell& m)
     wert->setRange(lo, hi);
     wert->applyNiceNumbers();
     wert->setProperty(kWerte, QPointF(lo, hi));
+    wert->setProperty(kTeilung, QVariantList{wert->min(), wert->max(), wert->tickCount() - 1});
     return wert;
 }
 
@@ -274,51 +276,41 @@ QStringList umbrochen(const QString& t, const QFontMetricsF& fm, double breite)
     return zeilen;
 }
 
+// A division of an amount axis: from, to, in steps of one size.
+struct Teilung {
+    double von = 0, bis = 0;
+    int schritte = 0;
+};
+
 // An amount axis across the chart whose figures would run into each other takes fewer steps, each
-// a 1, 2 or 5 times a power of ten, rather than let the chart cut them ("80.00…").
-void wertachseEinpassen(QChart* c)
+// a 1, 2 or 5 times a power of ten, rather than let the chart cut them ("80.00…"): the most steps
+// whose figures each take no more than their share of the width among all of them (the axis cuts a
+// wider one, whatever room its neighbours leave); else the most whose neighbours keep apart; else one.
+// (`getrennt`: whether the figures of a division keep apart.)
+Teilung querteilung(const QPointF& werte, double breite, const std::function<bool(const Teilung&)>& getrennt,
+                    const std::function<double(double)>& figur)
 {
-    const double breite = c->plotArea().width();
-    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
-        auto* w = qobject_cast<QValueAxis*>(a);
-        if (!w || !w->property(kWerte).isValid() || breite <= 0) continue;
-        const QPointF werte = w->property(kWerte).toPointF();
-        const QFontMetricsF fm(w->labelsFont());
-        const QLocale deutsch(QLocale::German, QLocale::Germany);
-        const auto figur = [&](double v) { return fm.horizontalAdvance(deutsch.toString(v, 'f', 2)); };
-        // The most steps whose figures each take no more than their share of the width among all of
-        // them (the axis cuts a wider one, whatever room its neighbours leave); else the most whose
-        // neighbours keep apart; else one.
-        struct Teilung {
-            double von = 0, bis = 0;
-            int schritte = 0;
-        };
-        std::optional<Teilung> geteilt, getrennt;
-        Teilung t;
-        for (int n = 5; n >= 1 && !geteilt; --n) {
-            const double roh = (werte.y() - werte.x()) / n;
-            const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
-            double schritt = 10 * zehn;
-            for (const double f : {1.0, 2.0, 5.0})
-                if (f * zehn >= roh * (1 - 1e-9)) {
-                    schritt = f * zehn;
-                    break;
-                }
-            t.von = std::floor(werte.x() / schritt + 1e-9) * schritt;
-            t.bis = std::ceil(werte.y() / schritt - 1e-9) * schritt;
-            t.schritte = int(std::lround((t.bis - t.von) / schritt));
-            if (t.schritte > 5) continue;
-            bool apart = true, anteil = true;
-            for (int i = 0; i < t.schritte && apart; ++i)
-                apart = (figur(t.von + i * schritt) + figur(t.von + (i + 1) * schritt)) / 2 + fm.averageCharWidth() <= breite / t.schritte;
-            for (int i = 0; i <= t.schritte && anteil; ++i) anteil = figur(t.von + i * schritt) <= breite / (t.schritte + 1);
-            if (apart && !getrennt) getrennt = t;
-            if (apart && anteil) geteilt = t;
-        }
-        t = geteilt ? *geteilt : getrennt ? *getrennt : t;
-        if (w->min() != t.von || w->max() != t.bis) w->setRange(t.von, t.bis);
-        if (w->tickCount() != t.schritte + 1) w->setTickCount(t.schritte + 1);
+    std::optional<Teilung> geteilt, apart;
+    Teilung t;
+    for (int n = 5; n >= 1 && !geteilt; --n) {
+        const double roh = (werte.y() - werte.x()) / n;
+        const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
+        double schritt = 10 * zehn;
+        for (const double f : {1.0, 2.0, 5.0})
+            if (f * zehn >= roh * (1 - 1e-9)) {
+                schritt = f * zehn;
+                break;
+            }
+        t.von = std::floor(werte.x() / schritt + 1e-9) * schritt;
+        t.bis = std::ceil(werte.y() / schritt - 1e-9) * schritt;
+        t.schritte = int(std::lround((t.bis - t.von) / schritt));
+        if (t.schritte > 5) continue;
+        bool anteil = true;
+        for (int i = 0; i <= t.schritte && anteil; ++i) anteil = figur(t.von + i * schritt) <= breite / (t.schritte + 1);
+        if (getrennt(t) && !apart) apart = t;
+        if (getrennt(t) && anteil) geteilt = t;
     }
+    return geteilt ? *geteilt : apart ? *apart : t;
 }
 
 // The theme has five colours and gives further series shades of them that the eye does not tell
@@ -356,6 +348,18 @@ void htmlSetzen(QGraphicsTextItem* t, const QString& html)
     t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
     t->setTextWidth(t->data(2).toSizeF().width());
 }
+
+// The title as the chart's title item takes it, as markup, which runs blanks together: each blank
+// after another a no-break one, so that a run of them keeps its width ("Jahr:" between two and two)
+// and a line may still break at its first. And the title it stands for.
+QString titelAlsHtml(const QString& titel)
+{
+    const QString html = ui::alsHtml(titel);
+    QString r;
+    for (qsizetype i = 0; i < html.size(); ++i) r += i > 0 && html[i] == u' ' && html[i - 1] == u' ' ? QStringLiteral("&nbsp;") : QString(html[i]);
+    return r;
+}
+QString titelAusHtml(const QString& html) { return ui::ausHtml(QString(html).replace(QLatin1String("&nbsp;"), QLatin1String(" "))); }
 
 } // namespace
 
@@ -396,7 +400,7 @@ void VtChart::setModell(const Modell& m)
     c->setTitleFont(titel);
     // Qt Charts reads every name it is given as markup, also those it only measures (the hidden
     // axis, legend and slices' labels): each goes to it as the text it is.
-    c->setTitle(ui::alsHtml(m.Titel));
+    c->setTitle(titelAlsHtml(m.Titel));
     QFont legende = c->legend()->font();
     legende.setPointSizeF(m.Schriftgroesse * 0.8);
     c->legend()->setFont(legende);
@@ -500,7 +504,7 @@ void VtChart::auslegen() const
     namenSetzen();
     zeilennamenSetzen();
     fertig();
-    wertachseEinpassen(c);
+    wertachseEinpassen();
     fertig();
     legendeSetzen();   // its entries where its band now stands
     fertig();
@@ -541,6 +545,178 @@ void VtChart::auslegen() const
     m_ausgelegt = QRectF(QPointF(), c->size());
     m_ausgelegtePlotflaeche = c->plotArea();
     m_imAuslegen = false;
+}
+
+// The amount axis: across the chart (horizontal bars) as many steps as its figures keep apart in
+// (see `querteilung`); up the chart as its values alone divide it. With the values shown, it leaves
+// each figure's label room on its own side of zero, as the labels stand (upright where the widest is
+// wider than the room between two neighbours, else across; a horizontal bar's beside its end):
+// beyond its bar's end or point, or between that and zero (inside its bar). Where the values' own
+// range leaves one too little, the axis reaches further, in round steps whose figures still read
+// apart, as little as gives every label room: a month's small gains beside a year's loss of seven
+// digits have theirs above zero, never below it among the loss's. (A label too long for any room
+// the plot could leave beside a bar of its own asks for none; of labels whose rooms together the
+// plot cannot hold, the longest of the side of zero with fewer of them asks for its room across, where
+// it stands upright, else for none; the bars keep an eighth of the plot.)
+void VtChart::wertachseEinpassen() const
+{
+    QChart* c = diagramm();
+    const Art art = artVon(m_modell.Typ);
+    if (art == Art::Polar || art == Art::Torte || art == Art::Ring) return;
+    const bool quer = art == Art::Quer;
+    QValueAxis* w = nullptr;
+    for (QAbstractAxis* a : c->axes(quer ? Qt::Horizontal : Qt::Vertical))
+        if (auto* v = qobject_cast<QValueAxis*>(a); v && v->property(kWerte).isValid()) w = v;
+    const double laenge = quer ? c->plotArea().width() : c->plotArea().height();
+    if (!w || laenge <= 0) return;
+    const QPointF werte = w->property(kWerte).toPointF();
+    const QFontMetricsF fm(w->labelsFont());
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    const auto figur = [&](double v) { return fm.horizontalAdvance(deutsch.toString(v, 'f', 2)); };
+    // (Figures up the chart a line and a little apart, none wider than the values' own division's
+    // where the chart is narrow, which would cut them; across, neighbours a character apart.)
+    double breiteste = 0;
+    if (!quer) {
+        const QVariantList t = w->property(kTeilung).toList();
+        for (int i = 0; i <= t.value(2).toInt(); ++i)
+            breiteste = std::max(breiteste, figur(t.value(0).toDouble() + i * (t.value(1).toDouble() - t.value(0).toDouble()) / std::max(1, t.value(2).toInt())));
+    }
+    const auto lesbar = [&](const Teilung& t) {
+        if (t.schritte < 1 || t.bis <= t.von) return false;
+        if (!quer) {
+            const double breiter = std::max(figur(t.von), figur(t.bis));
+            if (breiter > breiteste + 0.01 && 4 * breiter > c->size().width()) return false;
+            return t.schritte == 1 || laenge / t.schritte >= 1.2 * fm.height();
+        }
+        const double schritt = (t.bis - t.von) / t.schritte;
+        for (int i = 0; i < t.schritte; ++i)
+            if ((figur(t.von + i * schritt) + figur(t.von + (i + 1) * schritt)) / 2 + fm.averageCharWidth() > laenge / t.schritte) return false;
+        return true;
+    };
+    // (Reaching further, each figure within its share of the width, which the axis would cut.)
+    const auto ungekuerzt = [&](const Teilung& t) {
+        if (!lesbar(t)) return false;
+        if (!quer) return true;
+        const double schritt = (t.bis - t.von) / t.schritte;
+        for (int i = 0; i <= t.schritte; ++i)
+            if (figur(t.von + i * schritt) > laenge / (t.schritte + 1)) return false;
+        return true;
+    };
+    Teilung schlicht;
+    if (quer) {
+        schlicht = querteilung(werte, laenge, lesbar, figur);
+    } else {
+        const QVariantList t = w->property(kTeilung).toList();
+        schlicht = {t.value(0).toDouble(), t.value(1).toDouble(), t.value(2).toInt()};
+    }
+    // Each figure's label: its value, and the room it takes beyond its end or point and between
+    // that and zero.
+    struct Raum {
+        double wert, jenseits, innen;
+        std::optional<std::pair<double, double>> quer;   // an upright one's room laid across
+    };
+    QList<Raum> raeume;
+    if (!m_marken.isEmpty()) {
+        double balkenbreite = 0.5;
+        int saetze = 1;
+        for (QAbstractSeries* s : c->series())
+            if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) balkenbreite = b->barWidth(), saetze = std::max<int>(1, int(b->count()));
+        // (Upright as the labels will stand: see wertmarkenSetzen.)
+        bool aufrecht = false;
+        if (!quer) {
+            QList<double> spalten;
+            double breiteste = 0;
+            for (const Wertmarke& m : m_marken) {
+                const bool balken = qobject_cast<QAbstractBarSeries*>(m.reihe);
+                const double x = balken ? m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze : m.punkt;
+                spalten << c->mapToPosition(QPointF(x, 0), m.reihe).x();
+                breiteste = std::max(breiteste, m.text->boundingRect().width());
+            }
+            std::sort(spalten.begin(), spalten.end());
+            double abstand = c->plotArea().width();
+            for (qsizetype i = 1; i < spalten.size(); ++i)
+                if (spalten[i] - spalten[i - 1] > 0.5) abstand = std::min(abstand, spalten[i] - spalten[i - 1]);
+            aufrecht = breiteste + luftUm(false, QFontMetricsF(m_marken.first().text->font())).width() > abstand;
+        }
+        const double rest = laenge / 6;   // what the bars keep at least
+        for (const Wertmarke& m : m_marken) {
+            if (m.wert == 0) continue;
+            const QSizeF g = m.text->boundingRect().size();
+            double abseits = kLuft;
+            if (auto* p = qobject_cast<QScatterSeries*>(m.reihe)) abseits += p->markerSize() / 2;
+            const bool balken = qobject_cast<QAbstractBarSeries*>(m.reihe);
+            // (An upright label without room is laid across: see wertmarkenSetzen. Inside its bar only
+            // where that is as broad as it.)
+            double dicke = std::numeric_limits<double>::infinity();   // its bar's breadth
+            if (balken) {
+                const double x = m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze, halb = balkenbreite / saetze / 2;
+                const QPointF a = c->mapToPosition(quer ? QPointF(0, x - halb) : QPointF(x - halb, 0), m.reihe);
+                const QPointF b = c->mapToPosition(quer ? QPointF(0, x + halb) : QPointF(x + halb, 0), m.reihe);
+                dicke = quer ? std::abs(b.y() - a.y()) : std::abs(b.x() - a.x());
+            }
+            const auto raum = [&](double ausdehnung, double quer) {
+                const double innen = !balken ? ausdehnung + 2 * abseits : quer <= dicke + 1 ? ausdehnung + 1 : std::numeric_limits<double>::infinity();
+                return std::pair{ausdehnung + abseits, innen};
+            };
+            std::optional<std::pair<double, double>> hoch, breit;
+            if (quer) {
+                if (g.width() + abseits + rest <= laenge) hoch = breit = raum(g.width(), g.height());
+            } else {
+                if (const double a = aufrecht ? g.width() : g.height(); a + abseits + rest <= laenge) hoch = raum(a, aufrecht ? g.height() : g.width());
+                if (g.height() + abseits + rest <= laenge) breit = raum(g.height(), g.width());
+            }
+            if (hoch) raeume << Raum{m.wert, hoch->first, hoch->second, hoch != breit ? breit : std::nullopt};
+            else if (breit) raeume << Raum{m.wert, breit->first, breit->second, std::nullopt};
+        }
+    }
+    const double lo = std::min(0.0, werte.x()), hi = std::max(0.0, werte.y());
+    const bool mitBalken = std::any_of(c->series().cbegin(), c->series().cend(), [](QAbstractSeries* s) { return qobject_cast<QAbstractBarSeries*>(s) != nullptr; });
+    const auto raumFuerAlle = [&](const Teilung& t) {
+        const double s = laenge / (t.bis - t.von);
+        // (The bars keep an eighth of the plot at least, however long the labels; lines and points,
+        // which need no length to read, a twelfth.)
+        if ((hi - lo) * s < laenge / (mitBalken ? 8 : 12)) return false;
+        return std::all_of(raeume.cbegin(), raeume.cend(), [&](const Raum& r) {
+            return ((r.wert > 0 ? t.bis - r.wert : r.wert - t.von) * s >= r.jenseits - 0.01) || std::abs(r.wert) * s >= r.innen - 0.01;
+        });
+    };
+    Teilung t = schlicht;
+    while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
+        // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
+        // own step to ten thousand times it.)
+        std::optional<Teilung> beste;
+        const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
+        const int zehner = int(std::floor(std::log10(grob)));
+        for (int k = zehner - 1; k <= zehner + 4; ++k)
+            for (const double f : {1.0, 2.0, 2.5, 5.0}) {
+                const double schritt = f * std::pow(10.0, k);
+                const double unten = std::floor(lo / schritt + 1e-9) * schritt;
+                for (int n = 1; n <= 5; ++n)
+                    for (int m = 0; m <= n; ++m) {
+                        const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
+                        if (v.bis < hi - schritt * 1e-9) continue;
+                        const double weite = v.bis - v.von;
+                        if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
+                        if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
+                        if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
+                    }
+            }
+        if (beste) {
+            t = *beste;
+            break;
+        }
+        // (None holds them all: the longest of the side of zero with fewer labels asks for its room
+        // across, or, laid across already, for none.)
+        const qsizetype plus = std::count_if(raeume.cbegin(), raeume.cend(), [](const Raum& r) { return r.wert > 0; });
+        const bool seite = plus == 0 || plus == raeume.size() ? raeume.first().wert > 0 : plus < raeume.size() - plus;
+        const auto laengste = std::max_element(raeume.begin(), raeume.end(), [&](const Raum& a, const Raum& b) {
+            return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
+        });
+        if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt};
+        else raeume.erase(laengste);
+    }
+    if (w->min() != t.von || w->max() != t.bis) w->setRange(t.von, t.bis);
+    if (w->tickCount() != t.schritte + 1) w->setTickCount(t.schritte + 1);
 }
 
 // Each series' colour and name (a pie's: each slice's), the names in the legend's font.
@@ -1425,11 +1601,16 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
         if (fern && w.linie)
             w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
     };
-    // Every other value before the zeros.
+    // Every other value before the zeros. A pie of nothing but zeros draws no slice: no label either,
+    // which would stand piled over an empty place.
     QList<const Wertmarke*> reihe;
     for (const Wertmarke& w : m_marken)
-        if (p->slices().value(w.punkt)) reihe << &w;
-        else w.text->setVisible(false);
+        if (p->slices().value(w.punkt) && p->sum() > 0) {
+            reihe << &w;
+        } else {
+            w.text->setVisible(false);
+            if (w.linie) w.linie->setVisible(false);
+        }
     std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return a->wert != 0 && b->wert == 0; });
     QList<const Wertmarke*> daneben;
     for (const Wertmarke* w : reihe) {
@@ -1490,15 +1671,17 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
 // axes; where its place is taken it moves on away from its value (or back, where the plot ends),
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
 // Where none of that leaves room, a label takes any free place in its own column or row: a bar's
-// further beyond its end, inside its bar or past its foot (never across its end), a point's anywhere
-// in its column; a polar chart's, where it is its spoke's one figure, beside its spoke's name in the
-// name's line or under a name below the circle (over one above it), or along its spoke led back to its
-// point by a line that crosses no name. They stay inside the plot area (a polar chart's anywhere round
-// its circle within the backdrop, below the legend), clear of the title, the legend and the axes'
-// labels, and nearer their own value than any other (a polar chart's nearer its own spoke, its line,
-// name and points, than any other and neither beside, under nor over another's name; a bar's in its
-// own bar's column and among its own category's bars); one without such a place is left out, a zero
-// before any other value. Upright labels each in a column that holds it keep apart by their columns.
+// further beyond its end or inside its bar (never across its end, nor past its foot on the other side
+// of zero), a point's anywhere in its column; a polar chart's, where it is its spoke's one figure,
+// beside its spoke's name in the name's line, no further from it than its own breadth, or under a
+// name below the circle (over one above it), or along its spoke led back to its point by a line that
+// crosses no name. They stay inside the plot area (a polar chart's anywhere round its circle within
+// the backdrop, below the legend), clear of the title, the legend and the axes' labels, and nearer
+// their own value than any other (a polar chart's nearer its own spoke, its line, name and points,
+// than any other, nearer its own point than another series' and neither beside, under nor over
+// another's name; a bar's in its own bar's column and among its own category's bars); one without
+// such a place is left out, a zero before any other value. Upright labels each in a column that holds
+// it keep apart by their columns.
 void VtChart::wertmarkenSetzen(bool nurNullen) const
 {
     // (What a call before placed counts for the call after it alone.)
@@ -1556,6 +1739,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         std::pair<double, double> spalte;   // across, its bar's column: to half the way to the next bar either side
         std::pair<double, double> gruppe;   // and its category's, among the others'
         double betrag;   // its value's size
+        bool negativ;    // and its sign
     };
     QList<Lage> lagen;
     QList<double> spalten;    // where the labels of an upright chart stand side by side
@@ -1598,7 +1782,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             r.moveCenter(anker);
             if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe, std::abs(w.wert)};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe, std::abs(w.wert), w.wert < 0};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -1615,9 +1799,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         double breiteste = 0, dickste = 0;
         for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width()), dickste = std::max(dickste, l.r.height());
         aufrecht = breiteste + luftUm(false, fm).width() > abstand;
-        // (One label to a column: a bar's, or a point's of a single line.)
-        if (constexpr double wenigstens = 2.5; aufrecht && (!linien || m_modell.zeilen() == 1) && abstand - dickste >= wenigstens)
-            spaltenLuft = std::min(kLuft, abstand - dickste - 0.01);
         const int reihen = linien ? std::max(1, m_modell.zeilen()) : 1;
         // Two lines' points of one column close together: the upper one's label above it, the
         // lower one's below, so that each stands nearer its own point than the other's.
@@ -1634,18 +1815,40 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             }
             for (qsizetype i = 0; i < lagen.size(); ++i) lagen[i].weg = wege[i];
         }
+        // (The lines whose figure in a column is no zero: a zero gives way to them, and takes no
+        // place beside them.)
+        QHash<int, QList<int>> figuren;
+        for (const Lage& l : lagen)
+            if (!l.null) figuren[l.punktNr] << l.satz;
+        for (QList<int>& f : figuren) std::sort(f.begin(), f.end());
         for (Lage& l : lagen) {
             QPointF anker = l.r.center();
             if (aufrecht) {
                 l.r = QRectF(QPointF(), l.r.size().transposed());
-                // The upright labels of several lines stand side by side at their point, as bars do
-                // (a bar's at its own bar).
-                if (linien) anker.rx() += (l.satz - (reihen - 1) / 2.0) * (l.r.width() + kLuft);
+                // The upright labels of several lines' figures stand side by side at their point, as
+                // bars do (a bar's at its own bar).
+                if (linien) {
+                    const QList<int> f = figuren.value(l.punktNr);
+                    const double nr = l.null ? l.satz - (reihen - 1) / 2.0 : f.indexOf(l.satz) - (f.size() - 1) / 2.0;
+                    anker.rx() += nr * (l.r.width() + kLuft);
+                }
                 l.quer = anker.x();
             }
             l.r.moveCenter(anker);
             if (l.weg.y() < 0) l.r.moveBottom(anker.y() - l.abseits);
             else l.r.moveTop(anker.y() + l.abseits);
+        }
+        // (The columns the labels stand in, one to each: between every two figures' labels side by
+        // side, a zero's left out, which gives way to every figure.)
+        if (aufrecht) {
+            QList<double> saeulen;
+            for (const Lage& l : lagen)
+                if (!l.null) saeulen << l.quer;
+            std::sort(saeulen.begin(), saeulen.end());
+            double eng = flaeche.width();
+            for (qsizetype i = 1; i < saeulen.size(); ++i)
+                if (saeulen[i] - saeulen[i - 1] > 0.5) eng = std::min(eng, saeulen[i] - saeulen[i - 1]);
+            if (constexpr double wenigstens = 2.5; eng - dickste >= wenigstens) spaltenLuft = std::min(kLuft, eng - dickste - 0.01);
         }
     }
     // Every other value before the zeros; neighbours one after the other, so that those too close
@@ -1665,7 +1868,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     QList<QRectF> ringe;
     bool mitRingen = false;
     // The title as it is drawn: the name it was given as markup, its blanks run together.
-    const QString titel = ui::ausHtml(c->title()).simplified();
+    const QString titel = titelAusHtml(c->title()).simplified();
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText().simplified() != titel) {
@@ -1788,11 +1991,11 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         }
     }
     // A label in the line of a name (at least half of it), nearer it than its own breadth, reads with
-    // it as one: beside it; and so does one under or over a name, its middle within the name's width,
-    // no further from it than a line.
+    // it as one: beside it; and so does one under or over a name, any part of it within the name's
+    // width, no further from it than a line.
     const auto aufEinerZeile = [](const QRectF& q, const QRectF& n) {
         return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1)
-               || (q.center().x() >= n.left() - 1 && q.center().x() <= n.right() + 1 && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + 1);
+               || (q.right() > n.left() - 1 && q.left() < n.right() + 1 && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + 1);
     };
     // (A name is read along its line: a label above or below it stands three times as far from it as
     // the same room beside it.)
@@ -1825,13 +2028,15 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     };
     // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
     // a series says what it says, and on it the nearest point of them): it must lie nearer that spoke
-    // than any other, and not beside another's name (unless the other's value of that series says the
-    // same), and, with more series and unless a line leads it back to its point, nearer its point than
-    // the other series' on its spoke (unless the two lie in one place or say the same).
+    // than any other, and not beside, under or over another's name (unless the other's value of that
+    // series says the same), and, with more series, nearer its point than the other series' on its
+    // spoke (unless the two lie in one place or say the same), a line leading it back or not: a reader
+    // takes a figure for the point it stands at. (`amNamen`: at its spoke's name, as the spoke's one
+    // figure, where the other series' points there are nothing.)
     QHash<int, int> wieOft;   // how many values say each text
     for (const QList<int>& reihe : std::as_const(wertTexte))
         for (const int t : reihe) ++wieOft[t];
-    const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool gefuehrt = false) {
+    const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool amNamen = false) {
         const qsizetype n = speichen.size();
         if (l.punktNr >= n) return false;
         const int text = wertText(l.satz, l.punktNr);
@@ -1845,10 +2050,10 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                     const Speiche& o = std::as_const(speichen)[k];
                     if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || naeherAls(q, o, eigen + 0.51))) return false;
                 }
-            if (gefuehrt) return true;
             const double punktNah = abstand(q, l.punkt);
             for (const auto& [i, p] : s.punkte)
-                if (i != l.satz && QLineF(p, l.punkt).length() > 1 && abstand(q, p) <= punktNah + 0.51) return false;
+                if (i != l.satz && !(amNamen && m_modell.Werte[i].value(l.punktNr) == 0) && QLineF(p, l.punkt).length() > 1 && abstand(q, p) <= punktNah + 0.51)
+                    return false;
             return true;
         }
         std::vector<double> zu(n);
@@ -1867,10 +2072,11 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                     if (k != rj && wertText(ri, int(k)) != text
                         && (zu[k] <= zu[rj] + 0.51 || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
                         return false;
-                if (gefuehrt) continue;
                 const double punktNah = abstand(q, rp);
                 for (const auto& [i, p] : s.punkte)
-                    if (i != ri && QLineF(p, rp).length() > 1 && wertText(i, int(rj)) != text && abstand(q, p) <= punktNah + 0.51) return false;
+                    if (i != ri && !(amNamen && m_modell.Werte[i].value(int(rj)) == 0) && QLineF(p, rp).length() > 1 && wertText(i, int(rj)) != text
+                        && abstand(q, p) <= punktNah + 0.51)
+                        return false;
             }
         }
         return true;
@@ -1883,32 +2089,49 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (!l.balken.isEmpty()) alleBalken << &l;
     // A bar's label reads as the bar whose end is nearest to it: nearer its own bar's end than any
     // other bar's end (or a combination's point), even one that says the same, unless the two lie in
-    // one place. It stands beyond its bar's end, or inside its bar (or past its foot where neither
-    // leaves room), there nearer its bar than any other bar's end; never across the end, where it
-    // reads as neither. Rather none than one a reader takes for another bar's. (`balken`: the bars it
-    // may come across, all or those of a strip it is tried in.)
+    // one place. It stands beyond its bar's end, or inside its bar (one as broad as it at least), there
+    // nearer its bar than any other bar's end; never across the end, where it reads as neither, nor
+    // past its foot, on the other side of zero, where a gain's figure reads as a loss and a loss's as
+    // a gain. Rather none than one a
+    // reader takes for another bar's. (`balken`: the bars it may come across, all or those of a strip
+    // it is tried in.)
     const auto amBalken = [&](const QRectF& q, const Lage& l, const QList<const Lage*>& balken) {
         double eigen = abstand(q, l.punkt);
         if (l.fuss && !l.null) {
             const Stand s = stand(q, l);
-            if (s == Stand::UeberDemEnde || s == Stand::UeberDemFuss) return false;
+            if (s == Stand::UeberDemEnde || s == Stand::UeberDemFuss || s == Stand::HinterDemFuss) return false;
+            // (Inside a bar narrower than it, its bar runs through it as a stroke.)
+            if (const bool hoch = std::abs(l.weg.y()) > 0.5; s == Stand::Innen && (hoch ? q.width() : q.height()) > (hoch ? l.balken.width() : l.balken.height()) + 1)
+                return false;
             if (s != Stand::Jenseits) eigen = abstandZwischen(q, l.balken);
         }
-        // (Nor among the next column's bars, where it reads as one of theirs.)
+        // (Nor among the next column's bars, where it reads as one of theirs; a zero's, whose bar draws
+        // nothing, nor nearer another bar of its category across than its own, where it reads as that
+        // one's.)
         if (l.fuss) {
             const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
             if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
+            if (l.null && std::any_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+                    return &o != &l && o.fuss && o.punktNr == l.punktNr && std::abs(o.quer - mitte) <= std::abs(l.quer - mitte) + 0.01;
+                }))
+                return false;
         }
-        // Nor a bar's label across another bar, where it reads as that one's (a pixel of its edge
-        // aside). A zero's bar draws nothing, a zero's point lies on the axis: its label on
-        // another bar at all would read as that bar's.
-        if ((l.fuss || l.null) && std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
+        // Nor a label across another bar, where it reads as that one's (a pixel of its edge aside;
+        // a combination's point's too). A zero's bar draws nothing, a zero's point lies on the
+        // axis: its label on another bar at all would read as that bar's.
+        if (std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
                 return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
             }))
             return false;
         // Horizontal bars are read along their rows: a label beyond its bar's end reads as the bar
-        // whose row, from its end on, runs nearest to it, however far along the row it stands.
+        // whose row, from its end on, runs nearest to it. It stands beside its end, no further from
+        // it than its own breadth and a word (where two labels of a row stand one after the other),
+        // within its own row where the row holds a line: further along, or across two rows, a reader
+        // follows no row to it.
         if (quer && l.fuss && !l.null && stand(q, l) == Stand::Jenseits) {
+            const double weiter = l.weg.x() > 0 ? q.left() - l.punkt.x() : l.punkt.x() - q.right();
+            if (weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+            if (l.gruppe.second - l.gruppe.first >= q.height() && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
             // (How far it lies from a bar's row: from the line along it, from the bar's end on.)
             const auto zurZeile = [&](const Lage& o) {
                 const double dx = o.weg.x() > 0 ? std::max(0.0, o.punkt.x() - q.right()) : std::max(0.0, q.left() - o.punkt.x());
@@ -1920,22 +2143,43 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             });
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
-        // nothing, nor one shorter than a pixel: its end is no place another value's label reads
-        // as.)
+        // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
+        // as; a combination's point's label it is, where that bar's own label reads as it.)
         const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
         return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
-            return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null)
+            return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null && (l.fuss || o.null))
                    && abstand(q, o.punkt) <= eigen + 0.5;
         });
     };
+    // A figure's label stands on its own side of zero: a gain's never below the zero line, among the
+    // losses, a loss's never above it (a bar's never past its foot: see `amBalken`); but a point's
+    // whose way another line's point close above it (below it) turned, which stands below (above) it.
+    const double nullinie = !quer && !polar && !c->series().isEmpty() ? c->mapToPosition(QPointF(0, 0), c->series().first()).y() : 0;
+    const auto gewendet = [](const Lage& l) { return !l.fuss && (l.weg.y() > 0) != l.negativ; };
+    const auto seinerSeite = [&](const QRectF& q, const Lage& l) {
+        return quer || polar || l.null || gewendet(l) || (l.negativ ? q.top() >= nullinie - 0.5 : q.bottom() <= nullinie + 0.5);
+    };
+    // A point's label at the plot's edge, wider than the room its column leaves it there, stands flush
+    // with the edge over or under its point: no other column lies that way.
+    const auto amRand = [&](double links, double rechts, const Lage& l) {
+        return (links <= innen.left() + 0.5 || rechts >= innen.right() - 0.5) && links <= l.punkt.x() && rechts >= l.punkt.x();
+    };
     const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
         if (polar) return anSpeiche(q, l);
+        if (!seinerSeite(q, l)) return false;
         if (!linien) return amBalken(q, l, alleBalken);
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
         const double eigen = std::abs(x - l.quer);
         const auto n = std::lower_bound(anker.begin(), anker.end(), x);
         for (auto i : {n - 1, n})
-            if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
+            if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen && !amRand(q.left(), q.right(), l)) return false;
+        // (A zero's, which stands aside from its place beside the figures, nearer its own column's
+        // point than the next column's: else it reads as that one's.)
+        if (l.null && std::abs(l.weg.y()) > 0.5 && !amRand(q.left(), q.right(), l)
+            && std::any_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+                   return std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= std::abs(l.punkt.x() - x);
+               }))
+            return false;
         // The points of lines stand apart up and down as well: nearer its own than any other, the
         // other lines' in its column too, unless the two points lie in one place, where either
         // label reads as both (upright labels side by side too, where one above the other point
@@ -2093,12 +2337,17 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     // nearer its own column.
     const auto amPunkt = [&](const QRectF& q, const Lage& l) {
         if (polar) return anSpeiche(q, l);
+        if (!seinerSeite(q, l)) return false;
         const double eigen = abstand(q, l.punkt);
         const double x = q.center().x(), eigenX = std::abs(x - l.punkt.x());
-        for (const Lage& o : lagen)
-            if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) return false;
+        // (A zero's bar, beside a combination's line, draws nothing: it bounds no point's column.)
+        if (!amRand(q.left(), q.right(), l))
+            for (const Lage& o : lagen)
+                if (!(o.fuss && o.null) && std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) return false;
+        // (Nor on a bar, where it reads as that bar's.)
+        if (std::any_of(alleBalken.cbegin(), alleBalken.cend(), [&](const Lage* o) { return o->balken.adjusted(1, 1, -1, -1).intersects(q); })) return false;
         return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-            return QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+            return !(o.fuss && o.null) && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
         });
     };
     // (A marker is round: a label's corner may come nearer its square than its side.)
@@ -2223,7 +2472,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             QRectF q(QPointF(), g);
             q.moveCenter(mitte + QPointF(std::sin(w), -std::cos(w)) * r0);
             const bool gefuehrt = abstand(q, l.punkt) > l.abseits + zeilenhoehe;
-            if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !anSpeiche(q, l, gefuehrt)) continue;
+            if (!drinnen.contains(q) || abstand(q, l.punkt) < kLuft - 0.01 || !anSpeiche(q, l)) continue;
             spur.orte.push_back({q, gefuehrt});
             return true;
         }
@@ -2278,7 +2527,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                 tot += nie(u);
                 continue;
             }
-            if (u.liest < 0) u.liest = anSpeiche(u.q, l, u.gefuehrt) ? 1 : 0;
+            if (u.liest < 0) u.liest = anSpeiche(u.q, l, art == 1) ? 1 : 0;
             if (u.liest == 1 && auch(u)) return &u;
             tot += nie(u);
         }
@@ -2304,17 +2553,24 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             for (int i = 0; i < m_modell.zeilen() && allein; ++i)
                 allein = i == l.satz || m_modell.Werte[i].value(l.punktNr) == 0 || wertText(i, l.punktNr) == wertText(l.satz, l.punktNr);
             if (allein && l.punktNr < speichen.size() && speichen[l.punktNr].name) {
-                // (In a line of the name, before or after it, or under a name below the circle (over
-                // one above it), where the two read as one.)
+                // (In a line of the name, before or after it, no further from it than its own breadth,
+                // or under a name below the circle (over one above it) within a line, where the two
+                // read as one; the nearest first.)
                 const auto amNamen = [&] {
                     const QRectF name = *speichen[l.punktNr].name;
                     const bool unten = name.center().y() > mitte.y();
+                    const double nah = kLuft + zeilenhoehe;
                     std::vector<Umher> v;
-                    for (const QPointF& s : rundum(name, g, 0, kLuft + zeilenhoehe))
+                    for (const QPointF& s : rundum(name, g, 0, nah))
                         if (const QRectF q(name.topLeft() + s, g);
                             (q.center().y() >= name.top() && q.center().y() <= name.bottom())
                             || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
-                            v.push_back({q, m_modell.zeilen() > 1});
+                            v.push_back({q, false});
+                    // (Further along the line two pixels at a time: a place free there with a little
+                    // room to spare is found so.)
+                    for (double luecke = std::floor(nah) + 1; luecke <= g.width(); luecke += 2)
+                        for (const double dx : {-g.width() - luecke, name.width() + luecke})
+                            for (double dy = std::ceil(-g.height() / 2); dy <= name.height() - g.height() / 2; dy += 2) v.push_back({QRectF(name.topLeft() + QPointF(dx, dy), g), false});
                     return v;
                 };
                 if (const Umher* u = umherFrei(l, 1, amNamen, immer)) return {u->q, false};
@@ -2346,6 +2602,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (gruendlich && !l.fuss && !l.null) {
             double links = -std::numeric_limits<double>::infinity(), rechts = -links;
             for (const Lage& o : lagen) {
+                if (o.fuss && o.null) continue;
                 const double dx = o.punkt.x() - l.punkt.x();
                 if (dx < -0.5) links = std::max(links, dx / 2);
                 else if (dx > 0.5) rechts = std::min(rechts, dx / 2);
@@ -2362,9 +2619,13 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             const double xVon = std::max(innen.left(), l.punkt.x() + links - g.width() / 2);
             double xBis = innen.right() - g.width() + 0.01;
             while (xBis > xVon && xBis + g.width() / 2 >= l.punkt.x() + rechts) xBis -= 0.5;
-            const QList<double> xs = stellen(xVon, xBis, {innen.right() - g.width(), l.punkt.x() + l.abseits, l.punkt.x() - l.abseits - g.width()});
-            const QList<double> ys = stellen(innen.top(), innen.bottom() - g.height() + 0.01,
-                                             {innen.bottom() - g.height(), l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
+            QList<double> xs = stellen(xVon, xBis, {innen.right() - g.width(), l.punkt.x() + l.abseits, l.punkt.x() - l.abseits - g.width()});
+            for (const double x : {innen.left(), innen.right() - g.width()})
+                if (amRand(x, x + g.width(), l) && !xs.contains(x)) xs << x;
+            // (Up and down on its own side of zero.)
+            const double yVon = l.negativ && !gewendet(l) ? std::max(innen.top(), nullinie) : innen.top();
+            const double yBis = l.negativ || gewendet(l) ? innen.bottom() - g.height() : std::min(innen.bottom(), nullinie) - g.height();
+            const QList<double> ys = stellen(yVon, yBis + 0.01, {yBis, l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
             // A column holds a few hundred thousand such places, and a label that finds none tries
             // them all: the places that cannot read as its point's are passed over by the line and
             // by the row before any is measured against the texts and the lines. Across, a place
@@ -2376,15 +2637,16 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             QList<bool> spalteGeht(xs.size(), true);
             for (qsizetype ix = 0; ix < xs.size(); ++ix) {
                 const double x = QRectF(QPointF(xs[ix], 0), g).center().x(), eigenX = std::abs(x - l.punkt.x());
+                if (amRand(xs[ix], xs[ix] + g.width(), l)) continue;
                 for (const Lage& o : lagen)
-                    if (std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) {
+                    if (!(o.fuss && o.null) && std::abs(o.punkt.x() - l.punkt.x()) > 0.5 && std::abs(o.punkt.x() - x) <= eigenX) {
                         spalteGeht[ix] = false;
                         break;
                     }
             }
             QList<double> darueberDarunter;   // the other points straight above or below its own
             for (const Lage& o : lagen)
-                if (o.punkt.x() == l.punkt.x() && QLineF(o.punkt, l.punkt).length() > 1) darueberDarunter << o.punkt.y();
+                if (!(o.fuss && o.null) && o.punkt.x() == l.punkt.x() && QLineF(o.punkt, l.punkt).length() > 1) darueberDarunter << o.punkt.y();
             const auto hoehe = [](double y, double oben, double unten) { return std::abs(y - std::clamp(y, oben, unten)); };
             struct Ort {
                 double d;
@@ -2424,27 +2686,33 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             return !frei.isEmpty() && passt(frei) && ohneStrich(frei) ? frei : QRectF();
         };
         r = versuchen(start);
-        // The way is all taken, or leads nowhere nearer its own value than any other: a little
-        // aside, a sixth of the label's breadth at a time, up to twice its breadth, wherever it
-        // still reads as its value's (beside two bars side by side, off the other one's end).
+        // The way is all taken, or leads far from its value, or nowhere nearer its own value than any
+        // other: a little aside, a sixth of the label's breadth at a time, up to twice its breadth,
+        // wherever it still reads as its value's (beside two bars side by side, off the other one's
+        // end), where that leaves it nearer its value: a step aside costs twice a step along its way
+        // (back into its bar, as in `freierPlatz`, half as much again).
+        const auto entlang = [&](const QRectF& q) {
+            const double w = QPointF::dotProduct(q.center() - start.center(), l.weg);
+            return w >= 0 ? w : -1.5 * w;
+        };
+        double kosten = r.isEmpty() ? std::numeric_limits<double>::infinity() : entlang(r);
         const QPointF seite(-l.weg.y(), l.weg.x());
         const double schritt = std::max(1.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 6);
-        for (int k = 1; r.isEmpty() && k <= 12; ++k) {
+        for (int k = 1; k <= 12 && 2 * k * schritt < kosten && (l.fuss || r.isEmpty()); ++k) {
             bool imPlot = false;
             for (const int vorzeichen : {1, -1}) {
                 const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
                 if (!drinnen.contains(daneben)) continue;
                 imPlot = true;
                 if (!passt(daneben)) continue;
-                r = versuchen(daneben);
-                if (!r.isEmpty()) break;
+                if (const QRectF d = versuchen(daneben); !d.isEmpty() && entlang(d) + 2 * k * schritt < kosten) r = d, kosten = entlang(d) + 2 * k * schritt;
             }
             if (!imPlot) break;
         }
         // Still none for a bar's label: every place in its own bar's column, beyond its end up to the
-        // plot's edge, back into its bar down to its foot, and only then past its foot; straight at
-        // its end first, then aside, the nearest to its end first (going back costing more than
-        // going on, aside more than either).
+        // plot's edge and back into its bar down to its foot (never past it, on the other side of
+        // zero); straight at its end first, then aside, the nearest to its end first (going back
+        // costing more than going on, aside more than either).
         if (r.isEmpty() && gruendlich && l.fuss && !l.null) {
             const double laenge = std::abs(l.weg.x()) * g.width() + std::abs(l.weg.y()) * g.height();
             const double fuss = QPointF::dotProduct(*l.fuss - l.punkt, l.weg);
@@ -2461,7 +2729,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             // side of the end.)
             if (quer)
                 for (double w = -1; w > -laenge && w >= std::max(fuss, lo) - 0.01; w -= 2) wege.push_back({2 * laenge + std::abs(w), w});
-            for (double w = fuss - laenge - l.abseits; w >= lo - 0.01; w -= 2) wege.push_back({1e4 + (fuss - laenge - w), w});
             std::stable_sort(wege.begin(), wege.end());
             // (Aside a pixel at a time, finer where its column is narrow: bars of a few pixels side by
             // side; straight at its end before aside.)
@@ -2679,6 +2946,15 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     // (Where another value found no place, the zeros give way all the same, and need none.)
     const bool nullenOhne = std::any_of(plaetze.cbegin(), plaetze.cbegin() + echte, [](const Platz& p) { return p.r.isEmpty(); });
     for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
+    // The zeros of a category's bars all or none: two "0,00" over three bars of nothing tell no one
+    // which of them they are.
+    {
+        QSet<int> ohne;
+        for (qsizetype i = echte; i < lagen.size(); ++i)
+            if (lagen[i].fuss && plaetze[i].r.isEmpty()) ohne.insert(lagen[i].punktNr);
+        for (qsizetype i = echte; i < lagen.size(); ++i)
+            if (lagen[i].fuss && ohne.contains(lagen[i].punktNr)) plaetze[i] = {};
+    }
 
     for (qsizetype i = 0; i < lagen.size(); ++i) {
         const Lage& l = lagen[i];
@@ -2717,7 +2993,7 @@ Modell VtChart::gezeichnet() const
     m.Werte.clear();
     m.Kategorien.clear();
     QChart* c = diagramm();
-    m.Titel = ui::ausHtml(c->title());
+    m.Titel = titelAusHtml(c->title());
     m.Legende = !m_legende.isEmpty();
     const auto name = [](const QString& t) {
         const QString n = kategorieVonAchse(t);

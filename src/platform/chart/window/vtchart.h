@@ -74,6 +74,8 @@ private:
     void namenAnlegen(QChart* c);
     void namenSetzen() const;
     void zeilennamenSetzen() const;
+    // The amount axis's range and steps: see the definition.
+    void wertachseEinpassen() const;
     void speichenAnlegen(QChart* c);
     void speichenSetzen() const;
     int ringeSetzen(bool marken) const;
