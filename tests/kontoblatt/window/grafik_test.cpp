@@ -1080,6 +1080,8 @@ TEST(VtChart, EverySeriesOfACombinationHasItsOwnColour)
                 if (auto* r = dynamic_cast<QGraphicsRectItem*>(i); r && r->isVisible() && r->parentItem() == c.diagramm() && r->rect().width() < 20 && r->rect().width() > 0)
                     farben << r->brush().color();
             const QString art = QStringLiteral("%1 mit %2 Reihen").arg(chart::Diagrammtypen().value(typ)).arg(zeilen);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("kombination_%1_%2.png").arg(typ).arg(zeilen)));
             if (farben.size() != zeilen) fehler << QStringLiteral("%1: %2 Marken in der Legende").arg(art).arg(farben.size());
             for (qsizetype a = 0; a < farben.size(); ++a)
                 for (qsizetype b = a + 1; b < farben.size(); ++b)
