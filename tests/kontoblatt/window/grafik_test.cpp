@@ -1053,6 +1053,43 @@ TEST(VtChart, CrowdedUprightLabelsShowAsManyAsTheRowHolds)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// A combination's bars and its line, and their entries in the legend: each series in a colour of its
+// own, or the legend cannot tell the previous year's bars from the change's line.
+TEST(VtChart, EverySeriesOfACombinationHasItsOwnColour)
+{
+    QStringList fehler;
+    for (const int typ : {8, 9})
+        for (const int zeilen : {2, 3, 6}) {
+            chart::Modell m;
+            m.Typ = typ;
+            m.Legende = true;
+            m.Kategorien = {"8000", "8100", "4000"};
+            for (int k = 0; k < zeilen; ++k) {
+                m.Reihen << QStringLiteral("Reihe %1").arg(k + 1);
+                m.Werte << QList<double>{1000.0 * (k + 1), 500.0, -250.0 * k};
+            }
+            chart::VtChart c;
+            c.resize(600, 300);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(m);
+            QApplication::processEvents();
+            // (The legend's marks in the chart's colours, one for each series.)
+            QList<QColor> farben;
+            for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                if (auto* r = dynamic_cast<QGraphicsRectItem*>(i); r && r->isVisible() && r->parentItem() == c.diagramm() && r->rect().width() < 20 && r->rect().width() > 0)
+                    farben << r->brush().color();
+            const QString art = QStringLiteral("%1 mit %2 Reihen").arg(chart::Diagrammtypen().value(typ)).arg(zeilen);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("kombination_%1_%2.png").arg(typ).arg(zeilen)));
+            if (farben.size() != zeilen) fehler << QStringLiteral("%1: %2 Marken in der Legende").arg(art).arg(farben.size());
+            for (qsizetype a = 0; a < farben.size(); ++a)
+                for (qsizetype b = a + 1; b < farben.size(); ++b)
+                    if (farben[a] == farben[b]) fehler << QStringLiteral("%1: zwei Reihen in %2").arg(art, farben[a].name());
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // Horizontal bars in rows lower than a line, their names switched off with the labels: no row shows
 // a name, so none of them takes its value's label with it; each value, gains and losses by turns,
 // has its label at its bar's end, or in a narrower chart wherever its row has room.

@@ -319,20 +319,35 @@ Teilung querteilung(const QPointF& werte, double breite, const std::function<boo
 void farbenVerteilen(QChart* c)
 {
     constexpr int kThema = 5;
+    // The theme's own colours in their order, as it gives them to the sets of a chart's first series.
+    static const QList<QColor> thema = [] {
+        QChart probe;
+        auto* b = new QBarSeries;
+        for (int k = 0; k < kThema; ++k) b->append(new QBarSet(QString()));
+        probe.addSeries(b);
+        QList<QColor> r;
+        for (QBarSet* set : b->barSets()) r << set->color();
+        return r;
+    }();
     int i = 0;
-    const auto weitere = [&]() -> std::optional<QColor> {
+    // (The theme counts a chart's series, not its bar sets: a combination's line after two bar sets
+    // would take the second set's colour. Each set and series its own, in their order.)
+    const auto weitere = [&](const QColor& jetzt) -> std::optional<QColor> {
         const int n = i++ - kThema;
-        if (n < 0) return std::nullopt;
+        if (n < 0) {
+            if (i - 1 < thema.size() && thema[i - 1] != jetzt) return thema[i - 1];
+            return std::nullopt;
+        }
         return QColor::fromHsv(int(std::fmod(17 + n * 137.508, 360)), n % 3 == 1 ? 140 : 215, (n / 3) % 2 ? 160 : 230);
     };
     for (QAbstractSeries* s : c->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             for (QBarSet* set : b->barSets())
-                if (const auto f = weitere()) set->setColor(*f), set->setBorderColor(f->darker(120));
+                if (const auto f = weitere(set->color())) set->setColor(*f), set->setBorderColor(f->darker(120));
         } else if (auto* a = qobject_cast<QAreaSeries*>(s)) {
-            if (const auto f = weitere()) a->setColor(*f), a->setBorderColor(f->darker(120));
+            if (const auto f = weitere(a->color())) a->setColor(*f), a->setBorderColor(f->darker(120));
         } else if (auto* x = qobject_cast<QXYSeries*>(s)) {
-            if (const auto f = weitere()) x->setColor(*f);
+            if (const auto f = weitere(x->color())) x->setColor(*f);
         }
     }
 }
