@@ -2214,9 +2214,14 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             g->grab().save(QDir(ordner).filePath("grafik1_werte.png"));
         // A pie of the twelve months: the thin slices' labels apart and off the legend's months.
-        for (const char* stil : {"2D Pie", "2D Line"}) {
+        // Horizontal bars of both series: each label by its own bar's end, each with room shown.
+        for (const char* stil : {"2D Pie", "2D Line", "2D Horizontal Bar"}) {
             stilWaehlen(g->Combo1[1], stil);
-            fehler << wertmarken::fehler(g->VtChart1, QStringLiteral("Grafik1 ") + stil);
+            const QString wo = QStringLiteral("Grafik1 ") + stil;
+            if (QByteArray(stil) == "2D Horizontal Bar")
+                fehler << wertmarken::fehler(g->VtChart1, wo, false) << wertmarken::ohneMarkeTrotzPlatz(g->VtChart1, wo) << zuordnung(*g->VtChart1, wo);
+            else
+                fehler << wertmarken::fehler(g->VtChart1, wo);
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 g->grab().save(QDir(ordner).filePath(QStringLiteral("grafik1_werte_%1.png").arg(QString::fromUtf8(stil).replace(' ', '_'))));
         }
