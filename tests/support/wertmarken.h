@@ -76,6 +76,8 @@ inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild:
     return plot;
 }
 
+inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo);
+
 // What is wrong with the labels of `c`, one line each; `wo` names the chart. With `alle` false a
 // value may go without its label (a chart too crowded for all of them), never with one in part;
 // with `nullen` a zero may (one that has no place nearer its own bar than another's).
@@ -140,7 +142,7 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
             if (texte[a].rechteck.adjusted(-kLuft, -kLuft, kLuft, kLuft).intersects(texte[b].rechteck))
                 r << QStringLiteral("%1: \"%2\" an oder über \"%3\"").arg(wo, texte[a].text, texte[b].text);
         }
-    return r;
+    return r + anFremdemEnde(c, wo);
 }
 
 // The bars of each bar set as laid out, on the chart's picture (its top left at 0, 0), column by
@@ -175,6 +177,48 @@ inline QList<QList<QRectF>> balken(QChart* d, int spalten)
 inline double abstand(const QRectF& q, const QPointF& p)
 {
     return std::hypot(p.x() - std::clamp(p.x(), q.left(), q.right()), p.y() - std::clamp(p.y(), q.top(), q.bottom()));
+}
+
+// A horizontal bar's label reads as the figure of the bar whose end lies nearest to it, wherever it
+// stands (beyond the end, beside the bar or on it): the ends of a category's bars stand a few pixels
+// apart across, and a label nearer another bar's end than its own reads as that one's. Each label
+// belongs to the nearest end of its value; one line for each label that lies as near another value's
+// end (of a bar that draws something, not in the same place) as its own.
+inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c->diagramm();
+    const chart::Modell& m = c->modell();
+    auto* reihe = qobject_cast<QHorizontalBarSeries*>(d->series().value(0));
+    if (!reihe) return r;
+    const QList<QList<QRectF>> saetze = balken(d, m.spalten());
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    struct Ende {
+        QPointF p;
+        QString text;
+        bool sichtbar;
+    };
+    QList<Ende> enden;
+    for (qsizetype k = 0; k < saetze.size() && k < m.zeilen(); ++k)
+        for (qsizetype j = 0; j < saetze[k].size(); ++j) {
+            const QRectF& b = saetze[k][j];
+            const double v = m.Werte[k].value(j);
+            enden << Ende{QPointF(v >= 0 ? b.right() : b.left(), b.center().y()), deutsch.toString(v, 'f', 2), v != 0 && b.width() >= 1};
+        }
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    for (QGraphicsItem* i : d->scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i);
+        if (!t || !t->isVisible()) continue;
+        const QRectF q = t->sceneBoundingRect().translated(-null);
+        qsizetype eigen = -1;
+        for (qsizetype k = 0; k < enden.size(); ++k)
+            if (enden[k].sichtbar && enden[k].text == t->text() && (eigen < 0 || abstand(q, enden[k].p) < abstand(q, enden[eigen].p))) eigen = k;
+        if (eigen < 0) continue;
+        for (const Ende& o : enden)
+            if (o.sichtbar && o.text != t->text() && QLineF(o.p, enden[eigen].p).length() > 1 && abstand(q, o.p) < abstand(q, enden[eigen].p) + 0.5)
+                r << QStringLiteral("%1: \"%2\" so nahe am Ende von %3 wie am Ende seines Balkens").arg(wo, t->text(), o.text);
+    }
+    return r;
 }
 inline double abstand(const QRectF& q, const QRectF& b)
 {
@@ -316,9 +360,9 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // anywhere in its own bar's column (its middle nearer its own bar than any other) beyond the bar's end
 // or inside the bar where that is as broad as it (a horizontal bar's beside it too, above or below it
 // in its row, across its end), never across its end nor past its foot, nearer its own bar than any
-// other bar's end (a horizontal bar's beyond its end: within its row where that holds a line, no
-// further from the end than its own breadth and a word, nearer its own row from its end on than any
-// other's), on no other bar. A
+// other bar's end (a horizontal bar's nearer its own bar's end wherever it stands, and beyond its end
+// within its row where that holds a line, no further from the end than its own breadth and a word),
+// on no other bar. A
 // point's (a line's, an area's, a step's, an XY chart's): a place anywhere in its own column on its
 // own side of zero (at the plot's edge flush with it over or under its point), off its marker, nearer
 // its own point than any other. A polar chart's: a place all
@@ -456,13 +500,6 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
         }
     }
     const double zeilenraum = 4 + fm.height() - reserve;
-    // How far a rectangle lies from a horizontal bar's row, from its end on; a bar that draws nothing (a
-    // zero, or shorter than a pixel), whose end is no place another value's label reads as.
-    const auto zurZeile = [](const QRectF& q, const Ende& o) {
-        const double dx = o.wert >= 0 ? std::max(0.0, o.ende.x() - q.right()) : std::max(0.0, q.left() - o.ende.x());
-        return std::hypot(dx, std::max({0.0, q.top() - o.ende.y(), o.ende.y() - q.bottom()}));
-    };
-    const auto unsichtbar = [&](const Ende& o) { return o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1); };
     // The lines the chart draws (a line's, an area's edge, a step's): a label a line runs through is
     // hard to read, and one at a point takes a place no line crosses where its column has one.
     QList<QLineF> striche;
@@ -591,21 +628,14 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                         // bar's beyond its end in its row, however far along; across its end only beside
                         // its bar, on no part of it.)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
-                        if (quer && w >= 0) {
-                            // (Within its row, where that holds a line.)
-                            if (zeilenhoehe >= g.height()
-                                && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))
-                                continue;
-                            const double eigen = zurZeile(q, e);
-                            const bool leer = frei(q);
-                            platz = leer && std::none_of(enden.begin(), enden.end(), [&](const Ende& o) {
-                                return QLineF(o.ende, e.ende).length() > 1 && !unsichtbar(o) && zurZeile(q, o) <= eigen + 0.5 + reserve;
-                            });
-                            fremd += leer && !platz;
-                            if (platz) break;
+                        // (Within its row, where that holds a line.)
+                        if (quer && w >= 0 && zeilenhoehe >= g.height()
+                            && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))
                             continue;
-                        }
-                        const double eigen = w < 0 ? abstand(q, e.balken) : abstand(q, e.ende);
+                        // (A horizontal bar's wherever it stands nearer its own end than any other:
+                        // in line with its bar beyond the row's longest bar too, where the shorter
+                        // ones' ends lie further back.)
+                        const double eigen = w < 0 && !quer ? abstand(q, e.balken) : abstand(q, e.ende);
                         if ((platz = frei(q) && naeher(q, eigen))) break;
                     }
                 }

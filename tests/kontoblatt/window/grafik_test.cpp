@@ -182,9 +182,10 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 // Each value label shown reads the value of the point it stands at. A line's or an XY chart's: the
 // point nearest to it. A bar's: its own bar, which it stands beyond the end of or inside (one as broad
 // as it), never across its end or its foot nor past its foot (on the other side of zero, where a gain's
-// figure reads as a loss), nearer to it (inside: to the bar) than to any other bar's end or point, in
-// its own bar's column among its category's bars; a horizontal bar's beyond its end no further from it
-// than its own breadth and a word. A pie's: the slice a line leads back to
+// figure reads as a loss), nearer to it (inside: to the bar; a horizontal bar's label wherever it
+// stands: to its bar's end) than to any other bar's end or point, in its own bar's column among its
+// category's bars; a horizontal bar's beyond its end no further from it than its own breadth and a
+// word. A pie's: the slice a line leads back to
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
 // points) nearer than any other, under or over no other spoke's name, and with more series its own
 // point nearer than the other series' on its spoke (a line leading it back to its point or not); a line
@@ -274,20 +275,14 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         };
         // How near it reads as the value of point k: as its own, inside or beside its bar (not beyond
         // its end) at the bar itself; as another's, at its end or point; led back by a line, along it.
-        // A horizontal bar's label beyond its bar's end is read along the rows: as the bar whose row,
-        // from its end on, runs nearest to it, however far along it stands.
-        const auto zeilenweise = [&](qsizetype k) { return quer && k < enden && !von && punkte[k].second != 0 && lage(k) == Lage::Jenseits; };
-        const auto zurZeile = [&](qsizetype k) {
-            const QPointF& p = punkte[k].first;
-            return wertmarken::abstand(rt, QLineF(p, p + QPointF(punkte[k].second >= 0 ? 1e5 : -1e5, 0)));
-        };
+        // A horizontal bar's label is read by the bars' ends wherever it stands: the ends of a
+        // category's bars lie a few pixels apart across, and a label reads as the nearest.
         const auto naehe = [&](qsizetype k) {
             const QPointF& p = punkte[k].first;
             return von ? QLineF(*von, p).length() : abstand(rt, p);
         };
         const auto eigeneNaehe = [&](qsizetype k) {
-            if (zeilenweise(k)) return zurZeile(k);
-            if (k < enden && !von && punkte[k].second != 0 && lage(k) != Lage::Jenseits) {
+            if (k < enden && !von && punkte[k].second != 0 && lage(k) != Lage::Jenseits && !quer) {
                 const QRectF b = saetze.value(k / spalten).value(k % spalten);
                 return std::hypot(std::max({0.0, b.left() - rt.right(), rt.left() - b.right()}), std::max({0.0, b.top() - rt.bottom(), rt.top() - b.bottom()}));
             }
@@ -338,7 +333,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
-                && (zeilenweise(eigen) && k < enden ? zurZeile(k) : naehe(k)) < eigeneNaehe(eigen) + 0.5)
+                && naehe(k) < eigeneNaehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
         for (const auto& [p, w] : punkte)
             if (marke > 0 && abstand(rt, p) < marke) r << QStringLiteral("%1: \"%2\" über der Marke von %3").arg(wo, text, betrag(w));
@@ -2219,9 +2214,14 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             g->grab().save(QDir(ordner).filePath("grafik1_werte.png"));
         // A pie of the twelve months: the thin slices' labels apart and off the legend's months.
-        for (const char* stil : {"2D Pie", "2D Line"}) {
+        // Horizontal bars of both series: each label by its own bar's end, each with room shown.
+        for (const char* stil : {"2D Pie", "2D Line", "2D Horizontal Bar"}) {
             stilWaehlen(g->Combo1[1], stil);
-            fehler << wertmarken::fehler(g->VtChart1, QStringLiteral("Grafik1 ") + stil);
+            const QString wo = QStringLiteral("Grafik1 ") + stil;
+            if (QByteArray(stil) == "2D Horizontal Bar")
+                fehler << wertmarken::fehler(g->VtChart1, wo, false) << wertmarken::ohneMarkeTrotzPlatz(g->VtChart1, wo) << zuordnung(*g->VtChart1, wo);
+            else
+                fehler << wertmarken::fehler(g->VtChart1, wo);
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 g->grab().save(QDir(ordner).filePath(QStringLiteral("grafik1_werte_%1.png").arg(QString::fromUtf8(stil).replace(' ', '_'))));
         }

@@ -2118,7 +2118,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             // (Inside a bar narrower than it, its bar runs through it as a stroke.)
             if (const bool hoch = std::abs(l.weg.y()) > 0.5; s == Stand::Innen && (hoch ? q.width() : q.height()) > (hoch ? l.balken.width() : l.balken.height()) + 1)
                 return false;
-            if (s != Stand::Jenseits) eigen = abstandZwischen(q, l.balken);
+            // (A horizontal bar's is read by its end wherever it stands: its bar lies in a row among
+            // its category's others, whose ends a label beside it comes as near.)
+            if (s != Stand::Jenseits && !quer) eigen = abstandZwischen(q, l.balken);
         }
         // (Nor among the next column's bars, where it reads as one of theirs; a zero's, whose bar draws
         // nothing, nor nearer another bar of its category across than its own, where it reads as that
@@ -2138,24 +2140,16 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                 return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
             }))
             return false;
-        // Horizontal bars are read along their rows: a label beyond its bar's end reads as the bar
-        // whose row, from its end on, runs nearest to it. It stands beside its end, no further from
-        // it than its own breadth and a word (where two labels of a row stand one after the other),
+        // A horizontal bar's label beyond its bar's end stands beside its end, no further from it
+        // than its own breadth and a word (where two labels of a row stand one after the other),
         // within its own row where the row holds a line: further along, or across two rows, a reader
-        // follows no row to it.
+        // follows no row to it. There, as everywhere beside its bar, it reads as the bar whose end
+        // lies nearest (below): the ends of a category's bars stand a few pixels apart across, and
+        // a label nearer another's end than its own reads as that one's figure.
         if (quer && l.fuss && !l.null && stand(q, l) == Stand::Jenseits) {
             const double weiter = l.weg.x() > 0 ? q.left() - l.punkt.x() : l.punkt.x() - q.right();
             if (weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
             if (l.gruppe.second - l.gruppe.first >= q.height() && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
-            // (How far it lies from a bar's row: from the line along it, from the bar's end on.)
-            const auto zurZeile = [&](const Lage& o) {
-                const double dx = o.weg.x() > 0 ? std::max(0.0, o.punkt.x() - q.right()) : std::max(0.0, q.left() - o.punkt.x());
-                return std::hypot(dx, std::max({0.0, q.top() - o.punkt.y(), o.punkt.y() - q.bottom()}));
-            };
-            const double inDerZeile = zurZeile(l);
-            return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
-                return &o != &l && o.fuss && !unsichtbar(o) && zurZeile(o) <= inDerZeile + 0.5 && QLineF(o.punkt, l.punkt).length() > 1;
-            });
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
         // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
