@@ -575,10 +575,13 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
             for (const QRectF& b : balkenflaechen)
                 if (b != e.balken) andereBalken << b.adjusted(0.5, 0.5, -0.5, -0.5);
             // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
-            // value's label reads as.)
+            // value's label reads as; a horizontal bar of its row ending on the same figure reads the
+            // same.)
             QList<QPointF> andere;
             for (const Ende& o : enden)
-                if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))) andere << o.ende;
+                if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))
+                    && !(quer && o.fuss && e.fuss && e.wert != 0 && o.spalte == e.spalte && deutsch.toString(o.wert, 'f', 2) == deutsch.toString(e.wert, 'f', 2)))
+                    andere << o.ende;
             const auto frei = [&](const QRectF& q) {
                 ++plaetze;
                 if (!plot.contains(q)) return ++draussen, false;

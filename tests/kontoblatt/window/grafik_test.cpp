@@ -328,7 +328,8 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             const double da = quer ? punkte[naechster].first.y() - punkte[eigen].first.y() : punkte[naechster].first.x() - punkte[eigen].first.x();
             if (naechster % spalten != eigen % spalten)
                 r << QStringLiteral("%1: \"%2\" bei den Balken von \"%3\"").arg(wo, text, c.modell().Kategorien.value(int(naechster % spalten)));
-            else if (punkte[eigen].second != 0 && std::abs(da) > 0.5)
+            // (A bar of its row ending on the same figure reads the same.)
+            else if (punkte[eigen].second != 0 && std::abs(da) > 0.5 && !(quer && betrag(punkte[naechster].second) == text))
                 r << QStringLiteral("%1: \"%2\" über dem Balken von %3").arg(wo, text, betrag(punkte[naechster].second));
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)

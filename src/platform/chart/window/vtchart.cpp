@@ -2153,10 +2153,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
         // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
-        // as; a combination's point's label it is, where that bar's own label reads as it.)
+        // as; a combination's point's label it is, where that bar's own label reads as it. A
+        // horizontal bar's row neighbour that ends on the same figure reads the same either way:
+        // the year and the change of an account without a previous year.)
         const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
+        const int text = wertText(l.satz, l.punktNr);
         return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
             return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null && (l.fuss || o.null))
+                   && !(quer && l.fuss && o.fuss && !l.null && o.punktNr == l.punktNr && wertText(o.satz, o.punktNr) == text)
                    && abstand(q, o.punkt) <= eigen + 0.5;
         });
     };
