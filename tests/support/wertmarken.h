@@ -184,6 +184,19 @@ inline double abstand(const QRectF& q, const QPointF& p)
 // apart across, and a label nearer another bar's end than its own reads as that one's. Each label
 // belongs to the nearest end of its value; one line for each label that lies as near another value's
 // end (of a bar that draws something, not in the same place) as its own.
+// A horizontal bar chart's rows: the middle of category `j`'s (its bars' middle) and their height.
+inline double zeilenmitte(const QList<QList<QRectF>>& saetze, qsizetype j)
+{
+    double summe = 0;
+    for (const QList<QRectF>& satz : saetze) summe += satz.value(j).center().y();
+    return saetze.isEmpty() ? 0 : summe / double(saetze.size());
+}
+inline double zeilenhoehe(const QList<QList<QRectF>>& saetze)
+{
+    return saetze.isEmpty() || saetze.first().size() < 2 ? std::numeric_limits<double>::infinity()
+                                                         : std::abs(zeilenmitte(saetze, 1) - zeilenmitte(saetze, 0));
+}
+
 inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
 {
     QStringList r;
@@ -217,6 +230,14 @@ inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
         for (const Ende& o : enden)
             if (o.sichtbar && o.text != t->text() && QLineF(o.p, enden[eigen].p).length() > 1 && abstand(q, o.p) < abstand(q, enden[eigen].p) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe am Ende von %3 wie am Ende seines Balkens").arg(wo, t->text(), o.text);
+        // Where a row holds a line, a label keeps to its own: on the line between two rows it reads as
+        // the next row's as much as its own.
+        const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
+        if (const double hoehe = zeilenhoehe(saetze); hoehe >= q.height()) {
+            const double mitte = zeilenmitte(saetze, spalte);
+            if (q.top() < mitte - hoehe / 2 - 1 || q.bottom() > mitte + hoehe / 2 + 1)
+                r << QStringLiteral("%1: \"%2\" ragt aus der Zeile von \"%3\"").arg(wo, t->text(), m.Kategorien.value(int(spalte)));
+        }
     }
     return r;
 }
@@ -631,8 +652,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                         // bar's beyond its end in its row, however far along; across its end only beside
                         // its bar, on no part of it.)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
-                        // (Within its row, where that holds a line.)
-                        if (quer && w >= 0 && zeilenhoehe >= g.height()
+                        // (Within its row, where that holds a line, beside its bar as well.)
+                        if (quer && zeilenhoehe >= g.height()
                             && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))
                             continue;
                         // (A horizontal bar's wherever it stands nearer its own end than any other:

@@ -2146,10 +2146,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         // follows no row to it. There, as everywhere beside its bar, it reads as the bar whose end
         // lies nearest (below): the ends of a category's bars stand a few pixels apart across, and
         // a label nearer another's end than its own reads as that one's figure.
-        if (quer && l.fuss && !l.null && stand(q, l) == Stand::Jenseits) {
-            const double weiter = l.weg.x() > 0 ? q.left() - l.punkt.x() : l.punkt.x() - q.right();
-            if (weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+        // (Beside its bar, across its end, it keeps to its row as well: on the line between two rows
+        // it reads as the next row's as much as its own.)
+        if (quer && l.fuss && !l.null) {
             if (l.gruppe.second - l.gruppe.first >= q.height() && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
+            const double weiter = l.weg.x() > 0 ? q.left() - l.punkt.x() : l.punkt.x() - q.right();
+            if (stand(q, l) == Stand::Jenseits && weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
         // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
