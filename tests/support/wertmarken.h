@@ -201,7 +201,7 @@ inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
 {
     QStringList r;
     QChart* d = c->diagramm();
-    const chart::Modell& m = c->modell();
+    const chart::Modell m = c->gezeichnet();   // (under a series choice, the series drawn)
     auto* reihe = qobject_cast<QHorizontalBarSeries*>(d->series().value(0));
     if (!reihe) return r;
     const QList<QList<QRectF>> saetze = balken(d, m.spalten());
@@ -405,7 +405,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
 {
     QStringList r;
     QChart* d = c->diagramm();
-    const chart::Modell& m = c->modell();
+    const chart::Modell m = c->gezeichnet();   // (under a series choice, the series drawn)
     const QList<QAbstractSeries*> reihen = d->series();
     if (reihen.isEmpty() || qobject_cast<QPieSeries*>(reihen.first())) return r;
     const bool mitBalken = std::any_of(reihen.begin(), reihen.end(), [](QAbstractSeries* s) { return qobject_cast<QAbstractBarSeries*>(s); });
