@@ -10,6 +10,7 @@
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "platform/db/workspace.h"
+#include "support/pfade.h"
 
 namespace bench {
 
@@ -22,7 +23,7 @@ inline bool beispielmandantBereiten(const QString& ordner, const QString& datei)
     const QString pfad = ordner + QLatin1Char('/') + datei;
     for (const char* rest : {"", "-wal", "-shm"}) QFile::remove(pfad + QLatin1String(rest));
     QFile::remove(pfad.left(pfad.size() - 4) + QStringLiteral(".LDB"));
-    if (!QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), pfad)) return false;
+    if (!QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), pfad)) return false;
     QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     mandant().MandantDatei = datei;
     if (!HauptdatenbankOeffnen()) return false;

@@ -32,6 +32,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 #include "posting/kontensummen.h"
+#include "support/pfade.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void ausfuehren(db::Database& d, const QString& sql) { d.Execute(sql, db::dbFail
 // The client schema without its Journal (the large client brings its own).
 QString schemaOhneJournal(const QString& ordner)
 {
-    QFile f(QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+    QFile f(testpfade::quelle(u"/data/schema.sql"));
     f.open(QIODevice::ReadOnly);
     const QStringList zeilen = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     QStringList behalten;

@@ -3,8 +3,7 @@
 #   bench/bench_db [--datei=<datei>]       engine against plain SQLite on that file
 add_library(torvala_bench_daten STATIC ${CMAKE_CURRENT_LIST_DIR}/grossmandant.cpp ${CMAKE_CURRENT_LIST_DIR}/grossmandant.h)
 target_include_directories(torvala_bench_daten PUBLIC "${CMAKE_SOURCE_DIR}/src" "${CMAKE_CURRENT_LIST_DIR}")
-target_link_libraries(torvala_bench_daten PUBLIC torvala_db torvala_core)
-target_compile_definitions(torvala_bench_daten PRIVATE TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(torvala_bench_daten PUBLIC torvala_db torvala_core torvala_testpfade)
 
 add_executable(grossmandant ${CMAKE_CURRENT_LIST_DIR}/grossmandant_main.cpp)
 target_link_libraries(grossmandant PRIVATE torvala_bench_daten)

@@ -20,6 +20,7 @@
 #include "platform/db/workspace.h"
 
 #include <cstdio>
+#include "support/pfade.h"
 
 namespace bench {
 
@@ -234,7 +235,7 @@ void mandantSchliessen()
 
 void schemaErgaenzen(const QString& datei)
 {
-    QFile f(QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+    QFile f(testpfade::quelle(u"/data/schema.sql"));
     if (!f.open(QIODevice::ReadOnly)) return;
     db::Database d = db::workspace().OpenDatabase(datei);
     const QRegularExpression ziel(QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?(?:TABLE\s+|INDEX\s+\S+\s+ON\s+)(\w+))"),

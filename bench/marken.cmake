@@ -4,6 +4,5 @@
 #   against a hand loop; then marking and posting as many standing bookings through the list window
 #   against the posting function alone
 add_executable(bench_marken "${CMAKE_CURRENT_LIST_DIR}/bench_marken.cpp")
-target_link_libraries(bench_marken PRIVATE torvala_listen_window torvala_ui Qt6::Widgets)
-target_compile_definitions(bench_marken PRIVATE TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
+target_link_libraries(bench_marken PRIVATE torvala_listen_window torvala_ui Qt6::Widgets torvala_testpfade)
 add_dependencies(bench_marken beispiel_datenbank)

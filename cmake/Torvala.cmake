@@ -181,8 +181,6 @@ function(_torvala_test_executable name support)
   target_compile_options(test_${name} PRIVATE ${TORVALA_WARNINGS} -Winvalid-pch)
   target_precompile_headers(test_${name} REUSE_FROM torvala_test_pch)
   _torvala_buendeln(test_${name})
-  target_compile_definitions(test_${name} PRIVATE
-    TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
   if(NOT ARG_JE_SUITE)
     add_test(NAME ${name} COMMAND test_${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${TORVALA_TEST_TIMEOUT})

@@ -12,6 +12,7 @@
 #include "platform/vb/format.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
     Abrechnung a;
 };
 
-const QString kOrdner = QStringLiteral(TORVALA_SOURCE_DIR "/tests/abrechnung/erwartet/");
+const QString kOrdner = testpfade::quelle(u"/tests/abrechnung/erwartet/");
 
 TEST_F(Beispielabrechnung, OwnersAndTenantsStatements)
 {

@@ -25,6 +25,7 @@
 #include "platform/db/workspace.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/verwaist.h"
+#include "support/pfade.h"
 
 using namespace hauptfenster;
 
@@ -233,8 +234,8 @@ void Beispielmandant::SetUp()
 {
     kernZuruecksetzen();
     FesteListenSetzen();
-    com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG"));
-    programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    com::setRegistrierDatei(testpfade::programm(u"/KOMPONENTEN.REG"));
+    programm().GrafikVerzeichnis = testpfade::programm(u"/Grafik/");
     setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
     ASSERT_TRUE(beispielmandantOeffnen(ordner, true));
     buchungsjahrOeffnen(2026);
@@ -242,7 +243,7 @@ void Beispielmandant::SetUp()
     umgebungZuruecksetzen();
     kernAnbinden();
     umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
-    umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
     umgebung().funktionPasswortPruefen = [](int) { return true; };
 }
 

@@ -38,6 +38,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
+#include "support/pfade.h"
 
 using namespace hauptfenster;
 using fensterliste::Beispielmandant;
@@ -199,7 +200,7 @@ TEST_F(Fensterschau, JedesFensterIstLesbarDeutschUndGehtGanzZu)
     rundgang(antworten, QString(), liste, fehler, offen);
     // The test's own folder shows in some captions.
     const QString gelistet = liste.join(u'\n').replace(ordner.path(), QStringLiteral("<Programmordner>")) + u'\n';
-    EXPECT_TRUE(gleichGoldenerDatei(gelistet, QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/fensterschau.txt")));
+    EXPECT_TRUE(gleichGoldenerDatei(gelistet, testpfade::quelle(u"/tests/app/fensterschau.txt")));
 
     // Once more with the layouts a session stored. What the first pass found already is not
     // counted twice.

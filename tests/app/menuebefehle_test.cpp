@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include "support/pfade.h"
 
 using namespace hauptfenster;
 
@@ -174,7 +175,7 @@ protected:
         u.oeffnen(1);
         auto& um = umgebung();
         um.programmVerzeichnis = u.programmPfad();
-        um.grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        um.grafikVerzeichnis = testpfade::programm(u"/Grafik/");
         m_vorher = ui::setResponder(std::make_unique<ui::DialogResponder>());
         f = std::make_unique<MDIForm1>();
         f->show();
@@ -367,7 +368,7 @@ TEST_F(Menuebefehle, NachAlleFensterSchliessenBleibenDieFensterZu)
     }
     ASSERT_EQ(f->mdiArea()->subWindowList().size(), 2);
     // The year dialog's labels.
-    com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG"));
+    com::setRegistrierDatei(testpfade::programm(u"/KOMPONENTEN.REG"));
     const QString layout = u.programmPfad() + QStringLiteral("MenuGebäudeMaske.cb2");
     const QString einstellungen = u.programmPfad() + QStringLiteral("TORVALA.INI");
     bool gesehen = false;

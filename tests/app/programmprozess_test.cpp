@@ -18,6 +18,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/pfade.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         QDir(u.programmOrdner.path()).mkdir(QStringLiteral("Grafik"));
         u.programmOrdner.write(QStringLiteral("Grafik/Fehler.ico"), "ico");
         programm = u.programmPfad() + QStringLiteral("torvala");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/torvala"), programm));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/torvala"), programm));
         QFile(programm).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QString ini(const QString& abschnitt, const QString& schluessel) const

@@ -21,6 +21,7 @@
 #include "platform/ui/datacontrol.h"
 #include "support/modalfenster.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         hauptfenster::umgebungZuruecksetzen();
         kernAnbinden();
         bank = ordner.file(QStringLiteral("QXDTA.MDB"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/QXDTA.MDB"), bank));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/QXDTA.MDB"), bank));
         QFile::setPermissions(bank, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         openitems::DTADirektExport::setDateiAuswahl([this](QWidget*, const QString&, const QString&, const QString&) { return bank; });
     }

@@ -56,12 +56,13 @@
 #include "support/druckdialog.h"
 #include "support/golden.h"
 #include "support/modalfenster.h"
+#include "support/pfade.h"
 
 using berichte::Reportaufruf;
 
 namespace {
 
-const QString kAlleErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/erwartet/");
+const QString kAlleErwartet = testpfade::quelle(u"/tests/app/erwartet/");
 
 // The reports this round added: their pages are stored for review.
 const QStringList kNeu = {"OPVorg1.LST", "OPVorg1.CRD", "OPRgBuch1.LST", "G1OPRG1.LST", "G2OPRG1.LST", "G3OPRG1.LST", "OPZa1.LST",
@@ -484,7 +485,7 @@ TEST_F(AlleReports, EveryReportOfTheProgramShipsAndPrintsWholeOnTheSampleClient)
     }
     // And every shipped report is one of them.
     QStringList nie;
-    for (const QString& d : QDir(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports")).entryList(QDir::Files))
+    for (const QString& d : QDir(testpfade::quelle(u"/data/Reports")).entryList(QDir::Files))
         if (!gedruckt.contains(d)) nie << d;
     EXPECT_TRUE(nie.isEmpty()) << nie.join(u' ').toStdString();
     EXPECT_EQ(verglichen.size(), kNeu.size());

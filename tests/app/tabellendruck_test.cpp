@@ -53,6 +53,7 @@
 #include "support/modalfenster.h"
 #include "support/tabellenseiten.h"
 #include "tastenhilfe.h"
+#include "support/pfade.h"
 
 using namespace hauptfenster;
 
@@ -559,7 +560,7 @@ TEST_F(Tabellendruck, EveryPrintedFigureStandsBesideItsRowsNameOnItsPage)
         if (g.fenster && g.fenster->widget()) drucken(g.fenster->widget());
         EXPECT_TRUE(druck.gesehen);
         EXPECT_EQ(druck.fehler, QStringList()) << druck.fehler.join(u'\n').toStdString();
-        EXPECT_TRUE(gleichGoldenerDatei(druck.text, QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/erwartet/tabellendruck_") +
+        EXPECT_TRUE(gleichGoldenerDatei(druck.text, testpfade::quelle(u"/tests/app/erwartet/tabellendruck_") +
                                                         QString::fromUtf8(fall.datei) + QStringLiteral(".txt")));
         for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
         QTest::qWait(20);
@@ -616,7 +617,7 @@ TEST_F(GrosseBuchungenDruckschau, EveryGridsPrintNamesEachFiguresRowInWordsWithS
         for (const char* lage : {"hoch", "quer"}) {
             const auto text = befund.texte.find(QStringLiteral("Große Buchungen %1 %2").arg(QString::fromUtf8(liste), QString::fromLatin1(lage)));
             ASSERT_NE(text, befund.texte.end()) << liste << " " << lage;
-            EXPECT_TRUE(gleichGoldenerDatei(text->second, QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/erwartet/tabellendruck_grosse_buchungen_%1_%2.txt")
+            EXPECT_TRUE(gleichGoldenerDatei(text->second, testpfade::quelle(u"/tests/app/erwartet/tabellendruck_grosse_buchungen_%1_%2.txt")
                                                               .arg(QString::fromLatin1(datei), QString::fromLatin1(lage))));
         }
     EXPECT_EQ(antworten->texte(), QStringList());

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include "support/pfade.h"
 
 using namespace hauptfenster;
 
@@ -90,7 +91,7 @@ TEST(Verdrahtung, JedesWerkzeugIstAnGenauWennSeinFensterOderBefehlDaIst)
     umgebungZuruecksetzen();
     kernAnbinden();
     const QString ist = liste();
-    QFile datei(QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/verdrahtung.txt"));
+    QFile datei(testpfade::quelle(u"/tests/app/verdrahtung.txt"));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(ist, QString::fromUtf8(datei.readAll())) << "The program's wiring now reads:\n" << ist.toStdString();
     umgebungZuruecksetzen();
@@ -101,7 +102,7 @@ TEST(Verdrahtung, StatusbandFolgtDemBuchungsjahr)
 {
     umgebungZuruecksetzen();
     kernAnbinden();
-    umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
     MDIForm1 f;
     toolbar::Tool* jahr = f.ActiveBar21->Bands(QStringLiteral("msb"))->Tools(QStringLiteral("Buchungsjahr"));
     ASSERT_NE(jahr, nullptr);
@@ -122,7 +123,7 @@ TEST(Verdrahtung, AllgemeineEinstellungenErreichenDasHauptfenster)
     kernAnbinden();
     programmZuruecksetzen();
     programm().SymbolleistenSchrift = {QStringLiteral("Tahoma"), 10, false};
-    umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
     MDIForm1 f;
     toolbar::Band* msb = f.ActiveBar21->Bands(QStringLiteral("msb"));
     ASSERT_NE(msb, nullptr);

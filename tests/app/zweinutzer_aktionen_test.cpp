@@ -39,6 +39,7 @@
 #include "support/testfolder.h"
 #include "support/verwaist.h"
 #include "support/warten.h"
+#include "support/pfade.h"
 
 // A namespace of its own: the test programs are built in unity batches beside the other
 // two-workstation tests.
@@ -60,7 +61,7 @@ struct Arbeitsplaetze {
         // The master data window's band keeps its layout in the program folder.
         auto& u = hauptfenster::umgebung();
         u.programmVerzeichnis = ordner.path() + QStringLiteral("/");
-        u.grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        u.grafikVerzeichnis = testpfade::programm(u"/Grafik/");
         u.wert = [](const QString& n) { return ProgrammOptionWert(n); };
         dort = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
     }

@@ -52,6 +52,7 @@
 #include "verbrauch/window/verbrauchsstellenfenster.h"
 #include "verbrauch/window/verbrauchswertefenster.h"
 #include "verbrauch/window/zeitumlagenfenster.h"
+#include "support/pfade.h"
 
 // A namespace of its own: the test programs are built in unity batches beside the other
 // two-workstation tests.
@@ -69,11 +70,11 @@ struct Arbeitsplaetze {
         buchungsjahrOeffnen(jahr);
         FesteListenSetzen();   // the account kinds of the lists and the open-item kinds, as the program's start sets them
         programm().SatzsperreModus = modus;
-        programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        programm().GrafikVerzeichnis = testpfade::programm(u"/Grafik/");
         // The windows' tool bands keep their layouts in the program folder.
         auto& u = hauptfenster::umgebung();
         u.programmVerzeichnis = ordner.path() + QStringLiteral("/");
-        u.grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        u.grafikVerzeichnis = testpfade::programm(u"/Grafik/");
         dort = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
     }
     ~Arbeitsplaetze()

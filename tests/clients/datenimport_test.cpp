@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include "support/pfade.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         quelle = u.programmPfad() + QStringLiteral("BeispielTorvala.MDB");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), quelle));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), quelle));
         QFile(quelle).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         {
             db::Database d = db::workspace().OpenDatabase(quelle);

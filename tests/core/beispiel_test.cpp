@@ -9,12 +9,13 @@
 #include "platform/db/workspace.h"
 #include "platform/vb/konvertierung.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 // The sample client is the user's first client: its data must be what the program itself
 // would have written.
 namespace {
 
-const QString beispielDatei = QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB");
+const QString beispielDatei = testpfade::programm(u"/BeispielTorvala.MDB");
 
 vb::Currency geld(const QVariant& v) { return vb::IsNull(v) ? vb::Currency() : vb::CCur(v); }
 QDate datum(const QVariant& v) { return vb::IsNull(v) ? QDate() : vb::CDate(v).date(); }

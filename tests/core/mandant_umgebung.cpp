@@ -24,6 +24,7 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/pfade.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QString schemaVorlage()
         const QString neu = ordner.filePath(QStringLiteral("schema.mdb"));
         QFile::remove(neu);
         db::Database d = db::workspace().CreateDatabase(neu);
-        SkriptAusfuehren(d, QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+        SkriptAusfuehren(d, testpfade::quelle(u"/data/schema.sql"));
         d.Close();
         datei = neu;
     }
@@ -190,13 +191,13 @@ bool beispielmandantOeffnen(const TestFolder& ordner, bool berichte)
     programm().ProgrammVerzeichnis = ordner.path() + QLatin1Char('/');
     programm().DatenVerzeichnis = programm().ProgrammVerzeichnis;
     const QString datei = ordner.file(QStringLiteral("TORV001.MDB"));
-    if (!QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), datei)) {
+    if (!QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), datei)) {
         ADD_FAILURE() << "sample client not copied to " << datei.toStdString();
         return false;
     }
     QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (berichte) {
-        const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+        const QDir reports(testpfade::quelle(u"/data/Reports"));
         for (const QString& d : reports.entryList(QDir::Files)) QFile::copy(reports.filePath(d), ordner.file(d));
     }
     mandant().MandantDatei = QStringLiteral("TORV001.MDB");

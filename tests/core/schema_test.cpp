@@ -8,11 +8,12 @@
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 namespace {
 
-const QString schemaDatei = QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql");
-const QString beispielDatei = QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB");
+const QString schemaDatei = testpfade::quelle(u"/data/schema.sql");
+const QString beispielDatei = testpfade::programm(u"/BeispielTorvala.MDB");
 
 QString lesen(const QString& datei)
 {

@@ -13,11 +13,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include "support/pfade.h"
 
 namespace {
 
 // The result label comes from the built program folder's component registry.
-const bool registriert = (com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG")), true);
+const bool registriert = (com::setRegistrierDatei(testpfade::programm(u"/KOMPONENTEN.REG")), true);
 
 QString beschriftung(const gridkit::Rechner& r)
 {

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include "support/pfade.h"
 
 using gridkit::datsuche;
 using gridkit::SuchSatz;
@@ -27,7 +28,7 @@ protected:
     // The table as the client file's schema script has it.
     void ausDemSchema(const QString& tabelle)
     {
-        QFile f(QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+        QFile f(testpfade::quelle(u"/data/schema.sql"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         bool gefunden = false;
         for (const QString& a : SkriptAnweisungen(QString::fromUtf8(f.readAll())))

@@ -12,12 +12,13 @@
 #include "support/golden.h"
 
 #include <sqlite3.h>
+#include "support/pfade.h"
 
 using namespace kontoblatt;
 
 namespace {
 
-const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/kontoblatt/erwartet/");
+const QString kErwartet = testpfade::quelle(u"/tests/kontoblatt/erwartet/");
 const QStringList kSoll = {"KRN", "LRZ", "KGZ", "LGN", "LAN", "KAZ"};
 const QStringList kHaben = {"KRZ", "LRN", "KGN", "LGZ", "KAN", "LAZ"};
 

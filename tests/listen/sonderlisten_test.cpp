@@ -12,6 +12,7 @@
 #include "platform/db/workspace.h"
 #include "platform/vb/konvertierung.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 using namespace listen;
 
@@ -27,7 +28,7 @@ protected:
         FesteListenSetzen();
         programm().Arbeitsbereich = &db::workspace();
         programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
         QFile::setPermissions(ordner.file("TORV001.MDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         mandant().MandantDatei = QStringLiteral("TORV001.MDB");
         ASSERT_TRUE(HauptdatenbankOeffnen());

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include "support/pfade.h"
 
 // Runs schritt every 20 ms until it returns true, for at most five seconds: drives windows that
 // open inside a modal loop (pop-ups, dialogs), where the test itself waits for the loop to end.
@@ -48,7 +49,7 @@ protected:
         hauptfenster::umgebungZuruecksetzen();
         auto& u = hauptfenster::umgebung();
         u.programmVerzeichnis = dir.path() + u'/';
-        u.grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        u.grafikVerzeichnis = testpfade::programm(u"/Grafik/");
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include "support/pfade.h"
 
 using namespace openitems;
 
@@ -26,7 +27,7 @@ protected:
         pfad = ordner.file(QStringLiteral("QXDTA.MDB"));
         {
             db::Database b = db::workspace().CreateDatabase(pfad);
-            SkriptAusfuehren(b, QStringLiteral(TORVALA_SOURCE_DIR "/data/qxdta/struktur.sql"));
+            SkriptAusfuehren(b, testpfade::quelle(u"/data/qxdta/struktur.sql"));
             for (const char* s : {"INSERT INTO Absender (AbsenderNr, Name1, Bank, KontoNr) VALUES (2, 'WEG Linde', 'Sparkasse', '4711')",
                                   "INSERT INTO Absender (AbsenderNr, Name1, Bank, KontoNr) VALUES (1, 'Verwaltung', 'Volksbank', '815')",
                                   "INSERT INTO Bankverbindung (BLZ, Bank) VALUES ('52050353', 'Kasseler Sparkasse')",
@@ -231,7 +232,7 @@ TEST_F(DTAExportTest, FailureOnTheThirdPaymentLeavesNoneAndNamesTheStep)
 // A bank code that only trailing blanks make too long goes over without them.
 TEST_F(DTAExportTest, AnAccountNumberLongerThanItsFieldIsCountedRefusedAndNeverCut)
 {
-    QFile skript(QStringLiteral(TORVALA_SOURCE_DIR "/data/qxdta/struktur.sql"));
+    QFile skript(testpfade::quelle(u"/data/qxdta/struktur.sql"));
     ASSERT_TRUE(skript.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(skript.readAll());
     ASSERT_EQ(text.count(QStringLiteral("KontoNr TEXT(34)")), 2);

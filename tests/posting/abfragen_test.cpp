@@ -16,6 +16,7 @@
 #include "posting/kontenwerte.h"
 #include "posting/kontonr.h"
 #include "posting/opabfragen.h"
+#include "support/pfade.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ TEST_F(AbfragenTest, KontoNummernUmstellen)
 // abfragetexte.txt (one "key<TAB>text" a line).
 TEST_F(AbfragenTest, TexteWortgetreu)
 {
-    QFile datei(QStringLiteral(TORVALA_SOURCE_DIR "/tests/posting/abfragetexte.txt"));
+    QFile datei(testpfade::quelle(u"/tests/posting/abfragetexte.txt"));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly | QIODevice::Text));
     QMap<QString, QString> erwartet;
     for (const QString& zeile : QString::fromUtf8(datei.readAll()).split('\n', Qt::SkipEmptyParts))

@@ -20,7 +20,7 @@ void MandantTest::SetUp()
     mandant().MandantDatei = QStringLiteral("TORV001.MDB");
     {
         db::Database d = db::workspace().CreateDatabase(ordner.file(QStringLiteral("TORV001.MDB")));
-        SkriptAusfuehren(d, QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+        SkriptAusfuehren(d, testpfade::quelle(u"/data/schema.sql"));
         d.Close();
     }
     ASSERT_TRUE(HauptdatenbankOeffnen());
@@ -100,6 +100,7 @@ db::Database MandantTest::verbindungAnlegen(int art)
 }
 
 #include <sqlite3.h>
+#include "support/pfade.h"
 
 void verweigern(db::Database& d, const QString& name, const QString& ereignis, const QString& wann)
 {

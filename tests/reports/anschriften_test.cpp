@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/reportdatei.h"
+#include "support/pfade.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const QRegularExpression& adressfeld()
 
 TEST(Anschriften, EveryReportThatPrintsAnAddressPrintsItsFiveLines)
 {
-    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    const QDir ordner(testpfade::quelle(u"/data/Reports"));
     QMap<QString, QStringList> gefunden;
     int dateien = 0;
     for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {

@@ -11,6 +11,7 @@
 #include "platform/print/schriftmass.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
+#include "support/pfade.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ private:
 
 TEST(Betragsfelder, EveryAmountFieldOfEveryShippedLayoutPrintsTheWidestAmountWholeInItsRoom)
 {
-    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    const QDir ordner(testpfade::quelle(u"/data/Reports"));
     QMap<QString, int> gefunden;
     int dateien = 0;
     for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {
@@ -220,7 +221,7 @@ TEST(Betragsfelder, EveryAmountFieldOfEveryShippedLayoutPrintsTheWidestAmountWho
 // digits.
 TEST(Betragsfelder, EveryTotalOfAShippedListEndsWhereItsColumnEnds)
 {
-    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    const QDir ordner(testpfade::quelle(u"/data/Reports"));
     int summen = 0;
     for (const QString& datei : ordner.entryList({QStringLiteral("*.LST")}, QDir::Files, QDir::Name)) {
         SCOPED_TRACE(datei.toStdString());

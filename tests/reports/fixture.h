@@ -13,6 +13,7 @@
 #include "reports/druckparameter.h"
 #include "support/druckfixture.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 // Logs every call; scripted answers for the ones the report output tests.
 class Aufzeichnung : public druck::Engine {
@@ -92,4 +93,4 @@ protected:
 };
 
 // The stored page texts of the golden-file tests.
-inline const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/reports/erwartet/");
+inline const QString kErwartet = testpfade::quelle(u"/tests/reports/erwartet/");

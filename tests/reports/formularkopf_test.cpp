@@ -12,6 +12,7 @@
 #include "platform/print/schriftmass.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
+#include "support/pfade.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(Formularkopf, EveryLayoutPrintsTheClientsFormTextsAsLongAsTheirFieldsWhole)
         {QStringLiteral("FormularFusszeile"), langerFuss()},
         {QStringLiteral("FormularAdresszeile"), langerAbsender()},
     };
-    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    const QDir ordner(testpfade::quelle(u"/data/Reports"));
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.feld.toStdString());
         ASSERT_EQ(f.wert.size(), 255);
@@ -160,7 +161,7 @@ TEST(Formularkopf, EveryLayoutPrintsTheClientsFormTextsAsLongAsTheirFieldsWhole)
 TEST(Formularkopf, EveryLayoutPrintsAnAddressAsWideAsItsFieldsWhole)
 {
     for (const QString& z : kAnschrift) ASSERT_EQ(z.size(), 50);
-    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    const QDir ordner(testpfade::quelle(u"/data/Reports"));
     int geprueft = 0;
     for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {
         SCOPED_TRACE(datei.toStdString());
@@ -198,7 +199,7 @@ TEST(Formularkopf, EveryLayoutPrintsAnAddressAsWideAsItsFieldsWhole)
 // whole inside each label, over nothing else of it.
 TEST(Formularkopf, TheTemplateLabelHoldsABookingTextAsLongAsItsFieldWhole)
 {
-    const auto def = druck::reportDateiLesen(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports/Vorl1.LBL"));
+    const auto def = druck::reportDateiLesen(testpfade::quelle(u"/data/Reports/Vorl1.LBL"));
     ASSERT_TRUE(def);
     for (const QString& text : {QStringLiteral("Rechnung Nr. 2026-0815 der Firma Schwarzenberger-Hohenzollern Haustechnik GmbH, Wartung Heizung 3/26"),
                                 QStringLiteral("WARTUNGSVERTRAG HEIZUNGSANLAGE UND WARMWASSERBEREITUNG GEMAESS ANGEBOT 2026-0815 VOM 15.01.2026 ABS.")}) {
@@ -243,7 +244,7 @@ TEST(Formularkopf, AStatementsFurtherPagesNameAPersonAsLongAsTheFieldWhole)
 {
     const QString name = QStringLiteral("Bergmann-Wüstenhöfer von Schönebeck, Klaus-Günther");
     ASSERT_EQ(name.size(), 50);
-    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    const QDir ordner(testpfade::quelle(u"/data/Reports"));
     int geprueft = 0;
     for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {
         const auto def = druck::reportDateiLesen(ordner.filePath(datei));

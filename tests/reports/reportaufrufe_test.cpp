@@ -9,12 +9,13 @@
 #include "platform/print/reportdatei.h"
 #include "reports/druckauswahl.h"
 #include "reports/reportaufrufe.h"
+#include "support/pfade.h"
 
 using namespace berichte;
 
 namespace {
 
-const QString kReports = QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports");
+const QString kReports = testpfade::quelle(u"/data/Reports");
 
 }  // namespace
 

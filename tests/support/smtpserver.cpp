@@ -6,11 +6,12 @@
 #include <QThread>
 
 #include "support/golden.h"
+#include "support/pfade.h"
 
 SmtpServer::SmtpServer()
 {
     m_prozess.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral(TORVALA_SOURCE_DIR "/tests/support/smtp_server.py"), m_ordner.path()});
+                    {testpfade::quelle(u"/tests/support/smtp_server.py"), m_ordner.path()});
     if (!m_prozess.waitForStarted(5000) || !m_prozess.waitForReadyRead(10000)) return;
     m_port = m_prozess.readLine().trimmed().toInt();
 }
@@ -37,7 +38,7 @@ QStringList SmtpServer::nachrichten(int anzahl, int wartezeitMs) const
 
 QString SmtpServer::lesen(const QString& eml)
 {
-    return programmAusgabe(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TORVALA_SOURCE_DIR "/tests/support/mail_lesen.py"), eml});
+    return programmAusgabe(QStringLiteral("/usr/bin/python3"), {testpfade::quelle(u"/tests/support/mail_lesen.py"), eml});
 }
 
 QString SmtpServer::umschlag(const QString& eml)

@@ -63,12 +63,13 @@
 #include "support/testfolder.h"
 #include "support/warten.h"
 #include "support/zellbild.h"
+#include "support/pfade.h"
 
 using abrechnung::Abrechnungsfenster;
 
 namespace {
 
-const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/abrechnung/window/erwartet/");
+const QString kErwartet = testpfade::quelle(u"/tests/abrechnung/window/erwartet/");
 
 // Printing goes to a printer that takes every page.
 struct Drucker : druck::Oberflaeche {

@@ -38,6 +38,7 @@
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
 #include "support/warten.h"
+#include "support/pfade.h"
 
 using abrechnung::AbrgPositionen;
 using abrechnung::Positionsablage;
@@ -54,7 +55,7 @@ protected:
         programm().Arbeitsbereich = &db::workspace();
         programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
         QFile::setPermissions(ordner.file(QStringLiteral("TORV001.MDB")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         mandant().MandantDatei = QStringLiteral("TORV001.MDB");
         ASSERT_TRUE(HauptdatenbankOeffnen());

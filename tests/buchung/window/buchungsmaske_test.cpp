@@ -81,6 +81,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include "support/pfade.h"
 
 using buchung::Buchungsmaske;
 
@@ -3067,7 +3068,7 @@ TEST_F(BelegdruckTest, AltF9SpeichertUndDrucktDenBelegF8DrucktErneut)
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     ASSERT_EQ(druckdialog.basisnamen, QStringList{QStringLiteral("BelegdruckJournal")});
     const QString text = ausgabe.text();
-    EXPECT_TRUE(gleichGoldenerDatei(text, QStringLiteral(TORVALA_SOURCE_DIR "/tests/buchung/window/erwartet/belegdruck.txt")));
+    EXPECT_TRUE(gleichGoldenerDatei(text, testpfade::quelle(u"/tests/buchung/window/erwartet/belegdruck.txt")));
 
     QTest::keyClick(ansicht(m), Qt::Key_F8);
     EXPECT_EQ(druckdialog.basisnamen.size(), 2);

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "support/pfade.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(Mandantenliste, PrintsTheRowsInTheGridsOrder)
     u.mandantAnlegen(5, 2022, QStringLiteral("Becker"));
     u.oeffnen(1);
     MandantenlisteEinlesen();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports/Mandant1.LST"), programm().ProgrammVerzeichnis + "Mandant1.LST"));
+    ASSERT_TRUE(QFile::copy(testpfade::quelle(u"/data/Reports/Mandant1.LST"), programm().ProgrammVerzeichnis + "Mandant1.LST"));
     programm().ReportAusgabeDatum = QDate(2026, 3, 15);
     DruckParameter() = DruckParameterTyp{};
 
@@ -49,7 +50,7 @@ TEST(Mandantenliste, PrintsTheRowsInTheGridsOrder)
     dialog.abbrechen = false;
     QTest::mouseClick(f.Command1[2], Qt::LeftButton);
     EXPECT_EQ(dialog.basisnamen, (QStringList{QStringLiteral("Mandant"), QStringLiteral("Mandant")}));
-    EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), QStringLiteral(TORVALA_SOURCE_DIR "/tests/clients/window/erwartet/mandantenliste.txt")));
+    EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), testpfade::quelle(u"/tests/clients/window/erwartet/mandantenliste.txt")));
     EXPECT_TRUE(f.isVisible());
 }
 

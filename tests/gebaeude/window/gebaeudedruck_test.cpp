@@ -22,10 +22,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include "support/pfade.h"
 
 namespace {
 
-const QString kGebaeudeErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/gebaeude/window/erwartet/");
+const QString kGebaeudeErwartet = testpfade::quelle(u"/tests/gebaeude/window/erwartet/");
 
 class GebaeudeDruck : public BerichtTest {
 protected:

@@ -65,6 +65,7 @@
 #include "support/warten.h"
 #include <cmath>
 #include <QToolBar>
+#include "support/pfade.h"
 
 using gebaeude::Gebaeude;
 using gebaeude::Grafiktabelle;
@@ -81,7 +82,7 @@ protected:
         // Stored grid and tool band layouts go to the test's own folder.
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
         hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
-        programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        programm().GrafikVerzeichnis = testpfade::programm(u"/Grafik/");
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (1, '00001', 'Lindenstraße', 'Kassel')"));
         ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (2, '00002', 'Ahornweg', 'Kassel')"));
@@ -182,7 +183,7 @@ protected:
     {
         mandant().Hauptdatenbank.Close();
         const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ziel));
         mandant().MandantDatei = QStringLiteral("TORV002.MDB");
         QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(HauptdatenbankOeffnen()) << antworten->texte().join(QLatin1Char('|')).toStdString();
@@ -1885,7 +1886,7 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
         QTest::mouseClick(ansicht->viewport(), Qt::RightButton, {}, QPoint(10, 10));
         EXPECT_EQ(titel, QString::fromUtf8(f.titel));
         if (f.datei) {
-            EXPECT_TRUE(gleichGoldenerDatei(seiten, QStringLiteral(TORVALA_SOURCE_DIR "/tests/gebaeude/window/erwartet/") + QString::fromUtf8(f.datei)));
+            EXPECT_TRUE(gleichGoldenerDatei(seiten, testpfade::quelle(u"/tests/gebaeude/window/erwartet/") + QString::fromUtf8(f.datei)));
         }
         EXPECT_EQ(fenster.focusWidget(), g);
     }

@@ -75,6 +75,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include "support/pfade.h"
 
 using namespace kontoblatt;
 
@@ -1511,7 +1512,7 @@ protected:
     {
         auto& u = hauptfenster::umgebung();
         u.programmVerzeichnis = ordner.path() + QStringLiteral("/");
-        u.grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        u.grafikVerzeichnis = testpfade::programm(u"/Grafik/");
         u.wert = [optionen](const QString& name) { return optionen.value(name); };
     }
 };

@@ -49,12 +49,13 @@
 
 #include "support/hauptrahmen.h"
 #include "support/warten.h"
+#include "support/pfade.h"
 
 using kontoblatt::Kontoblatt;
 
 namespace {
 
-const QString kErwartetHier = QStringLiteral(TORVALA_SOURCE_DIR "/tests/kontoblatt/erwartet/");
+const QString kErwartetHier = testpfade::quelle(u"/tests/kontoblatt/erwartet/");
 
 class KontoblattFenster : public BerichtTest {
 protected:
@@ -265,7 +266,7 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
 // user leaves is kept in "MenuKontoblatt.cb2" for the next sheet. The booking date is shown whole.
 TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
 {
-    hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    hauptfenster::umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
     auto* k = new Kontoblatt;
     k->SuchAngaben("1200", false, 2026);
     zeigen(*k);

@@ -61,12 +61,13 @@
 #include "support/zellbild.h"
 #include "support/zweiterarbeitsplatz.h"
 #include "support/hauptrahmen.h"
+#include "support/pfade.h"
 
 using namespace listen;
 
 namespace {
 
-const QString kListenErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/listen/window/erwartet/");
+const QString kListenErwartet = testpfade::quelle(u"/tests/listen/window/erwartet/");
 
 class Listenfenster : public BerichtTest {
 protected:

@@ -12,6 +12,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "support/modalfenster.h"
+#include "support/pfade.h"
 
 using namespace openitems;
 
@@ -25,7 +26,7 @@ protected:
         MandantTest::SetUp();
         pfad = ordner.file(QStringLiteral("QXDTA.MDB"));
         db::Database b = db::workspace().CreateDatabase(pfad);
-        SkriptAusfuehren(b, QStringLiteral(TORVALA_SOURCE_DIR "/data/qxdta/struktur.sql"));
+        SkriptAusfuehren(b, testpfade::quelle(u"/data/qxdta/struktur.sql"));
         for (const char* s : {"INSERT INTO Absender (AbsenderNr, Name1, Bank, KontoNr) VALUES (1, 'Verwaltung', 'Volksbank', '815')",
                               "INSERT INTO Absender (AbsenderNr, Name1, Bank, KontoNr) VALUES (2, 'WEG Linde', 'Sparkasse', '4711')",
                               "INSERT INTO Bankverbindung (BLZ, Bank) VALUES ('52050353', 'Kasseler Sparkasse')"})
@@ -142,7 +143,7 @@ TEST_F(DTAFensterTest, MissingDatabaseThenChosenOneAndEscWritesNothing)
 // both boxes off.
 TEST_F(DTAFensterTest, AnAccountNumberTooLongForTheChosenDatabaseForbidsTheExport)
 {
-    QFile skript(QStringLiteral(TORVALA_SOURCE_DIR "/data/qxdta/struktur.sql"));
+    QFile skript(testpfade::quelle(u"/data/qxdta/struktur.sql"));
     ASSERT_TRUE(skript.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(skript.readAll()).replace(QStringLiteral("KontoNr TEXT(34)"), QStringLiteral("KontoNr TEXT(10)"));
     QFile aus(ordner.file(QStringLiteral("qxdta10.sql")));

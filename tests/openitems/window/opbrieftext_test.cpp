@@ -33,6 +33,7 @@
 #include "support/hilfeaufzeichnung.h"
 #include "support/qtwarnungen.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 using openitems::OPBrieftext;
 
@@ -49,7 +50,7 @@ protected:
         programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
         // The band's layout is written on closing: into the test's folder, never the one it runs in.
         hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
         QFile::setPermissions(ordner.file("TORV001.MDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         mandant().MandantDatei = QStringLiteral("TORV001.MDB");
         ASSERT_TRUE(HauptdatenbankOeffnen());
@@ -430,8 +431,8 @@ TEST_F(Brieftexte, ReadErrorIsToldAndTheWholeListShown)
 // its help topic.
 TEST_F(Brieftexte, WindowPlaceIconAndHelp)
 {
-    hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
-    programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    hauptfenster::umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
+    programm().GrafikVerzeichnis = testpfade::programm(u"/Grafik/");
     QWidget haupt;
     haupt.setGeometry(100, 80, 1000, 700);
     gridkit::dienste().hauptfenster = [&] { return &haupt; };
@@ -512,7 +513,7 @@ TEST_F(Brieftexte, ContextMenuAndFieldPlaceholders)
 TEST_F(Brieftexte, ToolBandHasItsPicturesAndKeepsItsLayout)
 {
     hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
-    hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    hauptfenster::umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
     {
         auto f = oeffnen(0);
         auto* band = f->findChild<QToolBar*>("band:mitb");

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/pfade.h"
 
 namespace {
 const QString LabelKlasse = QStringLiteral("{886939C0-7807-101C-BB03-00AA00575482}");
-const QString ProgrammOrdner = QStringLiteral(TORVALA_PROGRAM_DIR);
+const QString ProgrammOrdner = testpfade::programm();
 
 TEST(Objektlader, CreatesTheLabelByClassIdFromTheProgramFoldersRegistry)
 {

@@ -9,6 +9,7 @@
 #include "support/golden.h"
 #include "platform/print/oberflaeche.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 using namespace druck;
 using namespace drucktest;
@@ -92,7 +93,7 @@ for row in ws.iter_rows():
     print(" | ".join("" if c.value is None else "%s [%s]" % (c.value, c.number_format) for c in row))
 )PY";
     EXPECT_TRUE(gleichGoldenerDatei(programmAusgabe("/usr/bin/python3", {"-c", skript, datei}),
-                                    TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_xlsx.txt"));
+                                    testpfade::quelle(u"/tests/platform/print/erwartet/export_xlsx.txt")));
 }
 
 TEST_F(ExportTest, AnOldSpreadsheetNameIsWrittenAsXlsx)
@@ -112,7 +113,7 @@ TEST_F(ExportTest, RtfReadByUnrtf)
     QStringList ohneKopf;
     for (const QString& z : text.split('\n'))
         if (!z.startsWith("###") && !z.startsWith("-----")) ohneKopf << z;
-    EXPECT_TRUE(gleichGoldenerDatei(ohneKopf.join('\n'), TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_rtf.txt"));
+    EXPECT_TRUE(gleichGoldenerDatei(ohneKopf.join('\n'), testpfade::quelle(u"/tests/platform/print/erwartet/export_rtf.txt")));
 }
 
 // A letter's RTF keeps what the PDF shows of the look: bold, italic and underlined texts, also
@@ -152,7 +153,7 @@ for z in r.find("Daten"):
     print(" | ".join("%s=%s%s" % (w.get("Spalte"), w.text or "", " (" + (w.get("Zahl") or w.get("Datum")) + ")" if (w.get("Zahl") or w.get("Datum")) else "") for w in z))
 )PY";
     EXPECT_TRUE(gleichGoldenerDatei(programmAusgabe("/usr/bin/python3", {"-c", skript, exportieren("XML", "Liste.XML")}),
-                                    TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_xml.txt"));
+                                    testpfade::quelle(u"/tests/platform/print/erwartet/export_xml.txt")));
 }
 
 TEST_F(ExportTest, WithoutAFileNameTheUserIsAskedAndMayCancel)

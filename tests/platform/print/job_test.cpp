@@ -8,6 +8,7 @@
 #include "platform/print/oberflaeche.h"
 #include "platform/print/textausgabe.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 using namespace druck;
 using namespace drucktest;
@@ -173,7 +174,7 @@ Text=0 1 138 4 | zentriert 8 | Seite {Seite} von {Seiten}
     }
     ASSERT_EQ(tabelleBeenden(j), 0);
     ASSERT_EQ(j.PrintEnd(0), 0);
-    EXPECT_TRUE(gleichGoldenerDatei(dokumentText(j.letztesDokument()), TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/gruppen.txt"));
+    EXPECT_TRUE(gleichGoldenerDatei(dokumentText(j.letztesDokument()), testpfade::quelle(u"/tests/platform/print/erwartet/gruppen.txt")));
 }
 
 TEST_F(JobTest, LabelsFillTheGridThenANewPage)

@@ -9,6 +9,7 @@
 #include "platform/richtext/rtf.h"
 #include "support/golden.h"
 #include "support/testfolder.h"
+#include "support/pfade.h"
 
 using namespace rtf;
 
@@ -24,7 +25,7 @@ QString kopf(const QString& rumpf)
 QList<QPair<QString, QString>> beispielVorlagen()
 {
     QList<QPair<QString, QString>> aus;
-    db::Database d = db::workspace().OpenDatabase(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), false, true);
+    db::Database d = db::workspace().OpenDatabase(testpfade::programm(u"/BeispielTorvala.MDB"), false, true);
     db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Suchname, [Text] FROM Briefvorlagen ORDER BY Nr"), db::dbOpenSnapshot);
     while (!rs.Eof()) {
         aus << qMakePair(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString());

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include "support/pfade.h"
 
 using namespace ui;
 
@@ -1365,7 +1366,7 @@ TEST(GridDruck, PageTextWithHeaderHeadingsRowsAndColumnFooters)
     const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
     const auto seiten = pi.Seiten(&drucker, flaeche);
     ASSERT_EQ(seiten.size(), 1u);
-    QFile golden(QStringLiteral(TORVALA_SOURCE_DIR "/tests/platform/ui/tabellendruck.txt"));
+    QFile golden(testpfade::quelle(u"/tests/platform/ui/tabellendruck.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(seiten[0].zeilen().join('\n') + '\n', QString::fromUtf8(golden.readAll()));
 }

@@ -17,11 +17,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include "support/pfade.h"
 
 namespace {
 
 // The labels come from the built program folder's component registry.
-const QString Registry = QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG");
+const QString Registry = testpfade::programm(u"/KOMPONENTEN.REG");
 const bool registriert = (com::setRegistrierDatei(Registry), true);
 
 QString caption(QWidget* w)

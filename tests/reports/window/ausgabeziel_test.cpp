@@ -42,6 +42,7 @@
 #include "support/modalfenster.h"
 #include "support/sperren.h"
 #include "support/vonaussen.h"
+#include "support/pfade.h"
 
 using namespace berichte;
 
@@ -109,7 +110,7 @@ protected:
     {
         BerichtTest::SetUp();
         // Another workstation's client of the data folder, and a sibling program's database.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV002.MDB")));
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ordner.file("TORV002.MDB")));
         ordner.write("QXBU001.MDB", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2028, '\x11'));
         // A preview of the engine, as the report output leaves one beside its report.
         QPdfWriter pdf(ordner.file("Konto1.LL"));

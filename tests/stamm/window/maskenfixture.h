@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/pfade.h"
 
 using stamm::StammMaske;
 
@@ -30,7 +31,7 @@ protected:
         hauptfenster::umgebungZuruecksetzen();
         ASSERT_TRUE(programmordner.isValid());
         hauptfenster::umgebung().programmVerzeichnis = programmordner.path() + u'/';
-        hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        hauptfenster::umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
         hauptfenster::umgebung().wert = [](const QString& n) { return ProgrammOptionWert(n); };
         hauptfenster::umgebung().wertSetzen = [](const QString& n, const QVariant& w) { ProgrammOptionSetzen(n, w); };
         ZahlenformateSetzen();   // as the opening of a client does

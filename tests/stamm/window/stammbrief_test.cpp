@@ -19,10 +19,11 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolBar>
+#include "support/pfade.h"
 
 namespace {
 
-const QString kStammErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/stamm/window/erwartet/");
+const QString kStammErwartet = testpfade::quelle(u"/tests/stamm/window/erwartet/");
 
 class StammBrief : public BerichtTest {
 protected:

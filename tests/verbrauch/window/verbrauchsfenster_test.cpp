@@ -44,6 +44,7 @@
 
 #include "support/qtwarnungen.h"
 #include "support/warten.h"
+#include "support/pfade.h"
 
 using namespace verbrauch;
 
@@ -1400,7 +1401,7 @@ TEST_F(VerbrauchsfensterTest, SampleClientShowsItsMetersReadingsAndTimeValues)
 {
     mandant().Hauptdatenbank.Close();
     const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ziel));
     mandant().MandantDatei = QStringLiteral("TORV002.MDB");
     QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(HauptdatenbankOeffnen()) << antworten->texte().join(QLatin1Char('|')).toStdString();
@@ -1435,7 +1436,7 @@ TEST_F(VerbrauchsfensterTest, SampleClientReadingsShowNamesAndDatesWhole)
 {
     mandant().Hauptdatenbank.Close();
     const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ziel));
     mandant().MandantDatei = QStringLiteral("TORV002.MDB");
     QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(HauptdatenbankOeffnen());
@@ -1468,7 +1469,7 @@ TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
 {
     mandant().Hauptdatenbank.Close();
     const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ziel));
     mandant().MandantDatei = QStringLiteral("TORV002.MDB");
     QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(HauptdatenbankOeffnen());

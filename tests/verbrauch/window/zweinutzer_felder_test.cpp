@@ -36,6 +36,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "support/testfolder.h"
 #include "verbrauch/window/zeitumlagenfenster.h"
+#include "support/pfade.h"
 
 using gebaeude::BelegungsWechsel;
 using gebaeude::Gebaeude;
@@ -53,7 +54,7 @@ struct Arbeitsplaetze {
     explicit Arbeitsplaetze(int modus)
     {
         kernZuruecksetzen();
-        programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        programm().GrafikVerzeichnis = testpfade::programm(u"/Grafik/");
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         offen = beispielmandantOeffnen(ordner);
         if (!offen) return;

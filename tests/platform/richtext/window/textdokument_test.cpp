@@ -14,6 +14,7 @@
 #include "platform/richtext/rtf.h"
 #include "platform/richtext/window/editor.h"
 #include "platform/richtext/window/textdokument.h"
+#include "support/pfade.h"
 
 using namespace rtf;
 
@@ -34,7 +35,7 @@ Dokument wirksam(Dokument d)
 
 TEST(RtfTextdokument, SampleTemplatesKeepTextFormatsAndPlaceholders)
 {
-    db::Database d = db::workspace().OpenDatabase(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), false, true);
+    db::Database d = db::workspace().OpenDatabase(testpfade::programm(u"/BeispielTorvala.MDB"), false, true);
     db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Suchname, [Text] FROM Briefvorlagen ORDER BY Nr"), db::dbOpenSnapshot);
     int anzahl = 0;
     while (!rs.Eof()) {
