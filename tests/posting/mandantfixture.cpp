@@ -6,6 +6,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 #include "posting/kontensummen.h"
+#include "support/pfade.h"
 
 void MandantTest::SetUp()
 {
@@ -100,7 +101,6 @@ db::Database MandantTest::verbindungAnlegen(int art)
 }
 
 #include <sqlite3.h>
-#include "support/pfade.h"
 
 void verweigern(db::Database& d, const QString& name, const QString& ereignis, const QString& wann)
 {
