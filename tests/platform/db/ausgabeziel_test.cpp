@@ -144,6 +144,7 @@ TEST(Ausgabeziel, EineDateiDieNichtGelesenWerdenKannWirdNieErsetzt)
 {
     TestFolder ordner;
     const QString gesperrt = dbtest::beispielDatei(ordner, QStringLiteral("TORV003.MDB"));
+    const QByteArray mandant = ordner.read(QStringLiteral("TORV003.MDB"));
     ordner.write(QStringLiteral("Kollege.TXT"), "a;b\r\n");
     ordner.write(QStringLiteral("Leer.pdf"), QByteArray());
     ordner.write(QStringLiteral("Notiz.txt"), "SQLite format 3 steht hier nur als Text");
@@ -196,7 +197,7 @@ TEST(Ausgabeziel, EineDateiDieNichtGelesenWerdenKannWirdNieErsetzt)
             }
         }
     }
-    // The restricted client is still whole, as its user reads it.
+    // The restricted client is as it was, as its user reads it.
     ASSERT_EQ(::chmod(QFile::encodeName(gesperrt).constData(), 0600), 0);
-    EXPECT_EQ(vonaussen::abgefragt(gesperrt, QStringLiteral("SELECT count(*) FROM Konten")), QStringLiteral("3"));
+    EXPECT_TRUE(ordner.read(QStringLiteral("TORV003.MDB")) == mandant);
 }
