@@ -448,7 +448,9 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
         inhalt += QStringLiteral("Datei: ") + d.eintrag + QLatin1Char('\n');
     }
     ui::StatusText(QString());
-    if (mandanten == 0) {
+    // Only stray entries where clients were looked for: an archive without books would pass for
+    // a backup of them.
+    if (mandanten == 0 && !ohne.isEmpty()) {
         if (beschreibung)
             *beschreibung = QStringLiteral("Keine Mandanten-Datenbank konnte gesichert werden; es wurde keine Datensicherung erstellt.");
         return kZugriffsfehler;

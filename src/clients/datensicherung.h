@@ -47,7 +47,7 @@ struct SicherungAusgelassen {
 // description in `beschreibung`. Of the client files only sound client databases are packed, as
 // a restore takes nothing else: every other entry of that name (a link, a folder, an empty or
 // text file, a damaged database, one gone or not readable meanwhile) is left out and named in
-// `ausgelassen`. A backup that packs no client at all is none.
+// `ausgelassen`. When every one of them is left out, no backup is made.
 int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung,
                             QList<SicherungAusgelassen>* ausgelassen = nullptr);
 // The lines naming the entries left out, one each, the first ten and how many more.
