@@ -250,7 +250,9 @@ TEST_F(Ausgabeziel, KeinSchreiberErsetztEineDatenbank)
             const std::optional<QByteArray> vorher = vonaussen::inhalt(ziel);
             EXPECT_TRUE(vorher.has_value());
             boxen.texte.clear();
-            if (!fotos.isEmpty() && name == ziele[0]) boxen.foto = fotos + QStringLiteral("/ausgabeziel_") + QString::fromLatin1(s.name) + QStringLiteral(".png");
+            if (!fotos.isEmpty() && (name == ziele[0] || name == u"TORV003.MDB"))
+                boxen.foto = fotos + QStringLiteral("/ausgabeziel_") + QString::fromLatin1(s.name)
+                             + (name == ziele[0] ? QStringLiteral(".png") : QStringLiteral("_unlesbar.png"));
             s.speichern(ziel);
             EXPECT_EQ(vonaussen::inhalt(ziel), vorher);
             if (!*s.kopf) {
