@@ -387,7 +387,7 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
     } melden{ohne, ausgelassen};
 
     for (const SicherungsDatei& d : dateien) {
-        if (d.datenbank) continue;   // a client file that is a link is refused by its copy
+        if (d.datenbank) continue;   // a client entry that is no client file is left out below
         if (const QString grund = keineEigeneProgrammdatei(d); !grund.isEmpty()) {
             if (beschreibung) *beschreibung = grund;
             return kZugriffsfehler;
