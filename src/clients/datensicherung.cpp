@@ -5,6 +5,7 @@
 #include "core/programm.h"
 #include "core/ruecksicherungslauf.h"
 #include "platform/datei/arbeitsordner.h"
+#include "platform/datei/datenbankdatei.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
 #include "platform/db/integritaet.h"
@@ -226,11 +227,34 @@ QString verweisOrdner(const QString& ziel, const QString& relativ)
     return QString();
 }
 
-QString beschaedigtText(const QString& datei)
+const QString kWeg = QStringLiteral("ist nicht mehr vorhanden.");
+const QString kVerweis = QStringLiteral("ist ein Verweis auf eine andere Datei.");
+const QString kKeineGewoehnliche = QStringLiteral("ist keine gewöhnliche Datei.");
+const QString kKeinMandant = QStringLiteral("ist keine Mandanten-Datenbank von Torvala.");
+
+// Why the entry `pfad` of the data folder, named like a client file, is none to pack, as far as
+// its kind and its first bytes tell; empty when the engine's copy is to tell the rest. Neither a
+// link nor anything but a regular file is read: what it points at would go into the archive, and
+// the restore puts only client databases in place.
+QString keineMandantenDatei(const QString& pfad)
 {
-    return QStringLiteral("Die Mandanten-Datenbank ") + datei
-           + QStringLiteral(" ist beschädigt. Bitte reparieren Sie sie (Stammdaten / Reparatur / Alle Datenbanken reparieren) "
-                            "und sichern Sie danach erneut.");
+    auto nichtLesbar = [](int fehler) {
+        if (fehler == ENOENT || fehler == ENOTDIR) return kWeg;
+        if (fehler == ELOOP) return kVerweis;
+        if (fehler == ENXIO) return kKeineGewoehnliche;
+        if (fehler == EACCES || fehler == EPERM) return QStringLiteral("kann nicht gelesen werden; Ihnen fehlt die Berechtigung dazu.");
+        return QStringLiteral("kann nicht gelesen werden.");
+    };
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0) return nichtLesbar(errno);
+    if (S_ISLNK(st.st_mode)) return kVerweis;
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("ist ein Ordner.");
+    if (!S_ISREG(st.st_mode)) return kKeineGewoehnliche;
+    if (st.st_size == 0) return QStringLiteral("ist leer.");
+    const std::optional<QByteArray> anfang = datei::anfangLesen(pfad, 16, true);
+    // A file the engine of this process holds is a client it opened.
+    if (!anfang) return errno == EBUSY ? QString() : nichtLesbar(errno);
+    return datei::sqliteAnfang(*anfang) ? QString() : kKeinMandant;
 }
 
 } // namespace
@@ -302,7 +326,10 @@ QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QStrin
         if (ordner != basis && !ordner.startsWith(basis + QLatin1Char('/'))) continue;
         if (daten && ordner != basis) continue;
         const QString relativ = ordner == basis ? QString() : ordner.mid(basis.size() + 1) + QLatin1Char('/');
-        QStringList namen = QDir(ordner).entryList({name}, QDir::Files);
+        // In the data folder every entry of a client's name, so that the backup can say which
+        // it leaves out: one it passed over silently would be missing from the archive unseen.
+        QStringList namen =
+            QDir(ordner).entryList({name}, daten ? QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot : QDir::Files);
         namen.sort(Qt::CaseInsensitive);
         for (const QString& n : namen) {
             const QString pfad = ordner + QLatin1Char('/') + n;
@@ -332,10 +359,35 @@ QList<Sicherungsarchiv> SicherungsarchiveLesen(const QString& ordner, const QStr
     return l;
 }
 
-int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung)
+QString SicherungAusgelassenText(const QList<SicherungAusgelassen>& ausgelassen)
 {
+    // A data folder may hold hundreds of stray files: a message naming them all runs off the
+    // screen with its buttons.
+    constexpr qsizetype kGenannt = 10;
+    QStringList zeilen;
+    for (qsizetype i = 0; i < ausgelassen.size() && i < kGenannt; ++i)
+        zeilen << QFileInfo(ausgelassen[i].pfad).fileName() + QLatin1Char(' ') + ausgelassen[i].grund;
+    if (const qsizetype mehr = ausgelassen.size() - kGenannt; mehr > 0)
+        zeilen << (mehr == 1 ? QStringLiteral("und 1 weitere Datei.") : QStringLiteral("und %1 weitere Dateien.").arg(mehr));
+    return zeilen.join(QLatin1Char('\r'));
+}
+
+int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung,
+                            QList<SicherungAusgelassen>* ausgelassen)
+{
+    QList<SicherungAusgelassen> ohne;
+    // Said however the run ends: on a failure too, it tells why no client was packed.
+    struct Melden {
+        QList<SicherungAusgelassen>& ohne;
+        QList<SicherungAusgelassen>* ausgelassen;
+        ~Melden()
+        {
+            if (ausgelassen) *ausgelassen = ohne;
+        }
+    } melden{ohne, ausgelassen};
+
     for (const SicherungsDatei& d : dateien) {
-        if (d.datenbank) continue;   // a client file that is a link is refused by its copy
+        if (d.datenbank) continue;   // a client entry that is no client file is left out below
         if (const QString grund = keineEigeneProgrammdatei(d); !grund.isEmpty()) {
             if (beschreibung) *beschreibung = grund;
             return kZugriffsfehler;
@@ -354,28 +406,55 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
     QList<QPair<QString, QString>> eintraege;
     QString inhalt = kKennung + QStringLiteral("\nErstellt: ") + Heute().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
                      + QTime::currentTime().toString(QStringLiteral("hh:mm")) + QLatin1Char('\n');
-    int nr = 0;
+    int nr = 0, mandanten = 0;
     for (const SicherungsDatei& d : dateien) {
         QString quelle = d.pfad;
         if (d.datenbank) {
+            // One stray entry named like a client must not keep every client from its backup: it
+            // is left out and named, as the restore would refuse the archive holding it.
+            if (const QString grund = keineMandantenDatei(d.pfad); !grund.isEmpty()) {
+                ohne.push_back({d.pfad, grund});
+                continue;
+            }
             ui::StatusText(QStringLiteral("Sicherung von: ") + d.pfad);
             quelle = arbeit.datei(QStringLiteral("%1.MDB").arg(++nr));
+            QString grund;
             try {
                 db::workspace().KopieErstellen(d.pfad, quelle);
                 // The copy is checked, not the live file another workstation may be writing.
                 db::ganzPruefen(quelle, d.pfad);
+                if (!mandantenDatenbank(quelle)) grund = kKeinMandant;
             } catch (const db::Fehler& f) {
-                if (beschreibung)
-                    *beschreibung = f.nummer == db::errDatenbankDefekt ? beschaedigtText(d.pfad)
-                                                                         : d.pfad + QStringLiteral(": ") + f.beschreibung;
-                ui::StatusText(QString());
-                return f.nummer;
+                // What keeps the copy from being written (a full disk, the archive's folder) ends
+                // the run; what the engine says of the client file leaves that file out.
+                if (f.nummer == db::errDatenbankDefekt)
+                    grund = QStringLiteral("ist beschädigt. Bitte reparieren Sie sie (Stammdaten / Reparatur / Alle Datenbanken "
+                                           "reparieren) und sichern Sie danach erneut.");
+                else if (f.beschreibung.contains(d.pfad))
+                    grund = f.nummer == db::errDateiFehlt ? kWeg : QStringLiteral("kann nicht gesichert werden: ") + f.beschreibung;
+                if (grund.isEmpty()) {
+                    if (beschreibung) *beschreibung = d.pfad + QStringLiteral(": ") + f.beschreibung;
+                    ui::StatusText(QString());
+                    return f.nummer;
+                }
             }
+            if (!grund.isEmpty()) {
+                ohne.push_back({d.pfad, grund});
+                continue;
+            }
+            ++mandanten;
         }
         eintraege.push_back({quelle, d.eintrag});
         inhalt += QStringLiteral("Datei: ") + d.eintrag + QLatin1Char('\n');
     }
     ui::StatusText(QString());
+    // Only stray entries where clients were looked for: an archive without books would pass for
+    // a backup of them.
+    if (mandanten == 0 && !ohne.isEmpty()) {
+        if (beschreibung)
+            *beschreibung = QStringLiteral("Keine Mandanten-Datenbank konnte gesichert werden; es wurde keine Datensicherung erstellt.");
+        return kZugriffsfehler;
+    }
     const QString liste = arbeit.datei(kInhalt);
     {
         QFile f(liste);

@@ -19,7 +19,8 @@ struct SicherungsDatei {
 
 // The files of the file set: patterns "<folder><name pattern>" separated by ";", "\" or "/"
 // between folders, names matched without regard to case. The first pattern is the data
-// folder's (the client files), the others the program folder's, each relative to its folder.
+// folder's (the client files: every entry of such a name, a link or folder too, which the backup
+// then names as left out), the others the program folder's, each relative to its folder.
 // Every file once, in the order of the patterns.
 QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
                                           const QString& programmVerzeichnis);
@@ -34,10 +35,23 @@ struct Sicherungsarchiv {
 // The archives "<satz>_????????.ZIP" of the folder, newest first.
 QList<Sicherungsarchiv> SicherungsarchiveLesen(const QString& ordner, const QString& satz);
 
+// An entry of the data folder named like a client file that a backup does not pack, and why, in
+// the system's words (a sentence that follows the file's name).
+struct SicherungAusgelassen {
+    QString pfad;
+    QString grund;
+};
+
 // Packs the files into `archiv`: built under a work name, read through, and only then put in
 // place of an archive of the same name. 0 on success, else the error number with its
-// description in `beschreibung`.
-int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung);
+// description in `beschreibung`. Of the client files only sound client databases are packed, as
+// a restore takes nothing else: every other entry of that name (a link, a folder, an empty or
+// text file, a damaged database, one gone or not readable meanwhile) is left out and named in
+// `ausgelassen`. When every one of them is left out, no backup is made.
+int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung,
+                            QList<SicherungAusgelassen>* ausgelassen = nullptr);
+// The lines naming the entries left out, one each, the first ten and how many more.
+QString SicherungAusgelassenText(const QList<SicherungAusgelassen>& ausgelassen);
 
 struct Ruecksicherungsplan {
     struct Datei {

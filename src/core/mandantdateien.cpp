@@ -271,6 +271,12 @@ void MandantenlisteEinlesen()
         try {
             datenbank = db::workspace().EigeneDateiOeffnen(programm().DatenVerzeichnis + name, false, true);
         } catch (const db::Fehler& f) {
+            // A file whose name differs from its number's own only in letter case is another file
+            // on a folder that tells case apart (an export saved as "torv000.mdb"): the damaged
+            // client it would report is the sound one beside it.
+            if (name.compare(MandantDateiname(nr), Qt::CaseInsensitive) == 0
+                && !IstMandantDateiVon(programm().DatenVerzeichnis, name, nr))
+                continue;
             // A link laid under a client's name is counted with the files that cannot be opened
             // as clients; opening it says why.
             if (f.nummer == db::errDatenbankDefekt || QFileInfo(programm().DatenVerzeichnis + name).isSymLink()) {

@@ -481,23 +481,95 @@ TEST_F(Datensicherung, EineBeschaedigteMandantenDateiImArchivWirdNichtZurueckges
 
 // A backup of all clients, one of them damaged: it says which and how to mend it, and the day's
 // earlier archive stays as it was.
-TEST_F(Datensicherung, EineSicherungMitBeschaedigtemMandantenSagtEs)
+// Entries of the data folder named like clients that are none, and a damaged client, stop no
+// backup of the sound clients: each is left out and named with its reason, as the restore would
+// refuse an archive holding it; that archive then restores.
+TEST_F(Datensicherung, WasKeinMandantIstWirdAusgelassenUndGenannt)
 {
     ui::ScriptedScope s;
-    const QString archiv = sichern();
-    const QByteArray frueher = lesen(archiv);
-    HauptdatenbankSchliessen();
-    const QString pfad2 = u.datenPfad() + QStringLiteral("TORV002.MDB");
-    sicherungstest::fuellen(pfad2);
-    schreiben(pfad2, sicherungstest::mitteVerdorben(lesen(pfad2)));
+    const QString daten = u.datenPfad();
+    ASSERT_EQ(::symlink(QFile::encodeName(daten + QStringLiteral("TORV001.MDB")).constData(),
+                        QFile::encodeName(daten + QStringLiteral("TORV003.MDB")).constData()),
+              0);
+    u.datenOrdner.write(QStringLiteral("TORV004.MDB"), QByteArray());
+    u.datenOrdner.write(QStringLiteral("TORV005.MDB"), "KontoNr;Bezeichnung\r\n1000;Kasse\r\n");
+    // The program's own export saved under a client's name in small letters.
+    u.datenOrdner.write(QStringLiteral("torv000.mdb"), "SQLite format 3 als Text");
+    ASSERT_TRUE(QDir(daten).mkdir(QStringLiteral("TORV006.MDB")));
+    {
+        db::Database d = db::workspace().CreateDatabase(daten + QStringLiteral("TORV007.MDB"), QString());
+        d.Execute(QStringLiteral("CREATE TABLE Kunden (Nr LONG)"), db::dbFailOnError);
+        d.Close();
+    }
+    ASSERT_TRUE(QFile::copy(daten + QStringLiteral("TORV002.MDB"), daten + QStringLiteral("TORV008.MDB")));
+    sicherungstest::fuellen(daten + QStringLiteral("TORV008.MDB"));
+    schreiben(daten + QStringLiteral("TORV008.MDB"), sicherungstest::mitteVerdorben(lesen(daten + QStringLiteral("TORV008.MDB"))));
+
+    const QString archiv = ablage.file(SicherungsarchivName(kSatz, Heute()));
     QString beschreibung;
-    EXPECT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 3049);
-    EXPECT_EQ(beschreibung, QStringLiteral("Die Mandanten-Datenbank ") + pfad2
-                                + QStringLiteral(" ist beschädigt. Bitte reparieren Sie sie (Stammdaten / Reparatur / Alle Datenbanken "
-                                                 "reparieren) und sichern Sie danach erneut."));
-    EXPECT_TRUE(lesen(archiv) == frueher);
-    EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"TorvalaSicherung_20260314.ZIP"});
+    QList<SicherungAusgelassen> ausgelassen;
+    ASSERT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), daten, u.programmPfad()), archiv, &beschreibung, &ausgelassen), 0)
+        << beschreibung.toStdString();
+    QStringList eintraege = packer::eintraege(archiv);
+    eintraege.removeIf([](const QString& e) { return !e.startsWith(u"Daten/"); });
+    eintraege.sort();
+    EXPECT_EQ(eintraege, (QStringList{"Daten/TORV001.MDB", "Daten/TORV002.MDB"}));
+
+    QMap<QString, QString> gruende;
+    for (const SicherungAusgelassen& a : ausgelassen) gruende.insert(QFileInfo(a.pfad).fileName(), a.grund);
+    const QMap<QString, QString> erwartet{
+        {"TORV003.MDB", "ist ein Verweis auf eine andere Datei."},
+        {"TORV004.MDB", "ist leer."},
+        {"TORV005.MDB", "ist keine Mandanten-Datenbank von Torvala."},
+        {"torv000.mdb", "ist keine Mandanten-Datenbank von Torvala."},
+        {"TORV006.MDB", "ist ein Ordner."},
+        {"TORV007.MDB", "ist keine Mandanten-Datenbank von Torvala."},
+        {"TORV008.MDB",
+         "ist beschädigt. Bitte reparieren Sie sie (Stammdaten / Reparatur / Alle Datenbanken reparieren) und sichern Sie danach erneut."},
+    };
+    EXPECT_EQ(gruende, erwartet);
+    const QStringList zeilen = SicherungAusgelassenText(ausgelassen).split(u'\r');
+    EXPECT_EQ(zeilen.size(), 7);
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("TORV004.MDB ist leer."))) << zeilen.join(u'|').toStdString();
+
+    HauptdatenbankSchliessen();
+    const QStringList konten2 = konten(QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(QFile::remove(daten + QStringLiteral("TORV002.MDB")));
+    const auto ersetzt = zuruecksichern(archiv);
+    ASSERT_TRUE(ersetzt) << (s->meldungen.empty() ? std::string() : s->meldungen.back().text.toStdString());
+    EXPECT_EQ(konten(QStringLiteral("TORV002.MDB")), konten2);
+    EXPECT_EQ(konten(QStringLiteral("TORV001.MDB")), QStringList{"1200"});
+}
+
+// A folder with no sound client gets no backup at all: an archive without books would pass for one.
+TEST_F(Datensicherung, OhneEinenGesundenMandantenKeineSicherung)
+{
+    ui::ScriptedScope s;
+    HauptdatenbankSchliessen();
+    const QString daten = u.datenPfad();
+    for (const char* n : {"TORV001.MDB", "TORV002.MDB"}) ASSERT_TRUE(QFile::remove(daten + QString::fromLatin1(n)));
+    u.datenOrdner.write(QStringLiteral("TORV001.MDB"), "kein Mandant");
+    u.datenOrdner.write(QStringLiteral("TORV002.MDB"), QByteArray());
+    const QString archiv = ablage.file(SicherungsarchivName(kSatz, Heute()));
+    QString beschreibung;
+    QList<SicherungAusgelassen> ausgelassen;
+    EXPECT_NE(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), daten, u.programmPfad()), archiv, &beschreibung, &ausgelassen), 0);
+    EXPECT_EQ(beschreibung, QStringLiteral("Keine Mandanten-Datenbank konnte gesichert werden; es wurde keine Datensicherung erstellt."));
+    EXPECT_EQ(ausgelassen.size(), 2);
+    EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// More stray entries than a message holds: the first ten and how many more.
+TEST(SicherungAusgelassenText, ZehnUndWieVieleMehr)
+{
+    QList<SicherungAusgelassen> l;
+    for (int i = 1; i <= 12; ++i) l.push_back({QStringLiteral("/daten/TORV%1.MDB").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("ist leer.")});
+    QStringList zeilen = SicherungAusgelassenText(l).split(u'\r');
+    ASSERT_EQ(zeilen.size(), 11);
+    EXPECT_EQ(zeilen.first(), QStringLiteral("TORV001.MDB ist leer."));
+    EXPECT_EQ(zeilen.last(), QStringLiteral("und 2 weitere Dateien."));
+    l.removeLast();
+    EXPECT_EQ(SicherungAusgelassenText(l).split(u'\r').last(), QStringLiteral("und 1 weitere Datei."));
 }
 
 namespace {

@@ -259,6 +259,22 @@ void kopieDaneben(const MandantUmgebung& u)
 
 // The list keeps the copy as a row of number 1, with the file it was read from; the client 1 of
 // the other commands is TORV001.MDB only.
+// On a folder that tells letter case apart, "torv000.mdb" beside the sound, open "TORV000.MDB"
+// is another file (an export saved under that name): it reports no damaged client 0.
+TEST(Mandantenliste, EineNurAndersGeschriebeneDateiIstKeinDefekterMandant)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(0, 2026, QStringLiteral("Null"));
+    u.oeffnen(0);
+    u.datenOrdner.write(QStringLiteral("torv000.mdb"), "KontoNr;Bezeichnung\r\n1000;Kasse\r\n");
+    u.defektenMandantAnlegen(2);
+    u.datenOrdner.write(QStringLiteral("torv002.mdb"), "auch kein Mandant");
+    MandantenlisteEinlesen();
+    EXPECT_EQ(mandantenliste().DefekteMandanten, QStringLiteral("2"));
+    ASSERT_EQ(mandantenliste().MandantenListe.size(), 1u);
+    EXPECT_EQ(mandantenliste().MandantenListe[0].datei, QStringLiteral("TORV000.MDB"));
+}
+
 TEST(Mandantenliste, EineKopieBehaeltIhreDateiUndStehtFuerKeinenMandanten)
 {
     MandantUmgebung u;

@@ -249,19 +249,30 @@ void Datensicherung::sichern()
         return;
     ini::schreiben(m_a.iniDatei, m_a.iniAbschnitt, kSchluessel, Ordner->text().trimmed());
     QString beschreibung;
+    QList<SicherungAusgelassen> ausgelassen;
     int fehler = 0;
     {
         ui::Sanduhr sanduhr;
-        fehler = DatensicherungErstellen(m_dateien, archiv, &beschreibung);
+        fehler = DatensicherungErstellen(m_dateien, archiv, &beschreibung, &ausgelassen);
     }
+    const QString nichtGesichert = ausgelassen.isEmpty() ? QString()
+                                                         : QStringLiteral("\r\rNicht gesichert (Datenordner ")
+                                                               + QDir::toNativeSeparators(m_a.datenVerzeichnis) + QStringLiteral("):\r")
+                                                               + SicherungAusgelassenText(ausgelassen);
     if (fehler != 0) {
         ui::MsgBox(QStringLiteral("Fehler beim Erstellen der Datensicherung!\r\r") + QDir::toNativeSeparators(archiv)
                    + QStringLiteral("\r\rFehler-Nr: ") + QString::number(fehler)
-                   + (beschreibung.isEmpty() ? QString() : QStringLiteral("\rBeschreibung: ") + beschreibung));
+                   + (beschreibung.isEmpty() ? QString() : QStringLiteral("\rBeschreibung: ") + beschreibung) + nichtGesichert);
         return;
     }
-    ui::MsgBox(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!\r\rDatei: ") + QDir::toNativeSeparators(archiv)
-               + QStringLiteral("\rGesicherte Dateien: ") + QString::number(m_dateien.size()));
+    const QString gesichert = QStringLiteral("\r\rDatei: ") + QDir::toNativeSeparators(archiv) + QStringLiteral("\rGesicherte Dateien: ")
+                              + QString::number(m_dateien.size() - ausgelassen.size());
+    // Not a plain success: the user must learn that a file he may take for a client is not in it.
+    if (!ausgelassen.isEmpty())
+        ui::MsgBox(QStringLiteral("Die Datensicherung wurde ohne einige Dateien des Datenordners erstellt!") + gesichert + nichtGesichert,
+                   ui::vbExclamation);
+    else
+        ui::MsgBox(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!") + gesichert);
     accept();
 }
 

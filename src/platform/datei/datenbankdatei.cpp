@@ -26,17 +26,36 @@ bool jetAnfang(const QByteArray& anfang)
 
 namespace {
 
-// Whether a database lies under the name `pfad`. Only a regular file is looked into: opening a
-// device to read its beginning may already do something.
-bool datenbankDatei(const QString& pfad)
+enum class DateiArt { Keine, Datenbank, Unlesbar };
+
+// What lies under the name `pfad`. Only a regular file is looked into: opening a device to read
+// its beginning may already do something. A file whose beginning cannot be read (another user's,
+// restricted on an office share) may be a client all the same, and is never taken for none.
+DateiArt dateiArt(const QString& pfad)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (gehalten(st)) return true;
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return DateiArt::Keine;
+    if (gehalten(st)) return DateiArt::Datenbank;
     const std::optional<QByteArray> anfang = anfangLesen(pfad, 32, true);
-    // Taken by the engine since it was looked at.
-    if (!anfang) return errno == EBUSY;
-    return sqliteAnfang(*anfang) || jetAnfang(*anfang);
+    if (!anfang) {
+        switch (errno) {
+        // Taken by the engine since it was looked at.
+        case EBUSY: return DateiArt::Datenbank;
+        // Gone or replaced by something that is no file since it was looked at.
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+        case ENXIO: return DateiArt::Keine;
+        default: return DateiArt::Unlesbar;
+        }
+    }
+    return sqliteAnfang(*anfang) || jetAnfang(*anfang) ? DateiArt::Datenbank : DateiArt::Keine;
+}
+
+QString unlesbar(const QString& pfad)
+{
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden. Sie wird nicht ersetzt; die Datei wurde nicht geschrieben.")
+        .arg(QDir::toNativeSeparators(pfad));
 }
 
 QString gehoertZu(const QString& ziel, const QString& datenbankPfad)
@@ -56,7 +75,11 @@ QString datenbankZiel(const QString& ziel)
         // In any case: a share that ignores it reaches the engine's file by another case.
         if (pfad.size() > neben.size() && pfad.endsWith(neben, Qt::CaseInsensitive)) {
             const QString stamm = pfad.chopped(neben.size());
-            if (datenbankDatei(stamm)) return gehoertZu(pfad, stamm);
+            switch (dateiArt(stamm)) {
+            case DateiArt::Datenbank: return gehoertZu(pfad, stamm);
+            case DateiArt::Unlesbar: return unlesbar(stamm);
+            case DateiArt::Keine: break;
+            }
         }
     }
     const QFileInfo fi(pfad);
@@ -65,12 +88,20 @@ QString datenbankZiel(const QString& ziel)
         // record locks: "TORV001.LDB" beside "TORV001.MDB", "x.ldb" beside "x.mdb".
         for (const QLatin1String endung : {QLatin1String(".MDB"), QLatin1String(".mdb")}) {
             const QString stamm = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + endung;
-            if (datenbankDatei(stamm)) return gehoertZu(pfad, stamm);
+            switch (dateiArt(stamm)) {
+            case DateiArt::Datenbank: return gehoertZu(pfad, stamm);
+            case DateiArt::Unlesbar: return unlesbar(stamm);
+            case DateiArt::Keine: break;
+            }
         }
     }
-    if (datenbankDatei(pfad))
+    switch (dateiArt(pfad)) {
+    case DateiArt::Datenbank:
         return QStringLiteral("Die Datei %1 ist eine Mandanten-Datenbank. Sie wird nicht ersetzt; die Datei wurde nicht geschrieben.")
             .arg(QDir::toNativeSeparators(pfad));
+    case DateiArt::Unlesbar: return unlesbar(pfad);
+    case DateiArt::Keine: break;
+    }
     return QString();
 }
 

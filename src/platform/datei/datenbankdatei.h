@@ -20,8 +20,9 @@ bool jetAnfang(const QByteArray& anfang);
 // as an SQLite, Jet or ACE file), or the "-wal", "-shm" or "-journal" beside one, or the lock file
 // the engine keeps beside one ("TORV001.LDB" beside "TORV001.MDB"). Empty when it may be. Only the
 // name itself counts, never what a link there points at; a file is read only as far as its first
-// bytes and only through anfangLesen(), which never opens a file the engine holds. A file that
-// cannot be read, an empty one among them, is no database.
+// bytes and only through anfangLesen(), which never opens a file the engine holds. An empty file
+// is no database; a file whose beginning this user may not read could be one (a client restricted
+// to another user) and is refused as well, as is the side file of such a file.
 QString datenbankZiel(const QString& ziel);
 
 } // namespace datei

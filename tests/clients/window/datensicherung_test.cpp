@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class DatensicherungFenster : public ::testing::Test {
@@ -167,6 +169,46 @@ TEST_F(DatensicherungFenster, EinVertauschterArbeitsordnerWirdGemeldet)
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(QFileInfo::exists(archiv));
     EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+}
+
+// Stray entries named like clients in the data folder: the backup is made all the same and its
+// closing box, worded as a backup without them, names each with its reason.
+TEST_F(DatensicherungFenster, NenntWasAusDemDatenordnerNichtGesichertWurde)
+{
+    ui::ScriptedScope s;
+    Modalschleife schleife;
+    const QString daten = u.datenPfad();
+    ASSERT_EQ(::symlink(QFile::encodeName(daten + QStringLiteral("TORV001.MDB")).constData(),
+                        QFile::encodeName(daten + QStringLiteral("TORV002.MDB")).constData()),
+              0);
+    u.datenOrdner.write(QStringLiteral("TORV004.MDB"), QByteArray());
+    u.datenOrdner.write(QStringLiteral("TORV005.MDB"), "KontoNr;Bezeichnung\r\n");
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    Datensicherung f(nullptr, angaben(true));
+    f.Ordner->setText(ordner);
+    zeigen(f);
+    QTimer foto;
+    QObject::connect(&foto, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const QString stamm = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO");
+        if (!box || stamm.isEmpty()) return;
+        box->grab().save(stamm + QStringLiteral("_ohne_einige.png"));
+        foto.stop();
+    });
+    foto.start(5);
+    QTest::mouseClick(f.Ausfuehren, Qt::LeftButton);
+
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    const QString archiv = ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP");
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Die Datensicherung wurde ohne einige Dateien des Datenordners erstellt!\r\rDatei: ")
+                                        + archiv + QStringLiteral("\rGesicherte Dateien: 3\r\rNicht gesichert (Datenordner ") + daten
+                                        + QStringLiteral("):\rTORV002.MDB ist ein Verweis auf eine andere Datei.\rTORV004.MDB ist leer.\r"
+                                                         "TORV005.MDB ist keine Mandanten-Datenbank von Torvala."));
+    EXPECT_EQ(schleife.gezeigt, 1);
+    EXPECT_FALSE(f.isVisible());
+    QStringList eintraege = packer::eintraege(archiv);
+    eintraege.sort();
+    EXPECT_EQ(eintraege, (QStringList{"Daten/TORV001.MDB", "Programm/Bericht1.LST", "Programm/TORVALA.INI", "TORVALA-SICHERUNG.TXT"}));
 }
 
 // The counts read as German does; an archive that is no backup of ours is marked as such when it

@@ -6,6 +6,7 @@
 #include "dbtest.h"
 #include "platform/datei/arbeitsordner.h"
 #include "platform/datei/ausgabedatei.h"
+#include "support/ohneleserecht.h"
 #include "support/sperren.h"
 #include "support/vonaussen.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace db;
@@ -22,6 +24,22 @@ namespace {
 QStringList eintraege(const QString& ordner)
 {
     return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The file under the name as it lies: its inode and its bytes, read by another process.
+struct Stand {
+    ino_t inode = 0;
+    std::optional<QByteArray> inhalt;
+    bool operator==(const Stand&) const = default;
+};
+
+Stand standVon(const QString& pfad)
+{
+    struct stat st {};
+    Stand s;
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) == 0) s.inode = st.st_ino;
+    s.inhalt = vonaussen::inhalt(pfad);
+    return s;
 }
 
 } // namespace
@@ -117,4 +135,69 @@ TEST(Ausgabeziel, EineDatenbankUndWasIhreEngineDanebenHaeltWirdNieErsetzt)
     d.Execute(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Nach den Ausgaben' WHERE KontoNr = '1000'"));
     EXPECT_EQ(vonaussen::abgefragt(offen, QStringLiteral("SELECT Bezeichnung FROM Konten")), QStringLiteral("Nach den Ausgaben|Mieter|Miete"));
     d.Close();
+}
+
+// A client restricted to another user (mode 0 here) cannot be looked into: it may be a client as
+// well as anything else, and is refused like one, as is what the engine keeps beside it. An empty
+// file and one that can be read and is no database are still replaced.
+TEST(Ausgabeziel, EineDateiDieNichtGelesenWerdenKannWirdNieErsetzt)
+{
+    TestFolder ordner;
+    const QString gesperrt = dbtest::beispielDatei(ordner, QStringLiteral("TORV003.MDB"));
+    const QByteArray mandant = ordner.read(QStringLiteral("TORV003.MDB"));
+    ordner.write(QStringLiteral("Kollege.TXT"), "a;b\r\n");
+    ordner.write(QStringLiteral("Leer.pdf"), QByteArray());
+    ordner.write(QStringLiteral("Notiz.txt"), "SQLite format 3 steht hier nur als Text");
+    for (const char* n : {"TORV003.MDB", "Kollege.TXT"}) ASSERT_EQ(::chmod(QFile::encodeName(ordner.file(QString::fromLatin1(n))).constData(), 0), 0);
+
+    const struct {
+        const char* name;
+        const char* unlesbar;   // the file the refusal names; empty: the file is written
+    } faelle[] = {
+        {"TORV003.MDB", "TORV003.MDB"},
+        {"TORV003.MDB-wal", "TORV003.MDB"},
+        {"TORV003.MDB-shm", "TORV003.MDB"},
+        {"TORV003.MDB-journal", "TORV003.MDB"},
+        {"TORV003.LDB", "TORV003.MDB"},
+        {"Kollege.TXT", "Kollege.TXT"},
+        {"Leer.pdf", ""},
+        {"Notiz.txt", ""},
+        {"Neu.pdf", ""},
+    };
+    const struct {
+        const char* wie;
+        std::function<bool(const QString&, const QByteArray&, QString&)> schreiben;
+    } schreiber[] = {
+        {"Ausgabedatei", [](const QString& z, const QByteArray& i, QString& f) { return datei::ausgabeSchreiben(z, i, &f); }},
+        {"ganzErsetzen", [](const QString& z, const QByteArray& i, QString& f) { return datei::ganzErsetzen(z, i, &f); }},
+    };
+    {
+        OhneLeserecht ohneLeserecht;
+        // Else the test shows nothing.
+        ASSERT_FALSE(datei::anfangLesen(gesperrt, 16, true).has_value());
+        for (const auto& s : schreiber) {
+            for (const auto& fall : faelle) {
+                SCOPED_TRACE(std::string(s.wie) + " " + fall.name);
+                const QString ziel = ordner.file(QString::fromLatin1(fall.name));
+                const Stand vorher = standVon(ziel);
+                const QStringList liegt = eintraege(ordner.path());
+                const QByteArray neu = "%PDF-1.4 neu " + QByteArray(fall.name) + ' ' + QByteArray(s.wie);
+                QString fehler;
+                const bool ok = s.schreiben(ziel, neu, fehler);
+                if (*fall.unlesbar) {
+                    EXPECT_FALSE(ok);
+                    EXPECT_EQ(fehler, QStringLiteral("Die Datei %1 kann nicht gelesen werden. Sie wird nicht ersetzt; die Datei wurde nicht geschrieben.")
+                                          .arg(QDir::toNativeSeparators(ordner.file(QString::fromLatin1(fall.unlesbar)))));
+                    EXPECT_EQ(standVon(ziel), vorher);
+                    EXPECT_EQ(eintraege(ordner.path()), liegt);
+                } else {
+                    EXPECT_TRUE(ok) << fehler.toStdString();
+                    EXPECT_EQ(vonaussen::inhalt(ziel), neu);
+                }
+            }
+        }
+    }
+    // The restricted client is as it was, as its user reads it.
+    ASSERT_EQ(::chmod(QFile::encodeName(gesperrt).constData(), 0600), 0);
+    EXPECT_TRUE(ordner.read(QStringLiteral("TORV003.MDB")) == mandant);
 }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/mandant.h"
@@ -40,6 +41,7 @@
 #include "reports/reportausgabe.h"
 #include "reports/window/dateiexportfenster.h"
 #include "support/modalfenster.h"
+#include "support/ohneleserecht.h"
 #include "support/sperren.h"
 #include "support/vonaussen.h"
 #include "support/pfade.h"
@@ -112,6 +114,9 @@ protected:
         // Another workstation's client of the data folder, and a sibling program's database.
         ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ordner.file("TORV002.MDB")));
         ordner.write("QXBU001.MDB", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2028, '\x11'));
+        // A client restricted to another user on the office share: nothing here may read it.
+        ASSERT_TRUE(QFile::copy(testpfade::programm(u"/BeispielTorvala.MDB"), ordner.file("TORV003.MDB")));
+        ASSERT_EQ(::chmod(QFile::encodeName(ordner.file("TORV003.MDB")).constData(), 0), 0);
         // A preview of the engine, as the report output leaves one beside its report.
         QPdfWriter pdf(ordner.file("Konto1.LL"));
         QPainter maler(&pdf);
@@ -148,7 +153,7 @@ TEST_F(Ausgabeziel, KeinSchreiberErsetztEineDatenbank)
     ASSERT_TRUE(QFileInfo::exists(mandant + QStringLiteral("-wal")));
     const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS");
     const QString ziele[] = {QStringLiteral("TORV001.MDB"), QStringLiteral("TORV001.MDB-wal"), QStringLiteral("TORV002.MDB"),
-                             QStringLiteral("QXBU001.MDB")};
+                             QStringLiteral("QXBU001.MDB"), QStringLiteral("TORV003.MDB")};
 
     setDruckJob(&job);
     drucktest::Flaeche<druck::Fensteroberflaeche> flaeche;
@@ -235,6 +240,9 @@ TEST_F(Ausgabeziel, KeinSchreiberErsetztEineDatenbank)
     };
 
     Boxen boxen;
+    // The writers run as a user without the rights that read any file.
+    OhneLeserecht ohneLeserecht;
+    ASSERT_FALSE(QFile(ordner.file("TORV003.MDB")).open(QIODevice::ReadOnly));
     for (const auto& s : schreiber) {
         for (const QString& name : ziele) {
             SCOPED_TRACE(std::string(s.name) + " " + name.toStdString());
@@ -242,7 +250,9 @@ TEST_F(Ausgabeziel, KeinSchreiberErsetztEineDatenbank)
             const std::optional<QByteArray> vorher = vonaussen::inhalt(ziel);
             EXPECT_TRUE(vorher.has_value());
             boxen.texte.clear();
-            if (!fotos.isEmpty() && name == ziele[0]) boxen.foto = fotos + QStringLiteral("/ausgabeziel_") + QString::fromLatin1(s.name) + QStringLiteral(".png");
+            if (!fotos.isEmpty() && (name == ziele[0] || name == u"TORV003.MDB"))
+                boxen.foto = fotos + QStringLiteral("/ausgabeziel_") + QString::fromLatin1(s.name)
+                             + (name == ziele[0] ? QStringLiteral(".png") : QStringLiteral("_unlesbar.png"));
             s.speichern(ziel);
             EXPECT_EQ(vonaussen::inhalt(ziel), vorher);
             if (!*s.kopf) {
@@ -256,7 +266,9 @@ TEST_F(Ausgabeziel, KeinSchreiberErsetztEineDatenbank)
             const QString& text = boxen.texte[0];
             EXPECT_TRUE(text.contains(QString::fromLatin1(s.kopf))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Die Datei %1 ").arg(QDir::toNativeSeparators(ziel)))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("Mandanten-Datenbank"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(name == u"TORV003.MDB" ? QStringLiteral("kann nicht gelesen werden.")
+                                                              : QStringLiteral("Mandanten-Datenbank")))
+                << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Sie wird nicht ersetzt; die Datei wurde nicht geschrieben."))) << text.toStdString();
         }
     }
