@@ -3283,8 +3283,9 @@ TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
     }
 }
 
-// Ctrl+R from the period box reads the period the box shows, typed and not left too; a text that
-// is no period gives the box the period of the bookings back.
+// Ctrl+R from the period box reads the period the box shows, typed and not left too, also where
+// Ctrl is let go before R; a text that is no period gives the box the period of the bookings back.
+// The keys go where the application sends them: to the focused control.
 TEST_F(BuchungsmaskeTest, StrgRNimmtDenGetipptenZeitraum)
 {
     for (int i = 1; i <= 12; ++i) buchen({i, QDate(2020, i, 1), "1200", "8400", "", double(i), double(i), 0, false});
@@ -3293,23 +3294,34 @@ TEST_F(BuchungsmaskeTest, StrgRNimmtDenGetipptenZeitraum)
     zeigen(m);
     auto* zeitraum = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
     ASSERT_EQ(zeilen(m), 12);
+    const auto fokus = [&m]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : &m; };
     struct Fall {
         const char* getippt;
         const char* danach;
-        int code;
+        int monat;
     };
-    for (const Fall& f : {Fall{"Dezember", "Dezember", 12}, Fall{"Quatsch", "Dezember", 12}}) {
-        SCOPED_TRACE(f.getippt);
-        klick(zeitraum->editFeld());
-        QTest::keyClick(zeitraum->editFeld(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(zeitraum->editFeld(), QString::fromUtf8(f.getippt));
-        ASSERT_TRUE(zeitraum->editFeld()->hasFocus());
-        QTest::keyClick(zeitraum->editFeld(), Qt::Key_R, Qt::ControlModifier);
-        EXPECT_EQ(zeitraum->Text(), QString::fromUtf8(f.danach));
-        EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, f.code);
-        EXPECT_EQ(zeilen(m), 1);
-        EXPECT_EQ(zelle(m, 0, "Belegdatum"), QStringLiteral("01.12.2020"));
-    }
+    for (const bool strgZuerstLos : {false, true})
+        for (const Fall& f : {Fall{"Aug", "August", 8}, Fall{"Dezember", "Dezember", 12}, Fall{"xyz", "Dezember", 12}}) {
+            SCOPED_TRACE(std::string(f.getippt) + (strgZuerstLos ? ", Ctrl let go first" : ", R let go first"));
+            klick(zeitraum->editFeld());
+            QTest::keyClick(fokus(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(fokus(), QString::fromUtf8(f.getippt));
+            ASSERT_TRUE(zeitraum->editFeld()->hasFocus());
+            // Ctrl goes down, then R.
+            QTest::keyPress(fokus(), Qt::Key_R, Qt::ControlModifier);
+            if (strgZuerstLos) {
+                QTest::keyRelease(fokus(), Qt::Key_Control);
+                QTest::keyRelease(fokus(), Qt::Key_R);
+            } else {
+                QTest::keyRelease(fokus(), Qt::Key_R, Qt::ControlModifier);
+            }
+            EXPECT_EQ(zeitraum->Text(), QString::fromUtf8(f.danach));
+            EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, f.monat);
+            ASSERT_EQ(zeilen(m), 1);
+            EXPECT_EQ(zelle(m, 0, "Belegdatum"), QDate(2020, f.monat, 1).toString(QStringLiteral("dd.MM.yyyy")));
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && strgZuerstLos)
+                m.grab().save(QDir(ordner).filePath(QStringLiteral("buchung_strg_r_%1.png").arg(QString::fromUtf8(f.getippt))));
+        }
 }
 
 // The open-item dialog of a booking on template 2 of the sample client, worked by keys as a new
