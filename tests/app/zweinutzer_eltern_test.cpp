@@ -1324,27 +1324,28 @@ TEST(ZweiArbeitsplaetzeEltern, APlanFigureNamesNoBuildingDeletedThere)
 // first row and the first plan column.
 TEST(ZweiArbeitsplaetzeEltern, PlanFiguresAreReadAgainAfterThePreview)
 {
-    const QString eigene = QStringLiteral("SELECT Planzahl FROM Kontenwerte WHERE KontoNr = '4000' AND Buchungsjahr = 2026");
     for (const bool ueberPopup : {false, true}) {
         SCOPED_TRACE(ueberPopup ? "Tabelle ausdrucken" : "Drucken");
         Arbeitsplaetze p(db::dbPessimistic);
         ASSERT_TRUE(p.offen);
         sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
-        // Another revenue or expense account with values for 2026.
-        const QString andere = gespeichert(QStringLiteral("SELECT Konten.KontoNr FROM Konten INNER JOIN Kontenwerte ON Konten.KontoNr = "
-                                                          "Kontenwerte.KontoNr WHERE Konten.Kontoart IN ('A', 'E') AND "
-                                                          "Kontenwerte.Buchungsjahr = 2026 AND Konten.KontoNr <> '4000' ORDER BY Konten.KontoNr"))
-                                   .section(QStringLiteral(" / "), 0, 0);
-        ASSERT_FALSE(andere.isEmpty());
+        // The figure is typed for a later revenue or expense account with values for 2026; the
+        // other workstation stores one for account 4000, the first row.
+        const QString konto = gespeichert(QStringLiteral("SELECT Konten.KontoNr FROM Konten INNER JOIN Kontenwerte ON Konten.KontoNr = "
+                                                         "Kontenwerte.KontoNr WHERE Konten.Kontoart IN ('A', 'E') AND "
+                                                         "Kontenwerte.Buchungsjahr = 2026 AND Konten.KontoNr > '4000' ORDER BY Konten.KontoNr"))
+                                  .section(QStringLiteral(" / "), 0, 0);
+        ASSERT_FALSE(konto.isEmpty());
+        const QString planzahl = QStringLiteral("SELECT Planzahl FROM Kontenwerte WHERE KontoNr = '%1' AND Buchungsjahr = 2026");
         ui::ScriptedScope antworten;
         gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return 1; };
         kontoblatt::Planzahlen f;
         f.setDaten(QApplication::font(), 4, {{QStringLiteral("Lindenstraße 12"), 1}, {QStringLiteral("Haus Vier"), 4}}, 2026);
         zeigen(f);
         const QStringList konten = spaltenTexte(f.TDBGrid1, 0);
-        const int zeile = int(konten.indexOf(QStringLiteral("4000"))), zeileAndere = int(konten.indexOf(andere));
+        const int zeile = int(konten.indexOf(konto));
+        ASSERT_EQ(konten.indexOf(QStringLiteral("4000")), 0);
         ASSERT_GT(zeile, 0);
-        ASSERT_GE(zeileAndere, 0);
         // Typed and left open.
         f.TDBGrid1->setFocus();
         f.TDBGrid1->setCurrentCell(zeile, 3);
@@ -1352,7 +1353,7 @@ TEST(ZweiArbeitsplaetzeEltern, PlanFiguresAreReadAgainAfterThePreview)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
         ASSERT_NE(QApplication::focusWidget(), f.TDBGrid1);
         imFenster<QPrintPreviewDialog>([&](QPrintPreviewDialog* vorschau) {
-            sql(p.dort, QStringLiteral("UPDATE Kontenwerte SET Planzahl = '4; 888' WHERE KontoNr = '%1' AND Buchungsjahr = 2026").arg(andere));
+            sql(p.dort, QStringLiteral("UPDATE Kontenwerte SET Planzahl = '1; 3400;4; 888' WHERE KontoNr = '4000' AND Buchungsjahr = 2026"));
             vorschau->reject();
         });
         if (ueberPopup) {
@@ -1364,9 +1365,9 @@ TEST(ZweiArbeitsplaetzeEltern, PlanFiguresAreReadAgainAfterThePreview)
         // What a window manager does as the preview goes.
         if (!f.isActiveWindow()) f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        QTRY_COMPARE(f.TDBGrid1->item(zeileAndere, 3)->text(), QStringLiteral("888,00"));
+        QTRY_COMPARE(f.TDBGrid1->item(0, 3)->text(), QStringLiteral("888,00"));
         EXPECT_EQ(f.TDBGrid1->item(zeile, 3)->text(), QStringLiteral("555,00"));
-        EXPECT_EQ(gespeichert(eigene), QStringLiteral("1; 3400;4; 555"));
+        EXPECT_TRUE(gespeichert(planzahl.arg(konto)).endsWith(QStringLiteral("4; 555"))) << gespeichert(planzahl.arg(konto)).toStdString();
         EXPECT_EQ(f.TDBGrid1->currentRow(), 0);
         EXPECT_EQ(f.TDBGrid1->currentColumn(), 3);
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
