@@ -1365,7 +1365,9 @@ TEST(ZweiArbeitsplaetzeEltern, PlanFiguresAreReadAgainAfterThePreview)
         // What a window manager does as the preview goes.
         if (!f.isActiveWindow()) f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        QTRY_COMPARE(f.TDBGrid1->item(0, 3)->text(), QStringLiteral("888,00"));
+        // Read again as the activation is handled.
+        QTest::qWaitFor([&] { return f.TDBGrid1->item(0, 3)->text() == QStringLiteral("888,00"); });
+        EXPECT_EQ(f.TDBGrid1->item(0, 3)->text(), QStringLiteral("888,00"));
         EXPECT_EQ(f.TDBGrid1->item(zeile, 3)->text(), QStringLiteral("555,00"));
         EXPECT_TRUE(gespeichert(planzahl.arg(konto)).endsWith(QStringLiteral("4; 555"))) << gespeichert(planzahl.arg(konto)).toStdString();
         EXPECT_EQ(f.TDBGrid1->currentRow(), 0);
