@@ -196,8 +196,7 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     ui::beiWiederaktivierung(this, [this] { wiederaktiviert(); });
     // Which windows come in front while the dialog is not: a message box it raised leaves what
     // the user was doing in place when it closes; the print preview, the help or another program
-    // may have been used to change figures.
-    // A drop-down or pop-up menu of the dialog's own takes no activation from it.
+    // may have been used to change figures. A drop-down or pop-up menu takes no activation.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* fenster) {
         if (!fenster || !isVisible() || fenster == windowHandle() || fenster->type() == Qt::Popup || fenster->type() == Qt::ToolTip) return;
         const QWidgetList oben = QApplication::topLevelWidgets();

@@ -2227,7 +2227,7 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
     // kept as it is shown (the drop-down itself would take only a row it offers, and stay open).
     // Watched for that alone: every other key, Escape above all, is the drop-down's own, as in
     // every other drop-down of the window.
-    if (o->property("ohneWahlSchliessen").toBool()) {
+    if (qobject_cast<QAbstractItemView*>(o) && o->property("ohneWahlSchliessen").toBool()) {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
         const int taste = static_cast<QKeyEvent*>(e)->key();
         auto* v = qobject_cast<QAbstractItemView*>(o);
