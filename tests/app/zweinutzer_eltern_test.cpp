@@ -1377,4 +1377,29 @@ TEST(ZweiArbeitsplaetzeEltern, PlanFiguresAreReadAgainAfterThePreview)
     }
 }
 
+// The dialog's own message box leaves the grid as it was: a figure refused because the other
+// workstation deleted the building, the cursor stays where Tab took it.
+TEST(ZweiArbeitsplaetzeEltern, PlanFiguresStayAsTheyWereAfterTheirOwnMessage)
+{
+    Arbeitsplaetze p(db::dbPessimistic);
+    ASSERT_TRUE(p.offen);
+    sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
+    ui::ScriptedScope antworten;
+    antworten->antworten = {ui::vbOK};
+    const auto boxen = echteModalschleife(*antworten);
+    kontoblatt::Planzahlen f;
+    f.setDaten(QApplication::font(), 4, {{QStringLiteral("Lindenstraße 12"), 1}, {QStringLiteral("Haus Vier"), 4}}, 2026);
+    zeigen(f);
+    ASSERT_GT(f.TDBGrid1->rowCount(), 2);
+    sql(p.dort, QStringLiteral("DELETE * FROM Objekt WHERE Nr = 4"));
+    zelleTippen(f.TDBGrid1, 2, 3, QStringLiteral("777"));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    if (!f.isActiveWindow()) f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QApplication::processEvents();
+    EXPECT_EQ(f.TDBGrid1->currentRow(), 2);
+    EXPECT_EQ(f.TDBGrid1->currentColumn(), 5);
+    EXPECT_EQ(f.TDBGrid1->item(2, 3)->text(), QString());
+}
+
 } // namespace zweinutzer_eltern
