@@ -1212,11 +1212,15 @@ void Buchungsmaske::keyReleaseEvent(QKeyEvent* e)
 // The window's function keys act when the key is let go, after the focused field had it.
 bool Buchungsmaske::funktionstaste(QKeyEvent* e)
 {
+    // The modifiers as the key went down: Ctrl let go a moment before R still made Ctrl+R. The
+    // note holds for that one stroke: the same key going down later where a field takes it for
+    // itself, unseen here (an R for the grid's search), borrows no Ctrl from it.
+    const bool gemerkt = e->key() == m_gedrueckteTaste;
+    const Qt::KeyboardModifiers gehalten = gemerkt ? m_gedrueckteMod : e->modifiers();
+    if (gemerkt) m_gedrueckteTaste = 0;
     // Let go after the window came back and before any key went down in it, the key went down in
     // the window left: Ctrl+F6 with Ctrl let go first brings its F6 here.
     if (m_zurueckOhneTaste) return false;
-    // The modifiers as the key went down: Ctrl let go a moment before R still made Ctrl+R.
-    const Qt::KeyboardModifiers gehalten = e->key() == m_gedrueckteTaste ? m_gedrueckteMod : e->modifiers();
     const auto mod = gehalten & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     QWidget* fokus = QApplication::focusWidget();
     QWidget* steuerelement = steuerelementVon(fokus);

@@ -240,7 +240,8 @@ private:
     bool m_bereit = false;           // the first activation has begun
     bool m_zurueckOhneTaste = false; // back from another window, no key pressed here since
     // The last key that went down here, not counting Shift, Ctrl and Alt themselves, with the
-    // modifiers held as it did: a function key acts when it is let go, and by then Ctrl may be up.
+    // modifiers held as it did, until it is let go: a function key acts when it is let go, and by
+    // then Ctrl may be up.
     int m_gedrueckteTaste = 0;
     Qt::KeyboardModifiers m_gedrueckteMod;
     bool m_eingabemodus = false;

@@ -3324,6 +3324,38 @@ TEST_F(BuchungsmaskeTest, StrgRNimmtDenGetipptenZeitraum)
         }
 }
 
+// Ctrl held as R went down counts for that one R only: an R typed later in the grid, which takes it
+// for its own search, reads nothing again, also after Ctrl+R was pressed there or in the period box.
+TEST_F(BuchungsmaskeTest, EinRNachStrgRLiestNichtNeu)
+{
+    for (int i = 1; i <= 3; ++i) buchen({i, QDate(2020, i, 1), "1200", "8400", "", double(i), double(i), 0, false});
+    mandant().MandantOptionen.AktuellerZeitraum = 0;
+    Buchungsmaske m;
+    zeigen(m);
+    ASSERT_EQ(zeilen(m), 3);
+    auto* zeitraum = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
+    const auto fokus = [&m]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : &m; };
+    const auto strgR = [&] {
+        QTest::keyPress(fokus(), Qt::Key_R, Qt::ControlModifier);
+        QTest::keyRelease(fokus(), Qt::Key_Control);
+        QTest::keyRelease(fokus(), Qt::Key_R);
+    };
+    int n = 3;
+    for (const bool imZeitraum : {false, true}) {
+        SCOPED_TRACE(imZeitraum ? "Ctrl+R in the period box" : "Ctrl+R in the grid");
+        if (imZeitraum) klick(zeitraum->editFeld());
+        else klick(ansicht(m)->viewport());
+        strgR();
+        klick(ansicht(m)->viewport());
+        ASSERT_EQ(QApplication::focusWidget(), ansicht(m));
+        buchen({++n, QDate(2020, 5, n), "1200", "8400", "", double(n), double(n), 0, false});
+        QTest::keyClick(fokus(), Qt::Key_R);
+        EXPECT_EQ(zeilen(m), n - 1);
+        strgR();
+        EXPECT_EQ(zeilen(m), n);
+    }
+}
+
 // The open-item dialog of a booking on template 2 of the sample client, worked by keys as a new
 // user tries them: keys on the person account list and on controls that are off, Enter on
 // "Abbruch" and the dialog left, then opened again and confirmed; Enter in "Brutto" saves the
