@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -1029,6 +1030,15 @@ QString kontoAendern(db::Database& d, const Handlung& andere, const QString& kon
         const bool weiter = !c->view()->isVisible() && c->currentText() != text;
         if (c->view()->isVisible()) c->hidePopup();
         if (!behalten || !weiter) liste += QStringLiteral(" [Liste klemmt]");
+        // Escape in its open drop-down closes the drop-down alone, as in every other one.
+        c->setFocus();
+        c->showPopup();
+        QTest::keyClick(c->view(), Qt::Key_Escape);
+        if (c->view()->isVisible()) {
+            c->hidePopup();
+            liste += QStringLiteral(" [Liste bleibt offen]");
+        }
+        if (!m.eingabemodus()) return gezeigt + QStringLiteral(" [Escape bricht die Eingabe ab]");
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Up);
         for (int i = 0; i < c->count(); ++i) QTest::keyClick(c, Qt::Key_Down);
@@ -1306,6 +1316,90 @@ TEST(ZweiArbeitsplaetzeEltern, APlanFigureNamesNoBuildingDeletedThere)
         EXPECT_EQ(antworten->texte(), f.meldungen);
         EXPECT_EQ(neuVerwaist(mandant().Hauptdatenbank, geerbt()), QStringList());
     }
+}
+
+// Coming back from the print preview, by "Drucken" or by the grid's pop-up "Tabelle ausdrucken",
+// the plan figures are read again: a figure the other workstation stored meanwhile shows, one typed
+// and not yet confirmed as the preview opened is stored and shows, and the cursor is back on the
+// first row and the first plan column.
+TEST(ZweiArbeitsplaetzeEltern, PlanFiguresAreReadAgainAfterThePreview)
+{
+    for (const bool ueberPopup : {false, true}) {
+        SCOPED_TRACE(ueberPopup ? "Tabelle ausdrucken" : "Drucken");
+        Arbeitsplaetze p(db::dbPessimistic);
+        ASSERT_TRUE(p.offen);
+        sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
+        // The figure is typed for a later revenue or expense account with values for 2026; the
+        // other workstation stores one for account 4000, the first row.
+        const QString konto = gespeichert(QStringLiteral("SELECT Konten.KontoNr FROM Konten INNER JOIN Kontenwerte ON Konten.KontoNr = "
+                                                         "Kontenwerte.KontoNr WHERE Konten.Kontoart IN ('A', 'E') AND "
+                                                         "Kontenwerte.Buchungsjahr = 2026 AND Konten.KontoNr > '4000' ORDER BY Konten.KontoNr"))
+                                  .section(QStringLiteral(" / "), 0, 0);
+        ASSERT_FALSE(konto.isEmpty());
+        const QString planzahl = QStringLiteral("SELECT Planzahl FROM Kontenwerte WHERE KontoNr = '%1' AND Buchungsjahr = 2026");
+        ui::ScriptedScope antworten;
+        gridkit::dienste().popupAuswahl = [](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return 1; };
+        kontoblatt::Planzahlen f;
+        f.setDaten(QApplication::font(), 4, {{QStringLiteral("Lindenstraße 12"), 1}, {QStringLiteral("Haus Vier"), 4}}, 2026);
+        zeigen(f);
+        const QStringList konten = spaltenTexte(f.TDBGrid1, 0);
+        const int zeile = int(konten.indexOf(konto));
+        ASSERT_EQ(konten.indexOf(QStringLiteral("4000")), 0);
+        ASSERT_GT(zeile, 0);
+        // Typed and left open.
+        f.TDBGrid1->setFocus();
+        f.TDBGrid1->setCurrentCell(zeile, 3);
+        QTest::keyClicks(f.TDBGrid1, QStringLiteral("5"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
+        ASSERT_NE(QApplication::focusWidget(), f.TDBGrid1);
+        imFenster<QPrintPreviewDialog>([&](QPrintPreviewDialog* vorschau) {
+            sql(p.dort, QStringLiteral("UPDATE Kontenwerte SET Planzahl = '1; 3400;4; 888' WHERE KontoNr = '4000' AND Buchungsjahr = 2026"));
+            vorschau->reject();
+        });
+        if (ueberPopup) {
+            const QRect zelle = f.TDBGrid1->visualItemRect(f.TDBGrid1->item(zeile, 3));
+            QTest::mouseClick(f.TDBGrid1->viewport(), Qt::RightButton, {}, zelle.center());
+        } else {
+            QTest::mouseClick(f.Drucken, Qt::LeftButton);
+        }
+        // What a window manager does as the preview goes.
+        if (!f.isActiveWindow()) f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        // Read again as the activation is handled.
+        QTest::qWaitFor([&] { return f.TDBGrid1->item(0, 3)->text() == QStringLiteral("888,00"); });
+        EXPECT_EQ(f.TDBGrid1->item(0, 3)->text(), QStringLiteral("888,00"));
+        EXPECT_EQ(f.TDBGrid1->item(zeile, 3)->text(), QStringLiteral("555,00"));
+        EXPECT_TRUE(gespeichert(planzahl.arg(konto)).endsWith(QStringLiteral("4; 555"))) << gespeichert(planzahl.arg(konto)).toStdString();
+        EXPECT_EQ(f.TDBGrid1->currentRow(), 0);
+        EXPECT_EQ(f.TDBGrid1->currentColumn(), 3);
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        foto(f, QStringLiteral("eltern_planzahlen_nach_vorschau"));
+    }
+}
+
+// The dialog's own message box leaves the grid as it was: a figure refused because the other
+// workstation deleted the building, the cursor stays where Tab took it.
+TEST(ZweiArbeitsplaetzeEltern, PlanFiguresStayAsTheyWereAfterTheirOwnMessage)
+{
+    Arbeitsplaetze p(db::dbPessimistic);
+    ASSERT_TRUE(p.offen);
+    sql(mandant().Hauptdatenbank, QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (4, '00004', 'Haus Vier')"));
+    ui::ScriptedScope antworten;
+    antworten->antworten = {ui::vbOK};
+    const auto boxen = echteModalschleife(*antworten);
+    kontoblatt::Planzahlen f;
+    f.setDaten(QApplication::font(), 4, {{QStringLiteral("Lindenstraße 12"), 1}, {QStringLiteral("Haus Vier"), 4}}, 2026);
+    zeigen(f);
+    ASSERT_GT(f.TDBGrid1->rowCount(), 2);
+    sql(p.dort, QStringLiteral("DELETE * FROM Objekt WHERE Nr = 4"));
+    zelleTippen(f.TDBGrid1, 2, 3, QStringLiteral("777"));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    if (!f.isActiveWindow()) f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QApplication::processEvents();
+    EXPECT_EQ(f.TDBGrid1->currentRow(), 2);
+    EXPECT_EQ(f.TDBGrid1->currentColumn(), 5);
+    EXPECT_EQ(f.TDBGrid1->item(2, 3)->text(), QString());
 }
 
 } // namespace zweinutzer_eltern

@@ -1018,6 +1018,7 @@ void Buchungsmaske::saldenraumGeben(int breite)
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::KeyPress) tasteGedrueckt(static_cast<QKeyEvent*>(e));
     if (e->type() == QEvent::FontChange && (o == m_datum || o == m_betrag[0] || o == m_betrag[1] || o == m_betrag[2]))
         eingabespaltenBemessen();
     if (e->type() == QEvent::Resize) {
@@ -1165,8 +1166,25 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
+void Buchungsmaske::tasteGedrueckt(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return;
+    default:
+        break;
+    }
+    m_gedrueckteTaste = e->key();
+    m_gedrueckteMod = e->modifiers();
+}
+
 void Buchungsmaske::keyPressEvent(QKeyEvent* e)
 {
+    tasteGedrueckt(e);
     m_zurueckOhneTaste = false;
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) {
@@ -1194,10 +1212,16 @@ void Buchungsmaske::keyReleaseEvent(QKeyEvent* e)
 // The window's function keys act when the key is let go, after the focused field had it.
 bool Buchungsmaske::funktionstaste(QKeyEvent* e)
 {
+    // The modifiers as the key went down: Ctrl let go a moment before R still made Ctrl+R. The
+    // note holds for that one stroke: the same key going down later where a field takes it for
+    // itself, unseen here (an R for the grid's search), borrows no Ctrl from it.
+    const bool gemerkt = e->key() == m_gedrueckteTaste;
+    const Qt::KeyboardModifiers gehalten = gemerkt ? m_gedrueckteMod : e->modifiers();
+    if (gemerkt) m_gedrueckteTaste = 0;
     // Let go after the window came back and before any key went down in it, the key went down in
     // the window left: Ctrl+F6 with Ctrl let go first brings its F6 here.
     if (m_zurueckOhneTaste) return false;
-    const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    const auto mod = gehalten & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     QWidget* fokus = QApplication::focusWidget();
     QWidget* steuerelement = steuerelementVon(fokus);
     const int taste = e->key();

@@ -121,6 +121,8 @@ private:
     // The visible tool whose keys the key stroke is; empty for none.
     QString werkzeugZurTaste(const QKeyEvent* k) const;
     bool funktionstaste(QKeyEvent* e);
+    // Notes a key going down with the Shift, Ctrl and Alt held then.
+    void tasteGedrueckt(const QKeyEvent* e);
     bool imFilter() const;
     void feldHilfe(QWidget* w, const QString& text = QString());
     void hervorheben(QWidget* w, bool an);
@@ -237,6 +239,11 @@ private:
     // Window state.
     bool m_bereit = false;           // the first activation has begun
     bool m_zurueckOhneTaste = false; // back from another window, no key pressed here since
+    // The last key that went down here, not counting Shift, Ctrl and Alt themselves, with the
+    // modifiers held as it did, until it is let go: a function key acts when it is let go, and by
+    // then Ctrl may be up.
+    int m_gedrueckteTaste = 0;
+    Qt::KeyboardModifiers m_gedrueckteMod;
     bool m_eingabemodus = false;
     bool m_neueingabe = false;
     bool m_rechnet = false;

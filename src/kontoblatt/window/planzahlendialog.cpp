@@ -15,6 +15,7 @@
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/wiederaktivierung.h"
 #include "platform/vb/format.h"
 
 #include <QApplication>
@@ -22,13 +23,18 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QScopeGuard>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace kontoblatt {
 
@@ -145,6 +151,8 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     TDBCombo1->setToolTip(QStringLiteral("Für welches Gebäude sollen Planzahlen bearbeitet werden"));
     connect(TDBCombo1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!mAktiviert || i < 0) return;
+        // A figure still being typed belongs to the building it was typed for.
+        ui::zelleUebernehmen(TDBGrid1);
         mGebaeude = TDBCombo1->itemData(i).toInt();
         PlanzahlenLaden();
     });
@@ -185,6 +193,39 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     l->addLayout(unten);
     TDBNumber1->setValue(EinstellungLesen(QStringLiteral("PlanzahlenVergleichsjahre"), QStringLiteral("1")).toInt());
     resize(860, 600);
+    ui::beiWiederaktivierung(this, [this] { wiederaktiviert(); });
+    // Which windows come in front while the dialog is not: a message box it raised leaves what
+    // the user was doing in place when it closes; the print preview, the help or another program
+    // may have been used to change figures. A drop-down or pop-up menu takes no activation.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* fenster) {
+        if (!fenster || !isVisible() || fenster == windowHandle() || fenster->type() == Qt::Popup || fenster->type() == Qt::ToolTip) return;
+        const QWidgetList oben = QApplication::topLevelWidgets();
+        const bool meldung = std::any_of(oben.cbegin(), oben.cend(), [fenster](QWidget* w) {
+            return w->windowHandle() == fenster && qobject_cast<QMessageBox*>(w);
+        });
+        if (!meldung) mZwischendurch = Zwischendurch::anderes;
+        else if (mZwischendurch == Zwischendurch::nichts) mZwischendurch = Zwischendurch::nurMeldungen;
+    });
+}
+
+bool Planzahlen::event(QEvent* e)
+{
+    // What came between is told on coming back (the watcher of the activations runs first).
+    const bool r = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) mZwischendurch = Zwischendurch::nichts;
+    return r;
+}
+
+void Planzahlen::wiederaktiviert()
+{
+    // Back from its own message box: the grid stays as the box found it, the cursor on the cell
+    // it was about.
+    if (std::exchange(mZwischendurch, Zwischendurch::nichts) == Zwischendurch::nurMeldungen) return;
+    // Not while a figure is being written, nor while the grid is being filled: a box raised then
+    // brings the dialog back in the middle of it.
+    if (!mAktiviert || mLaedt || mFuellt) return;
+    // A count of years the input refuses is no count: the grid keeps the years it shows.
+    PlanzahlenLaden(vergleichsjahre() >= 0 ? vergleichsjahre() : mGeladeneJahre);
 }
 
 // The number of comparison years typed or shown; 0 for an empty input, -1 for one that is no
@@ -246,9 +287,14 @@ void Planzahlen::showEvent(QShowEvent* e)
     PlanzahlenLaden();
 }
 
-void Planzahlen::PlanzahlenLaden()
+void Planzahlen::PlanzahlenLaden(int jahre)
 {
-    const int n = std::max(vergleichsjahre(), 0);
+    if (mFuellt) return;
+    mFuellt = true;
+    const auto fertig = qScopeGuard([this] { mFuellt = false; });
+    // A figure typed and not yet confirmed is written first, under the building it was typed for.
+    ui::zelleUebernehmen(TDBGrid1);
+    const int n = std::max(jahre >= 0 ? jahre : vergleichsjahre(), 0);
     mGeladeneJahre = n;
     QList<PlanKonto> konten;
     try {

@@ -44,13 +44,17 @@ public:
     QPushButton* Schliessen = nullptr;
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void PlanzahlenLaden();
+    // `jahre` < 0: the comparison years the input names.
+    void PlanzahlenLaden(int jahre = -1);
+    // Coming back to the dialog: what another workstation stored meanwhile is shown.
+    void wiederaktiviert();
     int vergleichsjahre() const;
     void titelAnpassen();
     void spaltenbreiten();
@@ -61,6 +65,11 @@ private:
     QList<PlanGebaeude> mGebaeudeListe;
     bool mAktiviert = false;
     bool mLaedt = false;
+    bool mFuellt = false;   // the grid is being filled (a box raised meanwhile brings the dialog back)
+    // What took the activation since the dialog last had it: nothing of this program, only
+    // message boxes (raised over this dialog: its own), or another window.
+    enum class Zwischendurch { nichts, nurMeldungen, anderes };
+    Zwischendurch mZwischendurch = Zwischendurch::nichts;
     int mGeladeneJahre = -1;
     int mBreite = 0;   // the grid width the columns were shared out for
     ui::FesteSpalten* mFest = nullptr;

@@ -2225,7 +2225,10 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
     // Enter in a drop-down whose highlighted row is one no longer offered closes it, the choice
     // kept as it is shown (the drop-down itself would take only a row it offers, and stay open).
-    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && o->property("ohneWahlSchliessen").toBool()) {
+    // Watched for that alone: every other key, Escape above all, is the drop-down's own, as in
+    // every other drop-down of the window.
+    if (qobject_cast<QAbstractItemView*>(o) && o->property("ohneWahlSchliessen").toBool()) {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
         const int taste = static_cast<QKeyEvent*>(e)->key();
         auto* v = qobject_cast<QAbstractItemView*>(o);
         if (v && (taste == Qt::Key_Return || taste == Qt::Key_Enter) && v->currentIndex().isValid()
@@ -2235,6 +2238,7 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
                     c->hidePopup();
                     return true;
                 }
+        return QWidget::eventFilter(o, e);
     }
     if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && programm().ProgrammOptionen.EingabefelderHervorheben)

@@ -3283,8 +3283,9 @@ TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
     }
 }
 
-// Ctrl+R from the period box reads the period the box shows, typed and not left too; a text that
-// is no period gives the box the period of the bookings back.
+// Ctrl+R from the period box reads the period the box shows, typed and not left too, also where
+// Ctrl is let go before R; a text that is no period gives the box the period of the bookings back.
+// The keys go where the application sends them: to the focused control.
 TEST_F(BuchungsmaskeTest, StrgRNimmtDenGetipptenZeitraum)
 {
     for (int i = 1; i <= 12; ++i) buchen({i, QDate(2020, i, 1), "1200", "8400", "", double(i), double(i), 0, false});
@@ -3293,22 +3294,65 @@ TEST_F(BuchungsmaskeTest, StrgRNimmtDenGetipptenZeitraum)
     zeigen(m);
     auto* zeitraum = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
     ASSERT_EQ(zeilen(m), 12);
+    const auto fokus = [&m]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : &m; };
     struct Fall {
         const char* getippt;
         const char* danach;
-        int code;
+        int monat;
     };
-    for (const Fall& f : {Fall{"Dezember", "Dezember", 12}, Fall{"Quatsch", "Dezember", 12}}) {
-        SCOPED_TRACE(f.getippt);
-        klick(zeitraum->editFeld());
-        QTest::keyClick(zeitraum->editFeld(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(zeitraum->editFeld(), QString::fromUtf8(f.getippt));
-        ASSERT_TRUE(zeitraum->editFeld()->hasFocus());
-        QTest::keyClick(zeitraum->editFeld(), Qt::Key_R, Qt::ControlModifier);
-        EXPECT_EQ(zeitraum->Text(), QString::fromUtf8(f.danach));
-        EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, f.code);
-        EXPECT_EQ(zeilen(m), 1);
-        EXPECT_EQ(zelle(m, 0, "Belegdatum"), QStringLiteral("01.12.2020"));
+    for (const bool strgZuerstLos : {false, true})
+        for (const Fall& f : {Fall{"Aug", "August", 8}, Fall{"Dezember", "Dezember", 12}, Fall{"xyz", "Dezember", 12}}) {
+            SCOPED_TRACE(std::string(f.getippt) + (strgZuerstLos ? ", Ctrl let go first" : ", R let go first"));
+            klick(zeitraum->editFeld());
+            QTest::keyClick(fokus(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(fokus(), QString::fromUtf8(f.getippt));
+            ASSERT_TRUE(zeitraum->editFeld()->hasFocus());
+            // Ctrl goes down, then R.
+            QTest::keyPress(fokus(), Qt::Key_R, Qt::ControlModifier);
+            if (strgZuerstLos) {
+                QTest::keyRelease(fokus(), Qt::Key_Control);
+                QTest::keyRelease(fokus(), Qt::Key_R);
+            } else {
+                QTest::keyRelease(fokus(), Qt::Key_R, Qt::ControlModifier);
+            }
+            EXPECT_EQ(zeitraum->Text(), QString::fromUtf8(f.danach));
+            EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, f.monat);
+            ASSERT_EQ(zeilen(m), 1);
+            EXPECT_EQ(zelle(m, 0, "Belegdatum"), QDate(2020, f.monat, 1).toString(QStringLiteral("dd.MM.yyyy")));
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && strgZuerstLos)
+                m.grab().save(QDir(ordner).filePath(QStringLiteral("buchung_strg_r_%1.png").arg(QString::fromUtf8(f.getippt))));
+        }
+}
+
+// Ctrl held as R went down counts for that one R only: an R typed later in the grid, which takes it
+// for its own search, reads nothing again, also after Ctrl+R was pressed there or in the period box.
+TEST_F(BuchungsmaskeTest, EinRNachStrgRLiestNichtNeu)
+{
+    for (int i = 1; i <= 3; ++i) buchen({i, QDate(2020, i, 1), "1200", "8400", "", double(i), double(i), 0, false});
+    mandant().MandantOptionen.AktuellerZeitraum = 0;
+    Buchungsmaske m;
+    zeigen(m);
+    ASSERT_EQ(zeilen(m), 3);
+    auto* zeitraum = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
+    const auto fokus = [&m]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : &m; };
+    const auto strgR = [&] {
+        QTest::keyPress(fokus(), Qt::Key_R, Qt::ControlModifier);
+        QTest::keyRelease(fokus(), Qt::Key_Control);
+        QTest::keyRelease(fokus(), Qt::Key_R);
+    };
+    int n = 3;
+    for (const bool imZeitraum : {false, true}) {
+        SCOPED_TRACE(imZeitraum ? "Ctrl+R in the period box" : "Ctrl+R in the grid");
+        if (imZeitraum) klick(zeitraum->editFeld());
+        else klick(ansicht(m)->viewport());
+        strgR();
+        klick(ansicht(m)->viewport());
+        ASSERT_EQ(QApplication::focusWidget(), ansicht(m));
+        buchen({++n, QDate(2020, 5, n), "1200", "8400", "", double(n), double(n), 0, false});
+        QTest::keyClick(fokus(), Qt::Key_R);
+        EXPECT_EQ(zeilen(m), n - 1);
+        strgR();
+        EXPECT_EQ(zeilen(m), n);
     }
 }
 
