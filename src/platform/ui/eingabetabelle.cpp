@@ -16,30 +16,29 @@ QModelIndex naechsteEingabeDerZeile(const QTableView* ansicht, int zeile, int sp
     return {};
 }
 
-QModelIndex eingabeZiel(const QTableView* ansicht, QAbstractItemView::CursorAction aktion, const QModelIndex& jetzt, const QModelIndex& ziel)
+QModelIndex eingabeZiel(const QTableView* ansicht, Zug zug, const QModelIndex& jetzt, const QModelIndex& ziel)
 {
-    using A = QAbstractItemView;
     if (!ziel.isValid() || nimmtEingabe(ansicht, ziel)) return ziel;
     const QAbstractItemModel* m = ansicht->model();
     // A row shown for reading only is the grid's as it is.
     if (!naechsteEingabeDerZeile(ansicht, ziel.row(), ziel.column()).isValid() && (!jetzt.isValid() || jetzt.row() != ziel.row())) {
         // Tab and Shift+Tab pass over it to the next row with input, as they would over a column.
-        if (jetzt.isValid() && (aktion == A::MoveNext || aktion == A::MovePrevious))
-            if (const QModelIndex i = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), aktion == A::MoveNext ? 1 : -1, true); i.isValid())
+        if (jetzt.isValid() && (zug == Zug::Weiter || zug == Zug::Zurueck))
+            if (const QModelIndex i = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), zug == Zug::Weiter ? 1 : -1, true); i.isValid())
                 return i;
         return ziel;
     }
     // Without a current cell (the grid's first focus): the input nearest to where it would go.
     if (!jetzt.isValid()) return naechsteEingabeDerZeile(ansicht, ziel.row(), ziel.column());
     QModelIndex zelle;
-    switch (aktion) {
-    case A::MoveNext: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), 1, true); break;
-    case A::MovePrevious: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), -1, true); break;
-    case A::MoveRight: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), 1, false); break;
-    case A::MoveLeft: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), -1, false); break;
+    switch (zug) {
+    case Zug::Weiter: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), 1, true); break;
+    case Zug::Zurueck: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), -1, true); break;
+    case Zug::Rechts: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), 1, false); break;
+    case Zug::Links: zelle = naechsteEingabe(ansicht, jetzt.row(), jetzt.column(), -1, false); break;
     // Home and End, with Ctrl in the first or the last row: that row's first or last input.
-    case A::MoveHome: zelle = naechsteEingabe(ansicht, ziel.row(), -1, 1, false); break;
-    case A::MoveEnd: zelle = naechsteEingabe(ansicht, ziel.row(), m->columnCount(), -1, false); break;
+    case Zug::Anfang: zelle = naechsteEingabe(ansicht, ziel.row(), -1, 1, false); break;
+    case Zug::Ende: zelle = naechsteEingabe(ansicht, ziel.row(), m->columnCount(), -1, false); break;
     // Up, Down and the pages keep to the column where they can.
     default: zelle = naechsteEingabeDerZeile(ansicht, ziel.row(), jetzt.column()); break;
     }

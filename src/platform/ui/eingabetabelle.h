@@ -19,9 +19,11 @@ namespace ui {
 // The input cell of row `zeile` nearest to column `spalte` (of two as near, the one before),
 // invalid when the row has none.
 QModelIndex naechsteEingabeDerZeile(const QTableView* ansicht, int zeile, int spalte);
+// The moves of the cell cursor, as the rule tells them apart.
+enum class Zug { Weiter, Zurueck, Rechts, Links, Anfang, Ende, Sonst };
 // Where a move of the cell cursor from `jetzt` ends, `ziel` being where the grid itself would
 // have gone; `jetzt` itself where there is no input in the move's direction.
-QModelIndex eingabeZiel(const QTableView* ansicht, QAbstractItemView::CursorAction aktion, const QModelIndex& jetzt, const QModelIndex& ziel);
+QModelIndex eingabeZiel(const QTableView* ansicht, Zug zug, const QModelIndex& jetzt, const QModelIndex& ziel);
 // A press of the mouse on a locked cell of a row that has input: the grid takes the focus and
 // the row's nearest input becomes current. True when the press is used up so.
 bool gesperrtGeklickt(QTableView* ansicht, const QMouseEvent* e);
@@ -46,7 +48,17 @@ protected:
     QModelIndex moveCursor(QAbstractItemView::CursorAction aktion, Qt::KeyboardModifiers mod) override
     {
         const QModelIndex jetzt = this->currentIndex();
-        return eingabeZiel(this, aktion, jetzt, Basis::moveCursor(aktion, mod));
+        Zug zug = Zug::Sonst;
+        switch (aktion) {
+        case QAbstractItemView::MoveNext: zug = Zug::Weiter; break;
+        case QAbstractItemView::MovePrevious: zug = Zug::Zurueck; break;
+        case QAbstractItemView::MoveRight: zug = Zug::Rechts; break;
+        case QAbstractItemView::MoveLeft: zug = Zug::Links; break;
+        case QAbstractItemView::MoveHome: zug = Zug::Anfang; break;
+        case QAbstractItemView::MoveEnd: zug = Zug::Ende; break;
+        default: break;
+        }
+        return eingabeZiel(this, zug, jetzt, Basis::moveCursor(aktion, mod));
     }
     void mousePressEvent(QMouseEvent* e) override
     {
