@@ -1683,6 +1683,8 @@ TEST_F(AbrechnungsfensterTest, CtrlEndInTheFixedPartKeepsTheChosenGroup)
             EXPECT_EQ(v->columnViewportPosition(gruppe), teiler);
         }
         EXPECT_EQ(st.auswahlZeile, zeilen[2]);
+        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+            w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_strgende_%1.png").arg(tab));
         fenster.reset();
     }
 }
