@@ -1638,7 +1638,7 @@ TEST_F(AbrechnungsfensterTest, RightAndLeftScrollByOneWholeColumn)
 }
 
 // Side by side with the third of the building's occupancies chosen and a cell of the fixed part
-// current, Ctrl+End goes to the last row and Ctrl+Home back to the first without moving the right
+// current, Ctrl+Home goes to the first row and Ctrl+End to the last without moving the right
 // part: the chosen group stays first beside the fixed part, so the result row never shows another
 // occupancy's figures beside the name the selection shows (owners and tenants).
 TEST_F(AbrechnungsfensterTest, CtrlEndInTheFixedPartKeepsTheChosenGroup)
@@ -1672,7 +1672,7 @@ TEST_F(AbrechnungsfensterTest, CtrlEndInTheFixedPartKeepsTheChosenGroup)
         QTest::mouseClick(fest->viewport(), Qt::LeftButton, {}, fest->visualRect(v->model()->index(2, 0)).center());
         ASSERT_EQ(v->currentIndex(), v->model()->index(2, 0));
         ASSERT_EQ(QApplication::focusWidget(), v);
-        for (const Qt::Key taste : {Qt::Key_End, Qt::Key_Home}) {
+        for (const Qt::Key taste : {Qt::Key_Home, Qt::Key_End}) {
             SCOPED_TRACE(taste == Qt::Key_End ? "Ctrl+End" : "Ctrl+Home");
             QTest::keyClick(QApplication::focusWidget(), taste, Qt::ControlModifier);
             EXPECT_BALD_EQ(v->currentIndex().row(), taste == Qt::Key_End ? v->model()->rowCount() - 1 : 0);
