@@ -2383,6 +2383,41 @@ TEST_F(GebaeudeFensterTest, TheFlatsValueListsKeepTheCursorOnTheValues)
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
 }
 
+// The change of occupancy edits the dates of the rows so far: the tenant beside them never takes
+// the cell cursor, by no key and no click.
+TEST_F(GebaeudeFensterTest, TheOccupancySoFarKeepsTheCursorOnTheDates)
+{
+    gebaeude::BelegungsWechsel d;
+    d.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
+    zeigen(d);
+    auto* g = d.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->rowCount(), 1);
+    ASSERT_EQ(zelle(g, 0, 1), QString());   // Right would open a date that is there
+    ASSERT_FALSE(zelle(g, 0, 2).isEmpty());
+    const struct Fall {
+        const char* was;
+        int spalte;   // the cursor's column before
+        std::function<void(QTableWidget*)> tun;
+        int danach;
+    } faelle[] = {
+        {"End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End); }, 1},
+        {"Ctrl+End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); }, 1},
+        {"Right from Bis", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); }, 1},
+        {"click on the tenant", 0, [](QTableWidget* t) { zelleKlicken(t, 0, 2); }, 1},
+        {"double click on the tenant", 0,
+         [](QTableWidget* t) { QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center()); }, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        zelleKlicken(g, 0, f.spalte);
+        ASSERT_EQ(g->currentIndex(), g->model()->index(0, f.spalte));
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        f.tun(g);
+        EXPECT_BALD_EQ(g->currentIndex(), g->model()->index(0, f.danach));
+    }
+}
+
 // Each list of extra values names itself in the status band when the user comes into it.
 TEST_F(GebaeudeFensterTest, TheExtraValueListsNameThemselvesInTheStatusBand)
 {
