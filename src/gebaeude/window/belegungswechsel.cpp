@@ -27,6 +27,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/eingabetabelle.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
@@ -101,7 +102,8 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     TDBGrid1->setAllowUpdate(false);
     TDBGrid1->setMarqueeStyle(3);
     TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
-    TDBGrid2 = new QTableWidget(this);
+    // Only the dates are edited: the amount or the person beside them never takes the cell cursor.
+    TDBGrid2 = new ui::NurEingaben<QTableWidget>(this);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
     TDBGrid2->setItemDelegate(new ui::ZahlZelle(TDBGrid2));
     TDBGrid2->setAlternatingRowColors(true);

@@ -73,6 +73,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/eingabetabelle.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
@@ -127,9 +128,10 @@ QString allgemeineZahl(double d)
     return de.toString(d, 'g', 15);
 }
 
-DetailTabelle* neuesGrid(QWidget* eltern, const QString& name, const QStringList& spalten)
+template <class Tabelle = DetailTabelle>
+Tabelle* neuesGrid(QWidget* eltern, const QString& name, const QStringList& spalten)
 {
-    auto* g = new DetailTabelle(eltern);
+    auto* g = new Tabelle(eltern);
     g->setObjectName(name);
     g->setColumnCount(int(spalten.size()));
     g->setHorizontalHeaderLabels(spalten);
@@ -451,8 +453,12 @@ void Gebaeude::aufbauen()
     // Extra values: grids 12 and 13 hold the definitions, 14 and 15 the current flat's values.
     const char16_t* zusatzTitel[4] = {u"Freie Umlageschlüssel", u"Freie Zusatzinfos", u"Umlageschlüssel", u"Zusatzinfos"};
     for (int i = 0; i < 4; ++i) {
-        m_zusatz[i] = neuesGrid(nullptr, QStringLiteral("TDBGrid3_%1").arg(12 + i),
-                                {QString::fromUtf16(zusatzTitel[i]), i < 2 ? QStringLiteral("Nr") : QStringLiteral("Wert")});
+        const QString name = QStringLiteral("TDBGrid3_%1").arg(12 + i);
+        const QStringList spalten{QString::fromUtf16(zusatzTitel[i]), i < 2 ? QStringLiteral("Nr") : QStringLiteral("Wert")};
+        // The flat's values are entered beside names the building gives: the names never take
+        // the cell cursor.
+        if (i < 2) m_zusatz[i] = neuesGrid(nullptr, name, spalten);
+        else m_zusatz[i] = neuesGrid<ui::NurEingaben<DetailTabelle>>(nullptr, name, spalten);
         m_zusatz[i]->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
         m_zusatz[i]->setSelectionBehavior(QAbstractItemView::SelectItems);
         // The definitions' rows are selected by their row selectors, for a plain Del; their hidden

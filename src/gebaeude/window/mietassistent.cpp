@@ -28,6 +28,7 @@
 #include "openitems/window/opbrieftext.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/eingabetabelle.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
@@ -172,7 +173,8 @@ MietAssistent::MietAssistent(QWidget* parent)
     raster->addLayout(knopfRaster, 2, 2, 1, 2);
     m_titel = new QLabel(QStringLiteral("Wertübersicht"), this);
     raster->addWidget(m_titel, 3, 0, 1, 4);
-    auto* tabelle = new DetailTabelle(this);
+    // Only the new amount takes the cell cursor; the columns before it show what it is based on.
+    auto* tabelle = new ui::NurEingaben<DetailTabelle>(this);
     TDBGrid1 = tabelle;
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setItemDelegate(new ui::ZahlZelle(TDBGrid1));

@@ -8,6 +8,7 @@
 #include "kontoblatt/planzahlen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/eingabetabelle.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
 #include "platform/ui/gridtasten.h"
@@ -61,29 +62,15 @@ QTableWidgetItem* fest(const QString& text, Qt::Alignment a = Qt::AlignLeft | Qt
 
 // The cell cursor stands on the plan figures only: the accounts and the actual values are locked
 // and cannot take it, so a move sideways, by the arrow keys or by Tab from a figure typed, passes
-// over them to the next plan figure.
-class PlanTabelle : public QTableWidget {
+// over them to the next plan figure. A row entered in the accounts' part leaves the years where
+// they are.
+class PlanTabelle : public ui::NurEingaben<QTableWidget> {
 public:
-    using QTableWidget::QTableWidget;
-
-protected:
-    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers tasten) override
+    using NurEingaben::NurEingaben;
+    void scrollTo(const QModelIndex& zelle, ScrollHint wie = EnsureVisible) override
     {
-        const QModelIndex jetzt = currentIndex();
-        const QModelIndex ziel = QTableWidget::moveCursor(aktion, tasten);
-        if (!jetzt.isValid() || !ziel.isValid() || ui::nimmtEingabe(this, ziel)) return ziel;
-        QModelIndex zelle;
-        switch (aktion) {
-        case MoveNext: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), 1, true); break;
-        case MovePrevious: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), -1, true); break;
-        case MoveRight: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), 1, false); break;
-        case MoveLeft: zelle = ui::naechsteEingabe(this, jetzt.row(), jetzt.column(), -1, false); break;
-        case MoveHome: zelle = ui::naechsteEingabe(this, ziel.row(), -1, 1, false); break;
-        case MoveEnd: zelle = ui::naechsteEingabe(this, ziel.row(), columnCount(), -1, false); break;
-        default: return ziel;
-        }
-        // None: where it is.
-        return zelle.isValid() ? zelle : jetzt;
+        const ui::SeitlichHalten halten(this, zelle);
+        NurEingaben::scrollTo(zelle, wie);
     }
 };
 

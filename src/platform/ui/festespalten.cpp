@@ -32,7 +32,9 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     fest->setVerticalScrollMode(tabelle->verticalScrollMode());
     fest->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fest->horizontalHeader()->setSectionsClickable(false);
-    fest->verticalHeader()->setVisible(tabelle->verticalHeader()->isVisible());
+    // Read from the header itself: the table may not be shown yet, and a header not shown for that
+    // alone would leave its width empty beside the fixed columns.
+    fest->verticalHeader()->setVisible(!tabelle->verticalHeader()->isHidden());
     fest->setShowGrid(tabelle->showGrid());
     fest->setFrameShape(QFrame::NoFrame);
     fest->setWordWrap(tabelle->wordWrap());
@@ -162,7 +164,9 @@ void FesteSpalten::anpassen()
         if (!t->isColumnHidden(logisch)) breite += t->columnWidth(logisch);
     }
     const int rahmen = t->frameWidth();
-    const int links = t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0;
+    const bool zeilenkopf = !t->verticalHeader()->isHidden();
+    const int links = zeilenkopf ? t->verticalHeader()->width() : 0;
+    f->verticalHeader()->setVisible(zeilenkopf);
     f->horizontalHeader()->setFixedHeight(kopf->height());
     f->verticalHeader()->setFixedWidth(links);
     f->setGeometry(rahmen, rahmen, links + breite, kopf->height() + t->viewport()->height());
@@ -178,7 +182,7 @@ void FesteSpalten::sichtbarMachen(int spalte)
     if (!f || !t || m_anzahl <= 0 || spalte < 0) return;
     QHeaderView* kopf = t->horizontalHeader();
     if (kopf->visualIndex(spalte) < m_anzahl) return;
-    const int festBreite = f->width() - (t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0);
+    const int festBreite = f->width() - (t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->width());
     const int x = t->columnViewportPosition(spalte);
     if (x < festBreite) t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->value() - (festBreite - x));
 }
@@ -331,6 +335,24 @@ bool FesteSpalten::imFestenTeil(const QModelIndex& i) const
 {
     QTableView* t = tabelle();
     return t && m_anzahl > 0 && i.isValid() && t->horizontalHeader()->visualIndex(i.column()) < m_anzahl;
+}
+
+FesteSpalten* FesteSpalten::von(const QAbstractItemView* ansicht)
+{
+    return ansicht ? ansicht->findChild<FesteSpalten*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+SeitlichHalten::SeitlichHalten(QTableView* tabelle, const QModelIndex& ziel)
+    : m_tabelle(tabelle)
+{
+    if (const FesteSpalten* f = FesteSpalten::von(tabelle); f && f->imFestenTeil(ziel)) m_wert = tabelle->horizontalScrollBar()->value();
+}
+
+SeitlichHalten::~SeitlichHalten()
+{
+    if (!m_tabelle || m_wert < 0 || m_tabelle->horizontalScrollBar()->value() == m_wert) return;
+    // Straight back, not by the raster's steps from where the table scrolled to.
+    if (FesteSpalten* f = FesteSpalten::von(m_tabelle)) f->rasterSetzen(m_wert);
 }
 
 void FesteSpalten::stehenLassen()

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <vector>
 
+class QAbstractItemView;
 class QTableView;
 
 namespace ui {
@@ -33,19 +34,22 @@ public:
     // come that far, the bar stands at its end; also right after the columns were rebuilt or
     // resized, before the table has laid them out itself.
     void anDenRand(int spalte);
+    // The cell is in one of the fixed columns (while there are any).
+    bool imFestenTeil(const QModelIndex& i) const;
+    // The width of the fixed part's shown columns (0 without one).
+    int festeBreite() const;
+    // The fixed part kept over `ansicht` (null where it has none).
+    static FesteSpalten* von(const QAbstractItemView* ansicht);
 
 protected:
+    friend class SeitlichHalten;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void spaltenAbgleichen();
     void sichtbarMachen(int spalte);
-    // The cell is in one of the fixed columns (while there are any).
-    bool imFestenTeil(const QModelIndex& i) const;
     // The scrolling part keeps its place through what the current event does to the current cell.
     void stehenLassen();
-    // The width of the fixed part's shown columns (0 without one).
-    int festeBreite() const;
     // The scroll values at which a column starts beside the fixed part, in order.
     std::vector<int> raster() const;
     // The value of the raster at or beyond `wert` in `richtung` (0: the nearest).
@@ -70,6 +74,22 @@ private:
     int m_linkeSpalte = -1;   // the column that starts beside the fixed part, -1 at the start
     bool m_halten = false;    // while an event of the user's in the fixed part runs
     int m_haltWert = 0;       // the bar's value it keeps
+};
+
+// Brings a cell into view without moving the scrolling part where the cell is one of the fixed
+// columns: the fixed part shows it already, and a row must not show another column's figures
+// beside it than before, whichever key or call of the program made the cell current (the last
+// row, the first, a search's hit). Held around the table's own scrolling to the cell.
+class SeitlichHalten {
+public:
+    SeitlichHalten(QTableView* tabelle, const QModelIndex& ziel);
+    ~SeitlichHalten();
+    SeitlichHalten(const SeitlichHalten&) = delete;
+    SeitlichHalten& operator=(const SeitlichHalten&) = delete;
+
+private:
+    QPointer<QTableView> m_tabelle;
+    int m_wert = -1;   // the bar's value to keep, -1 where the cell is not in the fixed part
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/festespalten.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
@@ -924,6 +925,7 @@ bool GridAnsicht::eventFilter(QObject* o, QEvent* e)
 
 void GridAnsicht::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    const SeitlichHalten halten(this, index);
     const QRect zelle = visualRect(index);
     const int raum = viewport()->width();
     const int vorher = horizontalScrollBar()->value();

@@ -19,6 +19,7 @@
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/eingabetabelle.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
@@ -55,22 +56,10 @@ QVariant zahlLesen(const QString& text)
     return ok ? QVariant(d) : QVariant();
 }
 
-// The readings' entry. Tab and Shift+Tab, on the grid as in a cell's editor, stop only on the
-// cells that take input, row after row and round: the meter's name, its kind and the consumption
-// are shown, never focused.
-class Ablesetabelle : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-
-protected:
-    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers mod) override
-    {
-        const QModelIndex i = currentIndex();
-        if ((aktion == MoveNext || aktion == MovePrevious) && i.isValid())
-            if (const QModelIndex j = ui::naechsteEingabe(this, i.row(), i.column(), aktion == MoveNext ? 1 : -1, true); j.isValid()) return j;
-        return QTableWidget::moveCursor(aktion, mod);
-    }
-};
+// The readings' entry: the cell cursor stands on the cells that take input only, by every key
+// and click, row after row and round; the meter's name, its kind and the consumption are shown,
+// never focused.
+using Ablesetabelle = ui::NurEingaben<QTableWidget>;
 
 } // namespace
 
@@ -486,11 +475,11 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
         if (o == TDBGrid2 && enter) {
             // Once the cell's editor has handed its text over: the grid queues that on this key.
             QTimer::singleShot(0, this, [this] {
-                const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
-                // Enter moves on through the three input columns, row by row.
-                if (z < 0) return;
-                if (s < Neu) TDBGrid2->setCurrentCell(z, qMax(int(Faktor), s + 1));
-                else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, Faktor);
+                const QModelIndex i = TDBGrid2->currentIndex();
+                // Enter moves on through the input columns, row by row, up to the last row's.
+                if (!i.isValid()) return;
+                const QModelIndex j = ui::naechsteEingabe(TDBGrid2, i.row(), i.column(), 1, true);
+                if (j.isValid() && (j.row() > i.row() || (j.row() == i.row() && j.column() > i.column()))) TDBGrid2->setCurrentIndex(j);
             });
             return true;
         }

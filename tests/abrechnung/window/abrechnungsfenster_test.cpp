@@ -1637,6 +1637,58 @@ TEST_F(AbrechnungsfensterTest, RightAndLeftScrollByOneWholeColumn)
     }
 }
 
+// Side by side with the third of the building's occupancies chosen and a cell of the fixed part
+// current, Ctrl+Home goes to the first row and Ctrl+End to the last without moving the right
+// part: the chosen group stays first beside the fixed part, so the result row never shows another
+// occupancy's figures beside the name the selection shows (owners and tenants).
+TEST_F(AbrechnungsfensterTest, CtrlEndInTheFixedPartKeepsTheChosenGroup)
+{
+    for (const int tab : {1, 0}) {
+        SCOPED_TRACE(tab);
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(tab);
+        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
+        ASSERT_NE(alle, nullptr);
+        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        const auto& st = w.stand(tab);
+        ASSERT_TRUE(st.nebeneinander);
+        std::vector<int> zeilen;
+        for (int z = 0; z <= st.auswahl.obersteZeile(); ++z)
+            if (st.auswahl.wert(z, 8).toInt() == st.gruppenObjektNr) zeilen.push_back(z);
+        ASSERT_GE(zeilen.size(), 5u);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_%1").arg(tab));
+        auswahl->setFocus();
+        while (auswahl->ListIndex() < zeilen[2]) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(st.auswahlZeile, zeilen[2]);
+        auto* v = qobject_cast<QTableView*>(gridAnsicht(tab));
+        auto* fest = v->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(fest && fest->isVisible());
+        int teiler = 0;
+        for (int s = 0; s < 4; ++s) teiler += v->isColumnHidden(s) ? 0 : v->columnWidth(s);
+        const int gruppe = 4 + (tab == 0 ? 5 : 4) * 2;
+        ASSERT_BALD_EQ(v->columnViewportPosition(gruppe), teiler);
+        const int wert = v->horizontalScrollBar()->value();
+        ASSERT_GT(wert, 0);
+        QTest::mouseClick(fest->viewport(), Qt::LeftButton, {}, fest->visualRect(v->model()->index(2, 0)).center());
+        ASSERT_EQ(v->currentIndex(), v->model()->index(2, 0));
+        ASSERT_EQ(QApplication::focusWidget(), v);
+        for (const Qt::Key taste : {Qt::Key_Home, Qt::Key_End}) {
+            SCOPED_TRACE(taste == Qt::Key_End ? "Ctrl+End" : "Ctrl+Home");
+            QTest::keyClick(QApplication::focusWidget(), taste, Qt::ControlModifier);
+            EXPECT_BALD_EQ(v->currentIndex().row(), taste == Qt::Key_End ? v->model()->rowCount() - 1 : 0);
+            EXPECT_EQ(v->currentIndex().column(), 0);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(v->horizontalScrollBar()->value(), wert);
+            EXPECT_EQ(v->columnViewportPosition(gruppe), teiler);
+        }
+        EXPECT_EQ(st.auswahlZeile, zeilen[2]);
+        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+            w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_strgende_%1.png").arg(tab));
+        fenster.reset();
+    }
+}
+
 // Side by side with the building's last occupancy chosen, a left and a right click on a row of the
 // fixed part and the arrow keys from there choose the row, the right click opens the table's menu,
 // and the right part keeps showing the chosen group where it was: the row never shows another

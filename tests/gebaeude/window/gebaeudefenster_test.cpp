@@ -2333,6 +2333,91 @@ TEST_F(GebaeudeFensterTest, EnterOnTheNewOrLastRowMovesOnAsTab)
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
 }
 
+// The flat's lists of values "Umlageschlüssel" and "Zusatzinfos": the names beside the values never
+// take the cell cursor, by no key and no click; the cursor stays on a value where the row has none
+// left in that direction, and Tab and Enter wrap round to the first row.
+TEST_F(GebaeudeFensterTest, TheFlatsValueListsKeepTheCursorOnTheValues)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')"));
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (4, 'Garten', 'U')"));
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (5, 'Keller', 'I')"));
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (6, 'Dachboden', 'I')"));
+    Gebaeude fenster;
+    zeigen(fenster);
+    const struct Fall {
+        const char* was;
+        int zeile;   // the cursor's row before, in the value column
+        std::function<void(QTableWidget*)> tun;
+        int danach;  // its row after, still in the value column
+    } faelle[] = {
+        {"Home", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home); }, 0},
+        {"End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End); }, 0},
+        {"Ctrl+Home", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier); }, 0},
+        {"Ctrl+End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); }, 1},
+        {"Left", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); }, 0},
+        {"Right", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); }, 0},
+        {"Tab", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, 1},
+        {"Tab round", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, 0},
+        {"Shift+Tab", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); }, 0},
+        {"Enter on the last row", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, 0},
+        {"click on a name", 1, [](QTableWidget* g) { zelleKlicken(g, 0, 0); }, 0},
+        {"double click on a name", 0,
+         [](QTableWidget* g) { QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center()); }, 1},
+    };
+    for (const char* name : {"TDBGrid3_14", "TDBGrid3_15"}) {
+        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(name));
+        ASSERT_NE(g, nullptr);
+        seiteZeigen(fenster, g);
+        ASSERT_EQ(g->rowCount(), 2);
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(testing::Message() << name << " " << f.was);
+            ASSERT_EQ(zelle(g, f.zeile, 1), QString());   // Left and Right would open a value
+            zelleKlicken(g, f.zeile, 1);
+            ASSERT_EQ(g->currentIndex(), g->model()->index(f.zeile, 1));
+            ASSERT_EQ(QApplication::focusWidget(), g);
+            f.tun(g);
+            EXPECT_BALD_EQ(g->currentIndex(), g->model()->index(f.danach, 1));
+            EXPECT_TRUE(g->hasFocus());
+        }
+    }
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+}
+
+// The change of occupancy edits the dates of the rows so far: the tenant beside them never takes
+// the cell cursor, by no key and no click.
+TEST_F(GebaeudeFensterTest, TheOccupancySoFarKeepsTheCursorOnTheDates)
+{
+    gebaeude::BelegungsWechsel d;
+    d.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
+    zeigen(d);
+    auto* g = d.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->rowCount(), 1);
+    ASSERT_EQ(zelle(g, 0, 1), QString());   // Right would open a date that is there
+    ASSERT_FALSE(zelle(g, 0, 2).isEmpty());
+    const struct Fall {
+        const char* was;
+        int spalte;   // the cursor's column before
+        std::function<void(QTableWidget*)> tun;
+        int danach;
+    } faelle[] = {
+        {"End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End); }, 1},
+        {"Ctrl+End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); }, 1},
+        {"Right from Bis", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); }, 1},
+        {"click on the tenant", 0, [](QTableWidget* t) { zelleKlicken(t, 0, 2); }, 1},
+        {"double click on the tenant", 0,
+         [](QTableWidget* t) { QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center()); }, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        zelleKlicken(g, 0, f.spalte);
+        ASSERT_EQ(g->currentIndex(), g->model()->index(0, f.spalte));
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        f.tun(g);
+        EXPECT_BALD_EQ(g->currentIndex(), g->model()->index(0, f.danach));
+    }
+}
+
 // Each list of extra values names itself in the status band when the user comes into it.
 TEST_F(GebaeudeFensterTest, TheExtraValueListsNameThemselvesInTheStatusBand)
 {

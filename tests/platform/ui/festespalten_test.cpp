@@ -2,6 +2,7 @@
 // the table sideways, a column starts right beside the fixed part (or at the left edge), never a
 // sliver of one whose last digits read as a number.
 #include "platform/ui/festespalten.h"
+#include "support/warten.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -197,5 +198,29 @@ TEST(FesteSpalten, WhatIsDoneInTheFixedPartLeavesTheScrollingPartWhereItIs)
         EXPECT_EQ(x.t.currentRow(), s.zeile);
         EXPECT_EQ(x.t.currentColumn(), s.spalte);
         EXPECT_EQ(x.amRand(), 6);
+    }
+}
+
+// A fixed part made while its table is not shown yet (a window builds its grids before it shows)
+// takes the row selectors with it: its columns lie over the table's own, with no empty strip
+// between the fixed and the scrolling part.
+TEST(FesteSpalten, MadeBeforeTheTableShowsItLiesOverTheTablesColumns)
+{
+    QTableWidget t(6, 8);
+    for (int s = 0; s < 8; ++s) t.setColumnWidth(s, 70);
+    ASSERT_FALSE(t.verticalHeader()->isHidden());
+    FesteSpalten teil(&t, 2);
+    t.resize(400, 220);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    QTableView* fest = teil.ansicht();
+    ASSERT_TRUE(fest && fest->isVisible());
+    EXPECT_TRUE(fest->verticalHeader()->isVisible());
+    EXPECT_BALD_EQ(fest->geometry().width(), t.verticalHeader()->width() + 140);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const QPoint ueber = fest->viewport()->mapTo(&t, QPoint(fest->columnViewportPosition(s), 0));
+        const QPoint unter = t.viewport()->mapTo(&t, QPoint(t.columnViewportPosition(s), 0));
+        EXPECT_EQ(ueber.x(), unter.x());
     }
 }

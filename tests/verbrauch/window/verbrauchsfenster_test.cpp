@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTest>
 #include <optional>
 #include <functional>
@@ -1129,6 +1130,60 @@ TEST_F(VerbrauchsfensterTest, TabInTheReadingsStopsOnlyOnTheInputColumns)
         }
     }
     EXPECT_TRUE(fenster.isVisible());
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+}
+
+// Every other move in the readings and every click keeps the cursor on the factor and the two
+// readings: Home, End, Ctrl+Home and Ctrl+End take a row's first or last input, Left and Right on
+// an empty cell stop at the row's first and last, Enter goes on through the inputs, and a click on
+// the meter, its kind or the consumption takes the nearest input of its row.
+TEST_F(VerbrauchsfensterTest, NoKeyAndNoClickPutsTheReadingsCursorOnAShownColumn)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* eingabe = fenster.eingabe();
+    ASSERT_EQ(eingabe->rowCount(), 2);
+    // Left and Right on a cell with a value open it for correcting.
+    {
+        const QSignalBlocker still(eingabe);
+        for (int z = 0; z < 2; ++z)
+            for (int s = 2; s <= 4; ++s) eingabe->item(z, s)->setText(QString());
+    }
+    const auto taste = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    };
+    const struct Fall {
+        const char* was;
+        int zeile, spalte;
+        std::function<void(QTableWidget*)> tun;
+        int nachZeile, nachSpalte;
+    } faelle[] = {
+        {"Home", 0, 3, taste(Qt::Key_Home), 0, 2},
+        {"End", 0, 3, taste(Qt::Key_End), 0, 4},
+        {"Ctrl+Home", 1, 3, taste(Qt::Key_Home, Qt::ControlModifier), 0, 2},
+        {"Ctrl+End", 0, 3, taste(Qt::Key_End, Qt::ControlModifier), 1, 4},
+        {"Right from the new reading", 0, 4, taste(Qt::Key_Right), 0, 4},
+        {"Left from the factor", 1, 2, taste(Qt::Key_Left), 1, 2},
+        {"Right", 0, 2, taste(Qt::Key_Right), 0, 3},
+        {"Left", 0, 4, taste(Qt::Key_Left), 0, 3},
+        {"Tab", 0, 4, taste(Qt::Key_Tab), 1, 2},
+        {"Shift+Tab", 1, 2, taste(Qt::Key_Backtab, Qt::ShiftModifier), 0, 4},
+        {"Enter", 0, 3, taste(Qt::Key_Return), 0, 4},
+        {"Enter from the new reading", 0, 4, taste(Qt::Key_Return), 1, 2},
+        {"click on the meter", 0, 3, [](QTableWidget* g) { zelleKlicken(g, 1, 0); }, 1, 2},
+        {"click on the kind", 0, 4, [](QTableWidget* g) { zelleKlicken(g, 1, 1); }, 1, 2},
+        {"click on the consumption", 1, 2, [](QTableWidget* g) { zelleKlicken(g, 0, 5); }, 0, 4},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        zelleKlicken(eingabe, f.zeile, f.spalte);
+        ASSERT_EQ(eingabe->currentIndex(), eingabe->model()->index(f.zeile, f.spalte));
+        ASSERT_EQ(QApplication::focusWidget(), eingabe);
+        f.tun(eingabe);
+        EXPECT_BALD_EQ(eingabe->currentIndex(), eingabe->model()->index(f.nachZeile, f.nachSpalte));
+    }
+    foto(fenster, QStringLiteral("verbrauchswerte_eingaben"));
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
 }
 
