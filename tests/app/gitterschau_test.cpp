@@ -632,7 +632,7 @@ std::vector<Textzelle> textzellen()
     return {
         {haus, QStringLiteral("TDBGrid3_12"), QStringLiteral("Freie Umlageschlüssel"), QStringLiteral("Zusatzwerte"), QStringLiteral("Bezeichnung")},
         {haus, QStringLiteral("TDBGrid3_13"), QStringLiteral("Freie Zusatzinfos"), QStringLiteral("Zusatzwerte"), QStringLiteral("Bezeichnung")},
-        {haus, QStringLiteral("TDBGrid3_15"), QStringLiteral("Wert"), QStringLiteral("ZusatzwerteWohnung"), QStringLiteral("Info")},
+        {haus, QStringLiteral("TDBGrid3_15"), QStringLiteral("Info"), QStringLiteral("ZusatzwerteWohnung"), QStringLiteral("Info")},
         {haus + QStringLiteral(".OPBuchen"), QStringLiteral("TDBGrid1"), QStringLiteral("Text"), QStringLiteral("Journal"), QStringLiteral("Buchungstext")},
         {QStringLiteral("AuswertenAbrechnung.Ändern"), QStringLiteral("TDBGrid2_0"), QStringLiteral("Text"), QStringLiteral("Abrechnungspositionen"),
          QStringLiteral("Text")},

@@ -454,7 +454,7 @@ void Gebaeude::aufbauen()
     const char16_t* zusatzTitel[4] = {u"Freie Umlageschlüssel", u"Freie Zusatzinfos", u"Umlageschlüssel", u"Zusatzinfos"};
     for (int i = 0; i < 4; ++i) {
         const QString name = QStringLiteral("TDBGrid3_%1").arg(12 + i);
-        const QStringList spalten{QString::fromUtf16(zusatzTitel[i]), i < 2 ? QStringLiteral("Nr") : QStringLiteral("Wert")};
+        const QStringList spalten{QString::fromUtf16(zusatzTitel[i]), i < 2 ? QStringLiteral("Nr") : i == 2 ? QStringLiteral("Wert") : QStringLiteral("Info")};
         // The flat's values are entered beside names the building gives: the names never take
         // the cell cursor.
         if (i < 2) m_zusatz[i] = neuesGrid(nullptr, name, spalten);
