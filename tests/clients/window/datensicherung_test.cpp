@@ -76,6 +76,19 @@ protected:
     TestFolder ablage;
 };
 
+
+// The box as the user sees it, while it is open, when pictures are asked for.
+void boxFotografieren(QTimer& foto, const QString& name)
+{
+    QObject::connect(&foto, &QTimer::timeout, [&foto, name] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const QString stamm = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO");
+        if (!box || stamm.isEmpty()) return;
+        box->grab().save(stamm + name);
+        foto.stop();
+    });
+    foto.start(5);
+}
 } // namespace
 
 TEST_F(DatensicherungFenster, SichernUndZuruecksichern)
@@ -149,14 +162,7 @@ TEST_F(DatensicherungFenster, EinVertauschterArbeitsordnerWirdGemeldet)
     zeigen(f);
     // The box as the user sees it, while it is open.
     QTimer foto;
-    QObject::connect(&foto, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        const QString stamm = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO");
-        if (!box || stamm.isEmpty()) return;
-        box->grab().save(stamm + QStringLiteral("_vertauscht.png"));
-        foto.stop();
-    });
-    foto.start(5);
+    boxFotografieren(foto, QStringLiteral("_vertauscht.png"));
     ordnertausch::Tausch tausch(2, draussen.path());
     QTest::mouseClick(f.Ausfuehren, Qt::LeftButton);
 
@@ -188,14 +194,7 @@ TEST_F(DatensicherungFenster, NenntWasAusDemDatenordnerNichtGesichertWurde)
     f.Ordner->setText(ordner);
     zeigen(f);
     QTimer foto;
-    QObject::connect(&foto, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        const QString stamm = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO");
-        if (!box || stamm.isEmpty()) return;
-        box->grab().save(stamm + QStringLiteral("_ohne_einige.png"));
-        foto.stop();
-    });
-    foto.start(5);
+    boxFotografieren(foto, QStringLiteral("_ohne_einige.png"));
     QTest::mouseClick(f.Ausfuehren, Qt::LeftButton);
 
     ASSERT_EQ(s->meldungen.size(), 1u);

@@ -42,6 +42,14 @@ Stand standVon(const QString& pfad)
     return s;
 }
 
+// Both ways the program writes an output file: beside it and moved over, or replaced whole.
+const struct {
+    const char* wie;
+    std::function<bool(const QString&, const QByteArray&, QString&)> schreiben;
+} schreiber[] = {
+    {"Ausgabedatei", [](const QString& z, const QByteArray& i, QString& f) { return datei::ausgabeSchreiben(z, i, &f); }},
+    {"ganzErsetzen", [](const QString& z, const QByteArray& i, QString& f) { return datei::ganzErsetzen(z, i, &f); }},
+};
 } // namespace
 
 TEST(Ausgabeziel, EineDatenbankUndWasIhreEngineDanebenHaeltWirdNieErsetzt)
@@ -86,13 +94,6 @@ TEST(Ausgabeziel, EineDatenbankUndWasIhreEngineDanebenHaeltWirdNieErsetzt)
         {"Notiz.txt", ""},
         {"Export.TXT-journal", ""},
         {"Alt.LDB", ""},
-    };
-    const struct {
-        const char* wie;
-        std::function<bool(const QString&, const QByteArray&, QString&)> schreiben;
-    } schreiber[] = {
-        {"Ausgabedatei", [](const QString& z, const QByteArray& i, QString& f) { return datei::ausgabeSchreiben(z, i, &f); }},
-        {"ganzErsetzen", [](const QString& z, const QByteArray& i, QString& f) { return datei::ganzErsetzen(z, i, &f); }},
     };
     const qint64 pid = ::getpid();
     for (const auto& s : schreiber) {
@@ -163,13 +164,6 @@ TEST(Ausgabeziel, EineDateiDieNichtGelesenWerdenKannWirdNieErsetzt)
         {"Leer.pdf", ""},
         {"Notiz.txt", ""},
         {"Neu.pdf", ""},
-    };
-    const struct {
-        const char* wie;
-        std::function<bool(const QString&, const QByteArray&, QString&)> schreiben;
-    } schreiber[] = {
-        {"Ausgabedatei", [](const QString& z, const QByteArray& i, QString& f) { return datei::ausgabeSchreiben(z, i, &f); }},
-        {"ganzErsetzen", [](const QString& z, const QByteArray& i, QString& f) { return datei::ganzErsetzen(z, i, &f); }},
     };
     {
         OhneLeserecht ohneLeserecht;
