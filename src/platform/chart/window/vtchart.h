@@ -83,8 +83,15 @@ private:
     void wertmarkenAnlegen(QChart* c);
     // (`nurNullen`: the other labels stand where the last time placed them.)
     void wertmarkenSetzen(bool nurNullen = false) const;
-    void tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const;
-    double tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const;
+    // Each row's pie in a place of its own (`zelle`): the pie in `torte`, its row's name above it.
+    struct Tortenplatz {
+        QRectF zelle, torte;
+    };
+    void tortenSetzen() const;
+    void tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const;
+    double tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, double groesse, QList<QRectF>& belegt) const;
+    QList<QGraphicsTextItem*> m_tortennamen;        // the pies' names, one for each row
+    mutable QList<Tortenplatz> m_tortenplaetze;     // and their places as last laid out
 
     struct Wertmarke {
         QGraphicsSimpleTextItem* text;
