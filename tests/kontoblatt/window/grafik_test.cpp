@@ -1451,7 +1451,7 @@ TEST(VtChart, ColumnsOfOneNameKeepTheirOwnFigures)
         const chart::Modell zurueck = c.gezeichnet();
         const bool torte = typ == 13 || typ == 14 || typ == 15;
         if (zurueck.Kategorien != m.Kategorien) fehler << QStringLiteral("%1: Spalten %2").arg(art, zurueck.Kategorien.join(u'|'));
-        if (zurueck.Werte != (torte ? m.Werte.mid(0, 1) : m.Werte)) fehler << QStringLiteral("%1: andere Werte").arg(art);
+        if (zurueck.Werte != m.Werte) fehler << QStringLiteral("%1: andere Werte").arg(art);
         if (torte) continue;
         // Each name under (beside, at) its own column.
         QChart* d = c.diagramm();

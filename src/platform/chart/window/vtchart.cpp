@@ -1003,12 +1003,15 @@ void VtChart::tortenSetzen() const
         if (r > raum + 0.5) raum = r, spalten = k;
     }
     const int zeilen = (n + spalten - 1) / spalten;
-    const double breite = flaeche.width() / spalten, hoehe = flaeche.height() / zeilen;
+    // (A row no taller than its pies and their names need, the rows together in the middle: a name
+    // stands right above its pie.)
+    const double breite = flaeche.width() / spalten, hoehe = std::min(flaeche.height() / zeilen, breite + namenzeile);
+    const double oben = flaeche.top() + (flaeche.height() - zeilen * hoehe) / 2;
     const double ganz = std::min(flaeche.width(), flaeche.height()) / 2;
     const bool ring = artVon(m_modell.Typ) == Art::Ring;
     for (int i = 0; i < n; ++i) {
         const int zeile = i / spalten, inZeile = std::min(spalten, n - zeile * spalten);
-        const QRectF zelle(flaeche.left() + (flaeche.width() - inZeile * breite) / 2 + (i % spalten) * breite, flaeche.top() + zeile * hoehe, breite, hoehe);
+        const QRectF zelle(flaeche.left() + (flaeche.width() - inZeile * breite) / 2 + (i % spalten) * breite, oben + zeile * hoehe, breite, hoehe);
         const QRectF torte = zelle.adjusted(0, std::min(namenzeile, zelle.height() / 2), 0, 0);
         m_tortenplaetze << Tortenplatz{zelle, torte};
         QPieSeries* p = torten[i];
@@ -1724,6 +1727,9 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
             w.text->setVisible(false);
             if (w.linie) w.linie->setVisible(false);
         }
+    // The largest slices' first: each has its place at its slice, the thin ones beside it may move
+    // on or aside, where a thin one placed first could take the place of the largest figure.
+    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return std::abs(a->wert) > std::abs(b->wert); });
     QList<const Wertmarke*> daneben;
     for (const Wertmarke* w : reihe) {
         QPieSlice* stueck = p->slices().value(w->punkt);
