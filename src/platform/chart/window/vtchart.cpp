@@ -983,7 +983,7 @@ void VtChart::tortenlegendeSetzen() const
 // The pies of the rows side by side, or in rows of them where that gives each more room, the last
 // row's centred; each in a place of its own, named above it by its row (a name wider than its place
 // shortened with "…"), at seven tenths of its room until its labels ask for another size.
-void VtChart::tortenSetzen() const
+bool VtChart::tortenSetzen(bool leereSchmal) const
 {
     QChart* c = diagramm();
     QList<QPieSeries*> torten;
@@ -991,7 +991,7 @@ void VtChart::tortenSetzen() const
         if (auto* p = qobject_cast<QPieSeries*>(s)) torten << p;
     m_tortenplaetze.clear();
     const QRectF flaeche = c->plotArea();
-    if (torten.isEmpty() || flaeche.width() < 1 || flaeche.height() < 1) return;
+    if (torten.isEmpty() || flaeche.width() < 1 || flaeche.height() < 1) return false;
     const int n = int(torten.size());
     const bool benannt = std::any_of(m_tortennamen.begin(), m_tortennamen.end(), [](const QGraphicsTextItem* t) { return !t->data(0).toString().trimmed().isEmpty(); });
     const double namenzeile = benannt ? QFontMetricsF(m_tortennamen.first()->font()).height() + kLuft : 0;
@@ -1002,17 +1002,45 @@ void VtChart::tortenSetzen() const
         const double r = std::min(flaeche.width() / k, flaeche.height() / zeilen - namenzeile);
         if (r > raum + 0.5) raum = r, spalten = k;
     }
-    const int zeilen = (n + spalten - 1) / spalten;
+    // A pie of nothing draws nothing: where the others' labels ask for room (`leereSchmal`), it takes
+    // none of theirs beside them in one row, its name alone standing in their names' line at the
+    // right (a year without figures beside the year).
+    QList<double> schmal(n, 0.0);
+    int volle = 0;
+    for (int i = 0; i < n; ++i) {
+        if (torten[i]->sum() > 0) {
+            ++volle;
+            continue;
+        }
+        const QGraphicsTextItem* t = m_tortennamen.value(i);
+        schmal[i] = t ? QFontMetricsF(t->font()).horizontalAdvance(t->data(0).toString()) + 1 : 0;
+    }
+    const bool schmaleLeere = leereSchmal && volle > 0 && volle < n && std::min(flaeche.width() / volle, flaeche.height() - namenzeile) >= raum - 0.5;
+    if (schmaleLeere) spalten = volle;
+    const int zeilen = schmaleLeere ? 1 : (n + spalten - 1) / spalten;
     // (A row no taller than its pies and their names need, the rows together in the middle: a name
     // stands right above its pie.)
-    const double breite = flaeche.width() / spalten, hoehe = std::min(flaeche.height() / zeilen, breite + namenzeile);
+    const double breite = flaeche.width() / spalten;
+    const double hoehe = std::min(flaeche.height() / zeilen, breite + namenzeile);
     const double oben = flaeche.top() + (flaeche.height() - zeilen * hoehe) / 2;
     const double ganz = std::min(flaeche.width(), flaeche.height()) / 2;
     const bool ring = artVon(m_modell.Typ) == Art::Ring;
+    // (The names of the pies of nothing side by side, a word apart, ending at the plot's right.)
+    const double wort = luftUm(false, QFontMetricsF(c->font())).width();
+    double rechts = flaeche.right() + wort;
+    for (int i = 0; i < n && schmaleLeere; ++i)
+        if (torten[i]->sum() <= 0) rechts -= std::max(1.0, schmal[i]) + wort;
+    int voll = 0;
     for (int i = 0; i < n; ++i) {
         const int zeile = i / spalten, inZeile = std::min(spalten, n - zeile * spalten);
-        const QRectF zelle(flaeche.left() + (flaeche.width() - inZeile * breite) / 2 + (i % spalten) * breite, oben + zeile * hoehe, breite, hoehe);
-        const QRectF torte = zelle.adjusted(0, std::min(namenzeile, zelle.height() / 2), 0, 0);
+        QRectF zelle(flaeche.left() + (flaeche.width() - inZeile * breite) / 2 + (i % spalten) * breite, oben + zeile * hoehe, breite, hoehe);
+        if (schmaleLeere && torten[i]->sum() > 0) {
+            zelle = QRectF(flaeche.left() + voll++ * breite, oben, breite, hoehe);
+        } else if (schmaleLeere) {
+            zelle = QRectF(rechts, oben, std::max(1.0, schmal[i]), std::max(1.0, std::min(namenzeile, hoehe / 2)));
+            rechts = zelle.right() + wort;
+        }
+        const QRectF torte = zelle.height() > namenzeile ? zelle.adjusted(0, std::min(namenzeile, zelle.height() / 2), 0, 0) : zelle;
         m_tortenplaetze << Tortenplatz{zelle, torte};
         QPieSeries* p = torten[i];
         const double x = (torte.center().x() - flaeche.left()) / flaeche.width(), y = (torte.center().y() - flaeche.top()) / flaeche.height();
@@ -1030,6 +1058,7 @@ void VtChart::tortenSetzen() const
         const QRectF r = t->boundingRect();
         t->setPos(torte.center().x() - r.width() / 2, zelle.top());
     }
+    return schmaleLeere;
 }
 
 void VtChart::bandSetzen(double hoehe) const
@@ -1820,12 +1849,17 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     };
     // Each pie's labels in its own place (see tortenSetzen), apart from the pies' names and from
     // the labels of the pies before it.
+    // Where that leaves out a figure, the pies of nothing make room, and the labels are placed anew.
     if (qobject_cast<QPieSeries*>(c->series().value(0))) {
-        QList<QRectF> belegt;
-        for (const QGraphicsTextItem* t : m_tortennamen)
-            if (t->isVisible()) belegt << t->mapRectToParent(t->boundingRect());
-        for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size(); ++i)
-            if (auto* p = qobject_cast<QPieSeries*>(c->series()[i])) tortenmarkenSetzen(p, m_tortenplaetze[i], belegt);
+        const auto legen = [&] {
+            QList<QRectF> belegt;
+            for (const QGraphicsTextItem* t : m_tortennamen)
+                if (t->isVisible()) belegt << t->mapRectToParent(t->boundingRect());
+            for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size(); ++i)
+                if (auto* p = qobject_cast<QPieSeries*>(c->series()[i])) tortenmarkenSetzen(p, m_tortenplaetze[i], belegt);
+        };
+        legen();
+        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return !w.text->isVisible(); }) && tortenSetzen(true)) legen();
         return;
     }
     struct Danach {

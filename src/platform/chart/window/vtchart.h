@@ -87,7 +87,8 @@ private:
     struct Tortenplatz {
         QRectF zelle, torte;
     };
-    void tortenSetzen() const;
+    // (Whether the pies of nothing made room for the others: see there.)
+    bool tortenSetzen(bool leereSchmal = false) const;
     void tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const;
     double tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, double groesse, QList<QRectF>& belegt) const;
     QList<QGraphicsTextItem*> m_tortennamen;        // the pies' names, one for each row
