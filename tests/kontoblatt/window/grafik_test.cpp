@@ -2842,8 +2842,11 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                 // either side, up to its legend. (Beside the June income's half of the small screen's
                 // pie, at its smallest, the strips hold no more than nine: September's, October's
                 // and November's thin slices, whose labels would stand under another's, give way.)
+                // (Two pies of figures share the width of the four-chart view's charts: there their thin
+                // slices' labels may give way too.)
                 const bool juniKlein = imJuni && groesse == grafikgroessen::bildschirme().first().monate;
-                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein) fehler << wertmarken::fehler(&c, wo);
+                const bool zweiTorten = n.zeilen() > 1 && !leer && groesse.width() < 900;
+                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein && !zweiTorten) fehler << wertmarken::fehler(&c, wo);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5%6.png")
                                                             .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
@@ -2981,14 +2984,15 @@ TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
                         fehler << QStringLiteral("%1 %2: Loch %3 bei Torte %4").arg(wo, ui::ausHtml(p->name())).arg(p->holeSize()).arg(p->pieSize());
                     const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
                     const double radius = std::min(plot.width(), plot.height()) / 2 * p->pieSize();
-                    const QPieSlice* groesstes = *std::max_element(p->slices().begin(), p->slices().end(), [](QPieSlice* a, QPieSlice* b) { return a->angleSpan() < b->angleSpan(); });
+                    const QList<QPieSlice*> stuecke = p->slices();
+                    const QPieSlice* groesstes = *std::max_element(stuecke.begin(), stuecke.end(), [](QPieSlice* a, QPieSlice* b) { return a->angleSpan() < b->angleSpan(); });
                     const double w = qDegreesToRadians(groesstes->startAngle() + groesstes->angleSpan() / 2);
                     const double mittig = ring ? radius * (1 + p->holeSize() / p->pieSize()) / 2 : radius / 2;
                     const QPoint aufDemRing = ansicht->mapFromScene(d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * mittig));
                     if (!aehnlich(bild.pixelColor(aufDemRing), groesstes->brush().color()))
                         fehler << QStringLiteral("%1 %2: kein Ring (%3 statt %4)").arg(wo, ui::ausHtml(p->name()), bild.pixelColor(aufDemRing).name(), groesstes->brush().color().name());
                     const QColor loch = bild.pixelColor(ansicht->mapFromScene(d->mapToScene(mitte)));
-                    if (ring && std::any_of(p->slices().begin(), p->slices().end(), [&](QPieSlice* x) { return aehnlich(loch, x->brush().color()); }))
+                    if (ring && std::any_of(stuecke.begin(), stuecke.end(), [&](QPieSlice* x) { return aehnlich(loch, x->brush().color()); }))
                         fehler << QStringLiteral("%1 %2: kein Loch").arg(wo, ui::ausHtml(p->name()));
                 }
                 if (torten != c->modell().zeilen()) fehler << QStringLiteral("%1: %2 Torten für %3 Reihen").arg(wo).arg(torten).arg(c->modell().zeilen());
