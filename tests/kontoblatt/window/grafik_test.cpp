@@ -1053,6 +1053,55 @@ TEST(VtChart, EveryRowIsAPieOfItsOwn)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// A doughnut's hole is a share of its own pie: a pie made as small as it gets for the labels of its
+// thin slices (a month of millions beside eleven of thousands, in the small screen's month chart)
+// still draws its ring round its hole, in its slices' colours.
+TEST(VtChart, ADoughnutMadeSmallForItsLabelsKeepsItsRing)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 1239972.51, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -2339769.39}};
+    m.Typ = 15;
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    QStringList fehler;
+    for (const QSize groesse : {QSize(384, 232), QSize(612, 232), QSize(1020, 513)}) {
+        chart::VtChart c;
+        c.resize(groesse);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        c.setModell(m);
+        QApplication::processEvents();
+        const QString wo = QStringLiteral("%1×%2").arg(groesse.width()).arg(groesse.height());
+        QChart* d = c.diagramm();
+        auto* p = qobject_cast<QPieSeries*>(d->series().value(0));
+        ASSERT_NE(p, nullptr);
+        if (!(p->holeSize() > 0 && p->holeSize() < p->pieSize())) fehler << QStringLiteral("%1: Loch %2 bei Torte %3").arg(wo).arg(p->holeSize()).arg(p->pieSize());
+        // (Halfway between the hole and the rim, across December's slice: most of it in the slice's
+        // colour, the thin lines that lead labels back to their slices aside.)
+        auto* ansicht = c.findChild<QGraphicsView*>();
+        const QImage bild = ansicht->viewport()->grab().toImage();
+        const QRectF plot = d->plotArea();
+        const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
+        const double radius = std::min(plot.width(), plot.height()) / 2 * (p->pieSize() + p->holeSize()) / 2;
+        const QPieSlice* dezember = p->slices().last();
+        const QColor soll = dezember->brush().color();
+        int getroffen = 0;
+        for (int k = 1; k <= 9; ++k) {
+            const double w = qDegreesToRadians(dezember->startAngle() + dezember->angleSpan() * k / 10);
+            const QColor gemalt = bild.pixelColor(ansicht->mapFromScene(d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius)));
+            getroffen += std::abs(gemalt.red() - soll.red()) + std::abs(gemalt.green() - soll.green()) + std::abs(gemalt.blue() - soll.blue()) <= 30;
+        }
+        if (getroffen < 6) fehler << QStringLiteral("%1: kein Ring (%2 von 9 Punkten in %3)").arg(wo).arg(getroffen).arg(soll.name());
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_ring_%1.png").arg(groesse.width())));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // A chart too small for all its labels, even upright and staggered: those without room are left
 // out, the others stand whole and apart at the program font's size.
 TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
@@ -2944,65 +2993,82 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
 }
 
 // The income and expense window in a main window of 1024 × 703, values shown, as doughnuts and as
-// pies, without and with the previous year: each chart draws a pie for each row, two with the
-// previous year; and every doughnut of figures draws its ring, however small its labels make it:
+// pies, without and with the previous year, over the sample's year and with two large bookings in
+// December: each chart draws a pie for each row, two with the previous year; and every doughnut of figures draws its ring, however small its labels make it:
 // its hole inside its pie, on the picture the ring in its largest slice's colour, the hole none of
 // its slices'.
 TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
 {
     ZahlenformateSetzen();
-    INISchreiben("", "Grafik1", "GesamtÜbersicht", "15;1;1;0;0");   // "2D Doughnut", values and labels on
-    auto* ea = new GrafikEA;
-    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+    // (The program font as a user has it: the charts' labels take its size.)
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
     QStringList fehler;
     const auto aehnlich = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
     };
-    for (const bool vorjahr : {false, true}) {
-        if (vorjahr) {
-            ea->SchalterVorjahr->setFocus();
-            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
-            QApplication::processEvents();
-            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+    // The sample's year, then with a large income and a larger expense in December, whose month's
+    // slice leaves the others thin and the pie small for their labels.
+    for (const bool dezember : {false, true}) {
+        if (dezember) {
+            datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                                "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+            datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                                "Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
         }
-        for (const char* stil : {"2D Doughnut", "2D Pie"}) {
-            stilWaehlen(ea->Combo1[1], stil);
-            const bool ring = QByteArray(stil) == "2D Doughnut";
-            for (chart::VtChart* c : ea->VtChart1) {
-                const QString wo = QStringLiteral("%1 %2%3").arg(QString::fromUtf8(stil), c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
-                QChart* d = c->diagramm();
-                auto* ansicht = c->findChild<QGraphicsView*>();
-                const QImage bild = ansicht->viewport()->grab().toImage();
-                const QRectF plot = d->plotArea();
-                int torten = 0;
-                for (QAbstractSeries* s : d->series()) {
-                    auto* p = qobject_cast<QPieSeries*>(s);
-                    if (!p) continue;
-                    ++torten;
-                    if (p->sum() <= 0) continue;
-                    if (ring && !(p->holeSize() > 0 && p->holeSize() < p->pieSize()))
-                        fehler << QStringLiteral("%1 %2: Loch %3 bei Torte %4").arg(wo, ui::ausHtml(p->name())).arg(p->holeSize()).arg(p->pieSize());
-                    const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
-                    const double radius = std::min(plot.width(), plot.height()) / 2 * p->pieSize();
-                    const QList<QPieSlice*> stuecke = p->slices();
-                    const QPieSlice* groesstes = *std::max_element(stuecke.begin(), stuecke.end(), [](QPieSlice* a, QPieSlice* b) { return a->angleSpan() < b->angleSpan(); });
-                    const double w = qDegreesToRadians(groesstes->startAngle() + groesstes->angleSpan() / 2);
-                    const double mittig = ring ? radius * (1 + p->holeSize() / p->pieSize()) / 2 : radius / 2;
-                    const QPoint aufDemRing = ansicht->mapFromScene(d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * mittig));
-                    if (!aehnlich(bild.pixelColor(aufDemRing), groesstes->brush().color()))
-                        fehler << QStringLiteral("%1 %2: kein Ring (%3 statt %4)").arg(wo, ui::ausHtml(p->name()), bild.pixelColor(aufDemRing).name(), groesstes->brush().color().name());
-                    const QColor loch = bild.pixelColor(ansicht->mapFromScene(d->mapToScene(mitte)));
-                    if (ring && std::any_of(stuecke.begin(), stuecke.end(), [&](QPieSlice* x) { return aehnlich(loch, x->brush().color()); }))
-                        fehler << QStringLiteral("%1 %2: kein Loch").arg(wo, ui::ausHtml(p->name()));
-                }
-                if (torten != c->modell().zeilen()) fehler << QStringLiteral("%1: %2 Torten für %3 Reihen").arg(wo).arg(torten).arg(c->modell().zeilen());
-                fehler << wertmarken::fehler(c, wo, false) << zuordnung(*c, wo) << ganzGezeichnet(*c, wo);
+        INISchreiben("", "Grafik1", "GesamtÜbersicht", "15;1;1;0;0");   // "2D Doughnut", values and labels on
+        auto* ea = new GrafikEA;
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+        for (const bool vorjahr : {false, true}) {
+            if (vorjahr) {
+                ea->SchalterVorjahr->setFocus();
+                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+                QApplication::processEvents();
+                ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
             }
-            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_torten_%1%2.png").arg(ring ? "ring" : "torte", vorjahr ? "_vorjahr" : "")));
+            for (const char* stil : {"2D Doughnut", "2D Pie"}) {
+                stilWaehlen(ea->Combo1[1], stil);
+                const bool ring = QByteArray(stil) == "2D Doughnut";
+                for (chart::VtChart* c : ea->VtChart1) {
+                    const QString wo = QStringLiteral("%1 %2%3%4").arg(QString::fromUtf8(stil), c->modell().Titel, vorjahr ? " mit Vorjahr" : "", dezember ? " (Dezember)" : "");
+                    QChart* d = c->diagramm();
+                    auto* ansicht = c->findChild<QGraphicsView*>();
+                    const QImage bild = ansicht->viewport()->grab().toImage();
+                    const QRectF plot = d->plotArea();
+                    int torten = 0;
+                    for (QAbstractSeries* s : d->series()) {
+                        auto* p = qobject_cast<QPieSeries*>(s);
+                        if (!p) continue;
+                        ++torten;
+                        if (p->sum() <= 0) continue;
+                        if (ring && !(p->holeSize() > 0 && p->holeSize() < p->pieSize()))
+                            fehler << QStringLiteral("%1 %2: Loch %3 bei Torte %4").arg(wo, ui::ausHtml(p->name())).arg(p->holeSize()).arg(p->pieSize());
+                        const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
+                        const double radius = std::min(plot.width(), plot.height()) / 2 * p->pieSize();
+                        const QList<QPieSlice*> stuecke = p->slices();
+                        const QPieSlice* groesstes = *std::max_element(stuecke.begin(), stuecke.end(), [](QPieSlice* a, QPieSlice* b) { return a->angleSpan() < b->angleSpan(); });
+                        const double w = qDegreesToRadians(groesstes->startAngle() + groesstes->angleSpan() / 2);
+                        const double mittig = ring ? radius * (1 + p->holeSize() / p->pieSize()) / 2 : radius / 2;
+                        const QPoint aufDemRing = ansicht->mapFromScene(d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * mittig));
+                        if (!aehnlich(bild.pixelColor(aufDemRing), groesstes->brush().color()))
+                            fehler << QStringLiteral("%1 %2: kein Ring (%3 statt %4)").arg(wo, ui::ausHtml(p->name()), bild.pixelColor(aufDemRing).name(), groesstes->brush().color().name());
+                        const QColor loch = bild.pixelColor(ansicht->mapFromScene(d->mapToScene(mitte)));
+                        if (ring && std::any_of(stuecke.begin(), stuecke.end(), [&](QPieSlice* x) { return aehnlich(loch, x->brush().color()); }))
+                            fehler << QStringLiteral("%1 %2: kein Loch").arg(wo, ui::ausHtml(p->name()));
+                    }
+                    if (torten != c->modell().zeilen()) fehler << QStringLiteral("%1: %2 Torten für %3 Reihen").arg(wo).arg(torten).arg(c->modell().zeilen());
+                    fehler << wertmarken::fehler(c, wo, false) << zuordnung(*c, wo) << ganzGezeichnet(*c, wo);
+                }
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_torten_%1%2%3.png").arg(ring ? "ring" : "torte", vorjahr ? "_vorjahr" : "", dezember ? "_dezember" : "")));
+            }
         }
+        ea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ea->close();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
