@@ -136,7 +136,7 @@ TEST_F(Grafikreihen, SpaltenEinesNamensBehaltenIhreZahlen)
         EXPECT_EQ(m.Kategorien.mid(0, 3), (QStringList{"Garage", "Garage", "WE 03 1. OG links"}));
         auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
         ASSERT_NE(stile, nullptr);
-        for (const int stil : {1, 3, 11, 17}) {
+        for (const int stil : {1, 3, 11, 14, 17}) {
             gr::waehlen(stile, stil);
             const QString wo = QStringLiteral("Gebäude ") + stile->currentText();
             fehler << gr::gezeichnetWieGegeben(c, wo) << wertmarken::fehler(c, wo, false);
