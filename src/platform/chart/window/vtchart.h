@@ -3,7 +3,8 @@
 // series, each column a category. The 3-D types draw as their flat counterparts (Qt Charts has
 // no 3-D view; elevation and rotation are kept but not drawn), the types Qt Charts lacks (hi-lo,
 // Gantt, surface, contour) as bars. Every style but the pie shows the categories along an axis (a
-// polar chart at its spokes), a pie names them in its legend. The value labels are the control's
+// polar chart at its spokes), a pie names them in its legend; there each row is a pie of its own,
+// named above it by the row, each column in the same colour in every pie. The value labels are the control's
 // own: each value as the model gives it, its sign included, in the model's value format, whole, in
 // the model's font size, inside the plot area, at its own point and apart from every other text.
 // The legend is the control's own too: the series' below the title, in rows and columns where one
