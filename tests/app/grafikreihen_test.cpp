@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -29,6 +30,7 @@
 #include "platform/chart/window/vtchart.h"
 #include "platform/db/database.h"
 #include "platform/vb/currency.h"
+#include "stamm/window/stammmaske.h"
 #include "support/wertmarken.h"
 
 using namespace hauptfenster;
@@ -134,7 +136,7 @@ TEST_F(Grafikreihen, SpaltenEinesNamensBehaltenIhreZahlen)
         EXPECT_EQ(m.Kategorien.mid(0, 3), (QStringList{"Garage", "Garage", "WE 03 1. OG links"}));
         auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
         ASSERT_NE(stile, nullptr);
-        for (const int stil : {1, 3, 11, 17}) {
+        for (const int stil : {1, 3, 11, 14, 17}) {
             gr::waehlen(stile, stil);
             const QString wo = QStringLiteral("Gebäude ") + stile->currentText();
             fehler << gr::gezeichnetWieGegeben(c, wo) << wertmarken::fehler(c, wo, false);
@@ -241,4 +243,60 @@ TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
         EXPECT_EQ(c->gezeichnet().Werte, QList<QList<double>>{alle.Werte[1]});
         gr::foto(sw->widget(), QStringLiteral("grafikreihen_konto_haben"));
     }
+}
+
+// Konten › 8100 (an income account) › 2-Jahreswerte › Grafik as a pie under "Alle": each row its own
+// pie, named above it, the debit's of nothing but zeros drawing nothing, the credit's every month
+// with a figure and its label; "Haben" alone one pie.
+TEST_F(Grafikreihen, DieJahreswerteEinesErloeskontosAlsTorteZeigenBeideReihen)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> maske = gr::werkzeugfenster(f, QStringLiteral("StammdatenKonten"));
+    auto* s = maske ? qobject_cast<stamm::StammMaske*>(maske->widget()) : nullptr;
+    ASSERT_NE(s, nullptr);
+    int zeile = -1;
+    for (int z = 0; z < s->zeilenAnzahl(); ++z)
+        if (s->zeilenSchluessel(z) == u"8100") zeile = z;
+    ASSERT_GE(zeile, 0);
+    s->zeileSetzen(zeile);
+    auto* reiter = s->findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+    ASSERT_NE(reiter, nullptr);
+    QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(1).center());
+    auto* knopf = s->findChild<QPushButton*>(QStringLiteral("Command1_3"));
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([knopf] { return knopf->isVisible() && knopf->isEnabled(); }));
+    const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { QTest::mouseClick(knopf, Qt::LeftButton); });
+    ASSERT_TRUE(sw && sw->widget() && sw != maske);
+    auto* c = sw->widget()->findChild<chart::VtChart*>();
+    ASSERT_NE(c, nullptr);
+    gr::einschalten(sw->widget(), "SchalterLabel");
+    gr::einschalten(sw->widget(), "SchalterWertanzeige");
+    auto* auswahl = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0"));
+    auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+    ASSERT_TRUE(auswahl && stile);
+    gr::waehlen(stile, 14);
+    gr::waehlen(auswahl, 0);
+    QStringList fehler;
+    const chart::Modell g = c->gezeichnet();
+    EXPECT_EQ(g.Reihen, (QStringList{"Soll", "Haben"}));
+    ASSERT_EQ(g.zeilen(), 2);
+    EXPECT_EQ(g.Werte[0], QList<double>(12, 0.0));
+    double haben = 0;
+    for (const double w : g.Werte[1]) haben += w;
+    EXPECT_DOUBLE_EQ(haben, 31835);
+    // Both pies named above their places in the plot.
+    QChart* d = c->diagramm();
+    const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
+    const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+    for (const QString& name : g.Reihen)
+        if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == name && plot.contains(t.rechteck); }))
+            fehler << QStringLiteral("keine Torte \"%1\"").arg(name);
+    fehler << gr::gezeichnetWieGegeben(c, QStringLiteral("8100 Alle")) << wertmarken::fehler(c, QStringLiteral("8100 Alle"));
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_8100_torten"));
+    gr::waehlen(auswahl, 2);
+    EXPECT_EQ(c->gezeichnet().Reihen, QStringList{"Haben"});
+    fehler << wertmarken::fehler(c, QStringLiteral("8100 Haben"));
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_8100_haben"));
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

@@ -105,8 +105,11 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     QList<qsizetype> marken;
     QList<bool> vergeben(texte.size(), false);
     const QLocale deutsch(QLocale::German, QLocale::Germany);
+    // (Each row of a pie chart is a pie of its own; a slice of nothing draws nothing, and has no label.)
+    const bool torte = qobject_cast<QPieSeries*>(d->series().value(0));
     for (const QList<double>& reihe : c->gezeichnet().Werte)
         for (const double w : reihe) {
+            if (torte && w == 0) continue;
             const QString erwartet = deutsch.toString(w, 'f', 2);
             const auto suchen = [&](bool nurImPlot) {
                 qsizetype i = 0;

@@ -376,6 +376,15 @@ QString titelAlsHtml(const QString& titel)
 }
 QString titelAusHtml(const QString& html) { return ui::ausHtml(QString(html).replace(QLatin1String("&nbsp;"), QLatin1String(" "))); }
 
+// A doughnut's hole is a share of its own pie, whatever size the pie takes: a share of the room
+// would swallow a pie made smaller to give its labels room, and leave nothing of the ring.
+constexpr double kLoch = 0.5;
+void tortengroesseSetzen(QPieSeries* s, double groesse, bool ring)
+{
+    if (std::abs(s->pieSize() - groesse) > 1e-3) s->setPieSize(groesse);
+    if (const double loch = ring ? kLoch * s->pieSize() : 0.0; std::abs(s->holeSize() - loch) > 1e-6) s->setHoleSize(loch);
+}
+
 } // namespace
 
 QColor farbe(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -399,6 +408,8 @@ QChart* VtChart::diagramm() const { return m_ansicht->chart(); }
 void VtChart::setModell(const Modell& m)
 {
     m_modell = m;
+    m_tortennamen.clear();   // (they go with the old chart)
+    m_tortenplaetze.clear();
     const Art art = artVon(m.Typ);
     QChart* c = art == Art::Polar ? new QPolarChart : new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
@@ -438,13 +449,26 @@ void VtChart::setModell(const Modell& m)
             for (QAbstractAxis* a : c->axes()) l->attachAxis(a);
         }
     } else if (art == Art::Torte || art == Art::Ring) {
-        // A pie shows one series: the first row. A slice takes the size of its value, a loss as
-        // much as a gain; the value itself, its sign included, is what its label says.
-        auto* s = new QPieSeries;
-        if (m.zeilen() > 0)
-            for (int j = 0; j < m.spalten(); ++j) s->append(ui::alsHtml(kategorie(m, j)), std::abs(m.Werte[0][j]))->setProperty(kWert, m.Werte[0][j]);
-        if (art == Art::Ring) s->setHoleSize(0.35);
-        c->addSeries(s);
+        // Each row its own pie, named by its row: a pie of the first row alone would hide every
+        // other row's figures, and show nothing where that row holds none. A slice takes the size
+        // of its value, a loss as much as a gain; the value itself, its sign included, is what its
+        // label says.
+        QList<QPieSeries*> torten;
+        for (int i = 0; i < m.zeilen(); ++i) {
+            auto* s = new QPieSeries;
+            s->setName(ui::alsHtml(reihenName(m, i)));
+            for (int j = 0; j < m.spalten(); ++j) s->append(ui::alsHtml(kategorie(m, j)), std::abs(m.Werte[i].value(j)))->setProperty(kWert, m.Werte[i].value(j));
+            tortengroesseSetzen(s, s->pieSize(), art == Art::Ring);
+            c->addSeries(s);
+            torten << s;
+        }
+        // The theme shades each pie's slices from a colour of its own: each column keeps the first
+        // pie's colour in every pie, so that the legend of the columns holds for all of them.
+        for (QPieSeries* s : torten)
+            for (qsizetype j = 0; j < s->count() && j < torten.first()->count(); ++j) {
+                s->slices()[j]->setBrush(torten.first()->slices()[j]->brush());
+                s->slices()[j]->setPen(torten.first()->slices()[j]->pen());
+            }
     } else {
         QList<QAbstractSeries*> reihen;
         for (int i = 0; i < m.zeilen(); ++i) {
@@ -528,6 +552,7 @@ void VtChart::auslegen() const
     // A value's own figure comes before the rings' scale: the labels of all values but zeros (which
     // give way to the amounts) stand where they would without them, and an amount in the way of one,
     // or of its line back to its point, gives way; all of them where less than two are left.
+    tortenSetzen();
     if (m_radien.isEmpty()) {
         wertmarkenSetzen();
     } else {
@@ -753,6 +778,8 @@ void VtChart::legendeAnlegen(QChart* c)
     };
     for (QAbstractSeries* s : c->series()) {
         if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            // (The columns once: every pie colours them alike.)
+            if (s != c->series().first()) continue;
             // (A name broken within its entry only at its blanks: a word wider than the entry
             // makes the legend shorten the names instead.)
             QTextOption umbruch;
@@ -953,6 +980,87 @@ void VtChart::tortenlegendeSetzen() const
     if (c->layout()) c->layout()->invalidate();
 }
 
+// The pies of the rows side by side, or in rows of them where that gives each more room, the last
+// row's centred; each in a place of its own, named above it by its row (a name wider than its place
+// shortened with "…"), at seven tenths of its room until its labels ask for another size.
+bool VtChart::tortenSetzen(bool leereSchmal) const
+{
+    QChart* c = diagramm();
+    QList<QPieSeries*> torten;
+    for (QAbstractSeries* s : c->series())
+        if (auto* p = qobject_cast<QPieSeries*>(s)) torten << p;
+    m_tortenplaetze.clear();
+    const QRectF flaeche = c->plotArea();
+    if (torten.isEmpty() || flaeche.width() < 1 || flaeche.height() < 1) return false;
+    const int n = int(torten.size());
+    const bool benannt = std::any_of(m_tortennamen.begin(), m_tortennamen.end(), [](const QGraphicsTextItem* t) { return !t->data(0).toString().trimmed().isEmpty(); });
+    const double namenzeile = benannt ? QFontMetricsF(m_tortennamen.first()->font()).height() + kLuft : 0;
+    int spalten = 1;
+    double raum = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int zeilen = (n + k - 1) / k;
+        const double r = std::min(flaeche.width() / k, flaeche.height() / zeilen - namenzeile);
+        if (r > raum + 0.5) raum = r, spalten = k;
+    }
+    // A pie of nothing draws nothing: where the others' labels ask for room (`leereSchmal`), it takes
+    // none of theirs beside them in one row, its name alone standing in their names' line at the
+    // right (a year without figures beside the year).
+    QList<double> schmal(n, 0.0);
+    int volle = 0;
+    for (int i = 0; i < n; ++i) {
+        if (torten[i]->sum() > 0) {
+            ++volle;
+            continue;
+        }
+        const QGraphicsTextItem* t = m_tortennamen.value(i);
+        schmal[i] = t ? QFontMetricsF(t->font()).horizontalAdvance(t->data(0).toString()) + 1 : 0;
+    }
+    const bool schmaleLeere = leereSchmal && volle > 0 && volle < n && std::min(flaeche.width() / volle, flaeche.height() - namenzeile) >= raum - 0.5;
+    if (schmaleLeere) spalten = volle;
+    const int zeilen = schmaleLeere ? 1 : (n + spalten - 1) / spalten;
+    // (A row no taller than its pies and their names need, the rows together in the middle: a name
+    // stands right above its pie.)
+    const double breite = flaeche.width() / spalten;
+    const double hoehe = std::min(flaeche.height() / zeilen, breite + namenzeile);
+    const double oben = flaeche.top() + (flaeche.height() - zeilen * hoehe) / 2;
+    const double ganz = std::min(flaeche.width(), flaeche.height()) / 2;
+    const bool ring = artVon(m_modell.Typ) == Art::Ring;
+    // (The names of the pies of nothing side by side, a word apart, ending at the plot's right.)
+    const double wort = luftUm(false, QFontMetricsF(c->font())).width();
+    double rechts = flaeche.right() + wort;
+    for (int i = 0; i < n && schmaleLeere; ++i)
+        if (torten[i]->sum() <= 0) rechts -= std::max(1.0, schmal[i]) + wort;
+    int voll = 0;
+    for (int i = 0; i < n; ++i) {
+        const int zeile = i / spalten, inZeile = std::min(spalten, n - zeile * spalten);
+        QRectF zelle(flaeche.left() + (flaeche.width() - inZeile * breite) / 2 + (i % spalten) * breite, oben + zeile * hoehe, breite, hoehe);
+        if (schmaleLeere && torten[i]->sum() > 0) {
+            zelle = QRectF(flaeche.left() + voll++ * breite, oben, breite, hoehe);
+        } else if (schmaleLeere) {
+            zelle = QRectF(rechts, oben, std::max(1.0, schmal[i]), std::max(1.0, std::min(namenzeile, hoehe / 2)));
+            rechts = zelle.right() + wort;
+        }
+        const QRectF torte = zelle.height() > namenzeile ? zelle.adjusted(0, std::min(namenzeile, zelle.height() / 2), 0, 0) : zelle;
+        m_tortenplaetze << Tortenplatz{zelle, torte};
+        QPieSeries* p = torten[i];
+        const double x = (torte.center().x() - flaeche.left()) / flaeche.width(), y = (torte.center().y() - flaeche.top()) / flaeche.height();
+        if (std::abs(p->horizontalPosition() - x) > 1e-4) p->setHorizontalPosition(x);
+        if (std::abs(p->verticalPosition() - y) > 1e-4) p->setVerticalPosition(y);
+        // (With labels their placing sizes it.)
+        if (m_marken.isEmpty()) tortengroesseSetzen(p, 0.7 * std::min(torte.width(), torte.height()) / 2 / ganz, ring);
+        if (i >= m_tortennamen.size()) continue;
+        QGraphicsTextItem* t = m_tortennamen[i];
+        const QString name = t->data(0).toString();
+        t->setVisible(benannt && !name.trimmed().isEmpty());
+        if (!t->isVisible()) continue;
+        const QString gezeigt = QFontMetricsF(t->font()).elidedText(name, Qt::ElideRight, zelle.width());
+        if (t->toPlainText() != gezeigt) t->setPlainText(gezeigt);
+        const QRectF r = t->boundingRect();
+        t->setPos(torte.center().x() - r.width() / 2, zelle.top());
+    }
+    return schmaleLeere;
+}
+
 void VtChart::bandSetzen(double hoehe) const
 {
     QChart* c = diagramm();
@@ -973,6 +1081,17 @@ void VtChart::bandSetzen(double hoehe) const
 // axis' own.
 void VtChart::namenAnlegen(QChart* c)
 {
+    // (A pie's row names it, above it, in the axes' font; as typed.)
+    for (QAbstractSeries* s : c->series())
+        if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            auto* t = new QGraphicsTextItem(c);
+            t->document()->setDocumentMargin(0);
+            t->setFont(achsenschrift(c, m_modell));
+            t->setDefaultTextColor(c->legend()->labelColor());
+            t->setData(0, ui::ausHtml(p->name()));
+            t->setVisible(false);
+            m_tortennamen << t;
+        }
     for (QAbstractAxis* a : c->axes()) {
         auto* k = qobject_cast<QBarCategoryAxis*>(a);
         if (!k) continue;
@@ -1455,13 +1574,15 @@ void VtChart::wertmarkenAnlegen(QChart* c)
             for (int i = 0; i < saetze.size() && zeile < m_modell.zeilen(); ++i, ++zeile)
                 for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, m_modell.Werte[zeile].value(j));
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            // (A slice of nothing draws nothing: no label either, which would stand at an empty place.)
             const QList<QPieSlice*> stuecke = p->slices();
-            for (int j = 0; j < stuecke.size() && m_modell.zeilen() > 0; ++j) {
+            for (int j = 0; j < stuecke.size() && zeile < m_modell.zeilen(); ++j) {
+                if (m_modell.Werte[zeile].value(j) == 0) continue;
                 auto* l = new QGraphicsLineItem(c);
                 l->setPen(QPen(QColor(120, 120, 120), 0.8));
                 l->setZValue(99);
                 l->setVisible(false);
-                anlegen(s, 0, j, m_modell.Werte[0].value(j)).linie = l;
+                anlegen(s, zeile, j, m_modell.Werte[zeile].value(j)).linie = l;
             }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
@@ -1547,35 +1668,43 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
 // A pie's value labels stand at their slices, just outside the pie where its slice's spoke leaves
 // it, as far from the pie as the bars' labels from their bars. One whose place its neighbours
 // took moves on outwards, then to either side, and a thin line leads back to its slice. The pie
-// leaves a line's room above and below it for them; the slices' names are the legend's.
+// leaves a line's room above and below it for them; the slices' names are the legend's. Each
+// pie's labels stay in its own place, off its name and the labels of the pies before it
+// (`belegt`, which takes its own).
 //
 // Where the thin slices' labels find no room in the strips beside the pie, the pie gives them room:
 // it grows smaller until the strips hold the widest of them, no smaller than three tenths of its
 // room.
-void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
+void VtChart::tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const
 {
     const QFontMetricsF fm(m_marken.first().text->font());
-    const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
+    const double halb = std::min(platz.torte.width(), platz.torte.height()) / 2;
     double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7);
+    const QList<QRectF> vorher = belegt;
     for (int versuch = 0; versuch < 3; ++versuch) {
-        const double breiteste = tortenmarkenLegen(p, flaeche, groesse);
+        belegt = vorher;
+        const double breiteste = tortenmarkenLegen(p, platz, groesse, belegt);
         if (breiteste <= 0 || groesse <= 0.3 + 1e-6 || halb <= 0) return;
         // (Each strip beside the pie as wide as the widest label left out and its room from the pie.)
-        const double kleiner = std::max(0.3, (flaeche.width() / 2 - breiteste - luftUm(false, fm).width() - kLuft) / halb);
+        const double kleiner = std::max(0.3, (platz.zelle.width() / 2 - breiteste - luftUm(false, fm).width() - kLuft) / halb);
         if (kleiner >= groesse - 1e-3) return;
         groesse = kleiner;
     }
 }
 
-// The labels round a pie of `groesse`; the width of the widest label of a figure left without a place
-// (0: none).
-double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const
+// The labels round a pie of `groesse` (of its own room); the width of the widest label of a figure
+// left without a place (0: none).
+double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, double groesse, QList<QRectF>& belegt) const
 {
     const QFontMetricsF fm(m_marken.first().text->font());
-    const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
-    if (std::abs(p->pieSize() - groesse) > 1e-3) p->setPieSize(groesse);
-    const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
-    const double radius = halb * p->pieSize();
+    const QRectF flaeche = platz.zelle;
+    const QRectF plot = diagramm()->plotArea();
+    // (Qt Charts sizes a pie by the whole plot area's shorter side.)
+    const double halb = std::min(platz.torte.width(), platz.torte.height()) / 2, ganz = std::min(plot.width(), plot.height()) / 2;
+    if (ganz <= 0) return 0;
+    tortengroesseSetzen(p, groesse * halb / ganz, artVon(m_modell.Typ) == Art::Ring);
+    const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
+    const double radius = ganz * p->pieSize();
     const auto abstand = [](const QRectF& r, const QPointF& q) {
         return std::hypot(q.x() - std::clamp(q.x(), r.left(), r.right()), q.y() - std::clamp(q.y(), r.top(), r.bottom()));
     };
@@ -1598,7 +1727,6 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
         raender << mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * radius;
     }
-    QList<QRectF> belegt;
     const auto setzen = [&](const Wertmarke& w, const QRectF& r) {
         const QPointF rand = raender[w.punkt];
         w.text->setVisible(!r.isEmpty());
@@ -1616,17 +1744,21 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
         if (fern && w.linie)
             w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
     };
-    // Every other value before the zeros. A pie of nothing but zeros draws no slice: no label either,
-    // which would stand piled over an empty place.
+    // This pie's labels (its zeros have none). A pie of nothing but zeros draws no slice: no label
+    // either, which would stand piled over an empty place.
     QList<const Wertmarke*> reihe;
     for (const Wertmarke& w : m_marken)
-        if (p->slices().value(w.punkt) && p->sum() > 0) {
+        if (w.reihe != p) {
+            continue;
+        } else if (p->slices().value(w.punkt) && p->sum() > 0) {
             reihe << &w;
         } else {
             w.text->setVisible(false);
             if (w.linie) w.linie->setVisible(false);
         }
-    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return a->wert != 0 && b->wert == 0; });
+    // The largest slices' first: each has its place at its slice, the thin ones beside it may move
+    // on or aside, where a thin one placed first could take the place of the largest figure.
+    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return std::abs(a->wert) > std::abs(b->wert); });
     QList<const Wertmarke*> daneben;
     for (const Wertmarke* w : reihe) {
         QPieSlice* stueck = p->slices().value(w->punkt);
@@ -1715,11 +1847,21 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                     if (w.linie) w.linie->setVisible(false);
                 }
     };
-    for (QAbstractSeries* s : c->series())
-        if (auto* p = qobject_cast<QPieSeries*>(s)) {
-            tortenmarkenSetzen(p, flaeche);
-            return nullenWeichen();
-        }
+    // Each pie's labels in its own place (see tortenSetzen), apart from the pies' names and from
+    // the labels of the pies before it.
+    // Where that leaves out a figure, the pies of nothing make room, and the labels are placed anew.
+    if (qobject_cast<QPieSeries*>(c->series().value(0))) {
+        const auto legen = [&] {
+            QList<QRectF> belegt;
+            for (const QGraphicsTextItem* t : m_tortennamen)
+                if (t->isVisible()) belegt << t->mapRectToParent(t->boundingRect());
+            for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size(); ++i)
+                if (auto* p = qobject_cast<QPieSeries*>(c->series()[i])) tortenmarkenSetzen(p, m_tortenplaetze[i], belegt);
+        };
+        legen();
+        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return !w.text->isVisible(); }) && tortenSetzen(true)) legen();
+        return;
+    }
     struct Danach {
         std::function<void()> f;
         ~Danach() { f(); }
@@ -3036,8 +3178,14 @@ Modell VtChart::gezeichnet() const
             for (qsizetype i = 0; i < punkte.size(); i += schritt) z << punkte[i].y();
             m.Werte << z;
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            // (Each row a pie over the same columns.)
+            const bool erste = s == c->series().first();
+            m.Reihen << ui::ausHtml(p->name());
             QList<double> z;
-            for (QPieSlice* sl : p->slices()) m.Kategorien << ui::ausHtml(sl->label()), z << sl->property(kWert).toDouble();
+            for (QPieSlice* sl : p->slices()) {
+                if (erste) m.Kategorien << ui::ausHtml(sl->label());
+                z << sl->property(kWert).toDouble();
+            }
             m.Werte << z;
         }
     }

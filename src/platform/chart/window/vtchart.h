@@ -3,7 +3,8 @@
 // series, each column a category. The 3-D types draw as their flat counterparts (Qt Charts has
 // no 3-D view; elevation and rotation are kept but not drawn), the types Qt Charts lacks (hi-lo,
 // Gantt, surface, contour) as bars. Every style but the pie shows the categories along an axis (a
-// polar chart at its spokes), a pie names them in its legend. The value labels are the control's
+// polar chart at its spokes), a pie names them in its legend; there each row is a pie of its own,
+// named above it by the row, each column in the same colour in every pie. The value labels are the control's
 // own: each value as the model gives it, its sign included, in the model's value format, whole, in
 // the model's font size, inside the plot area, at its own point and apart from every other text.
 // The legend is the control's own too: the series' below the title, in rows and columns where one
@@ -83,8 +84,16 @@ private:
     void wertmarkenAnlegen(QChart* c);
     // (`nurNullen`: the other labels stand where the last time placed them.)
     void wertmarkenSetzen(bool nurNullen = false) const;
-    void tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const;
-    double tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const;
+    // Each row's pie in a place of its own (`zelle`): the pie in `torte`, its row's name above it.
+    struct Tortenplatz {
+        QRectF zelle, torte;
+    };
+    // (Whether the pies of nothing made room for the others: see there.)
+    bool tortenSetzen(bool leereSchmal = false) const;
+    void tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const;
+    double tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, double groesse, QList<QRectF>& belegt) const;
+    QList<QGraphicsTextItem*> m_tortennamen;        // the pies' names, one for each row
+    mutable QList<Tortenplatz> m_tortenplaetze;     // and their places as last laid out
 
     struct Wertmarke {
         QGraphicsSimpleTextItem* text;
