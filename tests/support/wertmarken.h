@@ -335,9 +335,17 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     const auto darunter = [&](const QRectF& n) {
         return q.right() > n.left() - reserve && q.left() < n.right() + reserve && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve;
     };
+    // (Under its own name below the circle, over it above, within the name's breadth and a line of
+    // it, a label is read from the name, whatever other spoke's line passes as near.)
+    bool unterDemNamen = false;
+    if (const std::optional<QRectF>& n = sp[j].name) {
+        const bool unten = n->center().y() > sp[j].linie.p1().y();
+        const double luecke = unten ? q.top() - n->bottom() : n->top() - q.bottom();
+        unterDemNamen = q.center().x() >= n->left() + reserve && q.center().x() <= n->right() - reserve && luecke >= -0.5 + reserve && luecke <= q.height() + 2 - reserve;
+    }
     for (int k = 0; k < sp.size(); ++k) {
         if (k == j || text(reihe, k) == text(reihe, j)) continue;
-        if (abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
+        if (!unterDemNamen && abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && nebenan(*sp[k].name)) return QStringLiteral("neben dem Namen \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && darunter(*sp[k].name)) return QStringLiteral("unter oder über dem Namen \"%1\"").arg(m.Kategorien.value(k));
     }

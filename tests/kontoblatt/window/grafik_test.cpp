@@ -1121,6 +1121,50 @@ TEST(VtChart, HorizontalBarsWithoutNamesKeepEveryValuesLabel)
     }
 }
 
+// The sample's business evaluation as horizontal bars under "Alle" in its window at 1020 × 532 (the
+// year, its previous year of nothing and the change over twenty-one accounts): a label whose place at
+// its bar's end is taken stands in its row's free place beyond the row's longest bar, or beside its
+// row's other labels; 4060's 856,80 and 8110's 660,00 keep theirs, and no value goes without its
+// label where its row has room.
+TEST(VtChart, AHorizontalBarsLabelTakesItsRowsFreePlace)
+{
+    chart::Modell m;
+    m.Typ = 11;
+    m.Titel = "BWA Januar - Dezember 2026";
+    m.Reihen = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    m.Werte = {{}, {}, {}};
+    for (const auto& [konto, wert] : std::initializer_list<std::pair<const char*, double>>{
+             {"8000 Hausgeldeinnahmen", 29376}, {"8010 Zuführung Erhaltungsrücklage", 5400}, {"8100 Mieteinnahmen Wohnungen", 31835},
+             {"8110 Mieteinnahmen Garagen", 660}, {"8200 Nebenkostenvorauszahlungen", 7885}, {"8210 Heizkostenvorauszahlungen", 4425},
+             {"8900 Zinserträge Rücklage", 63.4}, {"4000 Wasser und Abwasser", 3424}, {"4010 Müllabfuhr", 1945.2},
+             {"4030 Treppenhausreinigung", 3570}, {"4040 Gartenpflege", 1666}, {"4050 Hausmeister", 4284}, {"4060 Allgemeinstrom", 856.8},
+             {"4070 Gebäudeversicherung", 2846.2}, {"4100 Heizöl", 7247.1}, {"4110 Wartung Heizungsanlage", 499.8},
+             {"4200 Instandhaltung", 5712}, {"4300 Verwaltervergütung", 3598.56}, {"4400 Kontoführungsgebühren", 150},
+             {"4910 Zinsabschlagsteuer Rücklage", 0}, {"4920 Solidaritätszuschlag Rücklage", 0}}) {
+        m.Kategorien << QString::fromUtf8(konto);
+        m.Werte[0] << wert;
+        m.Werte[1] << 0;
+        m.Werte[2] << wert;
+    }
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    chart::VtChart c;
+    c.resize(1020, 532);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    c.setModell(m);
+    QApplication::processEvents();
+    QStringList gezeigt;
+    for (QGraphicsItem* i : c.diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+    EXPECT_TRUE(gezeigt.contains("856,80")) << gezeigt.join(u'|').toStdString();
+    EXPECT_TRUE(gezeigt.contains("660,00")) << gezeigt.join(u'|').toStdString();
+    const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(&c, "BWA") + wertmarken::fehler(&c, "BWA", false) + zuordnung(c, "BWA") + namenInZeilen(c, "BWA");
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) c.grab().save(QDir(ordner).filePath("vtchart_bwa_zeilen.png"));
+}
+
 // Bars too close for their labels side by side: a label moved aside still stands nearer its own
 // bar than any other, never over a neighbour, where it would give that bar its value. (The expense accounts of a year
 // and its previous year in the income and expense window at 1024 × 703.)
@@ -2852,6 +2896,160 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
         QFile f(datei);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bericht.join(u'\n').toUtf8() + '\n');
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// How well a text's colour reads on a colour behind it: the ratio of their lightness (1 to 21).
+double kontrast(const QColor& a, const QColor& b)
+{
+    const auto hell = [](const QColor& f) {
+        const auto kanal = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(f.redF()) + 0.7152 * kanal(f.greenF()) + 0.0722 * kanal(f.blueF());
+    };
+    const double x = hell(a), y = hell(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The greatest figure of a chart (of its drawn series) has its label; a label that stands on its own
+// bar reads on it, its colour standing out from the bar's.
+QStringList groessteMitMarke(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const chart::Modell m = c.gezeichnet();
+    double groesste = 0;
+    for (const QList<double>& reihe : m.Werte)
+        for (const double w : reihe)
+            if (std::abs(w) > std::abs(groesste)) groesste = w;
+    if (groesste == 0) return r;
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QList<QList<QRectF>> saetze = wertmarken::balken(d, m.spalten());
+    QList<QColor> farben;
+    for (QAbstractSeries* s : d->series())
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s))
+            for (QBarSet* set : b->barSets()) farben << set->color();
+    bool da = false;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i);
+        if (!t || !t->isVisible()) continue;
+        da = da || t->text() == betrag(groesste);
+        const QRectF q = t->sceneBoundingRect().translated(-null);
+        for (qsizetype k = 0; k < saetze.size() && k < farben.size(); ++k)
+            for (qsizetype j = 0; j < saetze[k].size(); ++j)
+                if (betrag(m.Werte[k].value(j)) == t->text() && saetze[k][j].adjusted(1, 1, -1, -1).intersects(q)
+                    && kontrast(t->brush().color(), farben[k]) < 3)
+                    r << QStringLiteral("%1: \"%2\" auf seinem Balken kaum lesbar").arg(wo, t->text());
+    }
+    if (!da) r << QStringLiteral("%1: die größte Zahl \"%2\" ohne Marke").arg(wo, betrag(groesste));
+    return r;
+}
+
+// The income and expense window in a main window of 1024 × 703 over the sample's year with two
+// bookings of seven digits in December, an income of 1.234.567,89 on 8900 and an expense of
+// 2.345.678,91 on 4200, with and without the previous year, in every style chosen with the keys:
+// each of its four charts labels its greatest figure (inside its bar, where no place beyond its end
+// is free, in a colour that reads on the bar), the other labels as right as ever; the months' chart
+// as horizontal bars names December's row, the year's greatest.
+TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabelAndItsRowItsName)
+{
+    ZahlenformateSetzen();
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+    auto* ea = new GrafikEA;
+    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+    QStringList fehler;
+    for (const bool vorjahr : {false, true}) {
+        if (vorjahr) {
+            ea->SchalterVorjahr->setFocus();
+            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+            QApplication::processEvents();
+            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+        }
+        ea->Combo1[1]->setFocus();
+        for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+            QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+            QApplication::processEvents();
+            ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+            for (chart::VtChart* c : ea->VtChart1) {
+                const QString wo = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                fehler << groessteMitMarke(*c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << markenUeberAnderenBalken(*c, wo)
+                       << wertmarken::fehler(c, wo, false);
+            }
+            // December's row, at the top, shows its name at its left.
+            if (QChart* d = ea->VtChart1[3]->diagramm(); qobject_cast<QHorizontalBarSeries*>(d->series().value(0))) {
+                const QPointF null = d->sceneBoundingRect().topLeft();
+                const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+                const double zeile = plot.height() / 12;
+                const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+                if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) {
+                        return t.text.trimmed() == QStringLiteral("Dez") && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() < plot.top() + zeile;
+                    }))
+                    fehler << QStringLiteral("%1 Jahresaufteilung%2: Dezember ohne Namen").arg(chart::Diagrammtypen()[typ], vorjahr ? " mit Vorjahr" : "");
+            }
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                ea->grab().save(QDir(ordner).filePath(QStringLiteral("groesste_%1%2.png").arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
+        }
+    }
+    ea->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The income and expense window over the sample's year in a main window of 1024 × 703, with and
+// without the previous year: as horizontal bars the income's Heizkostenvorauszahlungen keep their
+// 4.425,00 (their row is free beyond its longest bar), as a polar chart the expense's
+// Gebäudeversicherung its 2.846,20 (the band under its name is free); no chart leaves out a label
+// that has room, and each label reads as its own.
+TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
+{
+    ZahlenformateSetzen();
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+    auto* ea = new GrafikEA;
+    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+    QStringList fehler;
+    for (const bool vorjahr : {false, true}) {
+        if (vorjahr) {
+            ea->SchalterVorjahr->setFocus();
+            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+            QApplication::processEvents();
+            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+        }
+        for (const auto& [typ, grafik, betraege] :
+             {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}}, std::tuple{17, 1, QStringList{"2.846,20"}}}) {
+            ea->Combo1[1]->setFocus();
+            QTest::keyClick(ea->Combo1[1], Qt::Key_Home);
+            for (int i = 0; i < typ; ++i) QTest::keyClick(ea->Combo1[1], Qt::Key_Down);
+            QApplication::processEvents();
+            ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+            for (chart::VtChart* c : ea->VtChart1) {
+                const QString wo = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
+            }
+            QStringList gezeigt;
+            for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            for (const QString& b : betraege)
+                if (!gezeigt.contains(b))
+                    fehler << QStringLiteral("%1 %2%3: \"%4\" ohne Marke").arg(chart::Diagrammtypen()[typ], ea->VtChart1[grafik]->modell().Titel, vorjahr ? " mit Vorjahr" : "", b);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                ea->grab().save(QDir(ordner).filePath(QStringLiteral("freierplatz_%1%2.png").arg(typ).arg(vorjahr ? "_vorjahr" : "")));
+        }
+    }
+    ea->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

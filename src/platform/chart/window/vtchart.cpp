@@ -2051,6 +2051,15 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     QHash<int, int> wieOft;   // how many values say each text
     for (const QList<int>& reihe : std::as_const(wertTexte))
         for (const int t : reihe) ++wieOft[t];
+    // Under a name below the circle (over one above it), within its breadth and a line of it, a
+    // label is read from the name: it is that spoke's, whatever other spoke's line passes as near.
+    const auto unterDemNamen = [&](const QRectF& q, const Speiche& s) {
+        if (!s.name) return false;
+        const QRectF& n = *s.name;
+        const bool unten = n.center().y() > s.linie.p1().y();
+        const double luecke = unten ? q.top() - n.bottom() : n.top() - q.bottom();
+        return q.center().x() >= n.left() && q.center().x() <= n.right() && luecke >= -0.5 && luecke <= q.height() + kLuft;
+    };
     const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool amNamen = false) {
         const qsizetype n = speichen.size();
         if (l.punktNr >= n) return false;
@@ -2059,11 +2068,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (wieOft.value(text) == 1) {
             const Speiche& s = std::as_const(speichen)[l.punktNr];
             const double eigen = zurSpeiche(q, s);
+            const bool unter = unterDemNamen(q, s);
             // (Its neighbours first, which a place off its own spoke comes nearest.)
             for (qsizetype d = 1; d <= n / 2; ++d)
                 for (const qsizetype k : {(l.punktNr + d) % n, (l.punktNr - d + n) % n}) {
                     const Speiche& o = std::as_const(speichen)[k];
-                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || naeherAls(q, o, eigen + 0.51))) return false;
+                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || (!unter && naeherAls(q, o, eigen + 0.51)))) return false;
                 }
             const double punktNah = abstand(q, l.punkt);
             for (const auto& [i, p] : s.punkte)
@@ -2081,11 +2091,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         for (qsizetype rj = 0; rj < n; ++rj) {
             if (zu[rj] > nah + 0.02) continue;
             const Speiche& s = std::as_const(speichen)[rj];
+            const bool unter = unterDemNamen(q, s);
             for (const auto& [ri, rp] : s.punkte) {
                 if (wertText(ri, int(rj)) != text) continue;
                 for (qsizetype k = 0; k < n; ++k)
                     if (k != rj && wertText(ri, int(k)) != text
-                        && (zu[k] <= zu[rj] + 0.51 || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
+                        && ((!unter && zu[k] <= zu[rj] + 0.51) || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
                         return false;
                 const double punktNah = abstand(q, rp);
                 for (const auto& [i, p] : s.punkte)
