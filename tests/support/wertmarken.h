@@ -197,6 +197,24 @@ inline double zeilenhoehe(const QList<QList<QRectF>>& saetze)
                                                          : std::abs(zeilenmitte(saetze, 1) - zeilenmitte(saetze, 0));
 }
 
+// Whether a horizontal bar's label at `q`, of a value of row `j` on the side of zero `plus` says,
+// stands in its row's own place: in its row (a pixel aside), beyond the furthest end of the row's bars
+// on that side.
+// (`rand`: so much less room for it, where a place is asked for that is free with room to spare.)
+inline bool zeilenplatzVon(const QList<QList<QRectF>>& saetze, const QList<QList<double>>& werte, qsizetype j, bool plus, const QRectF& q, double rand = 0)
+{
+    const double hoehe = zeilenhoehe(saetze), mitte = zeilenmitte(saetze, j);
+    if (!std::isfinite(hoehe) || q.top() < mitte - hoehe / 2 - 1 + rand || q.bottom() > mitte + hoehe / 2 + 1 - rand) return false;
+    std::optional<double> laengstes;
+    for (qsizetype k = 0; k < saetze.size() && k < werte.size(); ++k) {
+        const QRectF b = saetze[k].value(j);
+        const double w = werte[k].value(j);
+        if (w == 0 || b.width() < 1 || (w > 0) != plus) continue;
+        laengstes = plus ? std::max(laengstes.value_or(b.right()), b.right()) : std::min(laengstes.value_or(b.left()), b.left());
+    }
+    return laengstes && (plus ? q.left() >= *laengstes + 1 + rand : q.right() <= *laengstes - 1 - rand);
+}
+
 inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
 {
     QStringList r;
@@ -227,12 +245,18 @@ inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
         for (qsizetype k = 0; k < enden.size(); ++k)
             if (enden[k].sichtbar && enden[k].text == t->text() && (eigen < 0 || abstand(q, enden[k].p) < abstand(q, enden[eigen].p))) eigen = k;
         if (eigen < 0) continue;
-        for (const Ende& o : enden)
+        const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
+        // (In its row, where that holds a line, beyond the row's longest bar, it is read along the row:
+        // by the ends of its row alone.)
+        const bool zeilenplatz = zeilenplatzVon(saetze, m.Werte, spalte, m.Werte.value(eigen / std::max<qsizetype>(1, saetze.value(0).size())).value(spalte) >= 0, q);
+        for (qsizetype k = 0; k < enden.size(); ++k) {
+            const Ende& o = enden[k];
+            if (zeilenplatz && k % std::max<qsizetype>(1, saetze.value(0).size()) != spalte) continue;
             if (o.sichtbar && o.text != t->text() && QLineF(o.p, enden[eigen].p).length() > 1 && abstand(q, o.p) < abstand(q, enden[eigen].p) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe am Ende von %3 wie am Ende seines Balkens").arg(wo, t->text(), o.text);
+        }
         // Where a row holds a line, a label keeps to its own: on the line between two rows it reads as
         // the next row's as much as its own.
-        const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
         if (const double hoehe = zeilenhoehe(saetze); hoehe >= q.height()) {
             const double mitte = zeilenmitte(saetze, spalte);
             if (q.top() < mitte - hoehe / 2 - 1 || q.bottom() > mitte + hoehe / 2 + 1)
@@ -606,11 +630,13 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
             // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
             // value's label reads as; a horizontal bar of its row ending on the same figure reads the
             // same.)
-            QList<QPointF> andere;
+            QList<QPointF> andere, andereDerZeile;
             for (const Ende& o : enden)
                 if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))
-                    && !(quer && o.fuss && e.fuss && e.wert != 0 && o.spalte == e.spalte && deutsch.toString(o.wert, 'f', 2) == deutsch.toString(e.wert, 'f', 2)))
+                    && !(quer && o.fuss && e.fuss && e.wert != 0 && o.spalte == e.spalte && deutsch.toString(o.wert, 'f', 2) == deutsch.toString(e.wert, 'f', 2))) {
                     andere << o.ende;
+                    if (o.spalte == e.spalte) andereDerZeile << o.ende;
+                }
             const auto frei = [&](const QRectF& q) {
                 ++plaetze;
                 if (!plot.contains(q)) return ++draussen, false;
@@ -623,8 +649,14 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 if (std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstand(q, l) < 1 + reserve; })) return ++leitungWeg, false;
                 return true;
             };
+            // (In its row's own place beyond the row's longest bar, where the row holds a line, the
+            // ends of its row alone.)
+            const auto imZeilenplatz = [&](const QRectF& q) {
+                return quer && e.fuss && zeilenplatzVon(saetze, m.Werte, e.spalte, e.wert >= 0, q, reserve);
+            };
             const auto naeher = [&](const QRectF& q, double eigen) {
-                const bool ja = std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
+                const QList<QPointF>& fremde = imZeilenplatz(q) ? andereDerZeile : andere;
+                const bool ja = std::none_of(fremde.begin(), fremde.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
                 fremd += !ja;
                 return ja;
             };
@@ -639,7 +671,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 // horizontal bar's beyond its end no further than its own breadth and a word.)
                 const bool breit = (quer ? e.balken.height() : e.balken.width()) + 1 - reserve >= (quer ? g.height() : g.width());
                 QList<double> wege;
-                for (double w = 0; w + laenge <= weit && (!quer || w <= g.width() + wort + 4.5 - reserve); w += 1) wege << w;
+                for (double w = 0; w + laenge <= weit; w += 1) wege << w;
                 for (double w = -lang; breit && w <= -laenge; w += 1) wege << w;
                 // (A horizontal bar's beside its bar, above or below it in its row, across its end.)
                 for (double w = -laenge + 1; quer && w < 0 && w >= -lang; w += 1) wege << w;
@@ -660,6 +692,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                         // bar's beyond its end in its row, however far along; across its end only beside
                         // its bar, on no part of it.)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
+                        // (Beyond its end no further than its own breadth and a word, but in its row's own place.)
+                        if (quer && w > g.width() + wort + 4.5 - reserve && !imZeilenplatz(q)) continue;
                         // (Within its row, where that holds a line, beside its bar as well.)
                         if (quer && zeilenhoehe >= g.height()
                             && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))

@@ -305,6 +305,9 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         const QString soll = text;
         ++vergeben[eigen];
+        // (A horizontal bar's in its row's own place, beyond the row's longest bar where the row holds
+        // a line, is read along the row: by its row's ends alone, however far along.)
+        const bool zeilenplatz = quer && eigen < enden && wertmarken::zeilenplatzVon(saetze, c.modell().Werte, eigen % spalten, punkte[eigen].second >= 0, rt);
         if (eigen < enden && punkte[eigen].second != 0 && !von) {
             const Lage l = lage(eigen);
             const QRectF b = saetze.value(eigen / spalten).value(eigen % spalten);
@@ -315,7 +318,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             else if (l == Lage::Innen && rt.intersects(b.adjusted(1, 1, -1, -1)) && (quer ? rt.height() > b.height() + 1 : rt.width() > b.width() + 1))
                 r << QStringLiteral("%1: \"%2\" von seinem Balken durchgestrichen").arg(wo, text);
             // A horizontal bar's beside its end, no further from it than its own breadth and a word.
-            else if (quer && l == Lage::Jenseits && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
+            else if (quer && l == Lage::Jenseits && !zeilenplatz && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
                 r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
@@ -335,6 +338,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+                && !(zeilenplatz && (k >= enden || k % spalten != eigen % spalten))
                 && naehe(k) < eigeneNaehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
         for (const auto& [p, w] : punkte)
@@ -3037,6 +3041,7 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
             for (chart::VtChart* c : ea->VtChart1) {
                 const QString wo = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
                 fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
+                if (qEnvironmentVariableIsSet("BERICHT")) fehler << wertmarken::bericht(c, wo);
             }
             QStringList gezeigt;
             for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())

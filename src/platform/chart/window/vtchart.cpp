@@ -2159,10 +2159,27 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         // a label nearer another's end than its own reads as that one's figure.
         // (Beside its bar, across its end, it keeps to its row as well: on the line between two rows
         // it reads as the next row's as much as its own.)
+        // The row beyond its longest bar is the row's own: a label there, within the row (a pixel
+        // aside), is read along the row however far from the end, and by the ends of its row alone
+        // (the nearest of them its own).
         if (quer && l.fuss && !l.null) {
-            if (l.gruppe.second - l.gruppe.first >= q.height() && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
+            const bool zeile = l.gruppe.second - l.gruppe.first >= q.height();
+            if (zeile && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
+            double laengstes = l.punkt.x();   // the row's furthest end on its side of zero
+            for (const Lage& o : lagen)
+                if (o.fuss && !o.null && o.punktNr == l.punktNr && o.negativ == l.negativ)
+                    laengstes = l.weg.x() > 0 ? std::max(laengstes, o.punkt.x()) : std::min(laengstes, o.punkt.x());
+            const bool zeilenplatz = q.top() >= l.gruppe.first - 1 && q.bottom() <= l.gruppe.second + 1 && (l.weg.x() > 0 ? q.left() >= laengstes + l.abseits - 0.5 : q.right() <= laengstes - l.abseits + 0.5);
             const double weiter = l.weg.x() > 0 ? q.left() - l.punkt.x() : l.punkt.x() - q.right();
-            if (stand(q, l) == Stand::Jenseits && weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+            if (!zeilenplatz && stand(q, l) == Stand::Jenseits && weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+            if (zeilenplatz) {
+                const int text = wertText(l.satz, l.punktNr);
+                const double eigen = abstand(q, l.punkt);
+                return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+                    return o.punktNr == l.punktNr && &o != &l && !unsichtbar(o) && QLineF(o.punkt, l.punkt).length() > 1
+                           && wertText(o.satz, o.punktNr) != text && abstand(q, o.punkt) <= eigen + 0.5;
+                });
+            }
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
         // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
@@ -2996,6 +3013,19 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         const bool hoch = aufrecht && !quergelegt[i];
         l.text->setRotation(hoch ? -90 : 0);
         l.text->setPos(hoch ? r.bottomLeft() : r.topLeft());
+        // A label inside its bar takes a colour that reads on the bar: light on a dark bar, dark on a
+        // light one.
+        QColor farbe = Qt::black;
+        if (!l.balken.isEmpty() && l.balken.adjusted(1, 1, -1, -1).intersects(r))
+            for (const Wertmarke& w : m_marken)
+                if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe); b && w.text == l.text && w.satz < b->count()) {
+                    const QColor balken = b->barSets().at(w.satz)->color();
+                    // (Of black and white the one further from the bar's lightness, as the eye takes it.)
+                    const auto kanal = [](double k) { return k <= 0.03928 ? k / 12.92 : std::pow((k + 0.055) / 1.055, 2.4); };
+                    const double hell = 0.2126 * kanal(balken.redF()) + 0.7152 * kanal(balken.greenF()) + 0.0722 * kanal(balken.blueF());
+                    farbe = (1.05 / (hell + 0.05) > (hell + 0.05) / 0.05) ? QColor(Qt::white) : QColor(Qt::black);
+                }
+        if (l.text->brush().color() != farbe) l.text->setBrush(farbe);
     }
     // Rows too low for every name: a named row whose values found no place gives up its name, so
     // that no name stands without its figure.
