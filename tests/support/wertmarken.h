@@ -209,7 +209,7 @@ inline bool zeilenplatzVon(const QList<QList<QRectF>>& saetze, const QList<QList
     for (qsizetype k = 0; k < saetze.size() && k < werte.size(); ++k) {
         const QRectF b = saetze[k].value(j);
         const double w = werte[k].value(j);
-        if (w == 0 || b.width() < 1 || (w > 0) != plus) continue;
+        if (w == 0 || (w > 0) != plus) continue;
         laengstes = plus ? std::max(laengstes.value_or(b.right()), b.right()) : std::min(laengstes.value_or(b.left()), b.left());
     }
     return laengstes && (plus ? q.left() >= *laengstes + 1 + rand : q.right() <= *laengstes - 1 - rand);

@@ -3041,7 +3041,6 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
             for (chart::VtChart* c : ea->VtChart1) {
                 const QString wo = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
                 fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
-                if (qEnvironmentVariableIsSet("BERICHT")) fehler << wertmarken::bericht(c, wo);
             }
             QStringList gezeigt;
             for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())

@@ -2058,7 +2058,8 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         const QRectF& n = *s.name;
         const bool unten = n.center().y() > s.linie.p1().y();
         const double luecke = unten ? q.top() - n.bottom() : n.top() - q.bottom();
-        return q.center().x() >= n.left() && q.center().x() <= n.right() && luecke >= -0.5 && luecke <= q.height() + kLuft;
+        // (A pixel or two within that: the names may settle a little after the labels are laid.)
+        return q.center().x() >= n.left() + 1 && q.center().x() <= n.right() - 1 && luecke >= 0 && luecke <= q.height() - 1;
     };
     const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool amNamen = false) {
         const qsizetype n = speichen.size();
