@@ -3009,9 +3009,10 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabelAndItsRowItsName)
 
 // The income and expense window over the sample's year in a main window of 1024 × 703, with and
 // without the previous year: as horizontal bars the income's Heizkostenvorauszahlungen keep their
-// 4.425,00 (their row is free beyond its longest bar), as a polar chart the expense's
-// Gebäudeversicherung its 2.846,20 (the band under its name is free); no chart leaves out a label
-// that has room, and each label reads as its own.
+// 4.425,00 (their row is free beyond its longest bar); as polar charts the expense's
+// Gebäudeversicherung its 2.846,20 and the months' June and August their 5.404,62 and 3.848,12 (the
+// band under their names is free); no chart leaves out a label that has room, and each label reads
+// as its own.
 TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
 {
     ZahlenformateSetzen();
@@ -3031,8 +3032,8 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
             QApplication::processEvents();
             ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
         }
-        for (const auto& [typ, grafik, betraege] :
-             {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}}, std::tuple{17, 1, QStringList{"2.846,20"}}}) {
+        for (const auto& [typ, grafik, betraege] : {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}},
+                                                   std::tuple{17, 1, QStringList{"2.846,20"}}, std::tuple{17, 3, QStringList{"5.404,62", "3.848,12"}}}) {
             ea->Combo1[1]->setFocus();
             QTest::keyClick(ea->Combo1[1], Qt::Key_Home);
             for (int i = 0; i < typ; ++i) QTest::keyClick(ea->Combo1[1], Qt::Key_Down);
