@@ -1477,6 +1477,25 @@ TEST(VtChart, SlantingNamesOfTheFirstColumnsStayOnTheBackdrop)
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_schraege_namen_%1_%2.png").arg(typ).arg(b.einzeln.width())));
         }
+    // The previous year alone, all nothing, its axis' amounts narrow: the first names keep the room
+    // the other choices leave them, whole at the small screen's size as there.
+    chart::Modell vorjahr = m;
+    vorjahr.Typ = 1;
+    vorjahr.Reihen = {"Vorjahr 2025"};
+    vorjahr.Werte = {QList<double>(jahr.size(), 0.0)};
+    for (const QList<QList<double>>& werte : {m.Werte, vorjahr.Werte}) {
+        vorjahr.Werte = werte;
+        vorjahr.Reihen = werte.size() == 1 ? QStringList{"Vorjahr 2025"} : m.Reihen;
+        chart::VtChart c;
+        c.resize(grafikgroessen::bildschirme().first().einzeln);
+        c.setModell(vorjahr);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QApplication::processEvents();
+        fehler << namenGanz(c, QStringLiteral("2D Bar %1").arg(vorjahr.Reihen.join(u'|'))) << ganzGezeichnet(c, QStringLiteral("2D Bar Vorjahr"));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_schraege_namen_%1.png").arg(werte.size())));
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

@@ -1078,7 +1078,10 @@ void VtChart::namenSetzen() const
     const int n = int(m_namen.size());
     if (flaeche.width() <= 0 || flaeche.height() <= 0) return;
     const QFontMetricsF fm(m_namen.first()->font());
-    const double platz = flaeche.width() / n - fm.averageCharWidth();
+    // (The plot as it stands without the room the first slanting names took the last time: see below.)
+    const double schon = std::max(0, c->margins().left() - m_rand.left());
+    const double linksOhne = flaeche.left() - schon, breiteOhne = flaeche.width() + schon;
+    const double platz = breiteOhne / n - fm.averageCharWidth();
     // (The plot keeps two fifths of the room, and at least what the amounts of its axis need.)
     const double raum = c->size().height() - flaeche.top() - m_rand.bottom();
     const double hoehe = std::max(0.0, raum - std::max(raum * 0.4, 6 * fm.height()));
@@ -1105,7 +1108,7 @@ void VtChart::namenSetzen() const
         schiefEine = std::max(schiefEine, (eine + fm.height()) * schraeg);
     }
     // Slanting names need columns wide enough that one does not run along the next.
-    const double abstand = flaeche.width() / n * schraeg - fm.averageCharWidth();
+    const double abstand = breiteOhne / n * schraeg - fm.averageCharWidth();
     const bool schiefGeht = abstand >= 2 * fm.height() && schief < hoch;
     const bool schiefEinzeilig = abstand >= fm.height() && schiefEine < std::min(hoch, schiefGeht ? schief : hoch);
     const int winkel = passt ? 0 : schiefGeht || schiefEinzeilig ? -45 : -90;
@@ -1114,11 +1117,22 @@ void VtChart::namenSetzen() const
     // where the chart would cut the first columns' long names.)
     qreal links = 0, o = 0, r = 0, u = 0;
     if (c->layout()) c->layout()->getContentsMargins(&links, &o, &r, &u);
+    // Where the first columns' names would be cut there, the plot moves right as far as they need
+    // (no further than a fifth of its width) rather than cut them: a narrow amount axis, a year of
+    // nothing, leaves them less room than its neighbours' choices do.
+    double rueck = 0;
+    for (int i = 0; i < n && winkel == -45; ++i) {
+        const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
+        const double lang = std::min(schiefEinzeilig ? eins[i] : breiten[i], hoehe / schraeg - dick);
+        const double fehlt = (lang + dick / 2) * schraeg - (linksOhne + (i + 0.5) * breiteOhne / n - links);
+        if (fehlt > 0) rueck = std::max(rueck, fehlt / (1 - (i + 0.5) / n));
+    }
+    rueck = std::ceil(std::min(rueck, breiteOhne / 5));
     for (int i = 0; i < n && winkel != 0; ++i) {
         const double lang = schiefEinzeilig ? eins[i] : breiten[i];
         const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
         double laenge = winkel == -45 ? hoehe / schraeg - dick : hoehe;
-        if (winkel == -45) laenge = std::min(laenge, (flaeche.left() + (i + 0.5) * flaeche.width() / n - links) / schraeg - dick / 2);
+        if (winkel == -45) laenge = std::min(laenge, (linksOhne + rueck + (i + 0.5) * (breiteOhne - rueck) / n - links) / schraeg - dick / 2);
         if (lang > laenge) gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(fm.averageCharWidth(), laenge));
     }
     // Each name's text, and what it takes of the height below the axis.
@@ -1134,6 +1148,7 @@ void VtChart::namenSetzen() const
     }
     QMargins rand = m_rand;
     rand.setBottom(m_rand.bottom() + int(std::ceil(ausdehnung)));
+    rand.setLeft(m_rand.left() + int(rueck));
     if (c->margins() != rand) {
         c->setMargins(rand);
         if (c->layout()) c->layout()->activate();
