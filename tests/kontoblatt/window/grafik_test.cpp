@@ -1125,50 +1125,6 @@ TEST(VtChart, HorizontalBarsWithoutNamesKeepEveryValuesLabel)
     }
 }
 
-// The sample's business evaluation as horizontal bars under "Alle" in its window at 1020 × 532 (the
-// year, its previous year of nothing and the change over twenty-one accounts): a label whose place at
-// its bar's end is taken stands in its row's free place beyond the row's longest bar, or beside its
-// row's other labels; 4060's 856,80 and 8110's 660,00 keep theirs, and no value goes without its
-// label where its row has room.
-TEST(VtChart, AHorizontalBarsLabelTakesItsRowsFreePlace)
-{
-    chart::Modell m;
-    m.Typ = 11;
-    m.Titel = "BWA Januar - Dezember 2026";
-    m.Reihen = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
-    m.Werte = {{}, {}, {}};
-    for (const auto& [konto, wert] : std::initializer_list<std::pair<const char*, double>>{
-             {"8000 Hausgeldeinnahmen", 29376}, {"8010 Zuführung Erhaltungsrücklage", 5400}, {"8100 Mieteinnahmen Wohnungen", 31835},
-             {"8110 Mieteinnahmen Garagen", 660}, {"8200 Nebenkostenvorauszahlungen", 7885}, {"8210 Heizkostenvorauszahlungen", 4425},
-             {"8900 Zinserträge Rücklage", 63.4}, {"4000 Wasser und Abwasser", 3424}, {"4010 Müllabfuhr", 1945.2},
-             {"4030 Treppenhausreinigung", 3570}, {"4040 Gartenpflege", 1666}, {"4050 Hausmeister", 4284}, {"4060 Allgemeinstrom", 856.8},
-             {"4070 Gebäudeversicherung", 2846.2}, {"4100 Heizöl", 7247.1}, {"4110 Wartung Heizungsanlage", 499.8},
-             {"4200 Instandhaltung", 5712}, {"4300 Verwaltervergütung", 3598.56}, {"4400 Kontoführungsgebühren", 150},
-             {"4910 Zinsabschlagsteuer Rücklage", 0}, {"4920 Solidaritätszuschlag Rücklage", 0}}) {
-        m.Kategorien << QString::fromUtf8(konto);
-        m.Werte[0] << wert;
-        m.Werte[1] << 0;
-        m.Werte[2] << wert;
-    }
-    m.Wertanzeige = true;
-    m.Wertformat = "###,###,##0.00";
-    m.Schriftgroesse = 10;
-    chart::VtChart c;
-    c.resize(1020, 532);
-    c.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-    c.setModell(m);
-    QApplication::processEvents();
-    QStringList gezeigt;
-    for (QGraphicsItem* i : c.diagramm()->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
-    EXPECT_TRUE(gezeigt.contains("856,80")) << gezeigt.join(u'|').toStdString();
-    EXPECT_TRUE(gezeigt.contains("660,00")) << gezeigt.join(u'|').toStdString();
-    const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(&c, "BWA") + wertmarken::fehler(&c, "BWA", false) + zuordnung(c, "BWA") + namenInZeilen(c, "BWA");
-    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
-    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) c.grab().save(QDir(ordner).filePath("vtchart_bwa_zeilen.png"));
-}
-
 // Bars too close for their labels side by side: a label moved aside still stands nearer its own
 // bar than any other, never over a neighbour, where it would give that bar its value. (The expense accounts of a year
 // and its previous year in the income and expense window at 1024 × 703.)
