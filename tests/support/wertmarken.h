@@ -341,7 +341,8 @@ inline double abstand(const QRectF& q, const Speiche& s)
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
 // another spoke as near as its own, or another spoke's name in its line (at least half of the label)
 // nearer than its own breadth, or one it stands under or over (any part of it within the name's
-// width) no further than a line (unless that spoke's value of the series says the same), or, with
+// width) no further than a line (unless that spoke's value of the series says the same; under or over
+// its own name, within a line of it, no other spoke's line or point counts), or, with
 // more than one series, another series' point of its spoke as near as its own, whether a line leads
 // it back to its point or not (unless the two lie in one place or say the same, or it stands at its
 // name and the other is nothing). Empty: it reads as its own.
@@ -414,7 +415,8 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // or inside the bar where that is as broad as it (a horizontal bar's beside it too, above or below it
 // in its row, across its end), never across its end nor past its foot, nearer its own bar than any
 // other bar's end (a horizontal bar's nearer its own bar's end wherever it stands, and beyond its end
-// within its row where that holds a line, no further from the end than its own breadth and a word),
+// within its row where that holds a line, no further from the end than its own breadth and a word;
+// or anywhere in its row beyond the row's longest bar, nearer its own end than the row's others'),
 // on no other bar. A
 // point's (a line's, an area's, a step's, an XY chart's): a place anywhere in its own column on its
 // own side of zero (at the plot's edge flush with it over or under its point), off its marker, nearer

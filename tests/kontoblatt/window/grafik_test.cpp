@@ -186,7 +186,7 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 // figure reads as a loss), nearer to it (inside: to the bar; a horizontal bar's label wherever it
 // stands: to its bar's end) than to any other bar's end or point, in its own bar's column among its
 // category's bars; a horizontal bar's beyond its end no further from it than its own breadth and a
-// word. A pie's: the slice a line leads back to
+// word, or in its row beyond the row's longest bar, where the ends of its row alone count. A pie's: the slice a line leads back to
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
 // points) nearer than any other, under or over no other spoke's name, and with more series its own
 // point nearer than the other series' on its spoke (a line leading it back to its point or not); a line
