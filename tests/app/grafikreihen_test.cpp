@@ -245,6 +245,36 @@ TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
     }
 }
 
+// BWA › Grafik over the sample's year in a main window of 1024 × 703, labels and values on, "Alle",
+// as horizontal bars: a label whose place at its bar's end its neighbours take stands in its row's
+// free place beyond the row's longest bar; 4060 Allgemeinstrom's 856,80 and 8110's 660,00 keep theirs,
+// and no value goes without its label where its row has room.
+TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+    ASSERT_TRUE(liste && liste->widget());
+    QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
+    ASSERT_NE(grafik, nullptr);
+    const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
+    ASSERT_TRUE(sw && sw->widget() && sw != liste);
+    auto* c = sw->widget()->findChild<chart::VtChart*>();
+    ASSERT_NE(c, nullptr);
+    gr::einschalten(sw->widget(), "SchalterLabel");
+    gr::einschalten(sw->widget(), "SchalterWertanzeige");
+    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
+    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 11);
+    QStringList gezeigt;
+    for (QGraphicsItem* i : c->diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+    EXPECT_TRUE(gezeigt.contains(QStringLiteral("856,80"))) << c->width() << "×" << c->height() << " " << gezeigt.join(u'|').toStdString();
+    EXPECT_TRUE(gezeigt.contains(QStringLiteral("660,00"))) << gezeigt.join(u'|').toStdString();
+    const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(c, "BWA") + wertmarken::fehler(c, "BWA", false);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_zeilen"));
+}
+
 // Konten › 8100 (an income account) › 2-Jahreswerte › Grafik as a pie under "Alle": each row its own
 // pie, named above it, the debit's of nothing but zeros drawing nothing, the credit's every month
 // with a figure and its label; "Haben" alone one pie.

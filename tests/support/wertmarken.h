@@ -200,6 +200,24 @@ inline double zeilenhoehe(const QList<QList<QRectF>>& saetze)
                                                          : std::abs(zeilenmitte(saetze, 1) - zeilenmitte(saetze, 0));
 }
 
+// Whether a horizontal bar's label at `q`, of a value of row `j` on the side of zero `plus` says,
+// stands in its row's own place: in its row (a pixel aside), beyond the furthest end of the row's bars
+// on that side.
+// (`rand`: so much less room for it, where a place is asked for that is free with room to spare.)
+inline bool zeilenplatzVon(const QList<QList<QRectF>>& saetze, const QList<QList<double>>& werte, qsizetype j, bool plus, const QRectF& q, double rand = 0)
+{
+    const double hoehe = zeilenhoehe(saetze), mitte = zeilenmitte(saetze, j);
+    if (!std::isfinite(hoehe) || q.top() < mitte - hoehe / 2 - 1 + rand || q.bottom() > mitte + hoehe / 2 + 1 - rand) return false;
+    std::optional<double> laengstes;
+    for (qsizetype k = 0; k < saetze.size() && k < werte.size(); ++k) {
+        const QRectF b = saetze[k].value(j);
+        const double w = werte[k].value(j);
+        if (w == 0 || (w > 0) != plus) continue;
+        laengstes = plus ? std::max(laengstes.value_or(b.right()), b.right()) : std::min(laengstes.value_or(b.left()), b.left());
+    }
+    return laengstes && (plus ? q.left() >= *laengstes + 1 + rand : q.right() <= *laengstes - 1 - rand);
+}
+
 inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
 {
     QStringList r;
@@ -230,12 +248,18 @@ inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
         for (qsizetype k = 0; k < enden.size(); ++k)
             if (enden[k].sichtbar && enden[k].text == t->text() && (eigen < 0 || abstand(q, enden[k].p) < abstand(q, enden[eigen].p))) eigen = k;
         if (eigen < 0) continue;
-        for (const Ende& o : enden)
+        const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
+        // (In its row, where that holds a line, beyond the row's longest bar, it is read along the row:
+        // by the ends of its row alone.)
+        const bool zeilenplatz = zeilenplatzVon(saetze, m.Werte, spalte, m.Werte.value(eigen / std::max<qsizetype>(1, saetze.value(0).size())).value(spalte) >= 0, q);
+        for (qsizetype k = 0; k < enden.size(); ++k) {
+            const Ende& o = enden[k];
+            if (zeilenplatz && k % std::max<qsizetype>(1, saetze.value(0).size()) != spalte) continue;
             if (o.sichtbar && o.text != t->text() && QLineF(o.p, enden[eigen].p).length() > 1 && abstand(q, o.p) < abstand(q, enden[eigen].p) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe am Ende von %3 wie am Ende seines Balkens").arg(wo, t->text(), o.text);
+        }
         // Where a row holds a line, a label keeps to its own: on the line between two rows it reads as
         // the next row's as much as its own.
-        const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
         if (const double hoehe = zeilenhoehe(saetze); hoehe >= q.height()) {
             const double mitte = zeilenmitte(saetze, spalte);
             if (q.top() < mitte - hoehe / 2 - 1 || q.bottom() > mitte + hoehe / 2 + 1)
@@ -320,7 +344,8 @@ inline double abstand(const QRectF& q, const Speiche& s)
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
 // another spoke as near as its own, or another spoke's name in its line (at least half of the label)
 // nearer than its own breadth, or one it stands under or over (any part of it within the name's
-// width) no further than a line (unless that spoke's value of the series says the same), or, with
+// width) no further than a line (unless that spoke's value of the series says the same; under or over
+// its own name, within a line of it, no other spoke's line or point counts), or, with
 // more than one series, another series' point of its spoke as near as its own, whether a line leads
 // it back to its point or not (unless the two lie in one place or say the same, or it stands at its
 // name and the other is nothing). Empty: it reads as its own.
@@ -338,9 +363,17 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     const auto darunter = [&](const QRectF& n) {
         return q.right() > n.left() - reserve && q.left() < n.right() + reserve && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve;
     };
+    // (Under its own name below the circle, over it above, within the name's breadth and a line of
+    // it, a label is read from the name, whatever other spoke's line passes as near.)
+    bool unterDemNamen = false;
+    if (const std::optional<QRectF>& n = sp[j].name) {
+        const bool unten = n->center().y() > sp[j].linie.p1().y();
+        const double luecke = unten ? q.top() - n->bottom() : n->top() - q.bottom();
+        unterDemNamen = q.center().x() >= n->left() + reserve && q.center().x() <= n->right() - reserve && luecke >= -0.5 + reserve && luecke <= q.height() + 2 - reserve;
+    }
     for (int k = 0; k < sp.size(); ++k) {
         if (k == j || text(reihe, k) == text(reihe, j)) continue;
-        if (abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
+        if (!unterDemNamen && abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && nebenan(*sp[k].name)) return QStringLiteral("neben dem Namen \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && darunter(*sp[k].name)) return QStringLiteral("unter oder über dem Namen \"%1\"").arg(m.Kategorien.value(k));
     }
@@ -385,7 +418,8 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // or inside the bar where that is as broad as it (a horizontal bar's beside it too, above or below it
 // in its row, across its end), never across its end nor past its foot, nearer its own bar than any
 // other bar's end (a horizontal bar's nearer its own bar's end wherever it stands, and beyond its end
-// within its row where that holds a line, no further from the end than its own breadth and a word),
+// within its row where that holds a line, no further from the end than its own breadth and a word;
+// or anywhere in its row beyond the row's longest bar, nearer its own end than the row's others'),
 // on no other bar. A
 // point's (a line's, an area's, a step's, an XY chart's): a place anywhere in its own column on its
 // own side of zero (at the plot's edge flush with it over or under its point), off its marker, nearer
@@ -601,11 +635,13 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
             // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
             // value's label reads as; a horizontal bar of its row ending on the same figure reads the
             // same.)
-            QList<QPointF> andere;
+            QList<QPointF> andere, andereDerZeile;
             for (const Ende& o : enden)
                 if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))
-                    && !(quer && o.fuss && e.fuss && e.wert != 0 && o.spalte == e.spalte && deutsch.toString(o.wert, 'f', 2) == deutsch.toString(e.wert, 'f', 2)))
+                    && !(quer && o.fuss && e.fuss && e.wert != 0 && o.spalte == e.spalte && deutsch.toString(o.wert, 'f', 2) == deutsch.toString(e.wert, 'f', 2))) {
                     andere << o.ende;
+                    if (o.spalte == e.spalte) andereDerZeile << o.ende;
+                }
             const auto frei = [&](const QRectF& q) {
                 ++plaetze;
                 if (!plot.contains(q)) return ++draussen, false;
@@ -618,8 +654,14 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 if (std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstand(q, l) < 1 + reserve; })) return ++leitungWeg, false;
                 return true;
             };
+            // (In its row's own place beyond the row's longest bar, where the row holds a line, the
+            // ends of its row alone.)
+            const auto imZeilenplatz = [&](const QRectF& q) {
+                return quer && e.fuss && zeilenplatzVon(saetze, m.Werte, e.spalte, e.wert >= 0, q, reserve);
+            };
             const auto naeher = [&](const QRectF& q, double eigen) {
-                const bool ja = std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
+                const QList<QPointF>& fremde = imZeilenplatz(q) ? andereDerZeile : andere;
+                const bool ja = std::none_of(fremde.begin(), fremde.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
                 fremd += !ja;
                 return ja;
             };
@@ -634,7 +676,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 // horizontal bar's beyond its end no further than its own breadth and a word.)
                 const bool breit = (quer ? e.balken.height() : e.balken.width()) + 1 - reserve >= (quer ? g.height() : g.width());
                 QList<double> wege;
-                for (double w = 0; w + laenge <= weit && (!quer || w <= g.width() + wort + 4.5 - reserve); w += 1) wege << w;
+                for (double w = 0; w + laenge <= weit; w += 1) wege << w;
                 for (double w = -lang; breit && w <= -laenge; w += 1) wege << w;
                 // (A horizontal bar's beside its bar, above or below it in its row, across its end.)
                 for (double w = -laenge + 1; quer && w < 0 && w >= -lang; w += 1) wege << w;
@@ -655,6 +697,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                         // bar's beyond its end in its row, however far along; across its end only beside
                         // its bar, on no part of it.)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
+                        // (Beyond its end no further than its own breadth and a word, but in its row's own place.)
+                        if (quer && w > g.width() + wort + 4.5 - reserve && !imZeilenplatz(q)) continue;
                         // (Within its row, where that holds a line, beside its bar as well.)
                         if (quer && zeilenhoehe >= g.height()
                             && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))

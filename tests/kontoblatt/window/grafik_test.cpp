@@ -191,7 +191,7 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 // figure reads as a loss), nearer to it (inside: to the bar; a horizontal bar's label wherever it
 // stands: to its bar's end) than to any other bar's end or point, in its own bar's column among its
 // category's bars; a horizontal bar's beyond its end no further from it than its own breadth and a
-// word. A pie's: the slice a line leads back to
+// word, or in its row beyond the row's longest bar, where the ends of its row alone count. A pie's: the slice a line leads back to
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
 // points) nearer than any other, under or over no other spoke's name, and with more series its own
 // point nearer than the other series' on its spoke (a line leading it back to its point or not); a line
@@ -310,6 +310,9 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         const QString soll = text;
         ++vergeben[eigen];
+        // (A horizontal bar's in its row's own place, beyond the row's longest bar where the row holds
+        // a line, is read along the row: by its row's ends alone, however far along.)
+        const bool zeilenplatz = quer && eigen < enden && wertmarken::zeilenplatzVon(saetze, c.modell().Werte, eigen % spalten, punkte[eigen].second >= 0, rt);
         if (eigen < enden && punkte[eigen].second != 0 && !von) {
             const Lage l = lage(eigen);
             const QRectF b = saetze.value(eigen / spalten).value(eigen % spalten);
@@ -320,7 +323,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             else if (l == Lage::Innen && rt.intersects(b.adjusted(1, 1, -1, -1)) && (quer ? rt.height() > b.height() + 1 : rt.width() > b.width() + 1))
                 r << QStringLiteral("%1: \"%2\" von seinem Balken durchgestrichen").arg(wo, text);
             // A horizontal bar's beside its end, no further from it than its own breadth and a word.
-            else if (quer && l == Lage::Jenseits && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
+            else if (quer && l == Lage::Jenseits && !zeilenplatz && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
                 r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
@@ -340,6 +343,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+                && !(zeilenplatz && (k >= enden || k % spalten != eigen % spalten))
                 && naehe(k) < eigeneNaehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
         for (const auto& [p, w] : punkte)
@@ -1563,6 +1567,25 @@ TEST(VtChart, SlantingNamesOfTheFirstColumnsStayOnTheBackdrop)
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_schraege_namen_%1_%2.png").arg(typ).arg(b.einzeln.width())));
         }
+    // The previous year alone, all nothing, its axis' amounts narrow: the first names keep the room
+    // the other choices leave them, whole at the small screen's size as there.
+    chart::Modell vorjahr = m;
+    vorjahr.Typ = 1;
+    vorjahr.Reihen = {"Vorjahr 2025"};
+    vorjahr.Werte = {QList<double>(jahr.size(), 0.0)};
+    for (const QList<QList<double>>& werte : {m.Werte, vorjahr.Werte}) {
+        vorjahr.Werte = werte;
+        vorjahr.Reihen = werte.size() == 1 ? QStringList{"Vorjahr 2025"} : m.Reihen;
+        chart::VtChart c;
+        c.resize(grafikgroessen::bildschirme().first().einzeln);
+        c.setModell(vorjahr);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QApplication::processEvents();
+        fehler << namenGanz(c, QStringLiteral("2D Bar %1").arg(vorjahr.Reihen.join(u'|'))) << ganzGezeichnet(c, QStringLiteral("2D Bar Vorjahr"));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_schraege_namen_%1.png").arg(werte.size())));
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -2989,6 +3012,162 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
         QFile f(datei);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bericht.join(u'\n').toUtf8() + '\n');
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// How well a text's colour reads on a colour behind it: the ratio of their lightness (1 to 21).
+double kontrast(const QColor& a, const QColor& b)
+{
+    const auto hell = [](const QColor& f) {
+        const auto kanal = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(f.redF()) + 0.7152 * kanal(f.greenF()) + 0.0722 * kanal(f.blueF());
+    };
+    const double x = hell(a), y = hell(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The greatest figure of a chart (of its drawn series) has its label; a label that stands on its own
+// bar reads on it, its colour standing out from the bar's.
+QStringList groessteMitMarke(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const chart::Modell m = c.gezeichnet();
+    double groesste = 0;
+    for (const QList<double>& reihe : m.Werte)
+        for (const double w : reihe)
+            if (std::abs(w) > std::abs(groesste)) groesste = w;
+    if (groesste == 0) return r;
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QList<QList<QRectF>> saetze = wertmarken::balken(d, m.spalten());
+    QList<QColor> farben;
+    for (QAbstractSeries* s : d->series())
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s))
+            for (QBarSet* set : b->barSets()) farben << set->color();
+    bool da = false;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i);
+        if (!t || !t->isVisible()) continue;
+        da = da || t->text() == betrag(groesste);
+        const QRectF q = t->sceneBoundingRect().translated(-null);
+        for (qsizetype k = 0; k < saetze.size() && k < farben.size(); ++k)
+            for (qsizetype j = 0; j < saetze[k].size(); ++j)
+                if (betrag(m.Werte[k].value(j)) == t->text() && saetze[k][j].adjusted(1, 1, -1, -1).intersects(q)
+                    && kontrast(t->brush().color(), farben[k]) < 3)
+                    r << QStringLiteral("%1: \"%2\" auf seinem Balken kaum lesbar").arg(wo, t->text());
+    }
+    if (!da) r << QStringLiteral("%1: die größte Zahl \"%2\" ohne Marke").arg(wo, betrag(groesste));
+    return r;
+}
+
+// The income and expense window in a main window of 1024 × 703 over the sample's year with two
+// bookings of seven digits in December, an income of 1.234.567,89 on 8900 and an expense of
+// 2.345.678,91 on 4200, with and without the previous year, in every style chosen with the keys:
+// each of its four charts labels its greatest figure (inside its bar, where no place beyond its end
+// is free, in a colour that reads on the bar), the other labels as right as ever; the months' chart
+// as horizontal bars names December's row, the year's greatest. (Off for now: in the small charts
+// of 1024 × 703 many styles find no place yet for a seven-digit label longer than its bar.)
+TEST_F(GrafikMarken, DISABLED_TheGreatestFigureKeepsItsLabelAndItsRowItsName)
+{
+    ZahlenformateSetzen();
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+    auto* ea = new GrafikEA;
+    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+    QStringList fehler;
+    for (const bool vorjahr : {false, true}) {
+        if (vorjahr) {
+            ea->SchalterVorjahr->setFocus();
+            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+            QApplication::processEvents();
+            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+        }
+        ea->Combo1[1]->setFocus();
+        for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+            QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+            QApplication::processEvents();
+            ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+            for (chart::VtChart* c : ea->VtChart1) {
+                const QString wo = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                fehler << groessteMitMarke(*c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << markenUeberAnderenBalken(*c, wo)
+                       << wertmarken::fehler(c, wo, false);
+            }
+            // December's row, at the top, shows its name at its left.
+            if (QChart* d = ea->VtChart1[3]->diagramm(); qobject_cast<QHorizontalBarSeries*>(d->series().value(0))) {
+                const QPointF null = d->sceneBoundingRect().topLeft();
+                const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+                const double zeile = plot.height() / 12;
+                const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+                if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) {
+                        return t.text.trimmed() == QStringLiteral("Dez") && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() < plot.top() + zeile;
+                    }))
+                    fehler << QStringLiteral("%1 Jahresaufteilung%2: Dezember ohne Namen").arg(chart::Diagrammtypen()[typ], vorjahr ? " mit Vorjahr" : "");
+            }
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                ea->grab().save(QDir(ordner).filePath(QStringLiteral("groesste_%1%2.png").arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
+        }
+    }
+    ea->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The income and expense window over the sample's year in a main window of 1024 × 703, with and
+// without the previous year: as horizontal bars the income's Heizkostenvorauszahlungen keep their
+// 4.425,00 (their row is free beyond its longest bar); as polar charts the expense's
+// Gebäudeversicherung its 2.846,20 and the months' June and August their 5.404,62 and 3.848,12 (the
+// band under their names is free); no chart leaves out a label that has room, and each label reads
+// as its own.
+TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
+{
+    ZahlenformateSetzen();
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+    auto* ea = new GrafikEA;
+    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+    QStringList fehler;
+    for (const bool vorjahr : {false, true}) {
+        if (vorjahr) {
+            ea->SchalterVorjahr->setFocus();
+            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+            QApplication::processEvents();
+            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+        }
+        for (const auto& [typ, grafik, betraege] : {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}},
+                                                   std::tuple{17, 1, QStringList{"2.846,20"}}, std::tuple{17, 3, QStringList{"5.404,62", "3.848,12"}}}) {
+            ea->Combo1[1]->setFocus();
+            QTest::keyClick(ea->Combo1[1], Qt::Key_Home);
+            for (int i = 0; i < typ; ++i) QTest::keyClick(ea->Combo1[1], Qt::Key_Down);
+            QApplication::processEvents();
+            ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+            for (chart::VtChart* c : ea->VtChart1) {
+                const QString wo = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
+            }
+            QStringList gezeigt;
+            for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            for (const QString& b : betraege)
+                if (!gezeigt.contains(b))
+                    fehler << QStringLiteral("%1 %2%3: \"%4\" ohne Marke").arg(chart::Diagrammtypen()[typ], ea->VtChart1[grafik]->modell().Titel, vorjahr ? " mit Vorjahr" : "", b);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                ea->grab().save(QDir(ordner).filePath(QStringLiteral("freierplatz_%1%2.png").arg(typ).arg(vorjahr ? "_vorjahr" : "")));
+        }
+    }
+    ea->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

@@ -1197,7 +1197,10 @@ void VtChart::namenSetzen() const
     const int n = int(m_namen.size());
     if (flaeche.width() <= 0 || flaeche.height() <= 0) return;
     const QFontMetricsF fm(m_namen.first()->font());
-    const double platz = flaeche.width() / n - fm.averageCharWidth();
+    // (The plot as it stands without the room the first slanting names took the last time: see below.)
+    const double schon = std::max(0, c->margins().left() - m_rand.left());
+    const double linksOhne = flaeche.left() - schon, breiteOhne = flaeche.width() + schon;
+    const double platz = breiteOhne / n - fm.averageCharWidth();
     // (The plot keeps two fifths of the room, and at least what the amounts of its axis need.)
     const double raum = c->size().height() - flaeche.top() - m_rand.bottom();
     const double hoehe = std::max(0.0, raum - std::max(raum * 0.4, 6 * fm.height()));
@@ -1224,7 +1227,7 @@ void VtChart::namenSetzen() const
         schiefEine = std::max(schiefEine, (eine + fm.height()) * schraeg);
     }
     // Slanting names need columns wide enough that one does not run along the next.
-    const double abstand = flaeche.width() / n * schraeg - fm.averageCharWidth();
+    const double abstand = breiteOhne / n * schraeg - fm.averageCharWidth();
     const bool schiefGeht = abstand >= 2 * fm.height() && schief < hoch;
     const bool schiefEinzeilig = abstand >= fm.height() && schiefEine < std::min(hoch, schiefGeht ? schief : hoch);
     const int winkel = passt ? 0 : schiefGeht || schiefEinzeilig ? -45 : -90;
@@ -1233,11 +1236,22 @@ void VtChart::namenSetzen() const
     // where the chart would cut the first columns' long names.)
     qreal links = 0, o = 0, r = 0, u = 0;
     if (c->layout()) c->layout()->getContentsMargins(&links, &o, &r, &u);
+    // Where the first columns' names would be cut there, the plot moves right as far as they need
+    // (no further than a fifth of its width) rather than cut them: a narrow amount axis, a year of
+    // nothing, leaves them less room than its neighbours' choices do.
+    double rueck = 0;
+    for (int i = 0; i < n && winkel == -45; ++i) {
+        const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
+        const double lang = std::min(schiefEinzeilig ? eins[i] : breiten[i], hoehe / schraeg - dick);
+        const double fehlt = (lang + dick / 2) * schraeg - (linksOhne + (i + 0.5) * breiteOhne / n - links);
+        if (fehlt > 0) rueck = std::max(rueck, fehlt / (1 - (i + 0.5) / n));
+    }
+    rueck = std::ceil(std::min(rueck, breiteOhne / 5));
     for (int i = 0; i < n && winkel != 0; ++i) {
         const double lang = schiefEinzeilig ? eins[i] : breiten[i];
         const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
         double laenge = winkel == -45 ? hoehe / schraeg - dick : hoehe;
-        if (winkel == -45) laenge = std::min(laenge, (flaeche.left() + (i + 0.5) * flaeche.width() / n - links) / schraeg - dick / 2);
+        if (winkel == -45) laenge = std::min(laenge, (linksOhne + rueck + (i + 0.5) * (breiteOhne - rueck) / n - links) / schraeg - dick / 2);
         if (lang > laenge) gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(fm.averageCharWidth(), laenge));
     }
     // Each name's text, and what it takes of the height below the axis.
@@ -1253,6 +1267,7 @@ void VtChart::namenSetzen() const
     }
     QMargins rand = m_rand;
     rand.setBottom(m_rand.bottom() + int(std::ceil(ausdehnung)));
+    rand.setLeft(m_rand.left() + int(rueck));
     if (c->margins() != rand) {
         c->setMargins(rand);
         if (c->layout()) c->layout()->activate();
@@ -2193,6 +2208,16 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     QHash<int, int> wieOft;   // how many values say each text
     for (const QList<int>& reihe : std::as_const(wertTexte))
         for (const int t : reihe) ++wieOft[t];
+    // Under a name below the circle (over one above it), within its breadth and a line of it, a
+    // label is read from the name: it is that spoke's, whatever other spoke's line passes as near.
+    const auto unterDemNamen = [&](const QRectF& q, const Speiche& s) {
+        if (!s.name) return false;
+        const QRectF& n = *s.name;
+        const bool unten = n.center().y() > s.linie.p1().y();
+        const double luecke = unten ? q.top() - n.bottom() : n.top() - q.bottom();
+        // (A pixel or two within that: the names may settle a little after the labels are laid.)
+        return q.center().x() >= n.left() + 1 && q.center().x() <= n.right() - 1 && luecke >= 0 && luecke <= q.height() - 1;
+    };
     const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool amNamen = false) {
         const qsizetype n = speichen.size();
         if (l.punktNr >= n) return false;
@@ -2201,11 +2226,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (wieOft.value(text) == 1) {
             const Speiche& s = std::as_const(speichen)[l.punktNr];
             const double eigen = zurSpeiche(q, s);
+            const bool unter = unterDemNamen(q, s);
             // (Its neighbours first, which a place off its own spoke comes nearest.)
             for (qsizetype d = 1; d <= n / 2; ++d)
                 for (const qsizetype k : {(l.punktNr + d) % n, (l.punktNr - d + n) % n}) {
                     const Speiche& o = std::as_const(speichen)[k];
-                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || naeherAls(q, o, eigen + 0.51))) return false;
+                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || (!unter && naeherAls(q, o, eigen + 0.51)))) return false;
                 }
             const double punktNah = abstand(q, l.punkt);
             for (const auto& [i, p] : s.punkte)
@@ -2223,11 +2249,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         for (qsizetype rj = 0; rj < n; ++rj) {
             if (zu[rj] > nah + 0.02) continue;
             const Speiche& s = std::as_const(speichen)[rj];
+            const bool unter = unterDemNamen(q, s);
             for (const auto& [ri, rp] : s.punkte) {
                 if (wertText(ri, int(rj)) != text) continue;
                 for (qsizetype k = 0; k < n; ++k)
                     if (k != rj && wertText(ri, int(k)) != text
-                        && (zu[k] <= zu[rj] + 0.51 || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
+                        && ((!unter && zu[k] <= zu[rj] + 0.51) || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
                         return false;
                 const double punktNah = abstand(q, rp);
                 for (const auto& [i, p] : s.punkte)
@@ -2290,10 +2317,27 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         // a label nearer another's end than its own reads as that one's figure.
         // (Beside its bar, across its end, it keeps to its row as well: on the line between two rows
         // it reads as the next row's as much as its own.)
+        // The row beyond its longest bar is the row's own: a label there, within the row (a pixel
+        // aside), is read along the row however far from the end, and by the ends of its row alone
+        // (the nearest of them its own).
         if (quer && l.fuss && !l.null) {
-            if (l.gruppe.second - l.gruppe.first >= q.height() && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
+            const bool zeile = l.gruppe.second - l.gruppe.first >= q.height();
+            if (zeile && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
+            double laengstes = l.punkt.x();   // the row's furthest end on its side of zero
+            for (const Lage& o : lagen)
+                if (o.fuss && !o.null && o.punktNr == l.punktNr && o.negativ == l.negativ)
+                    laengstes = l.weg.x() > 0 ? std::max(laengstes, o.punkt.x()) : std::min(laengstes, o.punkt.x());
+            const bool zeilenplatz = q.top() >= l.gruppe.first - 1 && q.bottom() <= l.gruppe.second + 1 && (l.weg.x() > 0 ? q.left() >= laengstes + l.abseits - 0.5 : q.right() <= laengstes - l.abseits + 0.5);
             const double weiter = l.weg.x() > 0 ? q.left() - l.punkt.x() : l.punkt.x() - q.right();
-            if (stand(q, l) == Stand::Jenseits && weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+            if (!zeilenplatz && stand(q, l) == Stand::Jenseits && weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+            if (zeilenplatz) {
+                const int text = wertText(l.satz, l.punktNr);
+                const double eigen = abstand(q, l.punkt);
+                return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+                    return o.punktNr == l.punktNr && &o != &l && !unsichtbar(o) && QLineF(o.punkt, l.punkt).length() > 1
+                           && wertText(o.satz, o.punktNr) != text && abstand(q, o.punkt) <= eigen + 0.5;
+                });
+            }
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
         // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
@@ -3127,6 +3171,19 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         const bool hoch = aufrecht && !quergelegt[i];
         l.text->setRotation(hoch ? -90 : 0);
         l.text->setPos(hoch ? r.bottomLeft() : r.topLeft());
+        // A label inside its bar takes a colour that reads on the bar: light on a dark bar, dark on a
+        // light one.
+        QColor farbe = Qt::black;
+        if (!l.balken.isEmpty() && l.balken.adjusted(1, 1, -1, -1).intersects(r))
+            for (const Wertmarke& w : m_marken)
+                if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe); b && w.text == l.text && w.satz < b->count()) {
+                    const QColor balken = b->barSets().at(w.satz)->color();
+                    // (Of black and white the one further from the bar's lightness, as the eye takes it.)
+                    const auto kanal = [](double k) { return k <= 0.03928 ? k / 12.92 : std::pow((k + 0.055) / 1.055, 2.4); };
+                    const double hell = 0.2126 * kanal(balken.redF()) + 0.7152 * kanal(balken.greenF()) + 0.0722 * kanal(balken.blueF());
+                    farbe = (1.05 / (hell + 0.05) > (hell + 0.05) / 0.05) ? QColor(Qt::white) : QColor(Qt::black);
+                }
+        if (l.text->brush().color() != farbe) l.text->setBrush(farbe);
     }
     // Rows too low for every name: a named row whose values found no place gives up its name, so
     // that no name stands without its figure.
