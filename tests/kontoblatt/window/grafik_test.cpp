@@ -1057,6 +1057,52 @@ TEST(VtChart, EveryRowIsAPieOfItsOwn)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// A year of nothing beside a year of figures (the previous year not yet booked), in the small
+// screen's chart: its pie draws nothing, and takes no room the figures' pie needs for its labels,
+// which is drawn as large as it would be alone; the empty year's name stays.
+TEST(VtChart, APieOfNothingLeavesItsRoomToTheFigures)
+{
+    chart::Modell m;
+    m.Titel = "Erlös Jahr 2026";
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Hausgeldeinnahmen", "Zuführung Erhaltungsrücklage", "Mieteinnahmen Wohnungen", "Mieteinnahmen Garagen", "Nebenkostenvorauszahlungen",
+                    "Heizkostenvorauszahlungen", "Zinserträge Rücklage"};
+    m.Werte = {{29376, 5400, 31835, 660, 7885, 4425, 63.4}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    chart::Modell beide = m;
+    beide.Reihen << "Jahr 2025";
+    beide.Werte << QList<double>(7, 0.0);
+    QStringList fehler;
+    for (const int typ : {13, 14, 15}) {
+        QList<double> radien;
+        for (chart::Modell n : {m, beide}) {
+            n.Typ = typ;
+            chart::VtChart c;
+            c.resize(grafikgroessen::bildschirme().first().konten);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(n);
+            QApplication::processEvents();
+            QChart* d = c.diagramm();
+            auto* p = qobject_cast<QPieSeries*>(d->series().value(0));
+            ASSERT_TRUE(p);
+            radien << std::min(d->plotArea().width(), d->plotArea().height()) / 2 * p->pieSize();
+            const QString wo = QStringLiteral("%1 %2 Reihen").arg(chart::Diagrammtypen()[typ]).arg(n.zeilen());
+            const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+            for (const QString& name : n.Reihen)
+                if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == name; })) fehler << QStringLiteral("%1: kein Name \"%2\"").arg(wo, name);
+            fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, false);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_neben_leerer_%1_%2.png").arg(typ).arg(n.zeilen())));
+        }
+        if (radien.last() < radien.first() - 1)
+            fehler << QStringLiteral("%1: die Torte neben einem leeren Jahr %2 statt %3 Pixel weit").arg(chart::Diagrammtypen()[typ]).arg(radien.last(), 0, 'f', 1).arg(radien.first(), 0, 'f', 1);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // A doughnut's hole is a share of its own pie: a pie made as small as it gets for the labels of its
 // thin slices (a month of millions beside eleven of thousands, in the small screen's month chart)
 // still draws its ring round its hole, in its slices' colours.

@@ -1874,7 +1874,19 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                 if (auto* p = qobject_cast<QPieSeries*>(c->series()[i])) tortenmarkenSetzen(p, m_tortenplaetze[i], belegt);
         };
         legen();
-        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return !w.text->isVisible(); }) && tortenSetzen(true)) legen();
+        // (So too where a pie of figures had to be drawn smaller than it would be without its labels:
+        // beside a year of nothing, that room is better the figures' than an empty place's.)
+        const auto kleiner = [&] {
+            const QRectF plot = c->plotArea();
+            const double ganz = std::min(plot.width(), plot.height()) / 2;
+            for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size() && ganz > 0; ++i)
+                if (auto* p = qobject_cast<QPieSeries*>(c->series()[i]); p && p->sum() > 0) {
+                    const QRectF& t = m_tortenplaetze[i].torte;
+                    if (p->pieSize() < 0.7 * std::min(t.width(), t.height()) / 2 / ganz - 1e-3) return true;
+                }
+            return false;
+        };
+        if ((std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return !w.text->isVisible(); }) || kleiner()) && tortenSetzen(true)) legen();
         return;
     }
     struct Danach {
