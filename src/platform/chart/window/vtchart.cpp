@@ -747,9 +747,14 @@ void VtChart::wertachseEinpassen() const
         }
         // (None holds them all: the longest of the side of zero with fewer labels asks for its room
         // across, or, laid across already, for none.)
-        const qsizetype plus = std::count_if(raeume.cbegin(), raeume.cend(), [](const Raum& r) { return r.wert > 0; });
-        const bool seite = plus == 0 || plus == raeume.size() ? raeume.first().wert > 0 : plus < raeume.size() - plus;
-        const auto laengste = std::max_element(raeume.begin(), raeume.end(), [&](const Raum& a, const Raum& b) {
+        // (The greatest figure's room goes last: of all the chart's labels, its is the one a reader
+        // looks for.)
+        std::iter_swap(std::max_element(raeume.begin(), raeume.end(), [](const Raum& a, const Raum& b) { return std::abs(a.wert) < std::abs(b.wert); }), raeume.end() - 1);
+        const auto andere = raeume.size() > 1 ? raeume.end() - 1 : raeume.end();
+        const qsizetype plus = std::count_if(raeume.begin(), andere, [](const Raum& r) { return r.wert > 0; });
+        const qsizetype anzahl = andere - raeume.begin();
+        const bool seite = plus == 0 || plus == anzahl ? raeume.first().wert > 0 : plus < anzahl - plus;
+        const auto laengste = std::max_element(raeume.begin(), andere, [&](const Raum& a, const Raum& b) {
             return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
         });
         if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt};
@@ -3116,9 +3121,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     }
     // An upright label with no place (a long figure in a plot lower than it): across, where it
     // fits at its own bar or point, rather than none.
-    const auto querLegen = [&] {
+    const auto querLegen = [&](qsizetype nur = -1) {
         for (qsizetype i = 0; aufrecht && i < echte; ++i) {
-            if (!plaetze[i].r.isEmpty()) continue;
+            if (!plaetze[i].r.isEmpty() || (nur >= 0 && i != nur)) continue;
             // (In its place among the others, which tell their own bar from another by it.)
             Lage& l = lagen[i];
             const Lage aufrechte = l;
@@ -3140,6 +3145,46 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         for (qsizetype i = 0; !wieZuvor && i < echte; ++i)
             if (plaetze[i].r.isEmpty() && !setzen(i, platz(lagen[i], false))) setzen(i, platz(lagen[i], true));
         if (!wieZuvor) querLegen();
+    }
+    // The greatest figure is the one a reader looks for first: where the others took every place it
+    // could stand, it takes its place before them, and they theirs round it as far as they still
+    // find one.
+    if (const qsizetype g = std::max_element(lagen.cbegin(), lagen.cbegin() + echte, [](const Lage& a, const Lage& b) { return a.betrag < b.betrag; }) - lagen.cbegin();
+        !wieZuvor && g < echte && plaetze[g].r.isEmpty()) {
+        const QList<Platz> vorher = plaetze;
+        const QList<bool> vorherQuer = quergelegt;
+        const QList<Lage> vorherLagen = lagen;
+        const bool vorherStrichfrei = strichfrei;
+        plaetze = QList<Platz>(lagen.size());
+        quergelegt = QList<bool>(lagen.size(), false);
+        belegen();
+        const auto allein = [&](bool gruendlich) {
+            if (!setzen(g, platz(lagen[g], false)) && gruendlich) setzen(g, platz(lagen[g], true));
+            if (plaetze[g].r.isEmpty() && gruendlich) querLegen(g);
+            return !plaetze[g].r.isEmpty();
+        };
+        strichfrei = !striche.isEmpty();
+        if (!allein(true) && strichfrei) {
+            strichfrei = false;
+            allein(true);
+        }
+        if (!plaetze[g].r.isEmpty()) {
+            strichfrei = !striche.isEmpty();
+            for (int runde = 0; runde < (strichfrei ? 2 : 1); ++runde) {
+                if (runde == 1) strichfrei = false;
+                for (qsizetype i = 0; i < echte; ++i)
+                    if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], false));
+                for (qsizetype i = 0; i < echte; ++i)
+                    if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], true));
+                querLegen();
+            }
+        } else {
+            plaetze = vorher;
+            quergelegt = vorherQuer;
+            lagen = vorherLagen;
+            strichfrei = vorherStrichfrei;
+            belegen();
+        }
     }
     m_markenplaetze.clear();
     for (qsizetype i = 0; i < echte; ++i) m_markenplaetze.insert(lagen[i].text, {plaetze[i].r, plaetze[i].gefuehrt, quergelegt[i]});
