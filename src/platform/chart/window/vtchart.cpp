@@ -679,6 +679,22 @@ void VtChart::wertachseEinpassen() const
             aufrecht = breiteste + luftUm(false, QFontMetricsF(m_marken.first().text->font())).width() > abstand;
         }
         const double rest = laenge / 6;   // what the bars keep at least
+        // (Across, a bar's label stands with its middle in its own bar's column, half the way to the
+        // next bar either side, and inside the plot: at the plot's edge a column narrower than half
+        // of it leaves it no room to ask for.)
+        QList<double> saeulen;
+        if (!quer)
+            for (const Wertmarke& m : m_marken)
+                if (m.wert != 0 && qobject_cast<QAbstractBarSeries*>(m.reihe))
+                    saeulen << c->mapToPosition(QPointF(m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze, 0), m.reihe).x();
+        const auto querInDerSpalte = [&](double mitte, double breite) {
+            double links = -std::numeric_limits<double>::infinity(), rechts = -links;
+            for (const double x : std::as_const(saeulen)) {
+                if (x < mitte - 0.5) links = std::max(links, (x + mitte) / 2);
+                else if (x > mitte + 0.5) rechts = std::min(rechts, (x + mitte) / 2);
+            }
+            return std::max(links, c->plotArea().left() + breite / 2) < std::min(rechts, c->plotArea().right() - breite / 2);
+        };
         for (const Wertmarke& m : m_marken) {
             if (m.wert == 0) continue;
             const QSizeF g = m.text->boundingRect().size();
@@ -703,7 +719,9 @@ void VtChart::wertachseEinpassen() const
                 if (g.width() + abseits + rest <= laenge) hoch = breit = raum(g.width(), g.height());
             } else {
                 if (const double a = aufrecht ? g.width() : g.height(); a + abseits + rest <= laenge) hoch = raum(a, aufrecht ? g.height() : g.width());
-                if (g.height() + abseits + rest <= laenge) breit = raum(g.height(), g.width());
+                if (g.height() + abseits + rest <= laenge
+                    && (!balken || querInDerSpalte(c->mapToPosition(QPointF(m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze, 0), m.reihe).x(), g.width())))
+                    breit = raum(g.height(), g.width());
             }
             if (hoch) raeume << Raum{m.wert, hoch->first, hoch->second, hoch != breit ? breit : std::nullopt};
             else if (breit) raeume << Raum{m.wert, breit->first, breit->second, std::nullopt};
