@@ -654,6 +654,7 @@ void VtChart::wertachseEinpassen() const
     struct Raum {
         double wert, jenseits, innen;
         std::optional<std::pair<double, double>> quer;   // an upright one's room laid across
+        bool umgelegt = false;                            // and laid so for want of room
     };
     QList<Raum> raeume;
     if (!m_marken.isEmpty()) {
@@ -738,45 +739,62 @@ void VtChart::wertachseEinpassen() const
             return ((r.wert > 0 ? t.bis - r.wert : r.wert - t.von) * s >= r.jenseits - 0.01) || std::abs(r.wert) * s >= r.innen - 0.01;
         });
     };
-    Teilung t = schlicht;
-    while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
-        // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
-        // own step to ten thousand times it.)
-        std::optional<Teilung> beste;
-        const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
-        const int zehner = int(std::floor(std::log10(grob)));
-        for (int k = zehner - 1; k <= zehner + 4; ++k)
-            for (const double f : {1.0, 2.0, 2.5, 5.0}) {
-                const double schritt = f * std::pow(10.0, k);
-                const double unten = std::floor(lo / schritt + 1e-9) * schritt;
-                for (int n = 1; n <= 5; ++n)
-                    for (int m = 0; m <= n; ++m) {
-                        const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
-                        if (v.bis < hi - schritt * 1e-9) continue;
-                        const double weite = v.bis - v.von;
-                        if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
-                        if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
-                        if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
-                    }
+    const QList<Raum> alleRaeume = raeume;
+    const auto einpassen = [&](bool groessteZuletzt) {
+        raeume = alleRaeume;
+        Teilung t = schlicht;
+        while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
+            // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
+            // own step to ten thousand times it.)
+            std::optional<Teilung> beste;
+            const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
+            const int zehner = int(std::floor(std::log10(grob)));
+            for (int k = zehner - 1; k <= zehner + 4; ++k)
+                for (const double f : {1.0, 2.0, 2.5, 5.0}) {
+                    const double schritt = f * std::pow(10.0, k);
+                    const double unten = std::floor(lo / schritt + 1e-9) * schritt;
+                    for (int n = 1; n <= 5; ++n)
+                        for (int m = 0; m <= n; ++m) {
+                            const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
+                            if (v.bis < hi - schritt * 1e-9) continue;
+                            const double weite = v.bis - v.von;
+                            if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
+                            if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
+                            if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
+                        }
+                }
+            if (beste) {
+                t = *beste;
+                break;
             }
-        if (beste) {
-            t = *beste;
-            break;
+            // (None holds them all: the longest of the side of zero with fewer labels asks for its room
+            // across, or, laid across already, for none.)
+            // (With `groessteZuletzt`, the greatest figure's last.)
+            if (groessteZuletzt)
+                std::iter_swap(std::max_element(raeume.begin(), raeume.end(), [](const Raum& a, const Raum& b) { return std::abs(a.wert) < std::abs(b.wert); }), raeume.end() - 1);
+            const auto andere = groessteZuletzt && raeume.size() > 1 ? raeume.end() - 1 : raeume.end();
+            const qsizetype plus = std::count_if(raeume.begin(), andere, [](const Raum& r) { return r.wert > 0; });
+            const qsizetype anzahl = andere - raeume.begin();
+            const bool seite = plus == 0 || plus == anzahl ? raeume.first().wert > 0 : plus < anzahl - plus;
+            const auto laengste = std::max_element(raeume.begin(), andere, [&](const Raum& a, const Raum& b) {
+                return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
+            });
+            if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt, true};
+            else raeume.erase(laengste);
         }
-        // (None holds them all: the longest of the side of zero with fewer labels asks for its room
-        // across, or, laid across already, for none.)
-        // (The greatest figure's room goes last: of all the chart's labels, its is the one a reader
-        // looks for.)
-        std::iter_swap(std::max_element(raeume.begin(), raeume.end(), [](const Raum& a, const Raum& b) { return std::abs(a.wert) < std::abs(b.wert); }), raeume.end() - 1);
-        const auto andere = raeume.size() > 1 ? raeume.end() - 1 : raeume.end();
-        const qsizetype plus = std::count_if(raeume.begin(), andere, [](const Raum& r) { return r.wert > 0; });
-        const qsizetype anzahl = andere - raeume.begin();
-        const bool seite = plus == 0 || plus == anzahl ? raeume.first().wert > 0 : plus < anzahl - plus;
-        const auto laengste = std::max_element(raeume.begin(), andere, [&](const Raum& a, const Raum& b) {
-            return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
-        });
-        if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt};
-        else raeume.erase(laengste);
+        return t;
+    };
+    Teilung t = einpassen(false);
+    // The greatest figure is the one a reader looks for: left without its room, it keeps it where
+    // the others then keep as many rooms as before, as they stand (one of them giving way to it at
+    // most).
+    double groesste = 0;
+    for (const Raum& r : alleRaeume) groesste = std::max(groesste, std::abs(r.wert));
+    const auto wieSie = [&] { return std::count_if(raeume.cbegin(), raeume.cend(), [](const Raum& r) { return !r.umgelegt; }); };
+    if (const qsizetype vorher = wieSie();
+        groesste > 0 && std::none_of(raeume.cbegin(), raeume.cend(), [&](const Raum& r) { return std::abs(r.wert) == groesste; })) {
+        const Teilung zuletzt = einpassen(true);
+        if (wieSie() >= vorher) t = zuletzt;
     }
     if (w->min() != t.von || w->max() != t.bis) w->setRange(t.von, t.bis);
     if (w->tickCount() != t.schritte + 1) w->setTickCount(t.schritte + 1);
@@ -3155,6 +3173,17 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             else l = aufrechte;
         }
     };
+    // (Where each stood before any was laid across. Only these are kept: `alleBalken` points into
+    // `lagen`, which a copy would move.)
+    const auto orteJetzt = [&] {
+        QList<std::pair<QRectF, double>> r;
+        for (const Lage& l : std::as_const(lagen)) r << std::pair{l.r, l.quer};
+        return r;
+    };
+    const auto zurueckNach = [&](const QList<std::pair<QRectF, double>>& r) {
+        for (qsizetype i = 0; i < lagen.size(); ++i) std::tie(lagen[i].r, lagen[i].quer) = r[i];
+    };
+    const QList<std::pair<QRectF, double>> wieGelegt = orteJetzt();
     if (!wieZuvor) querLegen();
     // Those that found no place clear of the lines: the nearest place a line crosses, upright, then
     // across.
@@ -3166,15 +3195,16 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     }
     // The greatest figure is the one a reader looks for first: where the others took every place it
     // could stand, it takes its place before them, and they theirs round it as far as they still
-    // find one.
+    // find one, where that shows as many figures as before.
     if (const qsizetype g = std::max_element(lagen.cbegin(), lagen.cbegin() + echte, [](const Lage& a, const Lage& b) { return a.betrag < b.betrag; }) - lagen.cbegin();
         !wieZuvor && g < echte && plaetze[g].r.isEmpty()) {
         const QList<Platz> vorher = plaetze;
         const QList<bool> vorherQuer = quergelegt;
-        const QList<Lage> vorherLagen = lagen;
+        const QList<std::pair<QRectF, double>> vorherLagen = orteJetzt();
         const bool vorherStrichfrei = strichfrei;
         plaetze = QList<Platz>(lagen.size());
         quergelegt = QList<bool>(lagen.size(), false);
+        zurueckNach(wieGelegt);
         belegen();
         const auto allein = [&](bool gruendlich) {
             if (!setzen(g, platz(lagen[g], false)) && gruendlich) setzen(g, platz(lagen[g], true));
@@ -3186,6 +3216,7 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             strichfrei = false;
             allein(true);
         }
+        const auto gezeigt = [&](const QList<Platz>& p) { return std::count_if(p.cbegin(), p.cbegin() + echte, [](const Platz& x) { return !x.r.isEmpty(); }); };
         if (!plaetze[g].r.isEmpty()) {
             strichfrei = !striche.isEmpty();
             for (int runde = 0; runde < (strichfrei ? 2 : 1); ++runde) {
@@ -3196,10 +3227,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                     if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], true));
                 querLegen();
             }
-        } else {
+        }
+        // (Not at the cost of more figures than its own: a chart that shows no fewer.)
+        if (plaetze[g].r.isEmpty() || gezeigt(plaetze) < gezeigt(vorher)) {
             plaetze = vorher;
             quergelegt = vorherQuer;
-            lagen = vorherLagen;
+            zurueckNach(vorherLagen);
             strichfrei = vorherStrichfrei;
             belegen();
         }
