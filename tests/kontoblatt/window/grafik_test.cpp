@@ -3067,7 +3067,9 @@ QStringList groessteMitMarke(chart::VtChart& c, const QString& wo)
 // it, where no more than one of them gives way to it), the other labels as right as ever. Where a
 // seven-digit label has no place at all in a chart that small, it is left out as any label of a
 // crowded chart: the months' December, for which every other month's label would give way (see
-// CrowdedUprightLabelsShowAsManyAsTheRowHolds), and the expenses' round their crowded circle.
+// CrowdedUprightLabelsShowAsManyAsTheRowHolds), the expenses' round their crowded circle, and the
+// result's as horizontal bars, whose plot, some 210 pixels wide, holds neither a label of seven
+// digits beside its bar nor an amount axis of round steps long enough to leave it the room.
 TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
 {
     ZahlenformateSetzen();
@@ -3101,7 +3103,8 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
             for (chart::VtChart* c : ea->VtChart1) {
                 const QString wo = QStringLiteral("%1 %2%3").arg(stil, c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
                 const bool ohnePlatz = c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))
-                                       || (c->modell().Titel.startsWith(QStringLiteral("Aufwand")) && ausgabenOhnePlatz.contains(stil));
+                                       || (c->modell().Titel.startsWith(QStringLiteral("Aufwand")) && ausgabenOhnePlatz.contains(stil))
+                                       || (c->modell().Titel.startsWith(QStringLiteral("Ergebnis")) && stil.contains(QStringLiteral("Horizontal")));
                 if (!ohnePlatz) fehler << groessteMitMarke(*c, wo);
                 fehler << zuordnung(*c, wo) << namenInZeilen(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false);
             }
