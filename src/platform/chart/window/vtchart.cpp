@@ -654,6 +654,7 @@ void VtChart::wertachseEinpassen() const
     struct Raum {
         double wert, jenseits, innen;
         std::optional<std::pair<double, double>> quer;   // an upright one's room laid across
+        bool umgelegt = false;                            // and laid so for want of room
     };
     QList<Raum> raeume;
     if (!m_marken.isEmpty()) {
@@ -679,6 +680,22 @@ void VtChart::wertachseEinpassen() const
             aufrecht = breiteste + luftUm(false, QFontMetricsF(m_marken.first().text->font())).width() > abstand;
         }
         const double rest = laenge / 6;   // what the bars keep at least
+        // (Across, a bar's label stands with its middle in its own bar's column, half the way to the
+        // next bar either side, and inside the plot: at the plot's edge a column narrower than half
+        // of it leaves it no room to ask for.)
+        QList<double> saeulen;
+        if (!quer)
+            for (const Wertmarke& m : m_marken)
+                if (m.wert != 0 && qobject_cast<QAbstractBarSeries*>(m.reihe))
+                    saeulen << c->mapToPosition(QPointF(m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze, 0), m.reihe).x();
+        const auto querInDerSpalte = [&](double mitte, double breite) {
+            double links = -std::numeric_limits<double>::infinity(), rechts = -links;
+            for (const double x : std::as_const(saeulen)) {
+                if (x < mitte - 0.5) links = std::max(links, (x + mitte) / 2);
+                else if (x > mitte + 0.5) rechts = std::min(rechts, (x + mitte) / 2);
+            }
+            return std::max(links, c->plotArea().left() + breite / 2) < std::min(rechts, c->plotArea().right() - breite / 2);
+        };
         for (const Wertmarke& m : m_marken) {
             if (m.wert == 0) continue;
             const QSizeF g = m.text->boundingRect().size();
@@ -703,7 +720,9 @@ void VtChart::wertachseEinpassen() const
                 if (g.width() + abseits + rest <= laenge) hoch = breit = raum(g.width(), g.height());
             } else {
                 if (const double a = aufrecht ? g.width() : g.height(); a + abseits + rest <= laenge) hoch = raum(a, aufrecht ? g.height() : g.width());
-                if (g.height() + abseits + rest <= laenge) breit = raum(g.height(), g.width());
+                if (g.height() + abseits + rest <= laenge
+                    && (!balken || querInDerSpalte(c->mapToPosition(QPointF(m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze, 0), m.reihe).x(), g.width())))
+                    breit = raum(g.height(), g.width());
             }
             if (hoch) raeume << Raum{m.wert, hoch->first, hoch->second, hoch != breit ? breit : std::nullopt};
             else if (breit) raeume << Raum{m.wert, breit->first, breit->second, std::nullopt};
@@ -720,40 +739,62 @@ void VtChart::wertachseEinpassen() const
             return ((r.wert > 0 ? t.bis - r.wert : r.wert - t.von) * s >= r.jenseits - 0.01) || std::abs(r.wert) * s >= r.innen - 0.01;
         });
     };
-    Teilung t = schlicht;
-    while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
-        // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
-        // own step to ten thousand times it.)
-        std::optional<Teilung> beste;
-        const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
-        const int zehner = int(std::floor(std::log10(grob)));
-        for (int k = zehner - 1; k <= zehner + 4; ++k)
-            for (const double f : {1.0, 2.0, 2.5, 5.0}) {
-                const double schritt = f * std::pow(10.0, k);
-                const double unten = std::floor(lo / schritt + 1e-9) * schritt;
-                for (int n = 1; n <= 5; ++n)
-                    for (int m = 0; m <= n; ++m) {
-                        const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
-                        if (v.bis < hi - schritt * 1e-9) continue;
-                        const double weite = v.bis - v.von;
-                        if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
-                        if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
-                        if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
-                    }
+    const QList<Raum> alleRaeume = raeume;
+    const auto einpassen = [&](bool groessteZuletzt) {
+        raeume = alleRaeume;
+        Teilung t = schlicht;
+        while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
+            // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
+            // own step to ten thousand times it.)
+            std::optional<Teilung> beste;
+            const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
+            const int zehner = int(std::floor(std::log10(grob)));
+            for (int k = zehner - 1; k <= zehner + 4; ++k)
+                for (const double f : {1.0, 2.0, 2.5, 5.0}) {
+                    const double schritt = f * std::pow(10.0, k);
+                    const double unten = std::floor(lo / schritt + 1e-9) * schritt;
+                    for (int n = 1; n <= 5; ++n)
+                        for (int m = 0; m <= n; ++m) {
+                            const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
+                            if (v.bis < hi - schritt * 1e-9) continue;
+                            const double weite = v.bis - v.von;
+                            if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
+                            if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
+                            if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
+                        }
+                }
+            if (beste) {
+                t = *beste;
+                break;
             }
-        if (beste) {
-            t = *beste;
-            break;
+            // (None holds them all: the longest of the side of zero with fewer labels asks for its room
+            // across, or, laid across already, for none.)
+            // (With `groessteZuletzt`, the greatest figure's last.)
+            if (groessteZuletzt)
+                std::iter_swap(std::max_element(raeume.begin(), raeume.end(), [](const Raum& a, const Raum& b) { return std::abs(a.wert) < std::abs(b.wert); }), raeume.end() - 1);
+            const auto andere = groessteZuletzt && raeume.size() > 1 ? raeume.end() - 1 : raeume.end();
+            const qsizetype plus = std::count_if(raeume.begin(), andere, [](const Raum& r) { return r.wert > 0; });
+            const qsizetype anzahl = andere - raeume.begin();
+            const bool seite = plus == 0 || plus == anzahl ? raeume.first().wert > 0 : plus < anzahl - plus;
+            const auto laengste = std::max_element(raeume.begin(), andere, [&](const Raum& a, const Raum& b) {
+                return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
+            });
+            if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt, true};
+            else raeume.erase(laengste);
         }
-        // (None holds them all: the longest of the side of zero with fewer labels asks for its room
-        // across, or, laid across already, for none.)
-        const qsizetype plus = std::count_if(raeume.cbegin(), raeume.cend(), [](const Raum& r) { return r.wert > 0; });
-        const bool seite = plus == 0 || plus == raeume.size() ? raeume.first().wert > 0 : plus < raeume.size() - plus;
-        const auto laengste = std::max_element(raeume.begin(), raeume.end(), [&](const Raum& a, const Raum& b) {
-            return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
-        });
-        if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt};
-        else raeume.erase(laengste);
+        return t;
+    };
+    Teilung t = einpassen(false);
+    // The greatest figure is the one a reader looks for: left without its room, it keeps it where
+    // the others then keep as many rooms as before, as they stand (one of them giving way to it at
+    // most).
+    double groesste = 0;
+    for (const Raum& r : alleRaeume) groesste = std::max(groesste, std::abs(r.wert));
+    const auto wieSie = [&] { return std::count_if(raeume.cbegin(), raeume.cend(), [](const Raum& r) { return !r.umgelegt; }); };
+    if (const qsizetype vorher = wieSie();
+        groesste > 0 && std::none_of(raeume.cbegin(), raeume.cend(), [&](const Raum& r) { return std::abs(r.wert) == groesste; })) {
+        const Teilung zuletzt = einpassen(true);
+        if (wieSie() >= vorher) t = zuletzt;
     }
     if (w->min() != t.von || w->max() != t.bis) w->setRange(t.von, t.bis);
     if (w->tickCount() != t.schritte + 1) w->setTickCount(t.schritte + 1);
@@ -3128,9 +3169,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     }
     // An upright label with no place (a long figure in a plot lower than it): across, where it
     // fits at its own bar or point, rather than none.
-    const auto querLegen = [&] {
+    const auto querLegen = [&](qsizetype nur = -1) {
         for (qsizetype i = 0; aufrecht && i < echte; ++i) {
-            if (!plaetze[i].r.isEmpty()) continue;
+            if (!plaetze[i].r.isEmpty() || (nur >= 0 && i != nur)) continue;
             // (In its place among the others, which tell their own bar from another by it.)
             Lage& l = lagen[i];
             const Lage aufrechte = l;
@@ -3144,6 +3185,17 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             else l = aufrechte;
         }
     };
+    // (Where each stood before any was laid across. Only these are kept: `alleBalken` points into
+    // `lagen`, which a copy would move.)
+    const auto orteJetzt = [&] {
+        QList<std::pair<QRectF, double>> r;
+        for (const Lage& l : std::as_const(lagen)) r << std::pair{l.r, l.quer};
+        return r;
+    };
+    const auto zurueckNach = [&](const QList<std::pair<QRectF, double>>& r) {
+        for (qsizetype i = 0; i < lagen.size(); ++i) std::tie(lagen[i].r, lagen[i].quer) = r[i];
+    };
+    const QList<std::pair<QRectF, double>> wieGelegt = orteJetzt();
     if (!wieZuvor) querLegen();
     // Those that found no place clear of the lines: the nearest place a line crosses, upright, then
     // across.
@@ -3152,6 +3204,50 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         for (qsizetype i = 0; !wieZuvor && i < echte; ++i)
             if (plaetze[i].r.isEmpty() && !setzen(i, platz(lagen[i], false))) setzen(i, platz(lagen[i], true));
         if (!wieZuvor) querLegen();
+    }
+    // The greatest figure is the one a reader looks for first: where the others took every place it
+    // could stand, it takes its place before them, and they theirs round it as far as they still
+    // find one, where that shows as many figures as before.
+    if (const qsizetype g = std::max_element(lagen.cbegin(), lagen.cbegin() + echte, [](const Lage& a, const Lage& b) { return a.betrag < b.betrag; }) - lagen.cbegin();
+        !wieZuvor && g < echte && plaetze[g].r.isEmpty()) {
+        const QList<Platz> vorher = plaetze;
+        const QList<bool> vorherQuer = quergelegt;
+        const QList<std::pair<QRectF, double>> vorherLagen = orteJetzt();
+        const bool vorherStrichfrei = strichfrei;
+        plaetze = QList<Platz>(lagen.size());
+        quergelegt = QList<bool>(lagen.size(), false);
+        zurueckNach(wieGelegt);
+        belegen();
+        const auto allein = [&](bool gruendlich) {
+            if (!setzen(g, platz(lagen[g], false)) && gruendlich) setzen(g, platz(lagen[g], true));
+            if (plaetze[g].r.isEmpty() && gruendlich) querLegen(g);
+            return !plaetze[g].r.isEmpty();
+        };
+        strichfrei = !striche.isEmpty();
+        if (!allein(true) && strichfrei) {
+            strichfrei = false;
+            allein(true);
+        }
+        const auto gezeigt = [&](const QList<Platz>& p) { return std::count_if(p.cbegin(), p.cbegin() + echte, [](const Platz& x) { return !x.r.isEmpty(); }); };
+        if (!plaetze[g].r.isEmpty()) {
+            strichfrei = !striche.isEmpty();
+            for (int runde = 0; runde < (strichfrei ? 2 : 1); ++runde) {
+                if (runde == 1) strichfrei = false;
+                for (qsizetype i = 0; i < echte; ++i)
+                    if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], false));
+                for (qsizetype i = 0; i < echte; ++i)
+                    if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], true));
+                querLegen();
+            }
+        }
+        // (Not at the cost of more figures than its own: a chart that shows no fewer.)
+        if (plaetze[g].r.isEmpty() || gezeigt(plaetze) < gezeigt(vorher)) {
+            plaetze = vorher;
+            quergelegt = vorherQuer;
+            zurueckNach(vorherLagen);
+            strichfrei = vorherStrichfrei;
+            belegen();
+        }
     }
     m_markenplaetze.clear();
     for (qsizetype i = 0; i < echte; ++i) m_markenplaetze.insert(lagen[i].text, {plaetze[i].r, plaetze[i].gefuehrt, quergelegt[i]});
