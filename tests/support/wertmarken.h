@@ -44,8 +44,10 @@ constexpr double kLuft = 2;
 // A polar chart's labels take the room around its circle too, as far as the columns' names around
 // it go, a name perhaps in two lines, and all round it within its backdrop, a label's room from its
 // edge, below the legend's entries or the title (the checks keep them off the names). `plot`: the plot
-// area on the chart's picture; `texte`: what the chart paints.
-inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild::Text>& texte)
+// area on the chart's picture; `texte`: what the chart paints; `rand`: the room from the backdrop's
+// edge (none: out to the edge, where a label under a name at the circle's foot may stand, see
+// `unterEinemNamen`).
+inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild::Text>& texte, double rand = 4)
 {
     QChart* d = c->diagramm();
     const QPointF null = d->sceneBoundingRect().topLeft();
@@ -57,7 +59,7 @@ inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild:
     // (Within its backdrop, a label's room from its edge.)
     qreal l = 0, o = 0, r = 0, u = 0;
     if (d->layout()) d->layout()->getContentsMargins(&l, &o, &r, &u);
-    const QRectF hintergrund = QRectF(QPointF(), bild).adjusted(l + 4, o + 4, -r - 4, -u - 4);
+    const QRectF hintergrund = QRectF(QPointF(), bild).adjusted(l + rand, o + rand, -r - rand, -u - rand);
     double oben = plot.top();
     if (const QLegend* band = d->legend(); band->isVisible()) {
         const QRectF b = band->sceneBoundingRect().translated(-null);
@@ -77,6 +79,7 @@ inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild:
 }
 
 inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo);
+inline bool unterEinemNamen(chart::VtChart* c, const QRectF& q);
 
 // What is wrong with the labels of `c`, one line each; `wo` names the chart. With `alle` false a
 // value may go without its label (a chart too crowded for all of them), never with one in part;
@@ -89,7 +92,9 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), flaeche);
     const QRectF bild(QPointF(), flaeche.size());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
-    if (qobject_cast<QPolarChart*>(d)) plot = polarFlaeche(c, plot, texte);
+    const bool polar = qobject_cast<QPolarChart*>(d);
+    const QRectF bisZumRand = polar ? polarFlaeche(c, plot, texte, 0).adjusted(-0.5, -0.5, 0.5, 0.5) : QRectF();
+    if (polar) plot = polarFlaeche(c, plot, texte);
     // The chart's own legend where it shows entries (the series' legend is the control's, its names
     // are texts as any other).
     const auto markers = d->legend()->markers();
@@ -115,7 +120,8 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
                 qsizetype i = 0;
                 while (i < texte.size()
                        && (vergeben[i] || texte[i].text != erwartet || eigen(texte[i].rechteck)
-                           || (nurImPlot && !plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(texte[i].rechteck))))
+                           || (nurImPlot && !plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(texte[i].rechteck)
+                               && !(bisZumRand.contains(texte[i].rechteck) && unterEinemNamen(c, texte[i].rechteck)))))
                     ++i;
                 return i;
             };
@@ -330,6 +336,19 @@ inline QList<Speiche> speichen(chart::VtChart* c)
     }
     return r;
 }
+// Whether `q` stands under a name below a polar chart's circle (over one above it), within the name's
+// breadth and a line of it: there it may reach out to the backdrop's own edge, a band that holds
+// nothing but the name it is read from.
+inline bool unterEinemNamen(const QList<Speiche>& sp, const QRectF& q)
+{
+    return std::any_of(sp.begin(), sp.end(), [&](const Speiche& s) {
+        if (!s.name) return false;
+        const QRectF& n = *s.name;
+        const double luecke = n.center().y() > s.linie.p1().y() ? q.top() - n.bottom() : n.top() - q.bottom();
+        return q.center().x() >= n.left() && q.center().x() <= n.right() && luecke >= -0.5 && luecke <= q.height() + 2;
+    });
+}
+inline bool unterEinemNamen(chart::VtChart* c, const QRectF& q) { return unterEinemNamen(speichen(c), q); }
 // How near a rectangle lies to a spoke: to its line, its name or one of its points. (A name is read
 // along its line: above or below it a label stands three times as far from it as the same room beside
 // it.)
@@ -429,7 +448,7 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // own breadth, or under a name below the circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
 // name, its points) than any other, neither beside, under nor over another spoke's name, and with more
 // series nearer its own point than the other series' on its spoke. Each inside the plot (a polar
-// chart's all round its circle, see `polarFlaeche`) and clear of every other text by the room labels
+// chart's all round its circle, see `polarFlaeche`, under a name out to the edge) and clear of every other text by the room labels
 // keep (upright labels one to a column that holds them with a little to spare: that room across; a
 // polar chart's rings' amounts aside, a scale that gives way to the values) and of every line that
 // leads a label back to its point, with a pixel and a half to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
@@ -453,6 +472,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     const QPointF null = d->sceneBoundingRect().topLeft();
     const QList<textbild::Text> gemalt = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+    const QRectF bisZumRand = polar ? polarFlaeche(c, plot, gemalt, 0).adjusted(-0.01, -0.01, 0.01, 0.01) : QRectF();
     if (polar) plot = polarFlaeche(c, plot, gemalt);
     plot.adjust(-0.01, -0.01, 0.01, 0.01);
     QList<QGraphicsSimpleTextItem*> marken;
@@ -644,7 +664,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 }
             const auto frei = [&](const QRectF& q) {
                 ++plaetze;
-                if (!plot.contains(q)) return ++draussen, false;
+                if (!plot.contains(q) && !(bisZumRand.contains(q) && unterEinemNamen(sp, q))) return ++draussen, false;
                 if (durchgestrichen && gekreuzt(q, reserve)) return ++gestrichen, false;
                 bool weg = false;
                 for (qsizetype k = 0; k < nahe.size(); ++k)

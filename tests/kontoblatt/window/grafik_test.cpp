@@ -3168,7 +3168,9 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
 // 4.425,00 (their row is free beyond its longest bar); as polar charts the expense's
 // Gebäudeversicherung its 2.846,20 and the months' June and August their 5.404,62 and 3.848,12 (the
 // band under their names is free); no chart leaves out a label that has room, and each label reads
-// as its own.
+// as its own. The main window as the screen leaves it under its title bar, and with the whole
+// 1024 × 703 as its own (charts nine pixels higher, the band under a name at the foot a label's
+// height and the room from a name just so).
 TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
 {
     ZahlenformateSetzen();
@@ -3178,39 +3180,46 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
     } zurueck{programm().ProgrammSchrift};
     programm().ProgrammSchrift.Groesse = 10;
     INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
-    auto* ea = new GrafikEA;
-    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
     QStringList fehler;
-    for (const bool vorjahr : {false, true}) {
-        if (vorjahr) {
-            ea->SchalterVorjahr->setFocus();
-            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
-            QApplication::processEvents();
-            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
-        }
-        for (const auto& [typ, grafik, betraege] : {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}},
-                                                   std::tuple{17, 1, QStringList{"2.846,20"}}, std::tuple{17, 3, QStringList{"5.404,62", "3.848,12"}}}) {
-            ea->Combo1[1]->setFocus();
-            QTest::keyClick(ea->Combo1[1], Qt::Key_Home);
-            for (int i = 0; i < typ; ++i) QTest::keyClick(ea->Combo1[1], Qt::Key_Down);
-            QApplication::processEvents();
-            ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
-            for (chart::VtChart* c : ea->VtChart1) {
-                const QString wo = QStringLiteral("%1 %2%3").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
-                fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
+    const grafikgroessen::Bildschirm klein = grafikgroessen::bildschirme().first();
+    for (const grafikgroessen::Bildschirm& b : {klein, grafikgroessen::Bildschirm{QSize(1024, 722), QSize(1024, 703), klein.konten + QSize(0, 9), klein.monate + QSize(0, 9), {}}}) {
+        auto* ea = new GrafikEA;
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << b.hauptfenster.height();
+        // (The window opens with the previous year as it was left.)
+        for (const bool vorjahr : {false, true}) {
+            if (ea->SchalterVorjahr->isChecked() != vorjahr) {
+                ea->SchalterVorjahr->setFocus();
+                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+                QApplication::processEvents();
+                ASSERT_EQ(ea->SchalterVorjahr->isChecked(), vorjahr);
             }
-            QStringList gezeigt;
-            for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())
-                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
-            for (const QString& b : betraege)
-                if (!gezeigt.contains(b))
-                    fehler << QStringLiteral("%1 %2%3: \"%4\" ohne Marke").arg(chart::Diagrammtypen()[typ], ea->VtChart1[grafik]->modell().Titel, vorjahr ? " mit Vorjahr" : "", b);
-            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                ea->grab().save(QDir(ordner).filePath(QStringLiteral("freierplatz_%1%2.png").arg(typ).arg(vorjahr ? "_vorjahr" : "")));
+            for (const auto& [typ, grafik, betraege] : {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}},
+                                                       std::tuple{17, 1, QStringList{"2.846,20"}}, std::tuple{17, 3, QStringList{"5.404,62", "3.848,12"}}}) {
+                ea->Combo1[1]->setFocus();
+                QTest::keyClick(ea->Combo1[1], Qt::Key_Home);
+                for (int i = 0; i < typ; ++i) QTest::keyClick(ea->Combo1[1], Qt::Key_Down);
+                QApplication::processEvents();
+                ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+                for (chart::VtChart* c : ea->VtChart1) {
+                    const QString wo = QStringLiteral("%1 %2%3 (%4)").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "").arg(b.hauptfenster.height());
+                    fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
+                }
+                QStringList gezeigt;
+                for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())
+                    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+                for (const QString& betrag : betraege)
+                    if (!gezeigt.contains(betrag))
+                        fehler << QStringLiteral("%1 %2%3 (%4): \"%5\" ohne Marke")
+                                      .arg(chart::Diagrammtypen()[typ], ea->VtChart1[grafik]->modell().Titel, vorjahr ? " mit Vorjahr" : "")
+                                      .arg(b.hauptfenster.height())
+                                      .arg(betrag);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("freierplatz_%1_%2%3.png").arg(b.hauptfenster.height()).arg(typ).arg(vorjahr ? "_vorjahr" : "")));
+            }
         }
+        ea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ea->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

@@ -2107,16 +2107,25 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     for (QGraphicsItem* i : c->childItems()) texte(i);
     // (Round a circle the chart has room to either side, and above and below it: within its backdrop,
     // a label's room from its edge, below the legend's entries (or the title).)
+    // (`bisZumRand`: the same room out to the backdrop's own edge, which a label under a name at the
+    // circle's foot, or over one at its head, may take: that band holds nothing but the name it is
+    // read from.)
+    QRectF bisZumRand;
     if (polar) {
         qreal l = 0, o = 0, r = 0, u = 0;
         if (c->layout()) c->layout()->getContentsMargins(&l, &o, &r, &u);
         const QRectF hintergrund = QRectF(QPointF(), c->size()).adjusted(l + kLuft, o + kLuft, -r - kLuft, -u - kLuft);
         const QLegend* band = c->legend();
         const double oben = band->isVisible() ? band->geometry().top() + m_legendenRaum : flaeche.top();
+        bisZumRand = innen;
+        bisZumRand.setTop(std::min(innen.top(), std::max(oben, hintergrund.top() - kLuft)));
+        bisZumRand.setBottom(std::max(innen.bottom(), hintergrund.bottom() + kLuft));
         innen.setLeft(std::min(innen.left(), hintergrund.left()));
         innen.setRight(std::max(innen.right(), hintergrund.right()));
         innen.setTop(std::min(innen.top(), std::max(oben, hintergrund.top())));
         innen.setBottom(std::max(innen.bottom(), hintergrund.bottom()));
+        bisZumRand.setLeft(innen.left());
+        bisZumRand.setRight(innen.right());
     }
 
     QSizeF luft = luftUm(aufrecht, fm);
@@ -2493,8 +2502,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         enum Art { Nichts, Bleibend, Marke, Linie } art;
         qsizetype nr = -1;
     };
+    // (Under or over a name, out to the backdrop's edge: the texts near that band reach into the
+    // room as well, and are measured there as anywhere.)
+    const QRectF randRaum = bisZumRand.adjusted(-0.01, -0.01, 0.01, 0.01);
+    const auto amNamenBisZumRand = [&](const QRectF& q) {
+        return polar && randRaum.contains(q) && std::any_of(speichen.cbegin(), speichen.cend(), [&](const Speiche& s) { return unterDemNamen(q, s); });
+    };
     const auto hemmnis = [&](const QRectF& q, bool bleibendVor) -> Hemmnis {
-        if (!drinnen.contains(q)) return {Hemmnis::Bleibend};
+        if (!drinnen.contains(q) && !amNamenBisZumRand(q)) return {Hemmnis::Bleibend};
         einordnen();
         qsizetype marke = -1;
         // (Most of a square's rectangles lie clear of it across or up and down, which `intersects`
@@ -2820,6 +2835,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                             (q.center().y() >= name.top() && q.center().y() <= name.bottom())
                             || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
                             v.push_back({q, false});
+                    // (Under it (over it) just clear of it, the middle first: the steps above pass a
+                    // pixel by, and the band under a name at the chart's foot may hold a label with
+                    // none to spare.)
+                    const double y = unten ? name.bottom() + luft.height() : name.top() - luft.height() - g.height();
+                    for (double dx = 0; dx <= name.width() / 2 - 1; dx += 1) {
+                        v.push_back({QRectF(QPointF(name.center().x() - dx - g.width() / 2, y), g), false});
+                        if (dx > 0) v.push_back({QRectF(QPointF(name.center().x() + dx - g.width() / 2, y), g), false});
+                    }
                     // (Further along the line two pixels at a time: a place free there with a little
                     // room to spare is found so.)
                     for (double luecke = std::floor(nah) + 1; luecke <= g.width(); luecke += 2)
