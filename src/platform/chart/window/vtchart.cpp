@@ -2799,8 +2799,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             }
             return p;
         }
-        // Every place in its column for a point's label, the nearest to it first.
-        if (gruendlich && !l.fuss && !l.null) {
+        // Every place in its column for a point's label, the nearest to it first (a zero's too: see
+        // where the zeros are placed).
+        if (gruendlich && !l.fuss) {
             double links = -std::numeric_limits<double>::infinity(), rechts = -links;
             for (const Lage& o : lagen) {
                 if (o.fuss && o.null) continue;
@@ -2824,8 +2825,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             for (const double x : {innen.left(), innen.right() - g.width()})
                 if (amRand(x, x + g.width(), l) && !xs.contains(x)) xs << x;
             // (Up and down on its own side of zero.)
-            const double yVon = l.negativ && !gewendet(l) ? std::max(innen.top(), nullinie) : innen.top();
-            const double yBis = l.negativ || gewendet(l) ? innen.bottom() - g.height() : std::min(innen.bottom(), nullinie) - g.height();
+            // (A zero lies on the zero line: either side is its own.)
+            const double yVon = l.negativ && !gewendet(l) && !l.null ? std::max(innen.top(), nullinie) : innen.top();
+            const double yBis = l.negativ || gewendet(l) || l.null ? innen.bottom() - g.height() : std::min(innen.bottom(), nullinie) - g.height();
             const QList<double> ys = stellen(yVon, yBis + 0.01, {yBis, l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
             // A column holds a few hundred thousand such places, and a label that finds none tries
             // them all: the places that cannot read as its point's are passed over by the line and
@@ -3146,7 +3148,17 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     mitRingen = true;
     // (Where another value found no place, the zeros give way all the same, and need none.)
     const bool nullenOhne = std::any_of(plaetze.cbegin(), plaetze.cbegin() + echte, [](const Platz& p) { return p.r.isEmpty(); });
-    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
+    // A point's zero the nearest place by its point that no line runs through, as the figures had
+    // theirs; only where there is none, the first free one up its way (which may lie far from it).
+    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) {
+        Platz p;
+        if (linien && !polar && !lagen[i].fuss) {
+            strichfrei = !striche.isEmpty();
+            p = platz(lagen[i], true);
+            strichfrei = false;
+        }
+        setzen(i, p.r.isEmpty() ? platz(lagen[i], false) : p);
+    }
     // The zeros of a category's bars all or none: two "0,00" over three bars of nothing tell no one
     // which of them they are.
     {
