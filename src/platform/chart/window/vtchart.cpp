@@ -574,7 +574,7 @@ void VtChart::auslegen() const
             if (!t->isVisible()) continue;
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
             const QRectF um = r.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
-            if (std::any_of(werte.begin(), werte.end(), [&](const QRectF& w) { return w.intersects(um); })
+            if (std::any_of(werte.begin(), werte.end(), [&](const QRectF& w) { return w.intersects(um) || abstandZwischen(r, w) <= QFontMetricsF(t->font()).height() + kLuft; })
                 || std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, r.adjusted(-2, -2, 2, 2)); }))
                 t->setVisible(false);
             else ++bleiben;
@@ -1493,7 +1493,8 @@ void VtChart::speichenSetzen() const
 // The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
 // with `marken`), and as far from the points as may be. An amount under or over a name within a line,
-// or in its line, reads as that spoke's figure: it stands nowhere so; nor nearer the name of a spoke
+// or in its line, reads as that spoke's figure, and one a line from a value's label (beyond the room
+// any text keeps from it) as a second label of that value: it stands nowhere so; nor nearer the name of a spoke
 // whose figure has no label than any other (or about as near), which it would read as. The number of
 // amounts shown.
 int VtChart::ringeSetzen(bool marken) const
@@ -1514,7 +1515,11 @@ int VtChart::ringeSetzen(bool marken) const
     }
     const QFontMetricsF fm(m_radien.first()->font());
     const double zeile = fm.height();
+    QList<QRectF> werte;   // the values' labels shown (but zeros'), where an amount reads as one of them
+    for (const Wertmarke& w : m_marken)
+        if (marken && w.text->isVisible() && w.wert != 0) werte << c->mapRectFromScene(w.text->sceneBoundingRect());
     const auto liestSichAlsFehlende = [&](const QRectF& q) {
+        if (std::any_of(werte.cbegin(), werte.cend(), [&](const QRectF& r) { return abstandZwischen(q, r) <= zeile + kLuft; })) return true;
         double naechste = std::numeric_limits<double>::infinity();
         for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
         return std::any_of(speichennamen.cbegin(), speichennamen.cend(), [&](const auto& n) {
