@@ -377,3 +377,41 @@ TEST_F(Grafikreihen, DieRingzahlDerProzentePolarStehtAnKeinerWertmarke)
         gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_prozent_polar_%1").arg(groesse.width()));
     }
 }
+
+// Auswerten › Grafische Gesamtübersicht as 3D XYZ in a main window of 1024 × 703: the window grown by
+// 576 × 297 and shrunk back names every column as before it grew (the names laid out for the plot's
+// width of the larger size shortened "Wartu…" to "W…").
+TEST_F(Grafikreihen, NachDemWachsenUndSchrumpfenLesenSichDieNamenWieZuvor)
+{
+    MDIForm1 f;
+    const QSize klein(1024, 684), gross = klein + QSize(576, 297);
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, klein));
+    const QPointer<QMdiSubWindow> sw = gr::werkzeugfenster(f, QStringLiteral("AuswertenEA"));
+    ASSERT_TRUE(sw && sw->widget());
+    gr::einschalten(sw->widget(), "SchalterWertanzeige");
+    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 26);
+    const QList<chart::VtChart*> charts = sw->widget()->findChildren<chart::VtChart*>();
+    ASSERT_EQ(charts.size(), 4);
+    const auto namen = [&] {
+        QList<QStringList> r;
+        for (chart::VtChart* c : charts) {
+            QStringList n;
+            for (QGraphicsItem* i : c->diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty()) n << t->toPlainText().simplified();
+            n.sort();
+            r << n;
+        }
+        return r;
+    };
+    const int breite = charts.first()->width();
+    const QList<QStringList> vorher = namen();
+    f.resize(gross);
+    QTRY_VERIFY(charts.first()->width() > breite);
+    QApplication::processEvents();
+    f.resize(klein);
+    QTRY_COMPARE(charts.first()->width(), breite);
+    QApplication::processEvents();
+    for (int k = 0; k < charts.size(); ++k)
+        EXPECT_EQ(namen()[k], vorher[k]) << charts[k]->modell().Titel.toStdString() << ": " << namen()[k].join(u'|').toStdString();
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_xyz_nach_dem_wachsen"));
+}

@@ -540,6 +540,7 @@ void VtChart::auslegen() const
     legendeSetzen();
     fertig();
     speichenSetzen();
+    const double breite = c->plotArea().width();
     namenSetzen();
     zeilennamenSetzen();
     fertig();
@@ -574,7 +575,7 @@ void VtChart::auslegen() const
             if (!t->isVisible()) continue;
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
             const QRectF um = r.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
-            if (std::any_of(werte.begin(), werte.end(), [&](const QRectF& w) { return w.intersects(um) || abstandZwischen(r, w) <= QFontMetricsF(t->font()).height() + kLuft; })
+            if (std::any_of(werte.begin(), werte.end(), [&](const QRectF& w) { return w.intersects(um); })
                 || std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return kreuzt(l, r.adjusted(-2, -2, 2, 2)); }))
                 t->setVisible(false);
             else ++bleiben;
@@ -585,6 +586,14 @@ void VtChart::auslegen() const
     m_ausgelegt = QRectF(QPointF(), c->size());
     m_ausgelegtePlotflaeche = c->plotArea();
     m_imAuslegen = false;
+    // Called as the chart's size changes, before its layout has followed, the names were laid out
+    // for the plot's width before: once more for the width it took (a window grown and shrunk back
+    // names its columns as before it grew).
+    if (std::abs(c->plotArea().width() - breite) > 0.5 && !m_nochmals) {
+        m_nochmals = true;
+        auslegen();
+        m_nochmals = false;
+    }
 }
 
 // The amount axis: across the chart (horizontal bars) as many steps as its figures keep apart in

@@ -129,6 +129,7 @@ private:
     mutable QSizeF m_polarFuer;              // and the chart's size and legend it was found for
     mutable double m_polarLegendeFuer = -1;
     mutable bool m_imAuslegen = false;
+    mutable bool m_nochmals = false;   // laid out once more for the plot's width it took
     mutable QRectF m_ausgelegt, m_ausgelegtePlotflaeche;   // the chart and its plot as last laid out
 
     QChartView* m_ansicht = nullptr;
