@@ -559,7 +559,7 @@ void VtChart::auslegen() const
     } else {
         for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
         wertmarkenSetzen();
-        if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
+        if (ringeSetzen(true) < 2 && m_radien.size() >= 2 && ringeSetzen(true, false) < 2) ringeSetzen(false);
         // (Only the zeros' labels give way to the amounts: they alone need placing again.)
         if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert == 0; })) wertmarkenSetzen(true);
         QList<QRectF> werte;
@@ -1503,10 +1503,11 @@ void VtChart::speichenSetzen() const
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
 // with `marken`), and as far from the points as may be. An amount under or over a name within a line,
 // or in its line, reads as that spoke's figure, and one a line from a value's label (beyond the room
-// any text keeps from it) as a second label of that value: it stands nowhere so; nor nearer the name of a spoke
+// any text keeps from it) as a second label of that value: it stands nowhere so (the latter unless
+// that leaves less than two amounts: `fernVonMarken` false); nor nearer the name of a spoke
 // whose figure has no label than any other (or about as near), which it would read as. The number of
 // amounts shown.
-int VtChart::ringeSetzen(bool marken) const
+int VtChart::ringeSetzen(bool marken, bool fernVonMarken) const
 {
     QChart* c = diagramm();
     QAbstractSeries* erste = c->series().value(0);
@@ -1526,7 +1527,7 @@ int VtChart::ringeSetzen(bool marken) const
     const double zeile = fm.height();
     QList<QRectF> werte;   // the values' labels shown (but zeros'), where an amount reads as one of them
     for (const Wertmarke& w : m_marken)
-        if (marken && w.text->isVisible() && w.wert != 0) werte << c->mapRectFromScene(w.text->sceneBoundingRect());
+        if (marken && fernVonMarken && w.text->isVisible() && w.wert != 0) werte << c->mapRectFromScene(w.text->sceneBoundingRect());
     const auto liestSichAlsFehlende = [&](const QRectF& q) {
         if (std::any_of(werte.cbegin(), werte.cend(), [&](const QRectF& r) { return abstandZwischen(q, r) <= zeile + kLuft; })) return true;
         double naechste = std::numeric_limits<double>::infinity();

@@ -79,7 +79,7 @@ private:
     void wertachseEinpassen() const;
     void speichenAnlegen(QChart* c);
     void speichenSetzen() const;
-    int ringeSetzen(bool marken) const;
+    int ringeSetzen(bool marken, bool fernVonMarken = true) const;
     // The value labels of the model, made anew for each chart.
     void wertmarkenAnlegen(QChart* c);
     // (`nurNullen`: the other labels stand where the last time placed them.)
