@@ -29,6 +29,7 @@
 #include "mainwindow/mdiform1.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/db/database.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/currency.h"
 #include "stamm/window/stammmaske.h"
 #include "support/wertmarken.h"
@@ -329,4 +330,88 @@ TEST_F(Grafikreihen, DieJahreswerteEinesErloeskontosAlsTorteZeigenBeideReihen)
     fehler << wertmarken::fehler(c, QStringLiteral("8100 Haben"));
     gr::foto(sw->widget(), QStringLiteral("grafikreihen_8100_haben"));
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// BWA › Grafik of the change in per cent (its column chosen in the list), 2D Polar, at both sizes:
+// every account's change is 100 %, its label by its point on the outer ring; the ring's own figure
+// "100,00" stands nowhere within a line of such a label (beyond the room any two texts keep), where it
+// would read as a second figure of that account.
+TEST_F(Grafikreihen, DieRingzahlDerProzentePolarStehtAnKeinerWertmarke)
+{
+    for (const QSize groesse : {QSize(1024, 703), QSize(1600, 1000)}) {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        auto* tabelle = qobject_cast<listen::StammTabellen*>(liste->widget());
+        ASSERT_NE(tabelle, nullptr);
+        tabelle->TDBGrid2->setCol(6);
+        QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
+        ASSERT_NE(grafik, nullptr);
+        const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
+        ASSERT_TRUE(sw && sw->widget() && sw != liste);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 17);
+        ASSERT_EQ(c->gezeichnet().Reihen, QStringList{"Änderung in %"});
+        QList<QRectF> marken;
+        QList<QGraphicsTextItem*> ringe;
+        for (QGraphicsItem* i : c->diagramm()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && t->text() != QStringLiteral("0,00"))
+                marken << t->sceneBoundingRect();
+            else if (auto* r = dynamic_cast<QGraphicsTextItem*>(i); r && r->isVisible() && r->toPlainText() == QStringLiteral("100,00"))
+                ringe << r;
+        ASSERT_FALSE(marken.isEmpty());
+        QStringList fehler;
+        for (QGraphicsTextItem* r : ringe) {
+            const QRectF q = r->sceneBoundingRect();
+            const double zeile = QFontMetricsF(r->font()).height() + wertmarken::kLuft;
+            for (const QRectF& m : marken) {
+                const double d = std::hypot(std::max({0.0, m.left() - q.right(), q.left() - m.right()}), std::max({0.0, m.top() - q.bottom(), q.top() - m.bottom()}));
+                if (d <= zeile) fehler << QStringLiteral("%1×%2: die Ringzahl 100,00 %3 px von einer Marke").arg(groesse.width()).arg(groesse.height()).arg(d);
+            }
+        }
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+        gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_prozent_polar_%1").arg(groesse.width()));
+    }
+}
+
+// Auswerten › Grafische Gesamtübersicht as 3D XYZ in a main window of 1024 × 703: the window grown by
+// 576 × 297 and shrunk back names every column as before it grew (the names laid out for the plot's
+// width of the larger size shortened "Wartu…" to "W…").
+TEST_F(Grafikreihen, NachDemWachsenUndSchrumpfenLesenSichDieNamenWieZuvor)
+{
+    MDIForm1 f;
+    const QSize klein(1024, 684), gross = klein + QSize(576, 297);
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, klein));
+    const QPointer<QMdiSubWindow> sw = gr::werkzeugfenster(f, QStringLiteral("AuswertenEA"));
+    ASSERT_TRUE(sw && sw->widget());
+    gr::einschalten(sw->widget(), "SchalterWertanzeige");
+    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 26);
+    const QList<chart::VtChart*> charts = sw->widget()->findChildren<chart::VtChart*>();
+    ASSERT_EQ(charts.size(), 4);
+    const auto namen = [&] {
+        QList<QStringList> r;
+        for (chart::VtChart* c : charts) {
+            QStringList n;
+            for (QGraphicsItem* i : c->diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty()) n << t->toPlainText().simplified();
+            n.sort();
+            r << n;
+        }
+        return r;
+    };
+    const int breite = charts.first()->width();
+    const QList<QStringList> vorher = namen();
+    f.resize(gross);
+    QTRY_VERIFY(charts.first()->width() > breite);
+    QApplication::processEvents();
+    f.resize(klein);
+    QTRY_COMPARE(charts.first()->width(), breite);
+    QApplication::processEvents();
+    for (int k = 0; k < charts.size(); ++k)
+        EXPECT_EQ(namen()[k], vorher[k]) << charts[k]->modell().Titel.toStdString() << ": " << namen()[k].join(u'|').toStdString();
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_xyz_nach_dem_wachsen"));
 }

@@ -1829,13 +1829,15 @@ TEST_F(GrafikFenster, TheChartsFitTheirPlacesAfterTheWindowGrewAndShrank)
     auto* ea = new GrafikEA;
     const grafikgroessen::Bildschirm klein = grafikgroessen::bildschirme().first(), gross = grafikgroessen::bildschirme().last();
     ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, klein));
-    // (The labels shown, each with its place.)
+    // (The labels shown, each with its place, and the names as they read, shortened or whole.)
     const auto marken = [](chart::VtChart* c) {
         QStringList r;
         for (QGraphicsItem* i : c->diagramm()->scene()->items())
             if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
                 const QRect q = t->sceneBoundingRect().toRect();
                 r << QStringLiteral("%1 (%2, %3)").arg(t->text()).arg(q.x()).arg(q.y());
+            } else if (auto* n = dynamic_cast<QGraphicsTextItem*>(i); n && n->isVisible() && !n->toPlainText().trimmed().isEmpty()) {
+                r << n->toPlainText().simplified();
             }
         r.sort();
         return r;
@@ -3300,6 +3302,56 @@ TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
         ea->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The four charts with the previous year, which has no figures, as lines at both sizes: each
+// "0,00" stands by its own point, beside it on the zero line (no further from it than its own
+// height twice, where a figure's label or the line of the year takes the place next to it), and no
+// line runs through one. (June's of the months stood high above its point, below May's and
+// July's, where it read as neither.)
+TEST_F(GrafikFenster, AZeroOfALineStandsByItsOwnPoint)
+{
+    ZahlenformateSetzen();
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "3;1;1;1;0");
+    auto* ea = new GrafikEA;
+    QStringList fehler;
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b));
+        for (chart::VtChart* c : ea->VtChart1) {
+            const QString wo = QStringLiteral("%1 %2").arg(b.bildschirm.width()).arg(c->modell().Titel);
+            ASSERT_EQ(c->gezeichnet().zeilen(), 2) << wo.toStdString();
+            QChart* d = c->diagramm();
+            QList<QLineF> striche;
+            QList<QPointF> nullen;   // the previous year's points
+            for (int r = 0; r < d->series().size(); ++r)
+                if (auto* x = qobject_cast<QLineSeries*>(d->series()[r]))
+                    for (qsizetype i = 0; i < x->count(); ++i) {
+                        const QPointF p = d->mapToPosition(x->at(i), x);
+                        if (i > 0) striche << QLineF(d->mapToPosition(x->at(i - 1), x), p);
+                        if (r == 1) nullen << p;
+                    }
+            for (QGraphicsItem* i : d->scene()->items()) {
+                auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i);
+                if (!t || !t->isVisible() || t->text() != betrag(0)) continue;
+                const QRectF q = d->mapRectFromScene(t->sceneBoundingRect());
+                const QRectF innen = q.adjusted(1, 1, -1, -1);
+                for (const QLineF& s : striche)
+                    if (s.intersects(QLineF(innen.topLeft(), innen.bottomRight())) == QLineF::BoundedIntersection
+                        || s.intersects(QLineF(innen.topRight(), innen.bottomLeft())) == QLineF::BoundedIntersection) {
+                        fehler << QStringLiteral("%1: eine Linie durch \"%2\"").arg(wo, t->text());
+                        break;
+                    }
+                double naechste = std::numeric_limits<double>::infinity();
+                for (const QPointF& p : nullen) naechste = std::min(naechste, abstand(q, p));
+                if (naechste > 2 * q.height()) fehler << QStringLiteral("%1: \"0,00\" %2 px von seinem Punkt").arg(wo).arg(naechste);
+            }
+            fehler << zuordnung(*c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c->grab().save(QDir(ordner).filePath(QStringLiteral("ea_linie_vorjahr_%1_%2.png").arg(b.bildschirm.width()).arg(c->modell().Titel.section(u' ', 0, 0))));
+        }
+    }
+    ea->close();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

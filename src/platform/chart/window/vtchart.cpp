@@ -540,6 +540,7 @@ void VtChart::auslegen() const
     legendeSetzen();
     fertig();
     speichenSetzen();
+    const double breite = c->plotArea().width();
     namenSetzen();
     zeilennamenSetzen();
     fertig();
@@ -558,7 +559,7 @@ void VtChart::auslegen() const
     } else {
         for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
         wertmarkenSetzen();
-        if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
+        if (ringeSetzen(true) < 2 && m_radien.size() >= 2 && ringeSetzen(true, false) < 2) ringeSetzen(false);
         // (Only the zeros' labels give way to the amounts: they alone need placing again.)
         if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert == 0; })) wertmarkenSetzen(true);
         QList<QRectF> werte;
@@ -585,6 +586,14 @@ void VtChart::auslegen() const
     m_ausgelegt = QRectF(QPointF(), c->size());
     m_ausgelegtePlotflaeche = c->plotArea();
     m_imAuslegen = false;
+    // Called as the chart's size changes, before its layout has followed, the names were laid out
+    // for the plot's width before: once more for the width it took (a window grown and shrunk back
+    // names its columns as before it grew).
+    if (std::abs(c->plotArea().width() - breite) > 0.5 && !m_nochmals) {
+        m_nochmals = true;
+        auslegen();
+        m_nochmals = false;
+    }
 }
 
 // The amount axis: across the chart (horizontal bars) as many steps as its figures keep apart in
@@ -1534,10 +1543,12 @@ void VtChart::speichenSetzen() const
 // The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
 // with `marken`), and as far from the points as may be. An amount under or over a name within a line,
-// or in its line, reads as that spoke's figure: it stands nowhere so; nor nearer the name of a spoke
+// or in its line, reads as that spoke's figure, and one a line from a value's label (beyond the room
+// any text keeps from it) as a second label of that value: it stands nowhere so (the latter unless
+// that leaves less than two amounts: `fernVonMarken` false); nor nearer the name of a spoke
 // whose figure has no label than any other (or about as near), which it would read as. The number of
 // amounts shown.
-int VtChart::ringeSetzen(bool marken) const
+int VtChart::ringeSetzen(bool marken, bool fernVonMarken) const
 {
     QChart* c = diagramm();
     QAbstractSeries* erste = c->series().value(0);
@@ -1555,7 +1566,11 @@ int VtChart::ringeSetzen(bool marken) const
     }
     const QFontMetricsF fm(m_radien.first()->font());
     const double zeile = fm.height();
+    QList<QRectF> werte;   // the values' labels shown (but zeros'), where an amount reads as one of them
+    for (const Wertmarke& w : m_marken)
+        if (marken && fernVonMarken && w.text->isVisible() && w.wert != 0) werte << c->mapRectFromScene(w.text->sceneBoundingRect());
     const auto liestSichAlsFehlende = [&](const QRectF& q) {
+        if (std::any_of(werte.cbegin(), werte.cend(), [&](const QRectF& r) { return abstandZwischen(q, r) <= zeile + kLuft; })) return true;
         double naechste = std::numeric_limits<double>::infinity();
         for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
         return std::any_of(speichennamen.cbegin(), speichennamen.cend(), [&](const auto& n) {
@@ -2875,8 +2890,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             }
             return p;
         }
-        // Every place in its column for a point's label, the nearest to it first.
-        if (gruendlich && !l.fuss && !l.null) {
+        // Every place in its column for a point's label, the nearest to it first (a zero's too: see
+        // where the zeros are placed).
+        if (gruendlich && !l.fuss) {
             double links = -std::numeric_limits<double>::infinity(), rechts = -links;
             for (const Lage& o : lagen) {
                 if (o.fuss && o.null) continue;
@@ -2900,8 +2916,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             for (const double x : {innen.left(), innen.right() - g.width()})
                 if (amRand(x, x + g.width(), l) && !xs.contains(x)) xs << x;
             // (Up and down on its own side of zero.)
-            const double yVon = l.negativ && !gewendet(l) ? std::max(innen.top(), nullinie) : innen.top();
-            const double yBis = l.negativ || gewendet(l) ? innen.bottom() - g.height() : std::min(innen.bottom(), nullinie) - g.height();
+            // (A zero lies on the zero line: either side is its own.)
+            const double yVon = l.negativ && !gewendet(l) && !l.null ? std::max(innen.top(), nullinie) : innen.top();
+            const double yBis = l.negativ || gewendet(l) || l.null ? innen.bottom() - g.height() : std::min(innen.bottom(), nullinie) - g.height();
             const QList<double> ys = stellen(yVon, yBis + 0.01, {yBis, l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
             // A column holds a few hundred thousand such places, and a label that finds none tries
             // them all: the places that cannot read as its point's are passed over by the line and
@@ -3277,7 +3294,17 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     mitRingen = true;
     // (Where another value found no place, the zeros give way all the same, and need none.)
     const bool nullenOhne = std::any_of(plaetze.cbegin(), plaetze.cbegin() + echte, [](const Platz& p) { return p.r.isEmpty(); });
-    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
+    // A point's zero the nearest place by its point that no line runs through, as the figures had
+    // theirs; only where there is none, the first free one up its way (which may lie far from it).
+    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) {
+        Platz p;
+        if (linien && !polar && !lagen[i].fuss) {
+            strichfrei = !striche.isEmpty();
+            p = platz(lagen[i], true);
+            strichfrei = false;
+        }
+        setzen(i, p.r.isEmpty() ? platz(lagen[i], false) : p);
+    }
     // The zeros of a category's bars all or none: two "0,00" over three bars of nothing tell no one
     // which of them they are.
     {

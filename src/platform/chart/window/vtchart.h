@@ -79,7 +79,7 @@ private:
     void wertachseEinpassen() const;
     void speichenAnlegen(QChart* c);
     void speichenSetzen() const;
-    int ringeSetzen(bool marken) const;
+    int ringeSetzen(bool marken, bool fernVonMarken = true) const;
     // The value labels of the model, made anew for each chart.
     void wertmarkenAnlegen(QChart* c);
     // (`nurNullen`: the other labels stand where the last time placed them.)
@@ -129,6 +129,7 @@ private:
     mutable QSizeF m_polarFuer;              // and the chart's size and legend it was found for
     mutable double m_polarLegendeFuer = -1;
     mutable bool m_imAuslegen = false;
+    mutable bool m_nochmals = false;   // laid out once more for the plot's width it took
     mutable QRectF m_ausgelegt, m_ausgelegtePlotflaeche;   // the chart and its plot as last laid out
 
     QChartView* m_ansicht = nullptr;
