@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -28,7 +29,9 @@
 #include "mainwindow/mdiform1.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/db/database.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/currency.h"
+#include "stamm/window/stammmaske.h"
 #include "support/wertmarken.h"
 
 using namespace hauptfenster;
@@ -134,7 +137,7 @@ TEST_F(Grafikreihen, SpaltenEinesNamensBehaltenIhreZahlen)
         EXPECT_EQ(m.Kategorien.mid(0, 3), (QStringList{"Garage", "Garage", "WE 03 1. OG links"}));
         auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
         ASSERT_NE(stile, nullptr);
-        for (const int stil : {1, 3, 11, 17}) {
+        for (const int stil : {1, 3, 11, 14, 17}) {
             gr::waehlen(stile, stil);
             const QString wo = QStringLiteral("Gebäude ") + stile->currentText();
             fehler << gr::gezeichnetWieGegeben(c, wo) << wertmarken::fehler(c, wo, false);
@@ -241,4 +244,174 @@ TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
         EXPECT_EQ(c->gezeichnet().Werte, QList<QList<double>>{alle.Werte[1]});
         gr::foto(sw->widget(), QStringLiteral("grafikreihen_konto_haben"));
     }
+}
+
+// BWA › Grafik over the sample's year in a main window of 1024 × 703, labels and values on, "Alle",
+// as horizontal bars: a label whose place at its bar's end its neighbours take stands in its row's
+// free place beyond the row's longest bar; 4060 Allgemeinstrom's 856,80 and 8110's 660,00 keep theirs,
+// and no value goes without its label where its row has room.
+TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+    ASSERT_TRUE(liste && liste->widget());
+    QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
+    ASSERT_NE(grafik, nullptr);
+    const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
+    ASSERT_TRUE(sw && sw->widget() && sw != liste);
+    auto* c = sw->widget()->findChild<chart::VtChart*>();
+    ASSERT_NE(c, nullptr);
+    gr::einschalten(sw->widget(), "SchalterLabel");
+    gr::einschalten(sw->widget(), "SchalterWertanzeige");
+    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
+    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 11);
+    QStringList gezeigt;
+    for (QGraphicsItem* i : c->diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+    EXPECT_TRUE(gezeigt.contains(QStringLiteral("856,80"))) << c->width() << "×" << c->height() << " " << gezeigt.join(u'|').toStdString();
+    EXPECT_TRUE(gezeigt.contains(QStringLiteral("660,00"))) << gezeigt.join(u'|').toStdString();
+    const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(c, "BWA") + wertmarken::fehler(c, "BWA", false);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_zeilen"));
+}
+
+// Konten › 8100 (an income account) › 2-Jahreswerte › Grafik as a pie under "Alle": each row its own
+// pie, named above it, the debit's of nothing but zeros drawing nothing, the credit's every month
+// with a figure and its label; "Haben" alone one pie.
+TEST_F(Grafikreihen, DieJahreswerteEinesErloeskontosAlsTorteZeigenBeideReihen)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> maske = gr::werkzeugfenster(f, QStringLiteral("StammdatenKonten"));
+    auto* s = maske ? qobject_cast<stamm::StammMaske*>(maske->widget()) : nullptr;
+    ASSERT_NE(s, nullptr);
+    int zeile = -1;
+    for (int z = 0; z < s->zeilenAnzahl(); ++z)
+        if (s->zeilenSchluessel(z) == u"8100") zeile = z;
+    ASSERT_GE(zeile, 0);
+    s->zeileSetzen(zeile);
+    auto* reiter = s->findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+    ASSERT_NE(reiter, nullptr);
+    QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(1).center());
+    auto* knopf = s->findChild<QPushButton*>(QStringLiteral("Command1_3"));
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([knopf] { return knopf->isVisible() && knopf->isEnabled(); }));
+    const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { QTest::mouseClick(knopf, Qt::LeftButton); });
+    ASSERT_TRUE(sw && sw->widget() && sw != maske);
+    auto* c = sw->widget()->findChild<chart::VtChart*>();
+    ASSERT_NE(c, nullptr);
+    gr::einschalten(sw->widget(), "SchalterLabel");
+    gr::einschalten(sw->widget(), "SchalterWertanzeige");
+    auto* auswahl = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0"));
+    auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+    ASSERT_TRUE(auswahl && stile);
+    gr::waehlen(stile, 14);
+    gr::waehlen(auswahl, 0);
+    QStringList fehler;
+    const chart::Modell g = c->gezeichnet();
+    EXPECT_EQ(g.Reihen, (QStringList{"Soll", "Haben"}));
+    ASSERT_EQ(g.zeilen(), 2);
+    EXPECT_EQ(g.Werte[0], QList<double>(12, 0.0));
+    double haben = 0;
+    for (const double w : g.Werte[1]) haben += w;
+    EXPECT_DOUBLE_EQ(haben, 31835);
+    // Both pies named above their places in the plot.
+    QChart* d = c->diagramm();
+    const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
+    const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+    for (const QString& name : g.Reihen)
+        if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == name && plot.contains(t.rechteck); }))
+            fehler << QStringLiteral("keine Torte \"%1\"").arg(name);
+    fehler << gr::gezeichnetWieGegeben(c, QStringLiteral("8100 Alle")) << wertmarken::fehler(c, QStringLiteral("8100 Alle"));
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_8100_torten"));
+    gr::waehlen(auswahl, 2);
+    EXPECT_EQ(c->gezeichnet().Reihen, QStringList{"Haben"});
+    fehler << wertmarken::fehler(c, QStringLiteral("8100 Haben"));
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_8100_haben"));
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// BWA › Grafik of the change in per cent (its column chosen in the list), 2D Polar, at both sizes:
+// every account's change is 100 %, its label by its point on the outer ring; the ring's own figure
+// "100,00" stands nowhere within a line of such a label (beyond the room any two texts keep), where it
+// would read as a second figure of that account.
+TEST_F(Grafikreihen, DieRingzahlDerProzentePolarStehtAnKeinerWertmarke)
+{
+    for (const QSize groesse : {QSize(1024, 703), QSize(1600, 1000)}) {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        auto* tabelle = qobject_cast<listen::StammTabellen*>(liste->widget());
+        ASSERT_NE(tabelle, nullptr);
+        tabelle->TDBGrid2->setCol(6);
+        QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
+        ASSERT_NE(grafik, nullptr);
+        const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
+        ASSERT_TRUE(sw && sw->widget() && sw != liste);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 17);
+        ASSERT_EQ(c->gezeichnet().Reihen, QStringList{"Änderung in %"});
+        QList<QRectF> marken;
+        QList<QGraphicsTextItem*> ringe;
+        for (QGraphicsItem* i : c->diagramm()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && t->text() != QStringLiteral("0,00"))
+                marken << t->sceneBoundingRect();
+            else if (auto* r = dynamic_cast<QGraphicsTextItem*>(i); r && r->isVisible() && r->toPlainText() == QStringLiteral("100,00"))
+                ringe << r;
+        ASSERT_FALSE(marken.isEmpty());
+        QStringList fehler;
+        for (QGraphicsTextItem* r : ringe) {
+            const QRectF q = r->sceneBoundingRect();
+            const double zeile = QFontMetricsF(r->font()).height() + wertmarken::kLuft;
+            for (const QRectF& m : marken) {
+                const double d = std::hypot(std::max({0.0, m.left() - q.right(), q.left() - m.right()}), std::max({0.0, m.top() - q.bottom(), q.top() - m.bottom()}));
+                if (d <= zeile) fehler << QStringLiteral("%1×%2: die Ringzahl 100,00 %3 px von einer Marke").arg(groesse.width()).arg(groesse.height()).arg(d);
+            }
+        }
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+        gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_prozent_polar_%1").arg(groesse.width()));
+    }
+}
+
+// Auswerten › Grafische Gesamtübersicht as 3D XYZ in a main window of 1024 × 703: the window grown by
+// 576 × 297 and shrunk back names every column as before it grew (the names laid out for the plot's
+// width of the larger size shortened "Wartu…" to "W…").
+TEST_F(Grafikreihen, NachDemWachsenUndSchrumpfenLesenSichDieNamenWieZuvor)
+{
+    MDIForm1 f;
+    const QSize klein(1024, 684), gross = klein + QSize(576, 297);
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, klein));
+    const QPointer<QMdiSubWindow> sw = gr::werkzeugfenster(f, QStringLiteral("AuswertenEA"));
+    ASSERT_TRUE(sw && sw->widget());
+    gr::einschalten(sw->widget(), "SchalterWertanzeige");
+    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 26);
+    const QList<chart::VtChart*> charts = sw->widget()->findChildren<chart::VtChart*>();
+    ASSERT_EQ(charts.size(), 4);
+    const auto namen = [&] {
+        QList<QStringList> r;
+        for (chart::VtChart* c : charts) {
+            QStringList n;
+            for (QGraphicsItem* i : c->diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty()) n << t->toPlainText().simplified();
+            n.sort();
+            r << n;
+        }
+        return r;
+    };
+    const int breite = charts.first()->width();
+    const QList<QStringList> vorher = namen();
+    f.resize(gross);
+    QTRY_VERIFY(charts.first()->width() > breite);
+    QApplication::processEvents();
+    f.resize(klein);
+    QTRY_COMPARE(charts.first()->width(), breite);
+    QApplication::processEvents();
+    for (int k = 0; k < charts.size(); ++k)
+        EXPECT_EQ(namen()[k], vorher[k]) << charts[k]->modell().Titel.toStdString() << ": " << namen()[k].join(u'|').toStdString();
+    gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_xyz_nach_dem_wachsen"));
 }

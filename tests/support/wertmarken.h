@@ -44,8 +44,10 @@ constexpr double kLuft = 2;
 // A polar chart's labels take the room around its circle too, as far as the columns' names around
 // it go, a name perhaps in two lines, and all round it within its backdrop, a label's room from its
 // edge, below the legend's entries or the title (the checks keep them off the names). `plot`: the plot
-// area on the chart's picture; `texte`: what the chart paints.
-inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild::Text>& texte)
+// area on the chart's picture; `texte`: what the chart paints; `rand`: the room from the backdrop's
+// edge (none: out to the edge, where a label under a name at the circle's foot may stand, see
+// `unterEinemNamen`).
+inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild::Text>& texte, double rand = 4)
 {
     QChart* d = c->diagramm();
     const QPointF null = d->sceneBoundingRect().topLeft();
@@ -57,7 +59,7 @@ inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild:
     // (Within its backdrop, a label's room from its edge.)
     qreal l = 0, o = 0, r = 0, u = 0;
     if (d->layout()) d->layout()->getContentsMargins(&l, &o, &r, &u);
-    const QRectF hintergrund = QRectF(QPointF(), bild).adjusted(l + 4, o + 4, -r - 4, -u - 4);
+    const QRectF hintergrund = QRectF(QPointF(), bild).adjusted(l + rand, o + rand, -r - rand, -u - rand);
     double oben = plot.top();
     if (const QLegend* band = d->legend(); band->isVisible()) {
         const QRectF b = band->sceneBoundingRect().translated(-null);
@@ -77,6 +79,7 @@ inline QRectF polarFlaeche(chart::VtChart* c, QRectF plot, const QList<textbild:
 }
 
 inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo);
+inline bool unterEinemNamen(chart::VtChart* c, const QRectF& q);
 
 // What is wrong with the labels of `c`, one line each; `wo` names the chart. With `alle` false a
 // value may go without its label (a chart too crowded for all of them), never with one in part;
@@ -89,7 +92,9 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), flaeche);
     const QRectF bild(QPointF(), flaeche.size());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
-    if (qobject_cast<QPolarChart*>(d)) plot = polarFlaeche(c, plot, texte);
+    const bool polar = qobject_cast<QPolarChart*>(d);
+    const QRectF bisZumRand = polar ? polarFlaeche(c, plot, texte, 0).adjusted(-0.5, -0.5, 0.5, 0.5) : QRectF();
+    if (polar) plot = polarFlaeche(c, plot, texte);
     // The chart's own legend where it shows entries (the series' legend is the control's, its names
     // are texts as any other).
     const auto markers = d->legend()->markers();
@@ -105,14 +110,18 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     QList<qsizetype> marken;
     QList<bool> vergeben(texte.size(), false);
     const QLocale deutsch(QLocale::German, QLocale::Germany);
+    // (Each row of a pie chart is a pie of its own; a slice of nothing draws nothing, and has no label.)
+    const bool torte = qobject_cast<QPieSeries*>(d->series().value(0));
     for (const QList<double>& reihe : c->gezeichnet().Werte)
         for (const double w : reihe) {
+            if (torte && w == 0) continue;
             const QString erwartet = deutsch.toString(w, 'f', 2);
             const auto suchen = [&](bool nurImPlot) {
                 qsizetype i = 0;
                 while (i < texte.size()
                        && (vergeben[i] || texte[i].text != erwartet || eigen(texte[i].rechteck)
-                           || (nurImPlot && !plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(texte[i].rechteck))))
+                           || (nurImPlot && !plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(texte[i].rechteck)
+                               && !(bisZumRand.contains(texte[i].rechteck) && unterEinemNamen(c, texte[i].rechteck)))))
                     ++i;
                 return i;
             };
@@ -197,6 +206,24 @@ inline double zeilenhoehe(const QList<QList<QRectF>>& saetze)
                                                          : std::abs(zeilenmitte(saetze, 1) - zeilenmitte(saetze, 0));
 }
 
+// Whether a horizontal bar's label at `q`, of a value of row `j` on the side of zero `plus` says,
+// stands in its row's own place: in its row (a pixel aside), beyond the furthest end of the row's bars
+// on that side.
+// (`rand`: so much less room for it, where a place is asked for that is free with room to spare.)
+inline bool zeilenplatzVon(const QList<QList<QRectF>>& saetze, const QList<QList<double>>& werte, qsizetype j, bool plus, const QRectF& q, double rand = 0)
+{
+    const double hoehe = zeilenhoehe(saetze), mitte = zeilenmitte(saetze, j);
+    if (!std::isfinite(hoehe) || q.top() < mitte - hoehe / 2 - 1 + rand || q.bottom() > mitte + hoehe / 2 + 1 - rand) return false;
+    std::optional<double> laengstes;
+    for (qsizetype k = 0; k < saetze.size() && k < werte.size(); ++k) {
+        const QRectF b = saetze[k].value(j);
+        const double w = werte[k].value(j);
+        if (w == 0 || (w > 0) != plus) continue;
+        laengstes = plus ? std::max(laengstes.value_or(b.right()), b.right()) : std::min(laengstes.value_or(b.left()), b.left());
+    }
+    return laengstes && (plus ? q.left() >= *laengstes + 1 + rand : q.right() <= *laengstes - 1 - rand);
+}
+
 inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
 {
     QStringList r;
@@ -227,12 +254,18 @@ inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
         for (qsizetype k = 0; k < enden.size(); ++k)
             if (enden[k].sichtbar && enden[k].text == t->text() && (eigen < 0 || abstand(q, enden[k].p) < abstand(q, enden[eigen].p))) eigen = k;
         if (eigen < 0) continue;
-        for (const Ende& o : enden)
+        const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
+        // (In its row, where that holds a line, beyond the row's longest bar, it is read along the row:
+        // by the ends of its row alone.)
+        const bool zeilenplatz = zeilenplatzVon(saetze, m.Werte, spalte, m.Werte.value(eigen / std::max<qsizetype>(1, saetze.value(0).size())).value(spalte) >= 0, q);
+        for (qsizetype k = 0; k < enden.size(); ++k) {
+            const Ende& o = enden[k];
+            if (zeilenplatz && k % std::max<qsizetype>(1, saetze.value(0).size()) != spalte) continue;
             if (o.sichtbar && o.text != t->text() && QLineF(o.p, enden[eigen].p).length() > 1 && abstand(q, o.p) < abstand(q, enden[eigen].p) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe am Ende von %3 wie am Ende seines Balkens").arg(wo, t->text(), o.text);
+        }
         // Where a row holds a line, a label keeps to its own: on the line between two rows it reads as
         // the next row's as much as its own.
-        const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
         if (const double hoehe = zeilenhoehe(saetze); hoehe >= q.height()) {
             const double mitte = zeilenmitte(saetze, spalte);
             if (q.top() < mitte - hoehe / 2 - 1 || q.bottom() > mitte + hoehe / 2 + 1)
@@ -303,6 +336,19 @@ inline QList<Speiche> speichen(chart::VtChart* c)
     }
     return r;
 }
+// Whether `q` stands under a name below a polar chart's circle (over one above it), within the name's
+// breadth and a line of it: there it may reach out to the backdrop's own edge, a band that holds
+// nothing but the name it is read from.
+inline bool unterEinemNamen(const QList<Speiche>& sp, const QRectF& q)
+{
+    return std::any_of(sp.begin(), sp.end(), [&](const Speiche& s) {
+        if (!s.name) return false;
+        const QRectF& n = *s.name;
+        const double luecke = n.center().y() > s.linie.p1().y() ? q.top() - n.bottom() : n.top() - q.bottom();
+        return q.center().x() >= n.left() && q.center().x() <= n.right() && luecke >= -0.5 && luecke <= q.height() + 2;
+    });
+}
+inline bool unterEinemNamen(chart::VtChart* c, const QRectF& q) { return unterEinemNamen(speichen(c), q); }
 // How near a rectangle lies to a spoke: to its line, its name or one of its points. (A name is read
 // along its line: above or below it a label stands three times as far from it as the same room beside
 // it.)
@@ -317,7 +363,8 @@ inline double abstand(const QRectF& q, const Speiche& s)
 // What keeps a polar chart's label of series `reihe` at spoke `j`, at `q`, from reading as its own:
 // another spoke as near as its own, or another spoke's name in its line (at least half of the label)
 // nearer than its own breadth, or one it stands under or over (any part of it within the name's
-// width) no further than a line (unless that spoke's value of the series says the same), or, with
+// width) no further than a line (unless that spoke's value of the series says the same; under or over
+// its own name, within a line of it, no other spoke's line or point counts), or, with
 // more than one series, another series' point of its spoke as near as its own, whether a line leads
 // it back to its point or not (unless the two lie in one place or say the same, or it stands at its
 // name and the other is nothing). Empty: it reads as its own.
@@ -335,9 +382,17 @@ inline QString speichenfehler(const chart::Modell& m, const QList<Speiche>& sp, 
     const auto darunter = [&](const QRectF& n) {
         return q.right() > n.left() - reserve && q.left() < n.right() + reserve && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + reserve;
     };
+    // (Under its own name below the circle, over it above, within the name's breadth and a line of
+    // it, a label is read from the name, whatever other spoke's line passes as near.)
+    bool unterDemNamen = false;
+    if (const std::optional<QRectF>& n = sp[j].name) {
+        const bool unten = n->center().y() > sp[j].linie.p1().y();
+        const double luecke = unten ? q.top() - n->bottom() : n->top() - q.bottom();
+        unterDemNamen = q.center().x() >= n->left() + reserve && q.center().x() <= n->right() - reserve && luecke >= -0.5 + reserve && luecke <= q.height() + 2 - reserve;
+    }
     for (int k = 0; k < sp.size(); ++k) {
         if (k == j || text(reihe, k) == text(reihe, j)) continue;
-        if (abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
+        if (!unterDemNamen && abstand(q, sp[k]) <= eigen + 0.5 + reserve) return QStringLiteral("an der Speiche von \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && nebenan(*sp[k].name)) return QStringLiteral("neben dem Namen \"%1\"").arg(m.Kategorien.value(k));
         if (sp[k].name && darunter(*sp[k].name)) return QStringLiteral("unter oder über dem Namen \"%1\"").arg(m.Kategorien.value(k));
     }
@@ -382,7 +437,8 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // or inside the bar where that is as broad as it (a horizontal bar's beside it too, above or below it
 // in its row, across its end), never across its end nor past its foot, nearer its own bar than any
 // other bar's end (a horizontal bar's nearer its own bar's end wherever it stands, and beyond its end
-// within its row where that holds a line, no further from the end than its own breadth and a word),
+// within its row where that holds a line, no further from the end than its own breadth and a word;
+// or anywhere in its row beyond the row's longest bar, nearer its own end than the row's others'),
 // on no other bar. A
 // point's (a line's, an area's, a step's, an XY chart's): a place anywhere in its own column on its
 // own side of zero (at the plot's edge flush with it over or under its point), off its marker, nearer
@@ -392,7 +448,7 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
 // own breadth, or under a name below the circle (over one above it), no further than a line from it; nearer its own spoke (its line, its
 // name, its points) than any other, neither beside, under nor over another spoke's name, and with more
 // series nearer its own point than the other series' on its spoke. Each inside the plot (a polar
-// chart's all round its circle, see `polarFlaeche`) and clear of every other text by the room labels
+// chart's all round its circle, see `polarFlaeche`, under a name out to the edge) and clear of every other text by the room labels
 // keep (upright labels one to a column that holds them with a little to spare: that room across; a
 // polar chart's rings' amounts aside, a scale that gives way to the values) and of every line that
 // leads a label back to its point, with a pixel and a half to spare. A horizontal bar whose row shows no name (rows too low for all names) may go without its
@@ -416,6 +472,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
     const QPointF null = d->sceneBoundingRect().topLeft();
     const QList<textbild::Text> gemalt = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+    const QRectF bisZumRand = polar ? polarFlaeche(c, plot, gemalt, 0).adjusted(-0.01, -0.01, 0.01, 0.01) : QRectF();
     if (polar) plot = polarFlaeche(c, plot, gemalt);
     plot.adjust(-0.01, -0.01, 0.01, 0.01);
     QList<QGraphicsSimpleTextItem*> marken;
@@ -598,14 +655,16 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
             // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
             // value's label reads as; a horizontal bar of its row ending on the same figure reads the
             // same.)
-            QList<QPointF> andere;
+            QList<QPointF> andere, andereDerZeile;
             for (const Ende& o : enden)
                 if (QLineF(o.ende, e.ende).length() > 1 && !(o.fuss && (o.wert == 0 || (quer ? o.balken.width() : o.balken.height()) < 1))
-                    && !(quer && o.fuss && e.fuss && e.wert != 0 && o.spalte == e.spalte && deutsch.toString(o.wert, 'f', 2) == deutsch.toString(e.wert, 'f', 2)))
+                    && !(quer && o.fuss && e.fuss && e.wert != 0 && o.spalte == e.spalte && deutsch.toString(o.wert, 'f', 2) == deutsch.toString(e.wert, 'f', 2))) {
                     andere << o.ende;
+                    if (o.spalte == e.spalte) andereDerZeile << o.ende;
+                }
             const auto frei = [&](const QRectF& q) {
                 ++plaetze;
-                if (!plot.contains(q)) return ++draussen, false;
+                if (!plot.contains(q) && !(bisZumRand.contains(q) && unterEinemNamen(sp, q))) return ++draussen, false;
                 if (durchgestrichen && gekreuzt(q, reserve)) return ++gestrichen, false;
                 bool weg = false;
                 for (qsizetype k = 0; k < nahe.size(); ++k)
@@ -615,8 +674,14 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 if (std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstand(q, l) < 1 + reserve; })) return ++leitungWeg, false;
                 return true;
             };
+            // (In its row's own place beyond the row's longest bar, where the row holds a line, the
+            // ends of its row alone.)
+            const auto imZeilenplatz = [&](const QRectF& q) {
+                return quer && e.fuss && zeilenplatzVon(saetze, m.Werte, e.spalte, e.wert >= 0, q, reserve);
+            };
             const auto naeher = [&](const QRectF& q, double eigen) {
-                const bool ja = std::none_of(andere.begin(), andere.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
+                const QList<QPointF>& fremde = imZeilenplatz(q) ? andereDerZeile : andere;
+                const bool ja = std::none_of(fremde.begin(), fremde.end(), [&](const QPointF& o) { return abstand(q, o) <= eigen + 0.5 + reserve; });
                 fremd += !ja;
                 return ja;
             };
@@ -631,7 +696,7 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                 // horizontal bar's beyond its end no further than its own breadth and a word.)
                 const bool breit = (quer ? e.balken.height() : e.balken.width()) + 1 - reserve >= (quer ? g.height() : g.width());
                 QList<double> wege;
-                for (double w = 0; w + laenge <= weit && (!quer || w <= g.width() + wort + 4.5 - reserve); w += 1) wege << w;
+                for (double w = 0; w + laenge <= weit; w += 1) wege << w;
                 for (double w = -lang; breit && w <= -laenge; w += 1) wege << w;
                 // (A horizontal bar's beside its bar, above or below it in its row, across its end.)
                 for (double w = -laenge + 1; quer && w < 0 && w >= -lang; w += 1) wege << w;
@@ -652,6 +717,8 @@ inline QStringList ohneMarkeTrotzPlatz(chart::VtChart* c, const QString& wo, QSt
                         // bar's beyond its end in its row, however far along; across its end only beside
                         // its bar, on no part of it.)
                         if (quer && w < 0 && w > -laenge && q.bottom() > e.balken.top() && q.top() < e.balken.bottom()) continue;
+                        // (Beyond its end no further than its own breadth and a word, but in its row's own place.)
+                        if (quer && w > g.width() + wort + 4.5 - reserve && !imZeilenplatz(q)) continue;
                         // (Within its row, where that holds a line, beside its bar as well.)
                         if (quer && zeilenhoehe >= g.height()
                             && (q.top() < zeilenboden(e.spalte) - zeilenhoehe - 1 + reserve || q.bottom() > zeilenboden(e.spalte) + 1 - reserve))

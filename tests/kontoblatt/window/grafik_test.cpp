@@ -10,6 +10,7 @@
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/klartext.h"
 #include "platform/ui/twips.h"
 #include "reports/druckauswahl.h"
 #include "gridkit/dienste.h"
@@ -147,14 +148,18 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
     const QPointF null = d->sceneBoundingRect().topLeft();
     const chart::Modell& m = c.modell();
     QList<std::pair<QPointF, double>> p;
-    if (auto* torte = qobject_cast<QPieSeries*>(d->series().value(0))) {
+    // (Each row its own pie; a slice of nothing draws nothing, and stands nowhere.)
+    if (qobject_cast<QPieSeries*>(d->series().value(0))) {
         const QRectF plot = d->plotArea();
-        const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
-        const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
-        for (int j = 0; j < torte->count(); ++j) {
-            const QPieSlice* s = torte->slices()[j];
-            const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
-            p << std::pair{d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius) - null, m.Werte[0][j]};
+        for (int i = 0; i < d->series().size() && i < m.zeilen(); ++i) {
+            auto* torte = qobject_cast<QPieSeries*>(d->series()[i]);
+            const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
+            const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
+            for (int j = 0; j < torte->count(); ++j) {
+                const QPieSlice* s = torte->slices()[j];
+                const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
+                if (m.Werte[i][j] != 0) p << std::pair{d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius) - null, m.Werte[i][j]};
+            }
         }
         return p;
     }
@@ -186,7 +191,7 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 // figure reads as a loss), nearer to it (inside: to the bar; a horizontal bar's label wherever it
 // stands: to its bar's end) than to any other bar's end or point, in its own bar's column among its
 // category's bars; a horizontal bar's beyond its end no further from it than its own breadth and a
-// word. A pie's: the slice a line leads back to
+// word, or in its row beyond the row's longest bar, where the ends of its row alone count. A pie's: the slice a line leads back to
 // from it, or the nearest. A polar chart's: its own spoke (its line from the middle, its name, its
 // points) nearer than any other, under or over no other spoke's name, and with more series its own
 // point nearer than the other series' on its spoke (a line leading it back to its point or not); a line
@@ -305,6 +310,9 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         const QString soll = text;
         ++vergeben[eigen];
+        // (A horizontal bar's in its row's own place, beyond the row's longest bar where the row holds
+        // a line, is read along the row: by its row's ends alone, however far along.)
+        const bool zeilenplatz = quer && eigen < enden && wertmarken::zeilenplatzVon(saetze, c.modell().Werte, eigen % spalten, punkte[eigen].second >= 0, rt);
         if (eigen < enden && punkte[eigen].second != 0 && !von) {
             const Lage l = lage(eigen);
             const QRectF b = saetze.value(eigen / spalten).value(eigen % spalten);
@@ -315,7 +323,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             else if (l == Lage::Innen && rt.intersects(b.adjusted(1, 1, -1, -1)) && (quer ? rt.height() > b.height() + 1 : rt.width() > b.width() + 1))
                 r << QStringLiteral("%1: \"%2\" von seinem Balken durchgestrichen").arg(wo, text);
             // A horizontal bar's beside its end, no further from it than its own breadth and a word.
-            else if (quer && l == Lage::Jenseits && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
+            else if (quer && l == Lage::Jenseits && !zeilenplatz && (punkte[eigen].second >= 0 ? rt.left() - b.right() : b.left() - rt.right()) > rt.width() + wort + 5)
                 r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
@@ -335,6 +343,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && !unsichtbar(k) && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+                && !(zeilenplatz && (k >= enden || k % spalten != eigen % spalten))
                 && naehe(k) < eigeneNaehe(eigen) + 0.5)
                 r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
         for (const auto& [p, w] : punkte)
@@ -894,7 +903,8 @@ TEST(VtChart, PieValuesStandAtTheirSlices)
                     linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
             const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
             for (const textbild::Text& t : texte)
-                if (plot.intersects(t.rechteck) && !betrag.match(t.text).hasMatch()) fehler << QStringLiteral("%1: \"%2\" neben der Torte").arg(wo, t.text);
+                if (plot.intersects(t.rechteck) && !betrag.match(t.text).hasMatch() && !n.Reihen.contains(t.text))
+                    fehler << QStringLiteral("%1: \"%2\" neben der Torte").arg(wo, t.text);
             // (Twelve names take more than a small chart's height: the legend shows what it has room for.)
             for (const QString& k : m.Kategorien)
                 if (groesse.height() >= 500
@@ -928,43 +938,217 @@ TEST(VtChart, PieValuesStandAtTheirSlices)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// A pie of nothing but zeros (the debit of an income account's year, the first series drawn) draws
-// no slice and places no label: twelve "0,00" would stand piled over an empty place. Of the credit,
-// every slice drawn has its label.
+// A pie labels the slices it draws, and only those: a slice of nothing draws nothing, so its "0,00"
+// would stand at an empty place (stacked with the other zeros' beside the pie). A pie of nine flats
+// of which five pay nothing shows four labels; of an income account's year, the debit's pie of
+// nothing but zeros none, the credit's one for each month with a figure.
 TEST(VtChart, APieLabelsOnlyTheSlicesItDraws)
 {
-    chart::Modell m;
-    m.Titel = "8000 Hausgeldeinnahmen  Jahr:  2026";
-    m.Reihen = {"Soll", "Haben"};
-    for (int i = 1; i <= 12; ++i) m.Kategorien << QLocale(QLocale::German).monthName(i);
-    m.Werte = {QList<double>(12, 0.0), {2448, 2448, 0, 2448, 2448, 2448, 0, 2448, 2448, 2448, 2448, 4896}};
-    m.Wertanzeige = true;
-    m.Wertformat = "###,###,##0.00";
-    m.Schriftgroesse = 10;
+    chart::Modell flats;
+    flats.Titel = "Lindenstraße 12";
+    flats.Reihen = {"Garagenmiete"};
+    for (int j = 1; j <= 9; ++j) flats.Kategorien << QStringLiteral("WE 0%1").arg(j);
+    flats.Werte = {{0, 55, 0, 0, 60, 65, 0, 0, 70}};
+    chart::Modell konto;
+    konto.Titel = "8000 Hausgeldeinnahmen  Jahr:  2026";
+    konto.Reihen = {"Soll", "Haben"};
+    for (int i = 1; i <= 12; ++i) konto.Kategorien << QLocale(QLocale::German).monthName(i);
+    konto.Werte = {QList<double>(12, 0.0), {2448, 2448, 0, 2448, 2448, 2448, 0, 2448, 2448, 2448, 2448, 4896}};
     QStringList fehler;
-    for (const bool sollZuerst : {true, false})
+    for (chart::Modell m : {flats, konto})
         for (const int typ : {13, 14, 15}) {
-            chart::Modell n = m;
-            n.Typ = typ;
-            if (!sollZuerst) {
-                std::swap(n.Reihen[0], n.Reihen[1]);
-                std::swap(n.Werte[0], n.Werte[1]);
-            }
+            m.Typ = typ;
+            m.Wertanzeige = true;
+            m.Wertformat = "###,###,##0.00";
+            m.Schriftgroesse = 10;
             chart::VtChart c;
             c.resize(1020, 513);
             c.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-            c.setModell(n);
+            c.setModell(m);
             QApplication::processEvents();
-            const QString wo = QStringLiteral("%1 %2").arg(chart::Diagrammtypen()[typ], n.Reihen.first());
-            QStringList gezeigt;
+            const QString wo = QStringLiteral("%1 %2").arg(chart::Diagrammtypen()[typ], m.Titel);
+            QStringList gezeigt, erwartet;
             for (QGraphicsItem* i : c.diagramm()->scene()->items())
                 if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
-            if (sollZuerst && !gezeigt.isEmpty()) fehler << QStringLiteral("%1: %2 ohne Stück").arg(wo, gezeigt.join(u'|'));
-            if (!sollZuerst) fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo);
+            for (const QList<double>& reihe : m.Werte)
+                for (const double w : reihe)
+                    if (w != 0) erwartet << betrag(w);
+            gezeigt.sort();
+            erwartet.sort();
+            if (gezeigt != erwartet) fehler << QStringLiteral("%1: %2 statt %3").arg(wo, gezeigt.join(u'|'), erwartet.join(u'|'));
+            fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo);
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_%1_%2.png").arg(n.Reihen.first().toLower()).arg(typ)));
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_nullen_%1_%2.png").arg(m.zeilen()).arg(typ)));
         }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Every row a pie of its own, side by side (or in rows of them where that gives each more room),
+// each named above it by its row, each column in the same colour in every pie, so that the legend
+// of the columns holds for all; no pie over another, each label at its own pie. A row's name as
+// typed; with the labels off (no names) the pies stand unnamed.
+TEST(VtChart, EveryRowIsAPieOfItsOwn)
+{
+    chart::Modell m;
+    m.Titel = "Erlös Jahr 2026";
+    m.Reihen = {"Jahr 2026", "<b>Jahr</b> 2025"};
+    m.Kategorien = {"Hausgeld", "Mieten", "Garagen", "Zinsen"};
+    m.Werte = {{29376, 31835, 660, 63.4}, {28000, 30110, 0, 58.2}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    chart::Modell drei = m;
+    drei.Reihen << "Änderung";
+    drei.Werte << QList<double>{1376, 1725, 660, 5.2};
+    chart::Modell ohneNamen = m;
+    ohneNamen.Reihen = {QString(), QString()};
+    QStringList fehler;
+    for (const auto& [modell, groesse] : {std::pair{m, QSize(1020, 513)}, std::pair{m, QSize(612, 232)}, std::pair{drei, QSize(601, 700)}, std::pair{ohneNamen, QSize(1020, 513)}})
+        for (const int typ : {14, 15}) {
+            chart::Modell n = modell;
+            n.Typ = typ;
+            chart::VtChart c;
+            c.resize(groesse);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(n);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2 Reihen %3×%4").arg(chart::Diagrammtypen()[typ]).arg(n.zeilen()).arg(groesse.width()).arg(groesse.height());
+            QChart* d = c.diagramm();
+            QList<QPieSeries*> torten;
+            for (QAbstractSeries* s : d->series())
+                if (auto* p = qobject_cast<QPieSeries*>(s)) torten << p;
+            if (torten.size() != n.zeilen()) {
+                fehler << QStringLiteral("%1: %2 Torten").arg(wo).arg(torten.size());
+                continue;
+            }
+            EXPECT_EQ(c.gezeichnet().Reihen, n.Reihen) << wo.toStdString();
+            EXPECT_EQ(c.gezeichnet().Kategorien, n.Kategorien) << wo.toStdString();
+            EXPECT_EQ(c.gezeichnet().Werte, n.Werte) << wo.toStdString();
+            const QRectF plot = d->plotArea();
+            const QPointF null = d->sceneBoundingRect().topLeft();
+            const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+            QList<std::pair<QPointF, double>> kreise;
+            for (int i = 0; i < torten.size(); ++i) {
+                QPieSeries* p = torten[i];
+                const QPointF mitte = d->mapToScene(QPointF(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition())) - null;
+                const double radius = std::min(plot.width(), plot.height()) / 2 * p->pieSize();
+                for (const auto& [andere, r] : kreise)
+                    if (QLineF(mitte, andere).length() < radius + r) fehler << QStringLiteral("%1: Torte %2 über einer anderen").arg(wo).arg(i + 1);
+                kreise << std::pair{mitte, radius};
+                for (int j = 0; j < p->count(); ++j)
+                    if (p->slices()[j]->brush().color() != torten.first()->slices()[j]->brush().color())
+                        fehler << QStringLiteral("%1: \"%2\" in Torte %3 in anderer Farbe").arg(wo, n.Kategorien[j]).arg(i + 1);
+                // Its name above it, in its column.
+                const QString name = n.Reihen[i];
+                const auto t = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& x) { return x.text == name; });
+                if (name.isEmpty()) continue;
+                if (t == texte.end()) fehler << QStringLiteral("%1: kein Name \"%2\"").arg(wo, name);
+                else if (t->rechteck.bottom() > mitte.y() - radius || std::abs(t->rechteck.center().x() - mitte.x()) > 1)
+                    fehler << QStringLiteral("%1: \"%2\" nicht über seiner Torte").arg(wo, name);
+            }
+            // (The small chart of the four-chart view need not hold every label.)
+            fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, groesse.height() > 300) << tortenlegende(c, wo) << ganzGezeichnet(c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torten_%1_%2_%3x%4%5.png")
+                                                        .arg(n.zeilen()).arg(typ).arg(groesse.width()).arg(groesse.height()).arg(n.Reihen.first().isEmpty() ? "_ohne" : "")));
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A year of nothing beside a year of figures (the previous year not yet booked), in the small
+// screen's chart: its pie draws nothing, and takes no room the figures' pie needs for its labels,
+// which is drawn as large as it would be alone; the empty year's name stays.
+TEST(VtChart, APieOfNothingLeavesItsRoomToTheFigures)
+{
+    chart::Modell m;
+    m.Titel = "Erlös Jahr 2026";
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Hausgeldeinnahmen", "Zuführung Erhaltungsrücklage", "Mieteinnahmen Wohnungen", "Mieteinnahmen Garagen", "Nebenkostenvorauszahlungen",
+                    "Heizkostenvorauszahlungen", "Zinserträge Rücklage"};
+    m.Werte = {{29376, 5400, 31835, 660, 7885, 4425, 63.4}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    chart::Modell beide = m;
+    beide.Reihen << "Jahr 2025";
+    beide.Werte << QList<double>(7, 0.0);
+    QStringList fehler;
+    for (const int typ : {13, 14, 15}) {
+        QList<double> radien;
+        for (chart::Modell n : {m, beide}) {
+            n.Typ = typ;
+            chart::VtChart c;
+            c.resize(grafikgroessen::bildschirme().first().konten);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            c.setModell(n);
+            QApplication::processEvents();
+            QChart* d = c.diagramm();
+            auto* p = qobject_cast<QPieSeries*>(d->series().value(0));
+            ASSERT_TRUE(p);
+            radien << std::min(d->plotArea().width(), d->plotArea().height()) / 2 * p->pieSize();
+            const QString wo = QStringLiteral("%1 %2 Reihen").arg(chart::Diagrammtypen()[typ]).arg(n.zeilen());
+            const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+            for (const QString& name : n.Reihen)
+                if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == name; })) fehler << QStringLiteral("%1: kein Name \"%2\"").arg(wo, name);
+            fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, false);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_neben_leerer_%1_%2.png").arg(typ).arg(n.zeilen())));
+        }
+        if (radien.last() < radien.first() - 1)
+            fehler << QStringLiteral("%1: die Torte neben einem leeren Jahr %2 statt %3 Pixel weit").arg(chart::Diagrammtypen()[typ]).arg(radien.last(), 0, 'f', 1).arg(radien.first(), 0, 'f', 1);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A doughnut's hole is a share of its own pie: a pie made as small as it gets for the labels of its
+// thin slices (a month of millions beside eleven of thousands, in the small screen's month chart)
+// still draws its ring round its hole, in its slices' colours.
+TEST(VtChart, ADoughnutMadeSmallForItsLabelsKeepsItsRing)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 1239972.51, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, -2339769.39}};
+    m.Typ = 15;
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    QStringList fehler;
+    for (const QSize groesse : {QSize(384, 232), QSize(612, 232), QSize(1020, 513)}) {
+        chart::VtChart c;
+        c.resize(groesse);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        c.setModell(m);
+        QApplication::processEvents();
+        const QString wo = QStringLiteral("%1×%2").arg(groesse.width()).arg(groesse.height());
+        QChart* d = c.diagramm();
+        auto* p = qobject_cast<QPieSeries*>(d->series().value(0));
+        ASSERT_NE(p, nullptr);
+        if (!(p->holeSize() > 0 && p->holeSize() < p->pieSize())) fehler << QStringLiteral("%1: Loch %2 bei Torte %3").arg(wo).arg(p->holeSize()).arg(p->pieSize());
+        // (Halfway between the hole and the rim, across December's slice: most of it in the slice's
+        // colour, the thin lines that lead labels back to their slices aside.)
+        auto* ansicht = c.findChild<QGraphicsView*>();
+        const QImage bild = ansicht->viewport()->grab().toImage();
+        const QRectF plot = d->plotArea();
+        const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
+        const double radius = std::min(plot.width(), plot.height()) / 2 * (p->pieSize() + p->holeSize()) / 2;
+        const QPieSlice* dezember = p->slices().last();
+        const QColor soll = dezember->brush().color();
+        int getroffen = 0;
+        for (int k = 1; k <= 9; ++k) {
+            const double w = qDegreesToRadians(dezember->startAngle() + dezember->angleSpan() * k / 10);
+            const QColor gemalt = bild.pixelColor(ansicht->mapFromScene(d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius)));
+            getroffen += std::abs(gemalt.red() - soll.red()) + std::abs(gemalt.green() - soll.green()) + std::abs(gemalt.blue() - soll.blue()) <= 30;
+        }
+        if (getroffen < 6) fehler << QStringLiteral("%1: kein Ring (%2 von 9 Punkten in %3)").arg(wo).arg(getroffen).arg(soll.name());
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_ring_%1.png").arg(groesse.width())));
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -1366,7 +1550,7 @@ TEST(VtChart, ColumnsOfOneNameKeepTheirOwnFigures)
         const chart::Modell zurueck = c.gezeichnet();
         const bool torte = typ == 13 || typ == 14 || typ == 15;
         if (zurueck.Kategorien != m.Kategorien) fehler << QStringLiteral("%1: Spalten %2").arg(art, zurueck.Kategorien.join(u'|'));
-        if (zurueck.Werte != (torte ? m.Werte.mid(0, 1) : m.Werte)) fehler << QStringLiteral("%1: andere Werte").arg(art);
+        if (zurueck.Werte != m.Werte) fehler << QStringLiteral("%1: andere Werte").arg(art);
         if (torte) continue;
         // Each name under (beside, at) its own column.
         QChart* d = c.diagramm();
@@ -1429,6 +1613,25 @@ TEST(VtChart, SlantingNamesOfTheFirstColumnsStayOnTheBackdrop)
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_schraege_namen_%1_%2.png").arg(typ).arg(b.einzeln.width())));
         }
+    // The previous year alone, all nothing, its axis' amounts narrow: the first names keep the room
+    // the other choices leave them, whole at the small screen's size as there.
+    chart::Modell vorjahr = m;
+    vorjahr.Typ = 1;
+    vorjahr.Reihen = {"Vorjahr 2025"};
+    vorjahr.Werte = {QList<double>(jahr.size(), 0.0)};
+    for (const QList<QList<double>>& werte : {m.Werte, vorjahr.Werte}) {
+        vorjahr.Werte = werte;
+        vorjahr.Reihen = werte.size() == 1 ? QStringList{"Vorjahr 2025"} : m.Reihen;
+        chart::VtChart c;
+        c.resize(grafikgroessen::bildschirme().first().einzeln);
+        c.setModell(vorjahr);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QApplication::processEvents();
+        fehler << namenGanz(c, QStringLiteral("2D Bar %1").arg(vorjahr.Reihen.join(u'|'))) << ganzGezeichnet(c, QStringLiteral("2D Bar Vorjahr"));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_schraege_namen_%1.png").arg(werte.size())));
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -1626,13 +1829,15 @@ TEST_F(GrafikFenster, TheChartsFitTheirPlacesAfterTheWindowGrewAndShrank)
     auto* ea = new GrafikEA;
     const grafikgroessen::Bildschirm klein = grafikgroessen::bildschirme().first(), gross = grafikgroessen::bildschirme().last();
     ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, klein));
-    // (The labels shown, each with its place.)
+    // (The labels shown, each with its place, and the names as they read, shortened or whole.)
     const auto marken = [](chart::VtChart* c) {
         QStringList r;
         for (QGraphicsItem* i : c->diagramm()->scene()->items())
             if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
                 const QRect q = t->sceneBoundingRect().toRect();
                 r << QStringLiteral("%1 (%2, %3)").arg(t->text()).arg(q.x()).arg(q.y());
+            } else if (auto* n = dynamic_cast<QGraphicsTextItem*>(i); n && n->isVisible() && !n->toPlainText().trimmed().isEmpty()) {
+                r << n->toPlainText().simplified();
             }
         r.sort();
         return r;
@@ -2757,8 +2962,11 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                 // either side, up to its legend. (Beside the June income's half of the small screen's
                 // pie, at its smallest, the strips hold no more than nine: September's, October's
                 // and November's thin slices, whose labels would stand under another's, give way.)
+                // (Two pies of figures share the width of the four-chart view's charts: there their thin
+                // slices' labels may give way too.)
                 const bool juniKlein = imJuni && groesse == grafikgroessen::bildschirme().first().monate;
-                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein) fehler << wertmarken::fehler(&c, wo);
+                const bool zweiTorten = n.zeilen() > 1 && !leer && groesse.width() < 900;
+                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein && !zweiTorten) fehler << wertmarken::fehler(&c, wo);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5%6.png")
                                                             .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
@@ -2852,6 +3060,298 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
         QFile f(datei);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bericht.join(u'\n').toUtf8() + '\n');
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// How well a text's colour reads on a colour behind it: the ratio of their lightness (1 to 21).
+double kontrast(const QColor& a, const QColor& b)
+{
+    const auto hell = [](const QColor& f) {
+        const auto kanal = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(f.redF()) + 0.7152 * kanal(f.greenF()) + 0.0722 * kanal(f.blueF());
+    };
+    const double x = hell(a), y = hell(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The greatest figure of a chart (of its drawn series) has its label; a label that stands on its own
+// bar reads on it, its colour standing out from the bar's.
+QStringList groessteMitMarke(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const chart::Modell m = c.gezeichnet();
+    double groesste = 0;
+    for (const QList<double>& reihe : m.Werte)
+        for (const double w : reihe)
+            if (std::abs(w) > std::abs(groesste)) groesste = w;
+    if (groesste == 0) return r;
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QList<QList<QRectF>> saetze = wertmarken::balken(d, m.spalten());
+    QList<QColor> farben;
+    for (QAbstractSeries* s : d->series())
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s))
+            for (QBarSet* set : b->barSets()) farben << set->color();
+    bool da = false;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i);
+        if (!t || !t->isVisible()) continue;
+        da = da || t->text() == betrag(groesste);
+        const QRectF q = t->sceneBoundingRect().translated(-null);
+        for (qsizetype k = 0; k < saetze.size() && k < farben.size(); ++k)
+            for (qsizetype j = 0; j < saetze[k].size(); ++j)
+                if (betrag(m.Werte[k].value(j)) == t->text() && saetze[k][j].adjusted(1, 1, -1, -1).intersects(q)
+                    && kontrast(t->brush().color(), farben[k]) < 3)
+                    r << QStringLiteral("%1: \"%2\" auf seinem Balken kaum lesbar").arg(wo, t->text());
+    }
+    if (!da) r << QStringLiteral("%1: die größte Zahl \"%2\" ohne Marke").arg(wo, betrag(groesste));
+    return r;
+}
+
+// The income and expense window in a main window of 1024 × 703 over the sample's year with two
+// bookings of seven digits in December, an income of 1.234.567,89 on 8900 and an expense of
+// 2.345.678,91 on 4200, with and without the previous year, in every style chosen with the keys:
+// each of its charts labels its greatest figure (before the others, which take their places round
+// it, where no more than one of them gives way to it), the other labels as right as ever. Where a
+// seven-digit label has no place at all in a chart that small, it is left out as any label of a
+// crowded chart: the months' December, for which every other month's label would give way (see
+// CrowdedUprightLabelsShowAsManyAsTheRowHolds), the expenses' round their crowded circle, and the
+// result's as horizontal bars, whose plot, some 210 pixels wide, holds neither a label of seven
+// digits beside its bar nor an amount axis of round steps long enough to leave it the room.
+TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
+{
+    ZahlenformateSetzen();
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+    const QStringList ausgabenOhnePlatz{"2D Polar", "2D Radar"};
+    auto* ea = new GrafikEA;
+    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+    QStringList fehler;
+    for (const bool vorjahr : {false, true}) {
+        if (vorjahr) {
+            ea->SchalterVorjahr->setFocus();
+            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+            QApplication::processEvents();
+            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+        }
+        ea->Combo1[1]->setFocus();
+        for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+            QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+            QApplication::processEvents();
+            ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+            const QString stil = chart::Diagrammtypen()[typ];
+            for (chart::VtChart* c : ea->VtChart1) {
+                const QString wo = QStringLiteral("%1 %2%3").arg(stil, c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
+                const bool ohnePlatz = c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))
+                                       || (c->modell().Titel.startsWith(QStringLiteral("Aufwand")) && ausgabenOhnePlatz.contains(stil))
+                                       || (c->modell().Titel.startsWith(QStringLiteral("Ergebnis")) && stil.contains(QStringLiteral("Horizontal")));
+                if (!ohnePlatz) fehler << groessteMitMarke(*c, wo);
+                fehler << zuordnung(*c, wo) << namenInZeilen(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false);
+            }
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                ea->grab().save(QDir(ordner).filePath(QStringLiteral("groesste_%1%2.png").arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
+        }
+    }
+    ea->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The income and expense window over the sample's year in a main window of 1024 × 703, with and
+// without the previous year: as horizontal bars the income's Heizkostenvorauszahlungen keep their
+// 4.425,00 (their row is free beyond its longest bar); as polar charts the expense's
+// Gebäudeversicherung its 2.846,20 and the months' June and August their 5.404,62 and 3.848,12 (the
+// band under their names is free); no chart leaves out a label that has room, and each label reads
+// as its own. The main window as the screen leaves it under its title bar, and with the whole
+// 1024 × 703 as its own (charts nine pixels higher, the band under a name at the foot a label's
+// height and the room from a name just so).
+TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
+{
+    ZahlenformateSetzen();
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
+    QStringList fehler;
+    const grafikgroessen::Bildschirm klein = grafikgroessen::bildschirme().first();
+    for (const grafikgroessen::Bildschirm& b : {klein, grafikgroessen::Bildschirm{QSize(1024, 722), QSize(1024, 703), klein.konten + QSize(0, 9), klein.monate + QSize(0, 9), {}}}) {
+        auto* ea = new GrafikEA;
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << b.hauptfenster.height();
+        // (The window opens with the previous year as it was left.)
+        for (const bool vorjahr : {false, true}) {
+            if (ea->SchalterVorjahr->isChecked() != vorjahr) {
+                ea->SchalterVorjahr->setFocus();
+                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+                QApplication::processEvents();
+                ASSERT_EQ(ea->SchalterVorjahr->isChecked(), vorjahr);
+            }
+            for (const auto& [typ, grafik, betraege] : {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}},
+                                                       std::tuple{17, 1, QStringList{"2.846,20"}}, std::tuple{17, 3, QStringList{"5.404,62", "3.848,12"}}}) {
+                ea->Combo1[1]->setFocus();
+                QTest::keyClick(ea->Combo1[1], Qt::Key_Home);
+                for (int i = 0; i < typ; ++i) QTest::keyClick(ea->Combo1[1], Qt::Key_Down);
+                QApplication::processEvents();
+                ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+                for (chart::VtChart* c : ea->VtChart1) {
+                    const QString wo = QStringLiteral("%1 %2%3 (%4)").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "").arg(b.hauptfenster.height());
+                    fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
+                }
+                QStringList gezeigt;
+                for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())
+                    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+                for (const QString& betrag : betraege)
+                    if (!gezeigt.contains(betrag))
+                        fehler << QStringLiteral("%1 %2%3 (%4): \"%5\" ohne Marke")
+                                      .arg(chart::Diagrammtypen()[typ], ea->VtChart1[grafik]->modell().Titel, vorjahr ? " mit Vorjahr" : "")
+                                      .arg(b.hauptfenster.height())
+                                      .arg(betrag);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("freierplatz_%1_%2%3.png").arg(b.hauptfenster.height()).arg(typ).arg(vorjahr ? "_vorjahr" : "")));
+            }
+        }
+        ea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The income and expense window in a main window of 1024 × 703, values shown, as doughnuts and as
+// pies, without and with the previous year, over the sample's year and with two large bookings in
+// December: each chart draws a pie for each row, two with the previous year; and every doughnut of figures draws its ring, however small its labels make it:
+// its hole inside its pie, on the picture the ring in its largest slice's colour, the hole none of
+// its slices'.
+TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
+{
+    ZahlenformateSetzen();
+    // (The program font as a user has it: the charts' labels take its size.)
+    struct Zurueck {
+        Schrift s;
+        ~Zurueck() { programm().ProgrammSchrift = s; }
+    } zurueck{programm().ProgrammSchrift};
+    programm().ProgrammSchrift.Groesse = 10;
+    QStringList fehler;
+    const auto aehnlich = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
+    };
+    // The sample's year, then with a large income and a larger expense in December, whose month's
+    // slice leaves the others thin and the pie small for their labels.
+    for (const bool dezember : {false, true}) {
+        if (dezember) {
+            datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                                "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
+            datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                                "Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
+        }
+        INISchreiben("", "Grafik1", "GesamtÜbersicht", "15;1;1;0;0");   // "2D Doughnut", values and labels on
+        auto* ea = new GrafikEA;
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
+        for (const bool vorjahr : {false, true}) {
+            if (vorjahr) {
+                ea->SchalterVorjahr->setFocus();
+                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
+                QApplication::processEvents();
+                ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
+            }
+            for (const char* stil : {"2D Doughnut", "2D Pie"}) {
+                stilWaehlen(ea->Combo1[1], stil);
+                const bool ring = QByteArray(stil) == "2D Doughnut";
+                for (chart::VtChart* c : ea->VtChart1) {
+                    const QString wo = QStringLiteral("%1 %2%3%4").arg(QString::fromUtf8(stil), c->modell().Titel, vorjahr ? " mit Vorjahr" : "", dezember ? " (Dezember)" : "");
+                    QChart* d = c->diagramm();
+                    auto* ansicht = c->findChild<QGraphicsView*>();
+                    const QImage bild = ansicht->viewport()->grab().toImage();
+                    const QRectF plot = d->plotArea();
+                    int torten = 0;
+                    for (QAbstractSeries* s : d->series()) {
+                        auto* p = qobject_cast<QPieSeries*>(s);
+                        if (!p) continue;
+                        ++torten;
+                        if (p->sum() <= 0) continue;
+                        if (ring && !(p->holeSize() > 0 && p->holeSize() < p->pieSize()))
+                            fehler << QStringLiteral("%1 %2: Loch %3 bei Torte %4").arg(wo, ui::ausHtml(p->name())).arg(p->holeSize()).arg(p->pieSize());
+                        const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
+                        const double radius = std::min(plot.width(), plot.height()) / 2 * p->pieSize();
+                        const QList<QPieSlice*> stuecke = p->slices();
+                        const QPieSlice* groesstes = *std::max_element(stuecke.begin(), stuecke.end(), [](QPieSlice* a, QPieSlice* b) { return a->angleSpan() < b->angleSpan(); });
+                        const double w = qDegreesToRadians(groesstes->startAngle() + groesstes->angleSpan() / 2);
+                        const double mittig = ring ? radius * (1 + p->holeSize() / p->pieSize()) / 2 : radius / 2;
+                        const QPoint aufDemRing = ansicht->mapFromScene(d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * mittig));
+                        if (!aehnlich(bild.pixelColor(aufDemRing), groesstes->brush().color()))
+                            fehler << QStringLiteral("%1 %2: kein Ring (%3 statt %4)").arg(wo, ui::ausHtml(p->name()), bild.pixelColor(aufDemRing).name(), groesstes->brush().color().name());
+                        const QColor loch = bild.pixelColor(ansicht->mapFromScene(d->mapToScene(mitte)));
+                        if (ring && std::any_of(stuecke.begin(), stuecke.end(), [&](QPieSlice* x) { return aehnlich(loch, x->brush().color()); }))
+                            fehler << QStringLiteral("%1 %2: kein Loch").arg(wo, ui::ausHtml(p->name()));
+                    }
+                    if (torten != c->modell().zeilen()) fehler << QStringLiteral("%1: %2 Torten für %3 Reihen").arg(wo).arg(torten).arg(c->modell().zeilen());
+                    fehler << wertmarken::fehler(c, wo, false) << zuordnung(*c, wo) << ganzGezeichnet(*c, wo);
+                }
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_torten_%1%2%3.png").arg(ring ? "ring" : "torte", vorjahr ? "_vorjahr" : "", dezember ? "_dezember" : "")));
+            }
+        }
+        ea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The four charts with the previous year, which has no figures, as lines at both sizes: each
+// "0,00" stands by its own point, beside it on the zero line (no further from it than its own
+// height twice, where a figure's label or the line of the year takes the place next to it), and no
+// line runs through one. (June's of the months stood high above its point, below May's and
+// July's, where it read as neither.)
+TEST_F(GrafikFenster, AZeroOfALineStandsByItsOwnPoint)
+{
+    ZahlenformateSetzen();
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "3;1;1;1;0");
+    auto* ea = new GrafikEA;
+    QStringList fehler;
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b));
+        for (chart::VtChart* c : ea->VtChart1) {
+            const QString wo = QStringLiteral("%1 %2").arg(b.bildschirm.width()).arg(c->modell().Titel);
+            ASSERT_EQ(c->gezeichnet().zeilen(), 2) << wo.toStdString();
+            QChart* d = c->diagramm();
+            QList<QLineF> striche;
+            QList<QPointF> nullen;   // the previous year's points
+            for (int r = 0; r < d->series().size(); ++r)
+                if (auto* x = qobject_cast<QLineSeries*>(d->series()[r]))
+                    for (qsizetype i = 0; i < x->count(); ++i) {
+                        const QPointF p = d->mapToPosition(x->at(i), x);
+                        if (i > 0) striche << QLineF(d->mapToPosition(x->at(i - 1), x), p);
+                        if (r == 1) nullen << p;
+                    }
+            for (QGraphicsItem* i : d->scene()->items()) {
+                auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i);
+                if (!t || !t->isVisible() || t->text() != betrag(0)) continue;
+                const QRectF q = d->mapRectFromScene(t->sceneBoundingRect());
+                const QRectF innen = q.adjusted(1, 1, -1, -1);
+                for (const QLineF& s : striche)
+                    if (s.intersects(QLineF(innen.topLeft(), innen.bottomRight())) == QLineF::BoundedIntersection
+                        || s.intersects(QLineF(innen.topRight(), innen.bottomLeft())) == QLineF::BoundedIntersection) {
+                        fehler << QStringLiteral("%1: eine Linie durch \"%2\"").arg(wo, t->text());
+                        break;
+                    }
+                double naechste = std::numeric_limits<double>::infinity();
+                for (const QPointF& p : nullen) naechste = std::min(naechste, abstand(q, p));
+                if (naechste > 2 * q.height()) fehler << QStringLiteral("%1: \"0,00\" %2 px von seinem Punkt").arg(wo).arg(naechste);
+            }
+            fehler << zuordnung(*c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c->grab().save(QDir(ordner).filePath(QStringLiteral("ea_linie_vorjahr_%1_%2.png").arg(b.bildschirm.width()).arg(c->modell().Titel.section(u' ', 0, 0))));
+        }
+    }
+    ea->close();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

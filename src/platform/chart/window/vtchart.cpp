@@ -376,6 +376,15 @@ QString titelAlsHtml(const QString& titel)
 }
 QString titelAusHtml(const QString& html) { return ui::ausHtml(QString(html).replace(QLatin1String("&nbsp;"), QLatin1String(" "))); }
 
+// A doughnut's hole is a share of its own pie, whatever size the pie takes: a share of the room
+// would swallow a pie made smaller to give its labels room, and leave nothing of the ring.
+constexpr double kLoch = 0.5;
+void tortengroesseSetzen(QPieSeries* s, double groesse, bool ring)
+{
+    if (std::abs(s->pieSize() - groesse) > 1e-3) s->setPieSize(groesse);
+    if (const double loch = ring ? kLoch * s->pieSize() : 0.0; std::abs(s->holeSize() - loch) > 1e-6) s->setHoleSize(loch);
+}
+
 } // namespace
 
 QColor farbe(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -399,6 +408,8 @@ QChart* VtChart::diagramm() const { return m_ansicht->chart(); }
 void VtChart::setModell(const Modell& m)
 {
     m_modell = m;
+    m_tortennamen.clear();   // (they go with the old chart)
+    m_tortenplaetze.clear();
     const Art art = artVon(m.Typ);
     QChart* c = art == Art::Polar ? new QPolarChart : new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
@@ -438,13 +449,26 @@ void VtChart::setModell(const Modell& m)
             for (QAbstractAxis* a : c->axes()) l->attachAxis(a);
         }
     } else if (art == Art::Torte || art == Art::Ring) {
-        // A pie shows one series: the first row. A slice takes the size of its value, a loss as
-        // much as a gain; the value itself, its sign included, is what its label says.
-        auto* s = new QPieSeries;
-        if (m.zeilen() > 0)
-            for (int j = 0; j < m.spalten(); ++j) s->append(ui::alsHtml(kategorie(m, j)), std::abs(m.Werte[0][j]))->setProperty(kWert, m.Werte[0][j]);
-        if (art == Art::Ring) s->setHoleSize(0.35);
-        c->addSeries(s);
+        // Each row its own pie, named by its row: a pie of the first row alone would hide every
+        // other row's figures, and show nothing where that row holds none. A slice takes the size
+        // of its value, a loss as much as a gain; the value itself, its sign included, is what its
+        // label says.
+        QList<QPieSeries*> torten;
+        for (int i = 0; i < m.zeilen(); ++i) {
+            auto* s = new QPieSeries;
+            s->setName(ui::alsHtml(reihenName(m, i)));
+            for (int j = 0; j < m.spalten(); ++j) s->append(ui::alsHtml(kategorie(m, j)), std::abs(m.Werte[i].value(j)))->setProperty(kWert, m.Werte[i].value(j));
+            tortengroesseSetzen(s, s->pieSize(), art == Art::Ring);
+            c->addSeries(s);
+            torten << s;
+        }
+        // The theme shades each pie's slices from a colour of its own: each column keeps the first
+        // pie's colour in every pie, so that the legend of the columns holds for all of them.
+        for (QPieSeries* s : torten)
+            for (qsizetype j = 0; j < s->count() && j < torten.first()->count(); ++j) {
+                s->slices()[j]->setBrush(torten.first()->slices()[j]->brush());
+                s->slices()[j]->setPen(torten.first()->slices()[j]->pen());
+            }
     } else {
         QList<QAbstractSeries*> reihen;
         for (int i = 0; i < m.zeilen(); ++i) {
@@ -516,6 +540,7 @@ void VtChart::auslegen() const
     legendeSetzen();
     fertig();
     speichenSetzen();
+    const double breite = c->plotArea().width();
     namenSetzen();
     zeilennamenSetzen();
     fertig();
@@ -528,12 +553,13 @@ void VtChart::auslegen() const
     // A value's own figure comes before the rings' scale: the labels of all values but zeros (which
     // give way to the amounts) stand where they would without them, and an amount in the way of one,
     // or of its line back to its point, gives way; all of them where less than two are left.
+    tortenSetzen();
     if (m_radien.isEmpty()) {
         wertmarkenSetzen();
     } else {
         for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
         wertmarkenSetzen();
-        if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
+        if (ringeSetzen(true) < 2 && m_radien.size() >= 2 && ringeSetzen(true, false) < 2) ringeSetzen(false);
         // (Only the zeros' labels give way to the amounts: they alone need placing again.)
         if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert == 0; })) wertmarkenSetzen(true);
         QList<QRectF> werte;
@@ -560,6 +586,14 @@ void VtChart::auslegen() const
     m_ausgelegt = QRectF(QPointF(), c->size());
     m_ausgelegtePlotflaeche = c->plotArea();
     m_imAuslegen = false;
+    // Called as the chart's size changes, before its layout has followed, the names were laid out
+    // for the plot's width before: once more for the width it took (a window grown and shrunk back
+    // names its columns as before it grew).
+    if (std::abs(c->plotArea().width() - breite) > 0.5 && !m_nochmals) {
+        m_nochmals = true;
+        auslegen();
+        m_nochmals = false;
+    }
 }
 
 // The amount axis: across the chart (horizontal bars) as many steps as its figures keep apart in
@@ -629,6 +663,7 @@ void VtChart::wertachseEinpassen() const
     struct Raum {
         double wert, jenseits, innen;
         std::optional<std::pair<double, double>> quer;   // an upright one's room laid across
+        bool umgelegt = false;                            // and laid so for want of room
     };
     QList<Raum> raeume;
     if (!m_marken.isEmpty()) {
@@ -654,6 +689,22 @@ void VtChart::wertachseEinpassen() const
             aufrecht = breiteste + luftUm(false, QFontMetricsF(m_marken.first().text->font())).width() > abstand;
         }
         const double rest = laenge / 6;   // what the bars keep at least
+        // (Across, a bar's label stands with its middle in its own bar's column, half the way to the
+        // next bar either side, and inside the plot: at the plot's edge a column narrower than half
+        // of it leaves it no room to ask for.)
+        QList<double> saeulen;
+        if (!quer)
+            for (const Wertmarke& m : m_marken)
+                if (m.wert != 0 && qobject_cast<QAbstractBarSeries*>(m.reihe))
+                    saeulen << c->mapToPosition(QPointF(m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze, 0), m.reihe).x();
+        const auto querInDerSpalte = [&](double mitte, double breite) {
+            double links = -std::numeric_limits<double>::infinity(), rechts = -links;
+            for (const double x : std::as_const(saeulen)) {
+                if (x < mitte - 0.5) links = std::max(links, (x + mitte) / 2);
+                else if (x > mitte + 0.5) rechts = std::min(rechts, (x + mitte) / 2);
+            }
+            return std::max(links, c->plotArea().left() + breite / 2) < std::min(rechts, c->plotArea().right() - breite / 2);
+        };
         for (const Wertmarke& m : m_marken) {
             if (m.wert == 0) continue;
             const QSizeF g = m.text->boundingRect().size();
@@ -678,7 +729,9 @@ void VtChart::wertachseEinpassen() const
                 if (g.width() + abseits + rest <= laenge) hoch = breit = raum(g.width(), g.height());
             } else {
                 if (const double a = aufrecht ? g.width() : g.height(); a + abseits + rest <= laenge) hoch = raum(a, aufrecht ? g.height() : g.width());
-                if (g.height() + abseits + rest <= laenge) breit = raum(g.height(), g.width());
+                if (g.height() + abseits + rest <= laenge
+                    && (!balken || querInDerSpalte(c->mapToPosition(QPointF(m.punkt - balkenbreite / 2 + (m.satz + 0.5) * balkenbreite / saetze, 0), m.reihe).x(), g.width())))
+                    breit = raum(g.height(), g.width());
             }
             if (hoch) raeume << Raum{m.wert, hoch->first, hoch->second, hoch != breit ? breit : std::nullopt};
             else if (breit) raeume << Raum{m.wert, breit->first, breit->second, std::nullopt};
@@ -695,40 +748,62 @@ void VtChart::wertachseEinpassen() const
             return ((r.wert > 0 ? t.bis - r.wert : r.wert - t.von) * s >= r.jenseits - 0.01) || std::abs(r.wert) * s >= r.innen - 0.01;
         });
     };
-    Teilung t = schlicht;
-    while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
-        // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
-        // own step to ten thousand times it.)
-        std::optional<Teilung> beste;
-        const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
-        const int zehner = int(std::floor(std::log10(grob)));
-        for (int k = zehner - 1; k <= zehner + 4; ++k)
-            for (const double f : {1.0, 2.0, 2.5, 5.0}) {
-                const double schritt = f * std::pow(10.0, k);
-                const double unten = std::floor(lo / schritt + 1e-9) * schritt;
-                for (int n = 1; n <= 5; ++n)
-                    for (int m = 0; m <= n; ++m) {
-                        const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
-                        if (v.bis < hi - schritt * 1e-9) continue;
-                        const double weite = v.bis - v.von;
-                        if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
-                        if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
-                        if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
-                    }
+    const QList<Raum> alleRaeume = raeume;
+    const auto einpassen = [&](bool groessteZuletzt) {
+        raeume = alleRaeume;
+        Teilung t = schlicht;
+        while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
+            // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
+            // own step to ten thousand times it.)
+            std::optional<Teilung> beste;
+            const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
+            const int zehner = int(std::floor(std::log10(grob)));
+            for (int k = zehner - 1; k <= zehner + 4; ++k)
+                for (const double f : {1.0, 2.0, 2.5, 5.0}) {
+                    const double schritt = f * std::pow(10.0, k);
+                    const double unten = std::floor(lo / schritt + 1e-9) * schritt;
+                    for (int n = 1; n <= 5; ++n)
+                        for (int m = 0; m <= n; ++m) {
+                            const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
+                            if (v.bis < hi - schritt * 1e-9) continue;
+                            const double weite = v.bis - v.von;
+                            if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
+                            if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
+                            if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
+                        }
+                }
+            if (beste) {
+                t = *beste;
+                break;
             }
-        if (beste) {
-            t = *beste;
-            break;
+            // (None holds them all: the longest of the side of zero with fewer labels asks for its room
+            // across, or, laid across already, for none.)
+            // (With `groessteZuletzt`, the greatest figure's last.)
+            if (groessteZuletzt)
+                std::iter_swap(std::max_element(raeume.begin(), raeume.end(), [](const Raum& a, const Raum& b) { return std::abs(a.wert) < std::abs(b.wert); }), raeume.end() - 1);
+            const auto andere = groessteZuletzt && raeume.size() > 1 ? raeume.end() - 1 : raeume.end();
+            const qsizetype plus = std::count_if(raeume.begin(), andere, [](const Raum& r) { return r.wert > 0; });
+            const qsizetype anzahl = andere - raeume.begin();
+            const bool seite = plus == 0 || plus == anzahl ? raeume.first().wert > 0 : plus < anzahl - plus;
+            const auto laengste = std::max_element(raeume.begin(), andere, [&](const Raum& a, const Raum& b) {
+                return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
+            });
+            if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt, true};
+            else raeume.erase(laengste);
         }
-        // (None holds them all: the longest of the side of zero with fewer labels asks for its room
-        // across, or, laid across already, for none.)
-        const qsizetype plus = std::count_if(raeume.cbegin(), raeume.cend(), [](const Raum& r) { return r.wert > 0; });
-        const bool seite = plus == 0 || plus == raeume.size() ? raeume.first().wert > 0 : plus < raeume.size() - plus;
-        const auto laengste = std::max_element(raeume.begin(), raeume.end(), [&](const Raum& a, const Raum& b) {
-            return ((a.wert > 0) == seite) != ((b.wert > 0) == seite) ? (b.wert > 0) == seite : a.jenseits < b.jenseits;
-        });
-        if (laengste->quer) *laengste = Raum{laengste->wert, laengste->quer->first, laengste->quer->second, std::nullopt};
-        else raeume.erase(laengste);
+        return t;
+    };
+    Teilung t = einpassen(false);
+    // The greatest figure is the one a reader looks for: left without its room, it keeps it where
+    // the others then keep as many rooms as before, as they stand (one of them giving way to it at
+    // most).
+    double groesste = 0;
+    for (const Raum& r : alleRaeume) groesste = std::max(groesste, std::abs(r.wert));
+    const auto wieSie = [&] { return std::count_if(raeume.cbegin(), raeume.cend(), [](const Raum& r) { return !r.umgelegt; }); };
+    if (const qsizetype vorher = wieSie();
+        groesste > 0 && std::none_of(raeume.cbegin(), raeume.cend(), [&](const Raum& r) { return std::abs(r.wert) == groesste; })) {
+        const Teilung zuletzt = einpassen(true);
+        if (wieSie() >= vorher) t = zuletzt;
     }
     if (w->min() != t.von || w->max() != t.bis) w->setRange(t.von, t.bis);
     if (w->tickCount() != t.schritte + 1) w->setTickCount(t.schritte + 1);
@@ -753,6 +828,8 @@ void VtChart::legendeAnlegen(QChart* c)
     };
     for (QAbstractSeries* s : c->series()) {
         if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            // (The columns once: every pie colours them alike.)
+            if (s != c->series().first()) continue;
             // (A name broken within its entry only at its blanks: a word wider than the entry
             // makes the legend shorten the names instead.)
             QTextOption umbruch;
@@ -953,6 +1030,87 @@ void VtChart::tortenlegendeSetzen() const
     if (c->layout()) c->layout()->invalidate();
 }
 
+// The pies of the rows side by side, or in rows of them where that gives each more room, the last
+// row's centred; each in a place of its own, named above it by its row (a name wider than its place
+// shortened with "…"), at seven tenths of its room until its labels ask for another size.
+bool VtChart::tortenSetzen(bool leereSchmal) const
+{
+    QChart* c = diagramm();
+    QList<QPieSeries*> torten;
+    for (QAbstractSeries* s : c->series())
+        if (auto* p = qobject_cast<QPieSeries*>(s)) torten << p;
+    m_tortenplaetze.clear();
+    const QRectF flaeche = c->plotArea();
+    if (torten.isEmpty() || flaeche.width() < 1 || flaeche.height() < 1) return false;
+    const int n = int(torten.size());
+    const bool benannt = std::any_of(m_tortennamen.begin(), m_tortennamen.end(), [](const QGraphicsTextItem* t) { return !t->data(0).toString().trimmed().isEmpty(); });
+    const double namenzeile = benannt ? QFontMetricsF(m_tortennamen.first()->font()).height() + kLuft : 0;
+    int spalten = 1;
+    double raum = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int zeilen = (n + k - 1) / k;
+        const double r = std::min(flaeche.width() / k, flaeche.height() / zeilen - namenzeile);
+        if (r > raum + 0.5) raum = r, spalten = k;
+    }
+    // A pie of nothing draws nothing: where the others' labels ask for room (`leereSchmal`), it takes
+    // none of theirs beside them in one row, its name alone standing in their names' line at the
+    // right (a year without figures beside the year).
+    QList<double> schmal(n, 0.0);
+    int volle = 0;
+    for (int i = 0; i < n; ++i) {
+        if (torten[i]->sum() > 0) {
+            ++volle;
+            continue;
+        }
+        const QGraphicsTextItem* t = m_tortennamen.value(i);
+        schmal[i] = t ? QFontMetricsF(t->font()).horizontalAdvance(t->data(0).toString()) + 1 : 0;
+    }
+    const bool schmaleLeere = leereSchmal && volle > 0 && volle < n && std::min(flaeche.width() / volle, flaeche.height() - namenzeile) >= raum - 0.5;
+    if (schmaleLeere) spalten = volle;
+    const int zeilen = schmaleLeere ? 1 : (n + spalten - 1) / spalten;
+    // (A row no taller than its pies and their names need, the rows together in the middle: a name
+    // stands right above its pie.)
+    const double breite = flaeche.width() / spalten;
+    const double hoehe = std::min(flaeche.height() / zeilen, breite + namenzeile);
+    const double oben = flaeche.top() + (flaeche.height() - zeilen * hoehe) / 2;
+    const double ganz = std::min(flaeche.width(), flaeche.height()) / 2;
+    const bool ring = artVon(m_modell.Typ) == Art::Ring;
+    // (The names of the pies of nothing side by side, a word apart, ending at the plot's right.)
+    const double wort = luftUm(false, QFontMetricsF(c->font())).width();
+    double rechts = flaeche.right() + wort;
+    for (int i = 0; i < n && schmaleLeere; ++i)
+        if (torten[i]->sum() <= 0) rechts -= std::max(1.0, schmal[i]) + wort;
+    int voll = 0;
+    for (int i = 0; i < n; ++i) {
+        const int zeile = i / spalten, inZeile = std::min(spalten, n - zeile * spalten);
+        QRectF zelle(flaeche.left() + (flaeche.width() - inZeile * breite) / 2 + (i % spalten) * breite, oben + zeile * hoehe, breite, hoehe);
+        if (schmaleLeere && torten[i]->sum() > 0) {
+            zelle = QRectF(flaeche.left() + voll++ * breite, oben, breite, hoehe);
+        } else if (schmaleLeere) {
+            zelle = QRectF(rechts, oben, std::max(1.0, schmal[i]), std::max(1.0, std::min(namenzeile, hoehe / 2)));
+            rechts = zelle.right() + wort;
+        }
+        const QRectF torte = zelle.height() > namenzeile ? zelle.adjusted(0, std::min(namenzeile, zelle.height() / 2), 0, 0) : zelle;
+        m_tortenplaetze << Tortenplatz{zelle, torte};
+        QPieSeries* p = torten[i];
+        const double x = (torte.center().x() - flaeche.left()) / flaeche.width(), y = (torte.center().y() - flaeche.top()) / flaeche.height();
+        if (std::abs(p->horizontalPosition() - x) > 1e-4) p->setHorizontalPosition(x);
+        if (std::abs(p->verticalPosition() - y) > 1e-4) p->setVerticalPosition(y);
+        // (With labels their placing sizes it.)
+        if (m_marken.isEmpty()) tortengroesseSetzen(p, 0.7 * std::min(torte.width(), torte.height()) / 2 / ganz, ring);
+        if (i >= m_tortennamen.size()) continue;
+        QGraphicsTextItem* t = m_tortennamen[i];
+        const QString name = t->data(0).toString();
+        t->setVisible(benannt && !name.trimmed().isEmpty());
+        if (!t->isVisible()) continue;
+        const QString gezeigt = QFontMetricsF(t->font()).elidedText(name, Qt::ElideRight, zelle.width());
+        if (t->toPlainText() != gezeigt) t->setPlainText(gezeigt);
+        const QRectF r = t->boundingRect();
+        t->setPos(torte.center().x() - r.width() / 2, zelle.top());
+    }
+    return schmaleLeere;
+}
+
 void VtChart::bandSetzen(double hoehe) const
 {
     QChart* c = diagramm();
@@ -973,6 +1131,17 @@ void VtChart::bandSetzen(double hoehe) const
 // axis' own.
 void VtChart::namenAnlegen(QChart* c)
 {
+    // (A pie's row names it, above it, in the axes' font; as typed.)
+    for (QAbstractSeries* s : c->series())
+        if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            auto* t = new QGraphicsTextItem(c);
+            t->document()->setDocumentMargin(0);
+            t->setFont(achsenschrift(c, m_modell));
+            t->setDefaultTextColor(c->legend()->labelColor());
+            t->setData(0, ui::ausHtml(p->name()));
+            t->setVisible(false);
+            m_tortennamen << t;
+        }
     for (QAbstractAxis* a : c->axes()) {
         auto* k = qobject_cast<QBarCategoryAxis*>(a);
         if (!k) continue;
@@ -1078,7 +1247,10 @@ void VtChart::namenSetzen() const
     const int n = int(m_namen.size());
     if (flaeche.width() <= 0 || flaeche.height() <= 0) return;
     const QFontMetricsF fm(m_namen.first()->font());
-    const double platz = flaeche.width() / n - fm.averageCharWidth();
+    // (The plot as it stands without the room the first slanting names took the last time: see below.)
+    const double schon = std::max(0, c->margins().left() - m_rand.left());
+    const double linksOhne = flaeche.left() - schon, breiteOhne = flaeche.width() + schon;
+    const double platz = breiteOhne / n - fm.averageCharWidth();
     // (The plot keeps two fifths of the room, and at least what the amounts of its axis need.)
     const double raum = c->size().height() - flaeche.top() - m_rand.bottom();
     const double hoehe = std::max(0.0, raum - std::max(raum * 0.4, 6 * fm.height()));
@@ -1105,7 +1277,7 @@ void VtChart::namenSetzen() const
         schiefEine = std::max(schiefEine, (eine + fm.height()) * schraeg);
     }
     // Slanting names need columns wide enough that one does not run along the next.
-    const double abstand = flaeche.width() / n * schraeg - fm.averageCharWidth();
+    const double abstand = breiteOhne / n * schraeg - fm.averageCharWidth();
     const bool schiefGeht = abstand >= 2 * fm.height() && schief < hoch;
     const bool schiefEinzeilig = abstand >= fm.height() && schiefEine < std::min(hoch, schiefGeht ? schief : hoch);
     const int winkel = passt ? 0 : schiefGeht || schiefEinzeilig ? -45 : -90;
@@ -1114,11 +1286,22 @@ void VtChart::namenSetzen() const
     // where the chart would cut the first columns' long names.)
     qreal links = 0, o = 0, r = 0, u = 0;
     if (c->layout()) c->layout()->getContentsMargins(&links, &o, &r, &u);
+    // Where the first columns' names would be cut there, the plot moves right as far as they need
+    // (no further than a fifth of its width) rather than cut them: a narrow amount axis, a year of
+    // nothing, leaves them less room than its neighbours' choices do.
+    double rueck = 0;
+    for (int i = 0; i < n && winkel == -45; ++i) {
+        const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
+        const double lang = std::min(schiefEinzeilig ? eins[i] : breiten[i], hoehe / schraeg - dick);
+        const double fehlt = (lang + dick / 2) * schraeg - (linksOhne + (i + 0.5) * breiteOhne / n - links);
+        if (fehlt > 0) rueck = std::max(rueck, fehlt / (1 - (i + 0.5) / n));
+    }
+    rueck = std::ceil(std::min(rueck, breiteOhne / 5));
     for (int i = 0; i < n && winkel != 0; ++i) {
         const double lang = schiefEinzeilig ? eins[i] : breiten[i];
         const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
         double laenge = winkel == -45 ? hoehe / schraeg - dick : hoehe;
-        if (winkel == -45) laenge = std::min(laenge, (flaeche.left() + (i + 0.5) * flaeche.width() / n - links) / schraeg - dick / 2);
+        if (winkel == -45) laenge = std::min(laenge, (linksOhne + rueck + (i + 0.5) * (breiteOhne - rueck) / n - links) / schraeg - dick / 2);
         if (lang > laenge) gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(fm.averageCharWidth(), laenge));
     }
     // Each name's text, and what it takes of the height below the axis.
@@ -1134,6 +1317,7 @@ void VtChart::namenSetzen() const
     }
     QMargins rand = m_rand;
     rand.setBottom(m_rand.bottom() + int(std::ceil(ausdehnung)));
+    rand.setLeft(m_rand.left() + int(rueck));
     if (c->margins() != rand) {
         c->setMargins(rand);
         if (c->layout()) c->layout()->activate();
@@ -1359,10 +1543,12 @@ void VtChart::speichenSetzen() const
 // The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
 // those two where most of them find room clear of the names (and of the values' labels but zeros,
 // with `marken`), and as far from the points as may be. An amount under or over a name within a line,
-// or in its line, reads as that spoke's figure: it stands nowhere so; nor nearer the name of a spoke
+// or in its line, reads as that spoke's figure, and one a line from a value's label (beyond the room
+// any text keeps from it) as a second label of that value: it stands nowhere so (the latter unless
+// that leaves less than two amounts: `fernVonMarken` false); nor nearer the name of a spoke
 // whose figure has no label than any other (or about as near), which it would read as. The number of
 // amounts shown.
-int VtChart::ringeSetzen(bool marken) const
+int VtChart::ringeSetzen(bool marken, bool fernVonMarken) const
 {
     QChart* c = diagramm();
     QAbstractSeries* erste = c->series().value(0);
@@ -1380,7 +1566,11 @@ int VtChart::ringeSetzen(bool marken) const
     }
     const QFontMetricsF fm(m_radien.first()->font());
     const double zeile = fm.height();
+    QList<QRectF> werte;   // the values' labels shown (but zeros'), where an amount reads as one of them
+    for (const Wertmarke& w : m_marken)
+        if (marken && fernVonMarken && w.text->isVisible() && w.wert != 0) werte << c->mapRectFromScene(w.text->sceneBoundingRect());
     const auto liestSichAlsFehlende = [&](const QRectF& q) {
+        if (std::any_of(werte.cbegin(), werte.cend(), [&](const QRectF& r) { return abstandZwischen(q, r) <= zeile + kLuft; })) return true;
         double naechste = std::numeric_limits<double>::infinity();
         for (const auto& [r, ohne] : speichennamen) naechste = std::min(naechste, abstandZwischen(q, r));
         return std::any_of(speichennamen.cbegin(), speichennamen.cend(), [&](const auto& n) {
@@ -1455,13 +1645,15 @@ void VtChart::wertmarkenAnlegen(QChart* c)
             for (int i = 0; i < saetze.size() && zeile < m_modell.zeilen(); ++i, ++zeile)
                 for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, m_modell.Werte[zeile].value(j));
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            // (A slice of nothing draws nothing: no label either, which would stand at an empty place.)
             const QList<QPieSlice*> stuecke = p->slices();
-            for (int j = 0; j < stuecke.size() && m_modell.zeilen() > 0; ++j) {
+            for (int j = 0; j < stuecke.size() && zeile < m_modell.zeilen(); ++j) {
+                if (m_modell.Werte[zeile].value(j) == 0) continue;
                 auto* l = new QGraphicsLineItem(c);
                 l->setPen(QPen(QColor(120, 120, 120), 0.8));
                 l->setZValue(99);
                 l->setVisible(false);
-                anlegen(s, 0, j, m_modell.Werte[0].value(j)).linie = l;
+                anlegen(s, zeile, j, m_modell.Werte[zeile].value(j)).linie = l;
             }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
@@ -1547,35 +1739,43 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
 // A pie's value labels stand at their slices, just outside the pie where its slice's spoke leaves
 // it, as far from the pie as the bars' labels from their bars. One whose place its neighbours
 // took moves on outwards, then to either side, and a thin line leads back to its slice. The pie
-// leaves a line's room above and below it for them; the slices' names are the legend's.
+// leaves a line's room above and below it for them; the slices' names are the legend's. Each
+// pie's labels stay in its own place, off its name and the labels of the pies before it
+// (`belegt`, which takes its own).
 //
 // Where the thin slices' labels find no room in the strips beside the pie, the pie gives them room:
 // it grows smaller until the strips hold the widest of them, no smaller than three tenths of its
 // room.
-void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
+void VtChart::tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const
 {
     const QFontMetricsF fm(m_marken.first().text->font());
-    const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
+    const double halb = std::min(platz.torte.width(), platz.torte.height()) / 2;
     double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7);
+    const QList<QRectF> vorher = belegt;
     for (int versuch = 0; versuch < 3; ++versuch) {
-        const double breiteste = tortenmarkenLegen(p, flaeche, groesse);
+        belegt = vorher;
+        const double breiteste = tortenmarkenLegen(p, platz, groesse, belegt);
         if (breiteste <= 0 || groesse <= 0.3 + 1e-6 || halb <= 0) return;
         // (Each strip beside the pie as wide as the widest label left out and its room from the pie.)
-        const double kleiner = std::max(0.3, (flaeche.width() / 2 - breiteste - luftUm(false, fm).width() - kLuft) / halb);
+        const double kleiner = std::max(0.3, (platz.zelle.width() / 2 - breiteste - luftUm(false, fm).width() - kLuft) / halb);
         if (kleiner >= groesse - 1e-3) return;
         groesse = kleiner;
     }
 }
 
-// The labels round a pie of `groesse`; the width of the widest label of a figure left without a place
-// (0: none).
-double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const
+// The labels round a pie of `groesse` (of its own room); the width of the widest label of a figure
+// left without a place (0: none).
+double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, double groesse, QList<QRectF>& belegt) const
 {
     const QFontMetricsF fm(m_marken.first().text->font());
-    const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
-    if (std::abs(p->pieSize() - groesse) > 1e-3) p->setPieSize(groesse);
-    const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
-    const double radius = halb * p->pieSize();
+    const QRectF flaeche = platz.zelle;
+    const QRectF plot = diagramm()->plotArea();
+    // (Qt Charts sizes a pie by the whole plot area's shorter side.)
+    const double halb = std::min(platz.torte.width(), platz.torte.height()) / 2, ganz = std::min(plot.width(), plot.height()) / 2;
+    if (ganz <= 0) return 0;
+    tortengroesseSetzen(p, groesse * halb / ganz, artVon(m_modell.Typ) == Art::Ring);
+    const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
+    const double radius = ganz * p->pieSize();
     const auto abstand = [](const QRectF& r, const QPointF& q) {
         return std::hypot(q.x() - std::clamp(q.x(), r.left(), r.right()), q.y() - std::clamp(q.y(), r.top(), r.bottom()));
     };
@@ -1598,7 +1798,6 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
         raender << mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * radius;
     }
-    QList<QRectF> belegt;
     const auto setzen = [&](const Wertmarke& w, const QRectF& r) {
         const QPointF rand = raender[w.punkt];
         w.text->setVisible(!r.isEmpty());
@@ -1616,17 +1815,21 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double g
         if (fern && w.linie)
             w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
     };
-    // Every other value before the zeros. A pie of nothing but zeros draws no slice: no label either,
-    // which would stand piled over an empty place.
+    // This pie's labels (its zeros have none). A pie of nothing but zeros draws no slice: no label
+    // either, which would stand piled over an empty place.
     QList<const Wertmarke*> reihe;
     for (const Wertmarke& w : m_marken)
-        if (p->slices().value(w.punkt) && p->sum() > 0) {
+        if (w.reihe != p) {
+            continue;
+        } else if (p->slices().value(w.punkt) && p->sum() > 0) {
             reihe << &w;
         } else {
             w.text->setVisible(false);
             if (w.linie) w.linie->setVisible(false);
         }
-    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return a->wert != 0 && b->wert == 0; });
+    // The largest slices' first: each has its place at its slice, the thin ones beside it may move
+    // on or aside, where a thin one placed first could take the place of the largest figure.
+    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return std::abs(a->wert) > std::abs(b->wert); });
     QList<const Wertmarke*> daneben;
     for (const Wertmarke* w : reihe) {
         QPieSlice* stueck = p->slices().value(w->punkt);
@@ -1715,11 +1918,33 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                     if (w.linie) w.linie->setVisible(false);
                 }
     };
-    for (QAbstractSeries* s : c->series())
-        if (auto* p = qobject_cast<QPieSeries*>(s)) {
-            tortenmarkenSetzen(p, flaeche);
-            return nullenWeichen();
-        }
+    // Each pie's labels in its own place (see tortenSetzen), apart from the pies' names and from
+    // the labels of the pies before it.
+    // Where that leaves out a figure, the pies of nothing make room, and the labels are placed anew.
+    if (qobject_cast<QPieSeries*>(c->series().value(0))) {
+        const auto legen = [&] {
+            QList<QRectF> belegt;
+            for (const QGraphicsTextItem* t : m_tortennamen)
+                if (t->isVisible()) belegt << t->mapRectToParent(t->boundingRect());
+            for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size(); ++i)
+                if (auto* p = qobject_cast<QPieSeries*>(c->series()[i])) tortenmarkenSetzen(p, m_tortenplaetze[i], belegt);
+        };
+        legen();
+        // (So too where a pie of figures had to be drawn smaller than it would be without its labels:
+        // beside a year of nothing, that room is better the figures' than an empty place's.)
+        const auto kleiner = [&] {
+            const QRectF plot = c->plotArea();
+            const double ganz = std::min(plot.width(), plot.height()) / 2;
+            for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size() && ganz > 0; ++i)
+                if (auto* p = qobject_cast<QPieSeries*>(c->series()[i]); p && p->sum() > 0) {
+                    const QRectF& t = m_tortenplaetze[i].torte;
+                    if (p->pieSize() < 0.7 * std::min(t.width(), t.height()) / 2 / ganz - 1e-3) return true;
+                }
+            return false;
+        };
+        if ((std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return !w.text->isVisible(); }) || kleiner()) && tortenSetzen(true)) legen();
+        return;
+    }
     struct Danach {
         std::function<void()> f;
         ~Danach() { f(); }
@@ -1897,16 +2122,25 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     for (QGraphicsItem* i : c->childItems()) texte(i);
     // (Round a circle the chart has room to either side, and above and below it: within its backdrop,
     // a label's room from its edge, below the legend's entries (or the title).)
+    // (`bisZumRand`: the same room out to the backdrop's own edge, which a label under a name at the
+    // circle's foot, or over one at its head, may take: that band holds nothing but the name it is
+    // read from.)
+    QRectF bisZumRand;
     if (polar) {
         qreal l = 0, o = 0, r = 0, u = 0;
         if (c->layout()) c->layout()->getContentsMargins(&l, &o, &r, &u);
         const QRectF hintergrund = QRectF(QPointF(), c->size()).adjusted(l + kLuft, o + kLuft, -r - kLuft, -u - kLuft);
         const QLegend* band = c->legend();
         const double oben = band->isVisible() ? band->geometry().top() + m_legendenRaum : flaeche.top();
+        bisZumRand = innen;
+        bisZumRand.setTop(std::min(innen.top(), std::max(oben, hintergrund.top() - kLuft)));
+        bisZumRand.setBottom(std::max(innen.bottom(), hintergrund.bottom() + kLuft));
         innen.setLeft(std::min(innen.left(), hintergrund.left()));
         innen.setRight(std::max(innen.right(), hintergrund.right()));
         innen.setTop(std::min(innen.top(), std::max(oben, hintergrund.top())));
         innen.setBottom(std::max(innen.bottom(), hintergrund.bottom()));
+        bisZumRand.setLeft(innen.left());
+        bisZumRand.setRight(innen.right());
     }
 
     QSizeF luft = luftUm(aufrecht, fm);
@@ -2051,6 +2285,16 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     QHash<int, int> wieOft;   // how many values say each text
     for (const QList<int>& reihe : std::as_const(wertTexte))
         for (const int t : reihe) ++wieOft[t];
+    // Under a name below the circle (over one above it), within its breadth and a line of it, a
+    // label is read from the name: it is that spoke's, whatever other spoke's line passes as near.
+    const auto unterDemNamen = [&](const QRectF& q, const Speiche& s) {
+        if (!s.name) return false;
+        const QRectF& n = *s.name;
+        const bool unten = n.center().y() > s.linie.p1().y();
+        const double luecke = unten ? q.top() - n.bottom() : n.top() - q.bottom();
+        // (A pixel or two within that: the names may settle a little after the labels are laid.)
+        return q.center().x() >= n.left() + 1 && q.center().x() <= n.right() - 1 && luecke >= 0 && luecke <= q.height() - 1;
+    };
     const auto anSpeiche = [&](const QRectF& q, const Lage& l, bool amNamen = false) {
         const qsizetype n = speichen.size();
         if (l.punktNr >= n) return false;
@@ -2059,11 +2303,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         if (wieOft.value(text) == 1) {
             const Speiche& s = std::as_const(speichen)[l.punktNr];
             const double eigen = zurSpeiche(q, s);
+            const bool unter = unterDemNamen(q, s);
             // (Its neighbours first, which a place off its own spoke comes nearest.)
             for (qsizetype d = 1; d <= n / 2; ++d)
                 for (const qsizetype k : {(l.punktNr + d) % n, (l.punktNr - d + n) % n}) {
                     const Speiche& o = std::as_const(speichen)[k];
-                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || naeherAls(q, o, eigen + 0.51))) return false;
+                    if (k != l.punktNr && ((o.name && aufEinerZeile(q, *o.name)) || (!unter && naeherAls(q, o, eigen + 0.51)))) return false;
                 }
             const double punktNah = abstand(q, l.punkt);
             for (const auto& [i, p] : s.punkte)
@@ -2081,11 +2326,12 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         for (qsizetype rj = 0; rj < n; ++rj) {
             if (zu[rj] > nah + 0.02) continue;
             const Speiche& s = std::as_const(speichen)[rj];
+            const bool unter = unterDemNamen(q, s);
             for (const auto& [ri, rp] : s.punkte) {
                 if (wertText(ri, int(rj)) != text) continue;
                 for (qsizetype k = 0; k < n; ++k)
                     if (k != rj && wertText(ri, int(k)) != text
-                        && (zu[k] <= zu[rj] + 0.51 || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
+                        && ((!unter && zu[k] <= zu[rj] + 0.51) || (std::as_const(speichen)[k].name && aufEinerZeile(q, *std::as_const(speichen)[k].name))))
                         return false;
                 const double punktNah = abstand(q, rp);
                 for (const auto& [i, p] : s.punkte)
@@ -2148,10 +2394,27 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         // a label nearer another's end than its own reads as that one's figure.
         // (Beside its bar, across its end, it keeps to its row as well: on the line between two rows
         // it reads as the next row's as much as its own.)
+        // The row beyond its longest bar is the row's own: a label there, within the row (a pixel
+        // aside), is read along the row however far from the end, and by the ends of its row alone
+        // (the nearest of them its own).
         if (quer && l.fuss && !l.null) {
-            if (l.gruppe.second - l.gruppe.first >= q.height() && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
+            const bool zeile = l.gruppe.second - l.gruppe.first >= q.height();
+            if (zeile && (q.top() < l.gruppe.first - 1 || q.bottom() > l.gruppe.second + 1)) return false;
+            double laengstes = l.punkt.x();   // the row's furthest end on its side of zero
+            for (const Lage& o : lagen)
+                if (o.fuss && !o.null && o.punktNr == l.punktNr && o.negativ == l.negativ)
+                    laengstes = l.weg.x() > 0 ? std::max(laengstes, o.punkt.x()) : std::min(laengstes, o.punkt.x());
+            const bool zeilenplatz = q.top() >= l.gruppe.first - 1 && q.bottom() <= l.gruppe.second + 1 && (l.weg.x() > 0 ? q.left() >= laengstes + l.abseits - 0.5 : q.right() <= laengstes - l.abseits + 0.5);
             const double weiter = l.weg.x() > 0 ? q.left() - l.punkt.x() : l.punkt.x() - q.right();
-            if (stand(q, l) == Stand::Jenseits && weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+            if (!zeilenplatz && stand(q, l) == Stand::Jenseits && weiter > q.width() + luft.width() + l.abseits + 0.5) return false;
+            if (zeilenplatz) {
+                const int text = wertText(l.satz, l.punktNr);
+                const double eigen = abstand(q, l.punkt);
+                return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
+                    return o.punktNr == l.punktNr && &o != &l && !unsichtbar(o) && QLineF(o.punkt, l.punkt).length() > 1
+                           && wertText(o.satz, o.punktNr) != text && abstand(q, o.punkt) <= eigen + 0.5;
+                });
+            }
         }
         // (A point further aside or along than that cannot be as near. A zero's bar draws
         // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
@@ -2254,8 +2517,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         enum Art { Nichts, Bleibend, Marke, Linie } art;
         qsizetype nr = -1;
     };
+    // (Under or over a name, out to the backdrop's edge: the texts near that band reach into the
+    // room as well, and are measured there as anywhere.)
+    const QRectF randRaum = bisZumRand.adjusted(-0.01, -0.01, 0.01, 0.01);
+    const auto amNamenBisZumRand = [&](const QRectF& q) {
+        return polar && randRaum.contains(q) && std::any_of(speichen.cbegin(), speichen.cend(), [&](const Speiche& s) { return unterDemNamen(q, s); });
+    };
     const auto hemmnis = [&](const QRectF& q, bool bleibendVor) -> Hemmnis {
-        if (!drinnen.contains(q)) return {Hemmnis::Bleibend};
+        if (!drinnen.contains(q) && !amNamenBisZumRand(q)) return {Hemmnis::Bleibend};
         einordnen();
         qsizetype marke = -1;
         // (Most of a square's rectangles lie clear of it across or up and down, which `intersects`
@@ -2581,6 +2850,14 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                             (q.center().y() >= name.top() && q.center().y() <= name.bottom())
                             || (q.center().x() >= name.left() && q.center().x() <= name.right() && (unten ? q.top() >= name.bottom() : q.bottom() <= name.top())))
                             v.push_back({q, false});
+                    // (Under it (over it) just clear of it, the middle first: the steps above pass a
+                    // pixel by, and the band under a name at the chart's foot may hold a label with
+                    // none to spare.)
+                    const double y = unten ? name.bottom() + luft.height() : name.top() - luft.height() - g.height();
+                    for (double dx = 0; dx <= name.width() / 2 - 1; dx += 1) {
+                        v.push_back({QRectF(QPointF(name.center().x() - dx - g.width() / 2, y), g), false});
+                        if (dx > 0) v.push_back({QRectF(QPointF(name.center().x() + dx - g.width() / 2, y), g), false});
+                    }
                     // (Further along the line two pixels at a time: a place free there with a little
                     // room to spare is found so.)
                     for (double luecke = std::floor(nah) + 1; luecke <= g.width(); luecke += 2)
@@ -2613,8 +2890,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             }
             return p;
         }
-        // Every place in its column for a point's label, the nearest to it first.
-        if (gruendlich && !l.fuss && !l.null) {
+        // Every place in its column for a point's label, the nearest to it first (a zero's too: see
+        // where the zeros are placed).
+        if (gruendlich && !l.fuss) {
             double links = -std::numeric_limits<double>::infinity(), rechts = -links;
             for (const Lage& o : lagen) {
                 if (o.fuss && o.null) continue;
@@ -2638,8 +2916,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             for (const double x : {innen.left(), innen.right() - g.width()})
                 if (amRand(x, x + g.width(), l) && !xs.contains(x)) xs << x;
             // (Up and down on its own side of zero.)
-            const double yVon = l.negativ && !gewendet(l) ? std::max(innen.top(), nullinie) : innen.top();
-            const double yBis = l.negativ || gewendet(l) ? innen.bottom() - g.height() : std::min(innen.bottom(), nullinie) - g.height();
+            // (A zero lies on the zero line: either side is its own.)
+            const double yVon = l.negativ && !gewendet(l) && !l.null ? std::max(innen.top(), nullinie) : innen.top();
+            const double yBis = l.negativ || gewendet(l) || l.null ? innen.bottom() - g.height() : std::min(innen.bottom(), nullinie) - g.height();
             const QList<double> ys = stellen(yVon, yBis + 0.01, {yBis, l.punkt.y() + l.abseits, l.punkt.y() - l.abseits - g.height()});
             // A column holds a few hundred thousand such places, and a label that finds none tries
             // them all: the places that cannot read as its point's are passed over by the line and
@@ -2930,9 +3209,9 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     }
     // An upright label with no place (a long figure in a plot lower than it): across, where it
     // fits at its own bar or point, rather than none.
-    const auto querLegen = [&] {
+    const auto querLegen = [&](qsizetype nur = -1) {
         for (qsizetype i = 0; aufrecht && i < echte; ++i) {
-            if (!plaetze[i].r.isEmpty()) continue;
+            if (!plaetze[i].r.isEmpty() || (nur >= 0 && i != nur)) continue;
             // (In its place among the others, which tell their own bar from another by it.)
             Lage& l = lagen[i];
             const Lage aufrechte = l;
@@ -2946,6 +3225,17 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             else l = aufrechte;
         }
     };
+    // (Where each stood before any was laid across. Only these are kept: `alleBalken` points into
+    // `lagen`, which a copy would move.)
+    const auto orteJetzt = [&] {
+        QList<std::pair<QRectF, double>> r;
+        for (const Lage& l : std::as_const(lagen)) r << std::pair{l.r, l.quer};
+        return r;
+    };
+    const auto zurueckNach = [&](const QList<std::pair<QRectF, double>>& r) {
+        for (qsizetype i = 0; i < lagen.size(); ++i) std::tie(lagen[i].r, lagen[i].quer) = r[i];
+    };
+    const QList<std::pair<QRectF, double>> wieGelegt = orteJetzt();
     if (!wieZuvor) querLegen();
     // Those that found no place clear of the lines: the nearest place a line crosses, upright, then
     // across.
@@ -2955,12 +3245,66 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
             if (plaetze[i].r.isEmpty() && !setzen(i, platz(lagen[i], false))) setzen(i, platz(lagen[i], true));
         if (!wieZuvor) querLegen();
     }
+    // The greatest figure is the one a reader looks for first: where the others took every place it
+    // could stand, it takes its place before them, and they theirs round it as far as they still
+    // find one, where that shows as many figures as before.
+    if (const qsizetype g = std::max_element(lagen.cbegin(), lagen.cbegin() + echte, [](const Lage& a, const Lage& b) { return a.betrag < b.betrag; }) - lagen.cbegin();
+        !wieZuvor && g < echte && plaetze[g].r.isEmpty()) {
+        const QList<Platz> vorher = plaetze;
+        const QList<bool> vorherQuer = quergelegt;
+        const QList<std::pair<QRectF, double>> vorherLagen = orteJetzt();
+        const bool vorherStrichfrei = strichfrei;
+        plaetze = QList<Platz>(lagen.size());
+        quergelegt = QList<bool>(lagen.size(), false);
+        zurueckNach(wieGelegt);
+        belegen();
+        const auto allein = [&](bool gruendlich) {
+            if (!setzen(g, platz(lagen[g], false)) && gruendlich) setzen(g, platz(lagen[g], true));
+            if (plaetze[g].r.isEmpty() && gruendlich) querLegen(g);
+            return !plaetze[g].r.isEmpty();
+        };
+        strichfrei = !striche.isEmpty();
+        if (!allein(true) && strichfrei) {
+            strichfrei = false;
+            allein(true);
+        }
+        const auto gezeigt = [&](const QList<Platz>& p) { return std::count_if(p.cbegin(), p.cbegin() + echte, [](const Platz& x) { return !x.r.isEmpty(); }); };
+        if (!plaetze[g].r.isEmpty()) {
+            strichfrei = !striche.isEmpty();
+            for (int runde = 0; runde < (strichfrei ? 2 : 1); ++runde) {
+                if (runde == 1) strichfrei = false;
+                for (qsizetype i = 0; i < echte; ++i)
+                    if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], false));
+                for (qsizetype i = 0; i < echte; ++i)
+                    if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], true));
+                querLegen();
+            }
+        }
+        // (Not at the cost of more figures than its own: a chart that shows no fewer.)
+        if (plaetze[g].r.isEmpty() || gezeigt(plaetze) < gezeigt(vorher)) {
+            plaetze = vorher;
+            quergelegt = vorherQuer;
+            zurueckNach(vorherLagen);
+            strichfrei = vorherStrichfrei;
+            belegen();
+        }
+    }
     m_markenplaetze.clear();
     for (qsizetype i = 0; i < echte; ++i) m_markenplaetze.insert(lagen[i].text, {plaetze[i].r, plaetze[i].gefuehrt, quergelegt[i]});
     mitRingen = true;
     // (Where another value found no place, the zeros give way all the same, and need none.)
     const bool nullenOhne = std::any_of(plaetze.cbegin(), plaetze.cbegin() + echte, [](const Platz& p) { return p.r.isEmpty(); });
-    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) setzen(i, platz(lagen[i], false));
+    // A point's zero the nearest place by its point that no line runs through, as the figures had
+    // theirs; only where there is none, the first free one up its way (which may lie far from it).
+    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) {
+        Platz p;
+        if (linien && !polar && !lagen[i].fuss) {
+            strichfrei = !striche.isEmpty();
+            p = platz(lagen[i], true);
+            strichfrei = false;
+        }
+        setzen(i, p.r.isEmpty() ? platz(lagen[i], false) : p);
+    }
     // The zeros of a category's bars all or none: two "0,00" over three bars of nothing tell no one
     // which of them they are.
     {
@@ -2985,6 +3329,19 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         const bool hoch = aufrecht && !quergelegt[i];
         l.text->setRotation(hoch ? -90 : 0);
         l.text->setPos(hoch ? r.bottomLeft() : r.topLeft());
+        // A label inside its bar takes a colour that reads on the bar: light on a dark bar, dark on a
+        // light one.
+        QColor farbe = Qt::black;
+        if (!l.balken.isEmpty() && l.balken.adjusted(1, 1, -1, -1).intersects(r))
+            for (const Wertmarke& w : m_marken)
+                if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe); b && w.text == l.text && w.satz < b->count()) {
+                    const QColor balken = b->barSets().at(w.satz)->color();
+                    // (Of black and white the one further from the bar's lightness, as the eye takes it.)
+                    const auto kanal = [](double k) { return k <= 0.03928 ? k / 12.92 : std::pow((k + 0.055) / 1.055, 2.4); };
+                    const double hell = 0.2126 * kanal(balken.redF()) + 0.7152 * kanal(balken.greenF()) + 0.0722 * kanal(balken.blueF());
+                    farbe = (1.05 / (hell + 0.05) > (hell + 0.05) / 0.05) ? QColor(Qt::white) : QColor(Qt::black);
+                }
+        if (l.text->brush().color() != farbe) l.text->setBrush(farbe);
     }
     // Rows too low for every name: a named row whose values found no place gives up its name, so
     // that no name stands without its figure.
@@ -3036,8 +3393,14 @@ Modell VtChart::gezeichnet() const
             for (qsizetype i = 0; i < punkte.size(); i += schritt) z << punkte[i].y();
             m.Werte << z;
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            // (Each row a pie over the same columns.)
+            const bool erste = s == c->series().first();
+            m.Reihen << ui::ausHtml(p->name());
             QList<double> z;
-            for (QPieSlice* sl : p->slices()) m.Kategorien << ui::ausHtml(sl->label()), z << sl->property(kWert).toDouble();
+            for (QPieSlice* sl : p->slices()) {
+                if (erste) m.Kategorien << ui::ausHtml(sl->label());
+                z << sl->property(kWert).toDouble();
+            }
             m.Werte << z;
         }
     }

@@ -3,7 +3,8 @@
 // series, each column a category. The 3-D types draw as their flat counterparts (Qt Charts has
 // no 3-D view; elevation and rotation are kept but not drawn), the types Qt Charts lacks (hi-lo,
 // Gantt, surface, contour) as bars. Every style but the pie shows the categories along an axis (a
-// polar chart at its spokes), a pie names them in its legend. The value labels are the control's
+// polar chart at its spokes), a pie names them in its legend; there each row is a pie of its own,
+// named above it by the row, each column in the same colour in every pie. The value labels are the control's
 // own: each value as the model gives it, its sign included, in the model's value format, whole, in
 // the model's font size, inside the plot area, at its own point and apart from every other text.
 // The legend is the control's own too: the series' below the title, in rows and columns where one
@@ -78,13 +79,21 @@ private:
     void wertachseEinpassen() const;
     void speichenAnlegen(QChart* c);
     void speichenSetzen() const;
-    int ringeSetzen(bool marken) const;
+    int ringeSetzen(bool marken, bool fernVonMarken = true) const;
     // The value labels of the model, made anew for each chart.
     void wertmarkenAnlegen(QChart* c);
     // (`nurNullen`: the other labels stand where the last time placed them.)
     void wertmarkenSetzen(bool nurNullen = false) const;
-    void tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const;
-    double tortenmarkenLegen(QPieSeries* p, const QRectF& flaeche, double groesse) const;
+    // Each row's pie in a place of its own (`zelle`): the pie in `torte`, its row's name above it.
+    struct Tortenplatz {
+        QRectF zelle, torte;
+    };
+    // (Whether the pies of nothing made room for the others: see there.)
+    bool tortenSetzen(bool leereSchmal = false) const;
+    void tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const;
+    double tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, double groesse, QList<QRectF>& belegt) const;
+    QList<QGraphicsTextItem*> m_tortennamen;        // the pies' names, one for each row
+    mutable QList<Tortenplatz> m_tortenplaetze;     // and their places as last laid out
 
     struct Wertmarke {
         QGraphicsSimpleTextItem* text;
@@ -120,6 +129,7 @@ private:
     mutable QSizeF m_polarFuer;              // and the chart's size and legend it was found for
     mutable double m_polarLegendeFuer = -1;
     mutable bool m_imAuslegen = false;
+    mutable bool m_nochmals = false;   // laid out once more for the plot's width it took
     mutable QRectF m_ausgelegt, m_ausgelegtePlotflaeche;   // the chart and its plot as last laid out
 
     QChartView* m_ansicht = nullptr;
