@@ -32,6 +32,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/currency.h"
 #include "stamm/window/stammmaske.h"
+#include "support/warten.h"
 #include "support/wertmarken.h"
 
 using namespace hauptfenster;
@@ -406,10 +407,10 @@ TEST_F(Grafikreihen, NachDemWachsenUndSchrumpfenLesenSichDieNamenWieZuvor)
     const int breite = charts.first()->width();
     const QList<QStringList> vorher = namen();
     f.resize(gross);
-    QTRY_VERIFY(charts.first()->width() > breite);
+    ASSERT_BALD(charts.first()->width() > breite);
     QApplication::processEvents();
     f.resize(klein);
-    QTRY_COMPARE(charts.first()->width(), breite);
+    ASSERT_BALD_EQ(charts.first()->width(), breite);
     QApplication::processEvents();
     for (int k = 0; k < charts.size(); ++k)
         EXPECT_EQ(namen()[k], vorher[k]) << charts[k]->modell().Titel.toStdString() << ": " << namen()[k].join(u'|').toStdString();
