@@ -2978,6 +2978,29 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+namespace {
+
+// The program font as a user has it, its size the one the program starts with (the charts' labels
+// take it), given back afterwards.
+struct ProgrammschriftZehn {
+    Schrift vorher = programm().ProgrammSchrift;
+    ProgrammschriftZehn() { programm().ProgrammSchrift.Groesse = 10; }
+    ~ProgrammschriftZehn() { programm().ProgrammSchrift = vorher; }
+};
+
+// The previous year switched by its key, as a user does, where it is not as wanted yet.
+bool vorjahrPerTaste(GrafikEA& ea, bool an)
+{
+    if (ea.SchalterVorjahr->isChecked() != an) {
+        ea.SchalterVorjahr->setFocus();
+        QTest::keyClick(ea.SchalterVorjahr, Qt::Key_Space);
+        QApplication::processEvents();
+    }
+    return ea.SchalterVorjahr->isChecked() == an;
+}
+
+} // namespace
+
 // The income and expense window over the sample's year as it is, and with an income account renamed
 // to a one-word name of 50 characters, an expense account to a long name of many words, and bookings
 // of seven digits that make the year a loss (both in December, or the income in June), in a main
@@ -2993,13 +3016,7 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
 TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
 {
     ZahlenformateSetzen();
-    // (The program font as a user has it, its size the one the program starts with: the charts'
-    // labels take it.)
-    struct Zurueck {
-        Schrift s;
-        ~Zurueck() { programm().ProgrammSchrift = s; }
-    } zurueck{programm().ProgrammSchrift};
-    programm().ProgrammSchrift.Groesse = 10;
+    const ProgrammschriftZehn schrift;
     QStringList fehler, bericht;
     for (const char* monat : {"", "12", "06"}) {
         if (QLatin1String(monat) == QLatin1String("12")) {
@@ -3023,11 +3040,8 @@ TEST_F(GrafikMarken, TheFourChartsNameEveryFigureWithALongAccountName)
                 ASSERT_LT(ea->werte().SummeErloes, ea->werte().SummeAufwand);
             }
             for (const bool vorjahr : {false, true}) {
+                ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
                 if (vorjahr) {
-                    ea->SchalterVorjahr->setFocus();
-                    QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
-                    QApplication::processEvents();
-                    ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
                     ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
                 }
                 // (One style after the other, as the key runs down the list.)
@@ -3121,11 +3135,7 @@ QStringList groessteMitMarke(chart::VtChart& c, const QString& wo)
 TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
 {
     ZahlenformateSetzen();
-    struct Zurueck {
-        Schrift s;
-        ~Zurueck() { programm().ProgrammSchrift = s; }
-    } zurueck{programm().ProgrammSchrift};
-    programm().ProgrammSchrift.Groesse = 10;
+    const ProgrammschriftZehn schrift;
     datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
                         "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)");
     datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
@@ -3136,12 +3146,7 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
     ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
     QStringList fehler;
     for (const bool vorjahr : {false, true}) {
-        if (vorjahr) {
-            ea->SchalterVorjahr->setFocus();
-            QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
-            QApplication::processEvents();
-            ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
-        }
+        ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
         ea->Combo1[1]->setFocus();
         for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
             QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
@@ -3176,11 +3181,7 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
 TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
 {
     ZahlenformateSetzen();
-    struct Zurueck {
-        Schrift s;
-        ~Zurueck() { programm().ProgrammSchrift = s; }
-    } zurueck{programm().ProgrammSchrift};
-    programm().ProgrammSchrift.Groesse = 10;
+    const ProgrammschriftZehn schrift;
     INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
     QStringList fehler;
     const grafikgroessen::Bildschirm klein = grafikgroessen::bildschirme().first();
@@ -3189,12 +3190,7 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
         ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b)) << b.hauptfenster.height();
         // (The window opens with the previous year as it was left.)
         for (const bool vorjahr : {false, true}) {
-            if (ea->SchalterVorjahr->isChecked() != vorjahr) {
-                ea->SchalterVorjahr->setFocus();
-                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
-                QApplication::processEvents();
-                ASSERT_EQ(ea->SchalterVorjahr->isChecked(), vorjahr);
-            }
+            ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
             for (const auto& [typ, grafik, betraege] : {std::tuple{10, 0, QStringList{"4.425,00"}}, std::tuple{11, 0, QStringList{"4.425,00"}},
                                                        std::tuple{17, 1, QStringList{"2.846,20"}}, std::tuple{17, 3, QStringList{"5.404,62", "3.848,12"}}}) {
                 ea->Combo1[1]->setFocus();
@@ -3233,12 +3229,7 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
 TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
 {
     ZahlenformateSetzen();
-    // (The program font as a user has it: the charts' labels take its size.)
-    struct Zurueck {
-        Schrift s;
-        ~Zurueck() { programm().ProgrammSchrift = s; }
-    } zurueck{programm().ProgrammSchrift};
-    programm().ProgrammSchrift.Groesse = 10;
+    const ProgrammschriftZehn schrift;
     QStringList fehler;
     const auto aehnlich = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
@@ -3256,12 +3247,7 @@ TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
         auto* ea = new GrafikEA;
         ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
         for (const bool vorjahr : {false, true}) {
-            if (vorjahr) {
-                ea->SchalterVorjahr->setFocus();
-                QTest::keyClick(ea->SchalterVorjahr, Qt::Key_Space);
-                QApplication::processEvents();
-                ASSERT_TRUE(ea->SchalterVorjahr->isChecked());
-            }
+            ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
             for (const char* stil : {"2D Doughnut", "2D Pie"}) {
                 stilWaehlen(ea->Combo1[1], stil);
                 const bool ring = QByteArray(stil) == "2D Doughnut";
