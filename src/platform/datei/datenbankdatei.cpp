@@ -64,6 +64,18 @@ QString gehoertZu(const QString& ziel, const QString& datenbankPfad)
         .arg(QDir::toNativeSeparators(ziel), QDir::toNativeSeparators(datenbankPfad));
 }
 
+// Why `pfad`, named after the database `stamm` may be, is not written: it belongs to that
+// database, or `stamm` cannot even be read to tell. Empty where no database lies there.
+QString nebenDatenbank(const QString& pfad, const QString& stamm)
+{
+    switch (dateiArt(stamm)) {
+    case DateiArt::Datenbank: return gehoertZu(pfad, stamm);
+    case DateiArt::Unlesbar: return unlesbar(stamm);
+    case DateiArt::Keine: break;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString datenbankZiel(const QString& ziel)
@@ -75,11 +87,7 @@ QString datenbankZiel(const QString& ziel)
         // In any case: a share that ignores it reaches the engine's file by another case.
         if (pfad.size() > neben.size() && pfad.endsWith(neben, Qt::CaseInsensitive)) {
             const QString stamm = pfad.chopped(neben.size());
-            switch (dateiArt(stamm)) {
-            case DateiArt::Datenbank: return gehoertZu(pfad, stamm);
-            case DateiArt::Unlesbar: return unlesbar(stamm);
-            case DateiArt::Keine: break;
-            }
+            if (QString grund = nebenDatenbank(pfad, stamm); !grund.isEmpty()) return grund;
         }
     }
     const QFileInfo fi(pfad);
@@ -88,11 +96,7 @@ QString datenbankZiel(const QString& ziel)
         // record locks: "TORV001.LDB" beside "TORV001.MDB", "x.ldb" beside "x.mdb".
         for (const QLatin1String endung : {QLatin1String(".MDB"), QLatin1String(".mdb")}) {
             const QString stamm = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + endung;
-            switch (dateiArt(stamm)) {
-            case DateiArt::Datenbank: return gehoertZu(pfad, stamm);
-            case DateiArt::Unlesbar: return unlesbar(stamm);
-            case DateiArt::Keine: break;
-            }
+            if (QString grund = nebenDatenbank(pfad, stamm); !grund.isEmpty()) return grund;
         }
     }
     switch (dateiArt(pfad)) {
