@@ -430,9 +430,9 @@ QStringList nullenJeKategorie(chart::VtChart& c, const QString& wo)
 
 // A horizontal bar chart names each row at its left: whole, on one line or on two where the row
 // holds them, or its start shortened with "…"; no row that has room for a line goes without its
-// name, nor any row whose value has its label; and where rows lower than a line name only some of
-// them, a row that shows its name and has a figure shows its value (of more series, one of them at
-// least), its label's middle in the row.
+// name, nor any row whose value has its label. (Where rows lower than a line name only some of them,
+// a row chosen to show its name keeps it where its figure found no place: see
+// zeileDerGroesstenBenannt.)
 QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
 {
     QStringList r;
@@ -445,12 +445,8 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
     const QStringList namen = c.modell().Kategorien;
     const double zeile = plot.height() / namen.size(), linie = QFontMetricsF(achse->labelsFont()).height();
     QList<QRectF> marken;
-    QList<std::pair<QString, QRectF>> werte;
     for (QGraphicsItem* i : d->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
-            marken << t->sceneBoundingRect().translated(-null);
-            werte << std::pair{t->text(), marken.last()};
-        }
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken << t->sceneBoundingRect().translated(-null);
     for (qsizetype j = 0; j < namen.size(); ++j) {
         const double unten = plot.bottom() - j * zeile;
         const bool mitWert = std::any_of(marken.begin(), marken.end(), [&](const QRectF& m) { return m.center().y() > unten - zeile && m.center().y() <= unten; });
@@ -464,20 +460,6 @@ QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
         const bool gekuerzt = gezeigt.endsWith(QChar(0x2026)) && gezeigt.size() > 1 && namen[j].startsWith(gezeigt.chopped(1).trimmed());
         if ((zeile >= linie || mitWert) && gezeigt != namen[j] && !gekuerzt)
             r << QStringLiteral("%1: Zeile %2 zeigt \"%3\" statt \"%4\"%5").arg(wo).arg(j).arg(gezeigt, namen[j], mitWert ? " neben ihrem Wert" : "");
-        QStringList ohne;
-        bool mit = false;
-        for (const QList<double>& reihe : c.modell().Werte) {
-            const double w = reihe.value(int(j));
-            if (w == 0) continue;
-            if (std::any_of(werte.begin(), werte.end(), [&](const auto& m) {
-                    return m.first == betrag(w) && m.second.center().y() > unten - zeile && m.second.center().y() <= unten;
-                }))
-                mit = true;
-            else
-                ohne << betrag(w);
-        }
-        if (zeile < linie && !gezeigt.isEmpty() && !mit && !ohne.isEmpty())
-            r << QStringLiteral("%1: Zeile \"%2\" benannt, ohne ihren Wert %3").arg(wo, namen[j], ohne.join(QStringLiteral(", ")));
     }
     return r;
 }
@@ -3122,16 +3104,41 @@ QStringList groessteMitMarke(chart::VtChart& c, const QString& wo)
     return r;
 }
 
-// The income and expense window in a main window of 1024 × 703 over the sample's year with two
-// bookings of seven digits in December, an income of 1.234.567,89 on 8900 and an expense of
-// 2.345.678,91 on 4200, with and without the previous year, in every style chosen with the keys:
-// each of its charts labels its greatest figure (before the others, which take their places round
-// it, where no more than one of them gives way to it), the other labels as right as ever. Where a
+// As horizontal bars, the row of the greatest figure shows its name, its label placed or not (the
+// rows that show theirs, where not all can, are chosen by it).
+QStringList zeileDerGroesstenBenannt(chart::VtChart& c, const QString& wo)
+{
+    QChart* d = c.diagramm();
+    if (!qobject_cast<QHorizontalBarSeries*>(d->series().value(0))) return {};
+    const chart::Modell m = c.gezeichnet();
+    double groesste = 0;
+    int zeile = -1;
+    for (const QList<double>& reihe : m.Werte)
+        for (qsizetype j = 0; j < reihe.size(); ++j)
+            if (std::abs(reihe[j]) > std::abs(groesste)) groesste = reihe[j], zeile = int(j);
+    if (zeile < 0) return {};
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+    const double hoehe = plot.height() / m.spalten(), unten = plot.bottom() - zeile * hoehe;
+    for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect()))
+        if (t.text.trimmed() == m.Kategorien.value(zeile) && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() > unten - hoehe
+            && t.rechteck.center().y() <= unten)
+            return {};
+    return {QStringLiteral("%1: die Zeile der größten Zahl ohne ihren Namen \"%2\"").arg(wo, m.Kategorien.value(zeile))};
+}
+
+// The income and expense window in a main window of 1024 × 703 and of 1600 × 1000 over the sample's
+// year with two bookings of seven digits in December, an income of 1.234.567,89 on 8900 and an
+// expense of 2.345.678,91 on 4200, with and without the previous year, in every style chosen with
+// the keys: each of its charts labels its greatest figure (before the others, which take their
+// places round it, where no more than one of them gives way to it; inside its own bar where no
+// place beyond its end is left, as the result's expenses as horizontal bars), the other labels as
+// right as ever, and as horizontal bars the row of the greatest figure shows its name. Where a
 // seven-digit label has no place at all in a chart that small, it is left out as any label of a
-// crowded chart: the months' December, for which every other month's label would give way (see
-// CrowdedUprightLabelsShowAsManyAsTheRowHolds), the expenses' round their crowded circle, and the
-// result's as horizontal bars, whose plot, some 210 pixels wide, holds neither a label of seven
-// digits beside its bar nor an amount axis of round steps long enough to leave it the room.
+// crowded chart: at 1024 the months' December, whose plot, 86 pixels high, holds its label of 88
+// pixels neither upright beside or in a bar of 16 pixels' breadth nor across below its end while
+// the other months keep theirs above zero (see CrowdedUprightLabelsShowAsManyAsTheRowHolds), and
+// the expenses' round their crowded circle. At 1600 every greatest figure has its label.
 TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
 {
     ZahlenformateSetzen();
@@ -3142,9 +3149,10 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
                         "Netto, UStBetrag, EA) VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)");
     INISchreiben("", "Grafik1", "GesamtÜbersicht", "0;1;1;0;0");
     const QStringList ausgabenOhnePlatz{"2D Polar", "2D Radar"};
-    auto* ea = new GrafikEA;
-    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
     QStringList fehler;
+    for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
+    auto* ea = new GrafikEA;
+    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b));
     for (const bool vorjahr : {false, true}) {
         ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
         ea->Combo1[1]->setFocus();
@@ -3154,19 +3162,21 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
             ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
             const QString stil = chart::Diagrammtypen()[typ];
             for (chart::VtChart* c : ea->VtChart1) {
-                const QString wo = QStringLiteral("%1 %2%3").arg(stil, c->modell().Titel, vorjahr ? " mit Vorjahr" : "");
-                const bool ohnePlatz = c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))
-                                       || (c->modell().Titel.startsWith(QStringLiteral("Aufwand")) && ausgabenOhnePlatz.contains(stil))
-                                       || (c->modell().Titel.startsWith(QStringLiteral("Ergebnis")) && stil.contains(QStringLiteral("Horizontal")));
+                const QString wo = QStringLiteral("%1 %2%3 (%4)").arg(stil, c->modell().Titel, vorjahr ? " mit Vorjahr" : "").arg(b.hauptfenster.width());
+                const bool ohnePlatz = b.hauptfenster.width() < 1600
+                                       && (c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))
+                                           || (c->modell().Titel.startsWith(QStringLiteral("Aufwand")) && ausgabenOhnePlatz.contains(stil)));
                 if (!ohnePlatz) fehler << groessteMitMarke(*c, wo);
+                fehler << zeileDerGroesstenBenannt(*c, wo);
                 fehler << zuordnung(*c, wo) << namenInZeilen(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false);
             }
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                ea->grab().save(QDir(ordner).filePath(QStringLiteral("groesste_%1%2.png").arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
+                ea->grab().save(QDir(ordner).filePath(QStringLiteral("groesste_%1_%2%3.png").arg(b.hauptfenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
         }
     }
     ea->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

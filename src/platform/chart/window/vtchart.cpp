@@ -642,15 +642,6 @@ void VtChart::wertachseEinpassen() const
             if ((figur(t.von + i * schritt) + figur(t.von + (i + 1) * schritt)) / 2 + fm.averageCharWidth() > laenge / t.schritte) return false;
         return true;
     };
-    // (Reaching further, each figure within its share of the width, which the axis would cut.)
-    const auto ungekuerzt = [&](const Teilung& t) {
-        if (!lesbar(t)) return false;
-        if (!quer) return true;
-        const double schritt = (t.bis - t.von) / t.schritte;
-        for (int i = 0; i <= t.schritte; ++i)
-            if (figur(t.von + i * schritt) > laenge / (t.schritte + 1)) return false;
-        return true;
-    };
     Teilung schlicht;
     if (quer) {
         schlicht = querteilung(werte, laenge, lesbar, figur);
@@ -658,6 +649,24 @@ void VtChart::wertachseEinpassen() const
         const QVariantList t = w->property(kTeilung).toList();
         schlicht = {t.value(0).toDouble(), t.value(1).toDouble(), t.value(2).toInt()};
     }
+    const auto breitesteVon = [&](const Teilung& t) {
+        double b = 0;
+        for (int i = 0; i <= t.schritte; ++i) b = std::max(b, figur(t.von + i * (t.bis - t.von) / std::max(1, t.schritte)));
+        return b;
+    };
+    // (Reaching further, each figure within its share of the width, which the axis would cut; or,
+    // where the values' own division has figures wider than their share already, none wider than
+    // those, which the axis draws whole.)
+    const double schlichtBreit = quer ? breitesteVon(schlicht) : 0;
+    const auto ungekuerzt = [&](const Teilung& t) {
+        if (!lesbar(t)) return false;
+        if (!quer) return true;
+        const double schritt = (t.bis - t.von) / t.schritte;
+        bool imAnteil = true;
+        for (int i = 0; i <= t.schritte; ++i)
+            if (figur(t.von + i * schritt) > laenge / (t.schritte + 1)) imAnteil = false;
+        return imAnteil || (schlichtBreit > laenge / (schlicht.schritte + 1) && t.schritte <= schlicht.schritte && breitesteVon(t) <= schlichtBreit + 0.01);
+    };
     // Each figure's label: its value, and the room it takes beyond its end or point and between
     // that and zero.
     struct Raum {
@@ -720,8 +729,20 @@ void VtChart::wertachseEinpassen() const
                 const QPointF b = c->mapToPosition(quer ? QPointF(0, x + halb) : QPointF(x + halb, 0), m.reihe);
                 dicke = quer ? std::abs(b.y() - a.y()) : std::abs(b.x() - a.x());
             }
+            // (A line's peak, its neighbours nearer zero, has its line running off below it either
+            // way: there a label across its way is struck through; only beyond it it stands clear.)
+            bool gipfel = false;
+            if (auto* l = qobject_cast<QAreaSeries*>(m.reihe) ? qobject_cast<QAreaSeries*>(m.reihe)->upperSeries() : qobject_cast<QLineSeries*>(m.reihe);
+                l && !l->property(kStufe).toBool() && l->count() > 1) {
+                gipfel = true;
+                for (const QPointF& p : l->points())
+                    if (std::abs(p.x() - m.punkt) == 1 && (m.wert > 0 ? p.y() > m.wert : p.y() < m.wert)) gipfel = false;
+            }
             const auto raum = [&](double ausdehnung, double quer) {
-                const double innen = !balken ? ausdehnung + 2 * abseits : quer <= dicke + 1 ? ausdehnung + 1 : std::numeric_limits<double>::infinity();
+                const double innen = gipfel && quer > ausdehnung ? std::numeric_limits<double>::infinity()
+                                     : !balken                 ? ausdehnung + 2 * abseits
+                                     : quer <= dicke + 1       ? ausdehnung + 1
+                                                               : std::numeric_limits<double>::infinity();
                 return std::pair{ausdehnung + abseits, innen};
             };
             std::optional<std::pair<double, double>> hoch, breit;
@@ -794,6 +815,10 @@ void VtChart::wertachseEinpassen() const
         return t;
     };
     Teilung t = einpassen(false);
+    if (qEnvironmentVariableIsSet("DBG_ACHSE")) {
+        QStringList r; for (const Raum& x : alleRaeume) r << QStringLiteral("%1:%2/%3%4").arg(x.wert).arg(x.jenseits).arg(x.innen).arg(x.quer ? QStringLiteral("q%1/%2").arg(x.quer->first).arg(x.quer->second) : QString());
+        qDebug() << m_modell.Titel << laenge << schlicht.von << schlicht.bis << schlicht.schritte << "->" << t.von << t.bis << r.join(' ');
+    }
     // The greatest figure is the one a reader looks for: left without its room, it keeps it where
     // the others then keep as many rooms as before, as they stand (one of them giving way to it at
     // most).
@@ -1164,7 +1189,8 @@ void VtChart::namenAnlegen(QChart* c)
 // taller than its row, or one reaching past the plot's top or bottom.) Rows lower than a line cannot
 // all show their names: every second (third …) row shows its own, those among them of the greatest
 // figure; the others show none, nor their values a label (see the value labels), so that no figure
-// stands without its name; and one of them whose values find no place gives up its name.
+// stands without its name. A row chosen so keeps its name where its figure finds no place: its bar
+// is read by it all the same (the year's greatest figure's row above all).
 void VtChart::zeilennamenSetzen() const
 {
     QChart* c = diagramm();
@@ -3343,19 +3369,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
                 }
         if (l.text->brush().color() != farbe) l.text->setBrush(farbe);
     }
-    // Rows too low for every name: a named row whose values found no place gives up its name, so
-    // that no name stands without its figure.
-    if (m_zeilenBenannt.contains(false))
-        for (int j = 0; j < m_zeilennamen.size() && j < m_zeilenBenannt.size(); ++j) {
-            if (!m_zeilenBenannt[j]) continue;
-            bool ohne = false, mit = false;
-            for (qsizetype i = 0; i < lagen.size(); ++i)
-                if (lagen[i].punktNr == j && !lagen[i].null) (plaetze[i].r.isEmpty() ? ohne : mit) = true;
-            if (ohne && !mit) {
-                m_zeilenBenannt[j] = false;
-                m_zeilennamen[j]->setVisible(false);
-            }
-        }
 }
 
 Modell VtChart::gezeichnet() const
