@@ -29,6 +29,8 @@ class QPieSeries;
 
 namespace chart {
 
+class Markenleger;
+
 class VtChart : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // (Lays out the value labels of every chart but a pie.)
+    friend class Markenleger;
+
     void stilAnwenden();
     // Lays out what the control draws itself around Qt Charts' plot: the legend, a polar chart's
     // spoke names, the axes' names and figures, the value labels; whenever the plot area moves.
@@ -90,6 +95,8 @@ private:
     };
     // (Whether the pies of nothing made room for the others: see there.)
     bool tortenSetzen(bool leereSchmal = false) const;
+    // Every pie's labels (`wertmarkenSetzen` for pies).
+    void tortenWertmarkenSetzen() const;
     void tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const;
     double tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, double groesse, QList<QRectF>& belegt) const;
     QList<QGraphicsTextItem*> m_tortennamen;        // the pies' names, one for each row
