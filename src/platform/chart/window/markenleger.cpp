@@ -296,11 +296,6 @@ QRectF Markenleger::hinein(QRectF q) const
     return q;
 }
 
-int Markenleger::wertText(int i, int j) const
-{
-    return i >= 0 && i < wertTexte.size() && j >= 0 && j < wertTexte.at(i).size() ? wertTexte.at(i).at(j) : -1;
-}
-
 // A figure's label stands on its own side of zero: a gain's never below the zero line, among the
 // losses, a loss's never above it (a bar's never past its foot: see `amBalken`); but a point's
 // whose way another line's point close above it (below it) turned, which stands below (above) it.
@@ -317,7 +312,7 @@ bool Markenleger::beiSeinem(const QRectF& q, const Lage& l) const
     return beimPunkt(q, l);
 }
 
-std::array<int, 4> Markenleger::bereich(const QRectF& b) const
+inline std::array<int, 4> Markenleger::bereich(const QRectF& b) const
 {
     const auto fach = [](double v, int n) { return int(std::clamp(std::floor(v / kFach), 0.0, double(n - 1))); };
     return std::array<int, 4>{fach(b.left() - drinnen.left(), faecherX), fach(b.right() - drinnen.left(), faecherX),

@@ -210,11 +210,14 @@ private:
     // The shared rules (markenleger.cpp).
     void texte(QGraphicsItem* i);
     QRectF hinein(QRectF q) const;
-    int wertText(int i, int j) const;
+    int wertText(int i, int j) const
+    {
+        return i >= 0 && i < wertTexte.size() && j >= 0 && j < wertTexte.at(i).size() ? wertTexte.at(i).at(j) : -1;
+    }
     bool seinerSeite(const QRectF& q, const Lage& l) const;
     bool beiSeinem(const QRectF& q, const Lage& l) const;
     QRectF umgeben(const QRectF& b) const { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); }
-    std::array<int, 4> bereich(const QRectF& b) const;
+    inline std::array<int, 4> bereich(const QRectF& b) const;
     void einordnen();
     void zuruecknehmen(qsizetype n);
     Hemmnis hemmnis(const QRectF& q, bool bleibendVor);
@@ -260,11 +263,11 @@ private:
     // Polar and radar charts (markenleger_polar.cpp).
     void speichenAnlegen();
     void polarRaumAnlegen();
-    static bool aufEinerZeile(const QRectF& q, const QRectF& n);
-    static double zumNamen(const QRectF& q, const QRectF& n);
-    double zurSpeiche(const QRectF& q, const Speiche& s) const;
-    bool naeherAls(const QRectF& q, const Speiche& s, double grenze) const;
-    bool unterDemNamen(const QRectF& q, const Speiche& s) const;
+    static inline bool aufEinerZeile(const QRectF& q, const QRectF& n);
+    static inline double zumNamen(const QRectF& q, const QRectF& n);
+    inline double zurSpeiche(const QRectF& q, const Speiche& s) const;
+    inline bool naeherAls(const QRectF& q, const Speiche& s, double grenze) const;
+    inline bool unterDemNamen(const QRectF& q, const Speiche& s) const;
     bool anSpeiche(const QRectF& q, const Lage& l, bool amNamen = false) const;
     bool amNamenBisZumRand(const QRectF& q) const;
     const QList<QPointF>& rundum(const QRectF& kern, const QSizeF& g, double von, double bis) const;

@@ -71,7 +71,7 @@ void Markenleger::polarRaumAnlegen()
 // A label in the line of a name (at least half of it), nearer it than its own breadth, reads with
 // it as one: beside it; and so does one under or over a name, any part of it within the name's
 // width, no further from it than a line.
-bool Markenleger::aufEinerZeile(const QRectF& q, const QRectF& n)
+inline bool Markenleger::aufEinerZeile(const QRectF& q, const QRectF& n)
 {
     return (std::min(q.bottom(), n.bottom()) - std::max(q.top(), n.top()) > q.height() / 2 - 1 && std::max(n.left() - q.right(), q.left() - n.right()) < q.width() + 1)
            || (q.right() > n.left() - 1 && q.left() < n.right() + 1 && std::max(n.top() - q.bottom(), q.top() - n.bottom()) < q.height() + 1);
@@ -79,12 +79,12 @@ bool Markenleger::aufEinerZeile(const QRectF& q, const QRectF& n)
 
 // (A name is read along its line: a label above or below it stands three times as far from it as
 // the same room beside it.)
-double Markenleger::zumNamen(const QRectF& q, const QRectF& n)
+inline double Markenleger::zumNamen(const QRectF& q, const QRectF& n)
 {
     return std::hypot(std::max({0.0, n.left() - q.right(), q.left() - n.right()}), 3 * std::max({0.0, n.top() - q.bottom(), q.top() - n.bottom()}));
 }
 
-double Markenleger::zurSpeiche(const QRectF& q, const Speiche& s) const
+inline double Markenleger::zurSpeiche(const QRectF& q, const Speiche& s) const
 {
     double d = abstandZumStrich(q, s.linie);
     if (s.name) d = std::min(d, zumNamen(q, *s.name));
@@ -96,7 +96,7 @@ double Markenleger::zurSpeiche(const QRectF& q, const Speiche& s) const
 // extent comes that near).
 // (It is asked for every spoke of many places: what lies further than `grenze` across or up and
 // down lies further all the same, and is passed over before any root is drawn.)
-bool Markenleger::naeherAls(const QRectF& q, const Speiche& s, double grenze) const
+inline bool Markenleger::naeherAls(const QRectF& q, const Speiche& s, double grenze) const
 {
     const double sicher = grenze * (1 + 1e-9) + 1e-9;
     const auto moeglich = [&](double a, double b) { return std::abs(a) <= sicher && std::abs(b) <= sicher; };
@@ -114,7 +114,7 @@ bool Markenleger::naeherAls(const QRectF& q, const Speiche& s, double grenze) co
 
 // Under a name below the circle (over one above it), within its breadth and a line of it, a
 // label is read from the name: it is that spoke's, whatever other spoke's line passes as near.
-bool Markenleger::unterDemNamen(const QRectF& q, const Speiche& s) const
+inline bool Markenleger::unterDemNamen(const QRectF& q, const Speiche& s) const
 {
     if (!s.name) return false;
     const QRectF& n = *s.name;
