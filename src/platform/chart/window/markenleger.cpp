@@ -416,8 +416,7 @@ Markenleger::Platz Markenleger::platz(const Lage& l, bool gruendlich)
 {
     if (!benannt.isEmpty() && !benannt.value(l.punktNr, true)) return {};
     if (polar) return platzPolar(l, gruendlich);
-    // Every place in its column for a point's label, the nearest to it first (a zero's too: see
-    // where the zeros are placed).
+    // (A point's label, thoroughly: every place in its column, see `platzInDerSpalte`.)
     if (gruendlich && !l.fuss) return platzInDerSpalte(l);
     return platzAufDemWeg(l, gruendlich);
 }
