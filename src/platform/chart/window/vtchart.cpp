@@ -756,10 +756,6 @@ void VtChart::wertachseEinpassen() const
         return t;
     };
     Teilung t = einpassen(false);
-    if (qEnvironmentVariableIsSet("DBG_ACHSE")) {
-        QStringList r; for (const Raum& x : alleRaeume) r << QStringLiteral("%1:%2/%3%4").arg(x.wert).arg(x.jenseits).arg(x.innen).arg(x.quer ? QStringLiteral("q%1/%2").arg(x.quer->first).arg(x.quer->second) : QString());
-        qDebug() << m_modell.Titel << laenge << schlicht.von << schlicht.bis << schlicht.schritte << "->" << t.von << t.bis << r.join(' ');
-    }
     // The greatest figure is the one a reader looks for: left without its room, it keeps it where
     // the others then keep as many rooms as before, as they stand (one of them giving way to it at
     // most).
