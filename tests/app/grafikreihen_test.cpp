@@ -62,10 +62,19 @@ QPointer<QMdiSubWindow> werkzeugfenster(MDIForm1& f, const QString& werkzeug)
     return fensterliste::oeffnen(f, {werkzeug, werkzeug, {}, {}}, {}).fenster;
 }
 
+// The chart window that a list window's "Grafik" tool opens (none where it opens none).
+QPointer<QMdiSubWindow> grafikDerListe(MDIForm1& f, QMdiSubWindow* liste)
+{
+    QAction* grafik = liste && liste->widget() ? liste->widget()->findChild<QAction*>(QStringLiteral("Grafik")) : nullptr;
+    if (!grafik) return {};
+    const QPointer<QMdiSubWindow> sw = neuesFenster(f, [&] { grafik->trigger(); });
+    return sw && sw->widget() && sw != liste ? sw : QPointer<QMdiSubWindow>();
+}
+
 void alleSchliessen(MDIForm1& f)
 {
     for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.mdiArea()->subWindowList().isEmpty(); }, 5000));
 }
 
 // A switch of a chart window ticked as the user does.
@@ -192,10 +201,8 @@ TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
             for (int i = 0; i < 3; ++i) reihen[i] << (z.value(3 + i).isNull() ? 0.0 : z.value(3 + i).value<vb::Currency>().toDouble());
         }
         ASSERT_GT(konten.size(), 3);
-        QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
-        ASSERT_NE(grafik, nullptr);
-        const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
-        ASSERT_TRUE(sw && sw->widget() && sw != liste);
+        const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+        ASSERT_TRUE(sw);
         auto* c = sw->widget()->findChild<chart::VtChart*>();
         ASSERT_NE(c, nullptr);
         gr::einschalten(sw->widget(), "SchalterLabel");
@@ -257,19 +264,15 @@ TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
     const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
     ASSERT_TRUE(liste && liste->widget());
-    QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
-    ASSERT_NE(grafik, nullptr);
-    const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
-    ASSERT_TRUE(sw && sw->widget() && sw != liste);
+    const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+    ASSERT_TRUE(sw);
     auto* c = sw->widget()->findChild<chart::VtChart*>();
     ASSERT_NE(c, nullptr);
     gr::einschalten(sw->widget(), "SchalterLabel");
     gr::einschalten(sw->widget(), "SchalterWertanzeige");
     gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
     gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 11);
-    QStringList gezeigt;
-    for (QGraphicsItem* i : c->diagramm()->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+    const QStringList gezeigt = wertmarken::gezeigt(c);
     EXPECT_TRUE(gezeigt.contains(QStringLiteral("856,80"))) << c->width() << "×" << c->height() << " " << gezeigt.join(u'|').toStdString();
     EXPECT_TRUE(gezeigt.contains(QStringLiteral("660,00"))) << gezeigt.join(u'|').toStdString();
     const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(c, "BWA") + wertmarken::fehler(c, "BWA", false);
@@ -347,10 +350,8 @@ TEST_F(Grafikreihen, DieRingzahlDerProzentePolarStehtAnKeinerWertmarke)
         auto* tabelle = qobject_cast<listen::StammTabellen*>(liste->widget());
         ASSERT_NE(tabelle, nullptr);
         tabelle->TDBGrid2->setCol(6);
-        QAction* grafik = liste->widget()->findChild<QAction*>(QStringLiteral("Grafik"));
-        ASSERT_NE(grafik, nullptr);
-        const QPointer<QMdiSubWindow> sw = gr::neuesFenster(f, [&] { grafik->trigger(); });
-        ASSERT_TRUE(sw && sw->widget() && sw != liste);
+        const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+        ASSERT_TRUE(sw);
         auto* c = sw->widget()->findChild<chart::VtChart*>();
         ASSERT_NE(c, nullptr);
         gr::einschalten(sw->widget(), "SchalterLabel");

@@ -41,6 +41,15 @@ namespace wertmarken {
 // The least room between a label and any other text.
 constexpr double kLuft = 2;
 
+// The texts of the value labels the chart shows.
+inline QStringList gezeigt(const chart::VtChart* c)
+{
+    QStringList r;
+    for (QGraphicsItem* i : c->diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) r << t->text();
+    return r;
+}
+
 // A polar chart's labels take the room around its circle too, as far as the columns' names around
 // it go, a name perhaps in two lines, and all round it within its backdrop, a label's room from its
 // edge, below the legend's entries or the title (the checks keep them off the names). `plot`: the plot

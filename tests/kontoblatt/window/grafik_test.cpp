@@ -950,9 +950,8 @@ TEST(VtChart, APieLabelsOnlyTheSlicesItDraws)
             c.setModell(m);
             QApplication::processEvents();
             const QString wo = QStringLiteral("%1 %2").arg(chart::Diagrammtypen()[typ], m.Titel);
-            QStringList gezeigt, erwartet;
-            for (QGraphicsItem* i : c.diagramm()->scene()->items())
-                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            QStringList gezeigt = wertmarken::gezeigt(&c);
+            QStringList erwartet;
             for (const QList<double>& reihe : m.Werte)
                 for (const double w : reihe)
                     if (w != 0) erwartet << betrag(w);
@@ -1274,9 +1273,7 @@ TEST(VtChart, HorizontalBarsWithoutNamesKeepEveryValuesLabel)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
         c.setModell(m);
         QApplication::processEvents();
-        QStringList gezeigt;
-        for (QGraphicsItem* i : c.diagramm()->scene()->items())
-            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+        const QStringList gezeigt = wertmarken::gezeigt(&c);
         const bool breit = groesse.width() >= 600;
         if (breit) {
             EXPECT_EQ(gezeigt.size(), 12) << gezeigt.join(u'|').toStdString();
@@ -1387,9 +1384,7 @@ TEST(VtChart, PolarValuesStandAtTheirPoints)
                     const QString wo = QStringLiteral("%1 %2 %3×%4%5").arg(m.Titel, chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(vorjahr ? " mit Vorjahr" : "");
                     fehler << wertmarken::fehler(&c, wo, voll && !vorjahr) << zuordnung(c, wo) << ringeBeiFehlenden(c, wo);
                     if (voll) {
-                        QStringList gezeigt;
-                        for (QGraphicsItem* i : c.diagramm()->scene()->items())
-                            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+                        const QStringList gezeigt = wertmarken::gezeigt(&c);
                         for (const double w : m.Werte[0])
                             if (!gezeigt.contains(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt").arg(wo, betrag(w));
                         fehler << namenGanz(c, wo);
@@ -3151,31 +3146,31 @@ TEST_F(GrafikMarken, TheGreatestFigureKeepsItsLabel)
     const QStringList ausgabenOhnePlatz{"2D Polar", "2D Radar"};
     QStringList fehler;
     for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
-    auto* ea = new GrafikEA;
-    ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b));
-    for (const bool vorjahr : {false, true}) {
-        ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
-        ea->Combo1[1]->setFocus();
-        for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
-            QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
-            QApplication::processEvents();
-            ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
-            const QString stil = chart::Diagrammtypen()[typ];
-            for (chart::VtChart* c : ea->VtChart1) {
-                const QString wo = QStringLiteral("%1 %2%3 (%4)").arg(stil, c->modell().Titel, vorjahr ? " mit Vorjahr" : "").arg(b.hauptfenster.width());
-                const bool ohnePlatz = b.hauptfenster.width() < 1600
-                                       && (c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))
-                                           || (c->modell().Titel.startsWith(QStringLiteral("Aufwand")) && ausgabenOhnePlatz.contains(stil)));
-                if (!ohnePlatz) fehler << groessteMitMarke(*c, wo);
-                fehler << zeileDerGroesstenBenannt(*c, wo);
-                fehler << zuordnung(*c, wo) << namenInZeilen(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false);
+        auto* ea = new GrafikEA;
+        ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, b));
+        for (const bool vorjahr : {false, true}) {
+            ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
+            ea->Combo1[1]->setFocus();
+            for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+                QTest::keyClick(ea->Combo1[1], typ == 0 ? Qt::Key_Home : Qt::Key_Down);
+                QApplication::processEvents();
+                ASSERT_EQ(ea->Combo1[1]->currentIndex(), typ);
+                const QString stil = chart::Diagrammtypen()[typ];
+                for (chart::VtChart* c : ea->VtChart1) {
+                    const QString wo = QStringLiteral("%1 %2%3 (%4)").arg(stil, c->modell().Titel, vorjahr ? " mit Vorjahr" : "").arg(b.hauptfenster.width());
+                    const bool ohnePlatz = b.hauptfenster.width() < 1600
+                                           && (c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))
+                                               || (c->modell().Titel.startsWith(QStringLiteral("Aufwand")) && ausgabenOhnePlatz.contains(stil)));
+                    if (!ohnePlatz) fehler << groessteMitMarke(*c, wo);
+                    fehler << zeileDerGroesstenBenannt(*c, wo);
+                    fehler << zuordnung(*c, wo) << namenInZeilen(*c, wo) << markenUeberAnderenBalken(*c, wo) << wertmarken::fehler(c, wo, false);
+                }
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("groesste_%1_%2%3.png").arg(b.hauptfenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
             }
-            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                ea->grab().save(QDir(ordner).filePath(QStringLiteral("groesste_%1_%2%3.png").arg(b.hauptfenster.width()).arg(typ, 2, 10, QLatin1Char('0')).arg(vorjahr ? "_vorjahr" : "")));
         }
-    }
-    ea->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ea->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -3212,9 +3207,7 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
                     const QString wo = QStringLiteral("%1 %2%3 (%4)").arg(chart::Diagrammtypen()[typ], c->modell().Titel, vorjahr ? " mit Vorjahr" : "").arg(b.hauptfenster.height());
                     fehler << wertmarken::ohneMarkeTrotzPlatz(c, wo) << zuordnung(*c, wo) << namenInZeilen(*c, wo) << wertmarken::fehler(c, wo, false);
                 }
-                QStringList gezeigt;
-                for (QGraphicsItem* i : ea->VtChart1[grafik]->diagramm()->scene()->items())
-                    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+                const QStringList gezeigt = wertmarken::gezeigt(ea->VtChart1[grafik]);
                 for (const QString& betrag : betraege)
                     if (!gezeigt.contains(betrag))
                         fehler << QStringLiteral("%1 %2%3 (%4): \"%5\" ohne Marke")
@@ -3378,9 +3371,7 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
             QApplication::processEvents();
             const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(fenster.width()).arg(fenster.height());
-            QStringList gezeigt;
-            for (QGraphicsItem* i : c.diagramm()->scene()->items())
-                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            const QStringList gezeigt = wertmarken::gezeigt(&c);
             QStringList fehlen;
             for (const double w : m.Werte[0])
                 if (!gezeigt.contains(betrag(w))) fehlen << betrag(w);

@@ -675,9 +675,10 @@ void VtChart::wertachseEinpassen() const
             bool gipfel = false;
             if (auto* l = qobject_cast<QAreaSeries*>(m.reihe) ? qobject_cast<QAreaSeries*>(m.reihe)->upperSeries() : qobject_cast<QLineSeries*>(m.reihe);
                 l && !l->property(kStufe).toBool() && l->count() > 1) {
+                // (A line's points stand one for each category, in their order.)
                 gipfel = true;
-                for (const QPointF& p : l->points())
-                    if (std::abs(p.x() - m.punkt) == 1 && (m.wert > 0 ? p.y() > m.wert : p.y() < m.wert)) gipfel = false;
+                for (const int j : {m.punkt - 1, m.punkt + 1})
+                    if (j >= 0 && j < l->count() && (m.wert > 0 ? l->at(j).y() > m.wert : l->at(j).y() < m.wert)) gipfel = false;
             }
             const auto raum = [&](double ausdehnung, double quer) {
                 const double innen = gipfel && quer > ausdehnung ? std::numeric_limits<double>::infinity()
