@@ -122,6 +122,13 @@ protected:
         QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(tab).center());
     }
     QWidget* gridAnsicht(int tab) { return fenster->grid(tab)->ansicht(); }
+    // Every occupancy side by side on tab `tab`: "alle" ticked with the mouse.
+    void alleNebeneinander(int tab)
+    {
+        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
+        ASSERT_NE(alle, nullptr);
+        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+    }
     template <class T>
     T* kind(const QString& name) { return fenster->findChild<T*>(name); }
     QString gedruckt() { return druck::dokumentText(job.letztesDokument()); }
@@ -1469,9 +1476,8 @@ TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
         SCOPED_TRACE(::testing::Message() << "Modus " << f.modus << ", Tab " << f.tab);
         Abrechnungsfenster& w = oeffnen(f.modus);
         if (f.tab != 0) tabKlicken(f.tab);
-        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(f.tab));
-        ASSERT_NE(alle, nullptr);
-        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        alleNebeneinander(f.tab);
+        if (HasFatalFailure()) return;
         const auto& st = w.stand(f.tab);
         ASSERT_TRUE(st.nebeneinander);
         auto* ansicht = qobject_cast<QTableView*>(gridAnsicht(f.tab));
@@ -1584,14 +1590,12 @@ TEST_F(AbrechnungsfensterTest, RightAndLeftScrollByOneWholeColumn)
         SCOPED_TRACE(tab);
         Abrechnungsfenster& w = oeffnen(0);
         tabKlicken(tab);
-        QTest::qWait(10);
+        QApplication::processEvents();
         auto* v = qobject_cast<QTableView*>(gridAnsicht(tab));
-        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
-        ASSERT_NE(alle, nullptr);
-        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        alleNebeneinander(tab);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(w.stand(tab).nebeneinander);
-        QTest::qWait(30);
-        ASSERT_GT(v->horizontalScrollBar()->maximum(), 0);
+        ASSERT_BALD(v->horizontalScrollBar()->maximum() > 0);
         int teiler = 0;
         for (int s = 0; s < 4; ++s) teiler += v->isColumnHidden(s) ? 0 : v->columnWidth(s);
         std::vector<int> spalten;
@@ -1647,9 +1651,8 @@ TEST_F(AbrechnungsfensterTest, CtrlEndInTheFixedPartKeepsTheChosenGroup)
         SCOPED_TRACE(tab);
         Abrechnungsfenster& w = oeffnen(0);
         tabKlicken(tab);
-        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
-        ASSERT_NE(alle, nullptr);
-        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        alleNebeneinander(tab);
+        if (HasFatalFailure()) return;
         const auto& st = w.stand(tab);
         ASSERT_TRUE(st.nebeneinander);
         std::vector<int> zeilen;
@@ -1705,9 +1708,8 @@ TEST_F(AbrechnungsfensterTest, AClickOnTheFixedPartKeepsTheChosenGroupInView)
         menues.clear();
         Abrechnungsfenster& w = oeffnen(0);
         tabKlicken(tab);
-        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
-        ASSERT_NE(alle, nullptr);
-        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        alleNebeneinander(tab);
+        if (HasFatalFailure()) return;
         const auto& st = w.stand(tab);
         ASSERT_TRUE(st.nebeneinander);
         int letzte = -1, anzahl = 0;

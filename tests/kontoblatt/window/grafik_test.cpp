@@ -2496,8 +2496,7 @@ TEST_F(GrafikFenster, PlanFiguresClosedOverARefusedCountKeepTheCountShown)
         QTest::keyClicks(d.TDBNumber1->editFeld(), "150");
         EXPECT_EQ(d.TDBGrid1->columnCount(), 5 + 2 * 15);
         QTest::mouseClick(d.Schliessen, Qt::LeftButton);
-        QTest::qWait(50);
-        EXPECT_FALSE(d.isVisible());
+        EXPECT_BALD(!d.isVisible());
     }
     EXPECT_EQ(antworten->texte(), QStringList());
     EXPECT_EQ(EinstellungLesen("PlanzahlenVergleichsjahre"), "15");
