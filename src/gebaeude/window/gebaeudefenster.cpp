@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QCoreApplication>
 #include <QFile>
@@ -194,11 +193,13 @@ void festeSpalteAusrichten(QTableWidget* g, QTableView* fest)
     fest->setFixedWidth(2 * fest->frameWidth() + fest->verticalHeader()->sizeHint().width() + fest->columnWidth(0));
 }
 
-// The list a viewport belongs to, also through a fixed first column.
+// The list a viewport belongs to (of its cells or of a heading), also through a fixed first column.
 QTableWidget* listeZu(QObject* viewport)
 {
     auto* ansicht = qobject_cast<QAbstractItemView*>(viewport->parent());
     if (!ansicht || viewport != ansicht->viewport()) return nullptr;
+    if (qobject_cast<QHeaderView*>(ansicht)) ansicht = qobject_cast<QAbstractItemView*>(ansicht->parent());
+    if (!ansicht) return nullptr;
     if (auto* g = qobject_cast<QTableWidget*>(ansicht)) return g;
     return qobject_cast<QTableWidget*>(ansicht->property("liste").value<QObject*>());
 }
@@ -342,6 +343,9 @@ void Gebaeude::aufbauen()
     auto* links = new QSplitter(Qt::Vertical, teiler);
     teiler->setObjectName(QStringLiteral("C1Elastic1_0"));
     links->setObjectName(QStringLiteral("C1Elastic1_0_Listen"));
+    // A right click that the lists and the controls leave to the panels and tab strips opens the
+    // window's menu as it is let go.
+    teiler->installEventFilter(this);
     m_teiler[0] = teiler;
     m_teiler[1] = links;
     // A splitter the user moves is kept in percent of the panel (from the first activation on).
@@ -444,7 +448,6 @@ void Gebaeude::aufbauen()
     // The sums stand in the footer row, "Summe" in the fixed column's footer.
     static_cast<DetailTabelle*>(m_schluessel)->setFusszeile(true);
     namen->setFussTexte({QStringLiteral("Summe")});
-    m_schluesselNamen->viewport()->installEventFilter(this);
     sl->addWidget(m_schluesselNamen);
     sl->addWidget(m_schluessel, 1);
     C1Tab2[0]->addTab(schluesselSeite, QStringLiteral("Umlageschlüssel"));
@@ -742,8 +745,10 @@ void Gebaeude::aufbauen()
 
     // Every detail list has the table pop-up on its right mouse button; the letter lists search
     // as the user types, by the remark or the search name.
-    for (QTableWidget* g : findChildren<QTableWidget*>())
-        if (g->objectName().startsWith(u"TDBGrid3_")) g->viewport()->installEventFilter(this);
+    for (QTableView* g : findChildren<QTableView*>())
+        if (g->objectName().startsWith(u"TDBGrid3_"))
+            for (QAbstractScrollArea* teil : std::initializer_list<QAbstractScrollArea*>{g, g->horizontalHeader(), g->verticalHeader()})
+                teil->viewport()->installEventFilter(this);
     m_adressen->installEventFilter(this);
     m_historieWohnung->setProperty("suchspalte", 1);
     m_historieGebaeude->setProperty("suchspalte", 1);
@@ -2023,12 +2028,6 @@ void Gebaeude::suchlisteF5()
     TDBGrid2->setFocus();
 }
 
-void Gebaeude::contextMenuEvent(QContextMenuEvent* e)
-{
-    e->accept();
-    Kontextmenue();
-}
-
 void Gebaeude::Kontextmenue()
 {
     auto& popup = gridkit::dienste().popupAuswahl;
@@ -2225,6 +2224,10 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
             const int breite = grid->viewport()->width();
             for (int s = 0; s < teile.size() && s + 1 < grid->columnCount(); ++s) grid->setColumnWidth(s, int(breite * teile[s].toDouble()));
         }
+    if (o == m_teiler[0] && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        Kontextmenue();
+        return true;
+    }
     if (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonRelease) {
         QTableWidget* grid = listeZu(o);
         if (grid && grid->objectName().startsWith(u"TDBGrid3_")) {

@@ -213,6 +213,10 @@ void Kontoblatt::aufbauen()
     mRahmen->setObjectName(QStringLiteral("ActiveBar21"));
     aussen->addWidget(mRahmen, 1);
     auto* inhalt = new QWidget(mRahmen);
+    inhalt->setObjectName(QStringLiteral("C1Elastic1"));
+    // A right click the controls leave to the panel opens the window's menu as it is let go.
+    inhalt->installEventFilter(this);
+    C1Elastic1 = inhalt;
     mRahmen->setCentralWidget(inhalt);
     auto* haupt = new QVBoxLayout(inhalt);
     haupt->setContentsMargins(2, 2, 2, 2);
@@ -1074,19 +1078,6 @@ void Kontoblatt::suchlisteF5()
     TDBGrid1->setFocus();
 }
 
-void Kontoblatt::contextMenuEvent(QContextMenuEvent* e)
-{
-    // The two data grids have the table pop-up of their own.
-    if (QWidget* w = childAt(e->pos()))
-        for (QWidget* g : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(TDBGrid2)})
-            if (w == g || g->isAncestorOf(w)) {
-                e->accept();
-                return;
-            }
-    KontoblattKontextmenue();
-    e->accept();
-}
-
 void Kontoblatt::keyPressEvent(QKeyEvent* e)
 {
     const auto mod = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
@@ -1164,6 +1155,10 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
     }
     if (o == SortErweiterung && e->type() == QEvent::MouseButtonRelease) {
         SortErweiterung_MouseUp(static_cast<QMouseEvent*>(e)->button());
+        return true;
+    }
+    if (o == C1Elastic1 && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        KontoblattKontextmenue();
         return true;
     }
     return QWidget::eventFilter(o, e);

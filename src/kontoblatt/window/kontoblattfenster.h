@@ -83,11 +83,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void symbolleisteEinrichten();
     QMainWindow* mRahmen = nullptr;
+    QWidget* C1Elastic1 = nullptr;   // the sizing panel that holds the controls
     hauptfenster::clsMenuBar* mMenuleiste = nullptr;
     void aufbauen();
     void Form_Load();

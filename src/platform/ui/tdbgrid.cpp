@@ -299,6 +299,14 @@ QPixmap stilBild(const QString& datei, bool transparent)
     geladen.insert(schluessel, p);
     return p;
 }
+
+// The grid's MouseUp for a button let go over any of its parts (cells, the room below them, a
+// heading, a record selector, the corner), at the point in the grid's own twips.
+void mausLos(TDBGrid* g, const QWidget* teil, const QMouseEvent* e)
+{
+    const QPoint p = teil->mapTo(g, e->position().toPoint());
+    emit g->MouseUp(vbTaste(e->button()), vbShift(e->modifiers()), float(pixelZuTwipsX(p.x())), float(pixelZuTwipsY(p.y())));
+}
 } // namespace
 
 QVariant GridModell::data(const QModelIndex& i, int role) const
@@ -531,6 +539,7 @@ void FilterKopf::mouseReleaseEvent(QMouseEvent* e)
 {
     QHeaderView::mouseReleaseEvent(e);
     m_g->m_benutzerZieht = false;
+    mausLos(m_g, viewport(), e);
 }
 void FilterKopf::mouseDoubleClickEvent(QMouseEvent* e)
 {
@@ -826,9 +835,7 @@ void GridAnsicht::keyReleaseEvent(QKeyEvent* e)
 void GridAnsicht::mouseReleaseEvent(QMouseEvent* e)
 {
     QTableView::mouseReleaseEvent(e);
-    const QPoint p = viewport()->mapTo(m_g, e->position().toPoint());
-    emit m_g->MouseUp(vbTaste(e->button()), vbShift(e->modifiers()), float(pixelZuTwipsX(p.x())),
-                      float(pixelZuTwipsY(p.y())));
+    mausLos(m_g, viewport(), e);
 }
 
 void GridAnsicht::mouseDoubleClickEvent(QMouseEvent* e)
@@ -910,16 +917,13 @@ bool GridAnsicht::eventFilter(QObject* o, QEvent* e)
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: return true;
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            const QPoint p = m_ecke->mapTo(m_g, me->position().toPoint());
-            emit m_g->MouseUp(vbTaste(me->button()), vbShift(me->modifiers()), float(pixelZuTwipsX(p.x())),
-                              float(pixelZuTwipsY(p.y())));
-            return true;
-        }
+        case QEvent::MouseButtonRelease: mausLos(m_g, m_ecke, static_cast<QMouseEvent*>(e)); return true;
         default: break;
         }
     }
+    // A record selector is the grid's too: its release raises MouseUp with any button.
+    if (o == verticalHeader()->viewport() && e->type() == QEvent::MouseButtonRelease)
+        mausLos(m_g, verticalHeader()->viewport(), static_cast<QMouseEvent*>(e));
     return QTableView::eventFilter(o, e);
 }
 

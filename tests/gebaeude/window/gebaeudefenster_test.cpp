@@ -42,7 +42,6 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QDir>
 #include <QFile>
@@ -63,6 +62,7 @@
 
 #include "support/qtwarnungen.h"
 #include "support/warten.h"
+#include "support/rechtsklick.h"
 #include <cmath>
 #include <QToolBar>
 #include "support/pfade.h"
@@ -1460,8 +1460,10 @@ TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
         EXPECT_FALSE(eintraege[4].endsWith(QStringLiteral(";1")));   // "Suche ausschalten" is offered
         return 5;
     };
-    QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(5, 5), fenster.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&fenster, &menue);
+    // On the overview's page beside its lists: the page is one of the window's panels.
+    auto* seite = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_0"))->currentWidget();
+    ASSERT_EQ(seite->childAt(1, 1), nullptr);
+    rechtsklick(seite, QPoint(1, 1));
     ASSERT_EQ(listenZeilen(wohnungen), 2);
     wohnungen->ansicht()->setFocus();
     QTest::keyClick(wohnungen->ansicht(), Qt::Key_F5);
@@ -1530,9 +1532,10 @@ TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
         gezeigt << e;
         return antworten.isEmpty() ? 0 : antworten.takeFirst();
     };
-    const auto rechtsklick = [](QWidget& w) {
-        QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(&w, &menue);
+    // On the main tab strip, as the window's menu belongs to its tab strips and panels.
+    const auto reiter = [](Gebaeude& w) {
+        QTabBar* leiste = w.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->tabBar();
+        rechtsklick(leiste, leiste->tabRect(0).center());
     };
     {
         Gebaeude fenster;
@@ -1542,7 +1545,7 @@ TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
         EXPECT_FALSE(tabs->tabIcon(1).isNull());   // "Haus32.ICO"
         EXPECT_EQ(tabs->tabToolTip(2), QStringLiteral("Daten für die gewählte Wohnung"));
         EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->tabToolTip(5), QStringLiteral("Sonstige Angaben zur aktuellen Wohnung"));
-        rechtsklick(fenster);
+        reiter(fenster);
         ASSERT_EQ(gezeigt.size(), 1);
         EXPECT_EQ(gezeigt[0], (QStringList{QStringLiteral("Drucken;Drucken;"), QString(), QString(), QStringLiteral("Suchmenü aufrufen;Suchen"),
                                            QStringLiteral("Suche ausschalten"), QString(), QString(),
@@ -1551,20 +1554,20 @@ TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
                                            QStringLiteral("Karteisymbole in groß anzeigen;;;1"), QStringLiteral("Symbolleiste ausblenden;;;0"),
                                            QString(), QString(), QStringLiteral("Zurück;Ende")}));
         antworten = {12};
-        rechtsklick(fenster);
+        reiter(fenster);
         EXPECT_EQ(tabs->iconSize(), QSize(16, 16));
         EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->iconSize(), QSize(16, 16));
         antworten = {13};
-        rechtsklick(fenster);
+        reiter(fenster);
         EXPECT_FALSE(fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"))->isVisible());
         EXPECT_TRUE(gezeigt.back()[12].endsWith(QStringLiteral(";0")));
         antworten = {13};
-        rechtsklick(fenster);
+        reiter(fenster);
         EXPECT_TRUE(gezeigt.back()[12].endsWith(QStringLiteral(";1")));
         EXPECT_TRUE(fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"))->isVisible());
         // "Neuen Datensatz erstellen" is the tool "Neu": its own pop-up, here cancelled.
         antworten = {8, 4};
-        rechtsklick(fenster);
+        reiter(fenster);
         EXPECT_EQ(gezeigt.back().value(3), QStringLiteral("Abbruch;Ende"));
         EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung")).toInt(), 2);
         fenster.close();
@@ -1577,11 +1580,54 @@ TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
     Gebaeude fenster;
     zeigen(fenster);
     EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->iconSize(), QSize(16, 16));
-    rechtsklick(fenster);
+    reiter(fenster);
     EXPECT_EQ(gezeigt.back()[0], QStringLiteral("Drucken;Drucken;1"));
     EXPECT_EQ(gezeigt.back()[9], QStringLiteral("Aktuellen Datensatz löschen;Löschen;1"));
     EXPECT_EQ(gezeigt.back()[11], QStringLiteral("Karteisymbole in groß anzeigen;;;"));
     programm().ProgrammOptionen.LoeschsperreStammdaten = false;
+    gridkit::diensteZuruecksetzen();
+}
+
+// A right click on the building list or the flat list, on a row, below the rows or on the
+// heading, opens the list's own table pop-up, never the window's; the list then has the focus.
+// A detail list's heading opens its table pop-up too.
+TEST_F(GebaeudeFensterTest, ARightClickOnAListOpensItsTablePopUp)
+{
+    QStringList titel;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
+        titel << (t.isEmpty() ? e.value(0) : t);
+        return 0;
+    };
+    Gebaeude fenster;
+    zeigen(fenster);
+    enum Stelle { Zeile, Leer, Kopf };
+    for (const char* name : {"TDBGrid1", "TDBGrid2"}) {
+        auto* liste = fenster.findChild<ui::TDBGrid*>(QString::fromLatin1(name));
+        ASSERT_NE(liste, nullptr);
+        QTableView* v = liste->ansicht();
+        ASSERT_EQ(listenZeilen(liste), 2);
+        const int spalte = listenSpalte(liste, QStringLiteral("Suchname"));
+        for (Stelle stelle : {Zeile, Leer, Kopf}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(int(stelle)));
+            titel.clear();
+            if (stelle == Kopf) {
+                QHeaderView* kopf = liste->kopf();
+                rechtsklick(kopf->viewport(), QPoint(kopf->sectionViewportPosition(spalte) + 5, 4));
+            } else {
+                const QPoint p = stelle == Zeile ? v->visualRect(v->model()->index(0, spalte)).center() : QPoint(10, v->viewport()->height() - 3);
+                ASSERT_EQ(v->rowAt(p.y()) < 0, stelle == Leer);
+                rechtsklick(v->viewport(), p);
+            }
+            EXPECT_EQ(titel, QStringList({"Tabellen-Funktionen"}));
+            EXPECT_TRUE(liste->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+    // A detail list's heading belongs to that list as well.
+    auto* eigentuemer = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"));
+    ASSERT_TRUE(eigentuemer && eigentuemer->isVisible());
+    titel.clear();
+    rechtsklick(eigentuemer->horizontalHeader()->viewport(), QPoint(10, 4));
+    EXPECT_EQ(titel, QStringList({"Tabellen-Funktionen"}));
     gridkit::diensteZuruecksetzen();
 }
 
@@ -1883,7 +1929,7 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
                 vorschau->grab().save(foto);
             vorschau->reject();
         });
-        QTest::mouseClick(ansicht->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        rechtsklick(ansicht->viewport(), QPoint(10, 10));
         EXPECT_EQ(titel, QString::fromUtf8(f.titel));
         if (f.datei) {
             EXPECT_TRUE(gleichGoldenerDatei(seiten, testpfade::quelle(u"/tests/gebaeude/window/erwartet/") + QString::fromUtf8(f.datei)));

@@ -22,7 +22,9 @@
 #include "support/golden.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
+#include "support/rechtsklick.h"
 #include "gridkit/suchlistef5.h"
+#include "gridkit/sortierung.h"
 #include "platform/ui/datacontrol.h"
 
 #include <QGuiApplication>
@@ -35,7 +37,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -1045,6 +1048,50 @@ TEST_F(KontoblattGrid, AClickOnTheExtendedSortPanelTakesOverFromTheColumnSort)
               "1Journal.Belegdatum ASC, Journal.LfdNr ASC");
 }
 
+// A right click on the extended-sort panel is the panel's: the sort dialog opens, its choice
+// sorts the bookings, and the window's menu stays shut. The window's menu belongs to the sizing
+// panel around the controls.
+TEST_F(KontoblattGrid, ARightClickOnTheExtendedSortPanelOpensTheSortDialog)
+{
+    QStringList fenstermenue;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString&, int, int, int) {
+        fenstermenue << e.value(0);
+        return 0;
+    };
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    QStringList angeboten, bisher;
+    imFenster<gridkit::Sortierung>([&](gridkit::Sortierung* d) {
+        for (int i = 0; i < d->List1_0->count(); ++i) angeboten << d->List1_0->item(i)->text();
+        for (int i = 0; i < d->List1_1->count(); ++i) bisher << d->List1_1->item(i)->text();
+        QTest::mouseClick(d->Command1_2, Qt::LeftButton);   // "Löschen": the sort so far goes
+        const auto text = d->List1_0->findItems(QStringLiteral("Journal.[Buchungstext]"), Qt::MatchExactly);
+        if (!text.isEmpty()) d->List1_0->setCurrentItem(text.first());
+        QTest::mouseClick(d->Option1_1, Qt::LeftButton);
+        QTest::mouseClick(d->Command1_3, Qt::LeftButton);
+        QTest::mouseClick(d->Command1_1, Qt::LeftButton);
+    });
+    rechtsklick(k.SortErweiterung);
+    EXPECT_TRUE(fenstermenue.isEmpty()) << fenstermenue.join(u'|').toStdString();
+    EXPECT_EQ(bisher, QStringList({"Journal.Belegdatum ASC", "Journal.LfdNr ASC"}));
+    EXPECT_TRUE(angeboten.contains("Journal.[Buchungstext]")) << angeboten.join(u'|').toStdString();
+    EXPECT_EQ(k.abfrage().sortierung, "Journal.[Buchungstext] DESC");
+    EXPECT_EQ(spaltenText(k, "Buchungstext"),
+              QStringList({"Porto", "Hausmeister bar", "Erstattung", "Einzahlung Bank", "Bareinzahlung"}));
+    EXPECT_EQ(k.SortErweiterung->text(), "Erweiterte Sortierung: Ein\r\nJournal.[Buchungstext] DESC");
+
+    // Beside the controls the sizing panel opens the window's menu, and no dialog comes.
+    QWidget* flaeche = k.findChild<QWidget*>(QStringLiteral("C1Elastic1"));
+    ASSERT_NE(flaeche, nullptr);
+    const QPoint frei(1, flaeche->height() / 2);
+    ASSERT_EQ(flaeche->childAt(frei), nullptr);
+    rechtsklick(flaeche, frei);
+    EXPECT_EQ(fenstermenue, QStringList({"Drucken;Drucken"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    gridkit::dienste().popupAuswahl = {};
+}
+
 TEST_F(KontoblattGrid, LayoutSortAndGridSwitchesAreThereAgainAtTheNextOpening)
 {
     int wahl = 0;
@@ -1055,12 +1102,12 @@ TEST_F(KontoblattGrid, LayoutSortAndGridSwitchesAreThereAgainAtTheNextOpening)
     kopfKlick(*erstes, "Habenbetrag");
     kopfKlick(*erstes, "Habenbetrag");
     // The footer row and the account list's filter bar switched off through the window's menu
-    // (opened beside the grids).
+    // (opened on the sizing panel beside the grids).
+    QWidget* flaeche = erstes->findChild<QWidget*>(QStringLiteral("C1Elastic1"));
+    ASSERT_NE(flaeche, nullptr);
     for (int w : {8, 6}) {
         wahl = w;
-        const QPoint p = erstes->SortErweiterung->geometry().center();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, erstes->mapToGlobal(p));
-        QApplication::sendEvent(erstes, &e);
+        rechtsklick(flaeche, QPoint(1, flaeche->height() / 2));
     }
     EXPECT_FALSE(erstes->TDBGrid2->ColumnFooters());
     EXPECT_FALSE(erstes->TDBGrid1->FilterBar());

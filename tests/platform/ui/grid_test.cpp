@@ -1,5 +1,6 @@
 // The data grid driven by keys and mouse over an array of rows.
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
@@ -12,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -372,6 +374,44 @@ TEST(Grid, BookmarksSelectionAndHitTest)
     EXPECT_EQ(post.size(), 0);   // only after the present event
     ASSERT_TRUE(post.wait(1000));
     EXPECT_EQ(post[0][0].toInt(), 20);
+}
+
+// A button let go over any part of the grid raises MouseUp with that button and a point that lies
+// in the part: the cells, the room below the rows, a heading, a record selector, the corner.
+TEST(Grid, MouseUpComesFromEveryPartOfTheGrid)
+{
+    ArrayGrid t(3);
+    QTableView* v = t.g.ansicht();
+    QHeaderView* kopf = t.g.kopf();
+    QHeaderView* selektoren = v->verticalHeader();
+    ASSERT_TRUE(selektoren->isVisible());
+    QWidget* ecke = v->findChild<QAbstractButton*>();
+    ASSERT_NE(ecke, nullptr);
+    struct Fall {
+        const char* teil;
+        QWidget* w;
+        QPoint p;
+        int bereich;
+    };
+    const Fall faelle[] = {
+        {"Zelle", v->viewport(), v->visualRect(v->model()->index(1, 1)).center(), dbgDaten},
+        {"unter den Zeilen", v->viewport(), QPoint(10, v->viewport()->height() - 3), dbgDaten},
+        {"Spaltenkopf", kopf->viewport(), QPoint(kopf->sectionViewportPosition(2) + 5, 4), dbgSpaltenkopf},
+        {"Zeilenwahl", selektoren->viewport(), QPoint(selektoren->width() / 2, selektoren->sectionViewportPosition(1) + 3), dbgZeilenwahl},
+        {"Ecke", ecke, ecke->rect().center(), dbgEcke},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.teil);
+        for (Qt::MouseButton knopf : {Qt::RightButton, Qt::LeftButton}) {
+            QList<QList<int>> los;
+            const auto verbindung = QObject::connect(&t.g, &TDBGrid::MouseUp, [&](int b, int, float x, float y) {
+                los.append({b, t.g.PointAt(twipsZuPixelX(x), twipsZuPixelY(y))});
+            });
+            QTest::mouseClick(f.w, knopf, {}, f.p);
+            QObject::disconnect(verbindung);
+            EXPECT_EQ(los, (QList<QList<int>>{{knopf == Qt::RightButton ? vbRightButton : vbLeftButton, f.bereich}}));
+        }
+    }
 }
 
 TEST(Grid, AClickShowsTheCellWithoutHidingTheColumnsBeforeIt)
