@@ -256,7 +256,7 @@ void TabellenDesigner::ZielLesen()
         farbeSetzen(i, s->BackColor);
         farbeSetzen(i + 1, s->ForeColor);
     }
-    Vx3dCheck1[0]->setChecked(g->AllowRowSizing);
+    Vx3dCheck1[0]->setChecked(g->AllowRowSizing());
     Vx3dCheck1[1]->setChecked(g->RecordSelectors());
     Vx3dCheck1[7]->setChecked(g->SpringMode);
     Vx3dCheck1[8]->setChecked(g->ExtendRightColumn());
@@ -376,7 +376,7 @@ void TabellenDesigner::Speichern_Click()
         g->EvenRowStyle = {m_farben[4], m_farben[5]};
         g->OddRowStyle = {m_farben[6], m_farben[7]};
         g->FooterStyle = {m_farben[14], m_farben[15]};
-        g->AllowRowSizing = Vx3dCheck1[0]->isChecked();
+        g->setAllowRowSizing(Vx3dCheck1[0]->isChecked());
         g->setExtendRightColumn(Vx3dCheck1[8]->isChecked());
         g->setColumnFooters(Vx3dCheck1[9]->isChecked());
         if (m_gridartig) {

@@ -125,12 +125,12 @@ TEST_F(DesignerTest, SpeichernSchreibtSpaltenUndLayout)
     QTest::mouseClick(d.Command1[1], Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(grid.Caption(), QStringLiteral("Buchungen"));
-    EXPECT_TRUE(grid.AllowRowSizing);
+    EXPECT_TRUE(grid.AllowRowSizing());
     ui::TDBGrid neu;   // the stored layout brings it back
     neu.setLayoutFileName(datei);
     neu.setLayoutName(QStringLiteral("Test"));
     ASSERT_TRUE(neu.LoadLayout());
-    EXPECT_TRUE(neu.AllowRowSizing);
+    EXPECT_TRUE(neu.AllowRowSizing());
     EXPECT_EQ(neu.Caption(), QStringLiteral("Buchungen"));
     EXPECT_EQ(gridReihenfolge(grid), (QStringList{"A", "C", "B"}));
     EXPECT_EQ(gespeicherteReihenfolge(), (QStringList{"A", "C", "B"}));

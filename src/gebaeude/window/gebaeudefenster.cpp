@@ -74,6 +74,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/eingabetabelle.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/festespalten.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
@@ -170,7 +171,6 @@ FesteSpalte* festeSpalteEinrichten(QTableWidget* g)
     fest->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fest->setFocusPolicy(Qt::NoFocus);
     fest->setAlternatingRowColors(g->alternatingRowColors());
-    fest->verticalHeader()->setDefaultSectionSize(g->verticalHeader()->defaultSectionSize());
     fest->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     g->verticalHeader()->hide();
@@ -178,8 +178,8 @@ FesteSpalte* festeSpalteEinrichten(QTableWidget* g)
     fest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(g->verticalScrollBar(), &QAbstractSlider::valueChanged, fest->verticalScrollBar(), &QAbstractSlider::setValue);
-    QObject::connect(fest->verticalScrollBar(), &QAbstractSlider::valueChanged, g->verticalScrollBar(), &QAbstractSlider::setValue);
+    // The row numbers beside the list size its rows, by the list's rule.
+    ui::zeilenKoppeln(g, fest);
     return fest;
 }
 

@@ -109,7 +109,12 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     // The accounts stay in place while the years scroll sideways; the pop-up and the keys are
     // the same over both parts.
     mFest = new ui::FesteSpalten(TDBGrid1, 3);
-    if (QTableView* fest = mFest->ansicht()) fest->installEventFilter(this);
+    if (QTableView* fest = mFest->ansicht()) {
+        fest->installEventFilter(this);
+        // The accounts are never chosen themselves: the highlight stays with the cursor, which a
+        // click there puts on a plan figure of the row (below).
+        fest->setSelectionMode(QAbstractItemView::NoSelection);
+    }
     // A click on an account or an actual value chooses its row; the cell cursor stays in the
     // plan figures' column it was in, as the accounts' part cannot take the focus. The years
     // scrolled sideways stay where they are: where that column is out of view, the cursor takes

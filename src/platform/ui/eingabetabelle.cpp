@@ -45,12 +45,29 @@ QModelIndex eingabeZiel(const QTableView* ansicht, Zug zug, const QModelIndex& j
     return zelle.isValid() ? zelle : jetzt;
 }
 
+QModelIndex gesperrtZiel(const QTableView* ansicht, const QPoint& stelle)
+{
+    if (!ansicht) return {};
+    const QModelIndex i = ansicht->indexAt(stelle);
+    if (!i.isValid() || nimmtEingabe(ansicht, i)) return {};
+    return naechsteEingabeDerZeile(ansicht, i.row(), i.column());
+}
+
+bool bewegtZeiger(int taste)
+{
+    switch (taste) {
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Tab: case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool gesperrtGeklickt(QTableView* ansicht, const QMouseEvent* e)
 {
     if (!ansicht || !e) return false;
-    const QModelIndex i = ansicht->indexAt(e->position().toPoint());
-    if (!i.isValid() || nimmtEingabe(ansicht, i)) return false;
-    const QModelIndex ziel = naechsteEingabeDerZeile(ansicht, i.row(), i.column());
+    const QModelIndex ziel = gesperrtZiel(ansicht, e->position().toPoint());
     if (!ziel.isValid()) return false;
     if (ansicht->focusPolicy() & Qt::ClickFocus) ansicht->setFocus(Qt::MouseFocusReason);
     ansicht->setCurrentIndex(ziel);

@@ -7,10 +7,180 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
 namespace ui {
+
+namespace {
+
+// The fixed part's rows to where the table's are. The fixed part may lay its rows out later than
+// the table scrolls (rows just read on): its bar goes as far as the table's, or it would stop short
+// and take the table back with it.
+void zeilenRollen(QTableView* t, QTableView* f)
+{
+    QScrollBar* eigene = f->verticalScrollBar();
+    const int wert = t->verticalScrollBar()->value();
+    if (eigene->maximum() < wert) eigene->setMaximum(t->verticalScrollBar()->maximum());
+    eigene->setValue(wert);
+}
+
+class Zeilenkopplung : public QObject {
+public:
+    Zeilenkopplung(QTableView* tabelle, QTableView* fest);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Held as objects, as FesteSpalten holds them.
+    QTableView* tabelle() const { return qobject_cast<QTableView*>(m_tabelleObjekt.data()); }
+    QTableView* fest() const { return qobject_cast<QTableView*>(m_festObjekt.data()); }
+    // The fixed part's row selectors take the table's rule: the heights rows start with, the
+    // least height and whether the user may size them. True when the rule changed: the rows
+    // then have to be taken over again.
+    bool regelFolgen();
+    // Rows von..bis (all for -1) take the table's heights, after its rule.
+    void zeilenFolgen(int von = 0, int bis = -1);
+    // The row fits the cells of both parts.
+    void einpassen(int zeile);
+    QPointer<QObject> m_tabelleObjekt;
+    QPointer<QObject> m_festObjekt;
+    bool m_abgleich = false;
+    bool m_nachholen = false;
+};
+
+Zeilenkopplung::Zeilenkopplung(QTableView* t, QTableView* f)
+    : QObject(f)
+    , m_tabelleObjekt(t)
+    , m_festObjekt(f)
+{
+    QHeaderView* tk = t->verticalHeader();
+    QHeaderView* fk = f->verticalHeader();
+    connect(tk, &QHeaderView::sectionResized, this, [this](int zeile) { zeilenFolgen(zeile, zeile); });
+    // A row sized in the fixed part (its row selectors, the program) is sized in the table, which
+    // holds the heights.
+    connect(fk, &QHeaderView::sectionResized, this, [this](int zeile, int, int neu) {
+        if (QTableView* tab = tabelle(); tab && !m_abgleich && tab->rowHeight(zeile) != neu) tab->setRowHeight(zeile, neu);
+    });
+    // Each view fits a row to its own cells; the row is both's.
+    for (QHeaderView* k : {tk, fk}) connect(k, &QHeaderView::sectionHandleDoubleClicked, this, [this](int zeile) { einpassen(zeile); });
+    connect(t->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (tabelle() && fest()) zeilenRollen(tabelle(), fest());
+    });
+    connect(f->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int wert) {
+        if (QTableView* tab = tabelle()) tab->verticalScrollBar()->setValue(wert);
+    });
+    if (QAbstractItemModel* m = t->model()) {
+        // Both views' headers have made their sections for the new rows already.
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& eltern, int von, int bis) {
+            if (!eltern.isValid()) zeilenFolgen(von, bis);
+        });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { zeilenFolgen(); });
+        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { zeilenFolgen(); });
+    }
+    t->installEventFilter(this);
+    f->viewport()->installEventFilter(this);
+    fk->viewport()->installEventFilter(this);
+    zeilenFolgen();
+    zeilenRollen(t, f);
+}
+
+bool Zeilenkopplung::regelFolgen()
+{
+    QTableView* t = tabelle();
+    QTableView* f = fest();
+    if (!t || !f) return false;
+    QHeaderView* tk = t->verticalHeader();
+    QHeaderView* fk = f->verticalHeader();
+    bool neu = false;
+    const bool vorher = m_abgleich;
+    m_abgleich = true;
+    if (fk->minimumSectionSize() != tk->minimumSectionSize()) {
+        fk->setMinimumSectionSize(tk->minimumSectionSize());
+        neu = true;
+    }
+    if (fk->defaultSectionSize() != tk->defaultSectionSize()) {
+        fk->setDefaultSectionSize(tk->defaultSectionSize());
+        neu = true;
+    }
+    // The rule is read from a row: a header without rows tells none.
+    if (tk->count() > 0 && fk->count() > 0 && fk->sectionResizeMode(0) != tk->sectionResizeMode(0)) {
+        fk->setSectionResizeMode(tk->sectionResizeMode(0));
+        neu = true;
+    }
+    m_abgleich = vorher;
+    return neu;
+}
+
+void Zeilenkopplung::zeilenFolgen(int von, int bis)
+{
+    QTableView* t = tabelle();
+    QTableView* f = fest();
+    if (!t || !f || m_abgleich) return;
+    if (regelFolgen() || bis < 0) {
+        von = 0;
+        bis = t->verticalHeader()->count() - 1;
+    }
+    m_abgleich = true;
+    for (int z = von; z <= bis && z < f->verticalHeader()->count(); ++z)
+        if (const int h = t->rowHeight(z); f->rowHeight(z) != h) f->setRowHeight(z, h);
+    m_abgleich = false;
+}
+
+void Zeilenkopplung::einpassen(int zeile)
+{
+    QTableView* t = tabelle();
+    QTableView* f = fest();
+    if (!t || !f) return;
+    // Public in the item view, where the table view has it protected.
+    int h = static_cast<const QAbstractItemView*>(t)->sizeHintForRow(zeile);
+    if (f->isVisible()) h = std::max(h, static_cast<const QAbstractItemView*>(f)->sizeHintForRow(zeile));
+    for (const QHeaderView* k : {t->verticalHeader(), f->verticalHeader()})
+        if (k->isVisible()) h = std::max(h, k->sectionSizeHint(zeile));
+    t->setRowHeight(zeile, h);
+}
+
+bool Zeilenkopplung::eventFilter(QObject* o, QEvent* e)
+{
+    QTableView* t = tabelle();
+    QTableView* f = fest();
+    if (!t || !f) return false;
+    if (o == t && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)) {
+        // Once the program has given the table the rows' new height too.
+        if (!m_nachholen) {
+            m_nachholen = true;
+            QTimer::singleShot(0, this, [this] {
+                m_nachholen = false;
+                zeilenFolgen();
+            });
+        }
+    } else if (o == f->verticalHeader()->viewport()) {
+        // The rule as it is when the mouse comes to a border, before the header shows whether it
+        // can be dragged.
+        const QEvent::Type art = e->type();
+        if ((art == QEvent::Enter || art == QEvent::MouseMove || art == QEvent::MouseButtonPress || art == QEvent::MouseButtonDblClick) && !m_abgleich
+            && regelFolgen())
+            zeilenFolgen();
+    } else if (o == f->viewport() && e->type() == QEvent::Wheel) {
+        // The wheel over the fixed part scrolls the table, as it does over the table.
+        const auto* w = static_cast<QWheelEvent*>(e);
+        QWheelEvent weiter(t->viewport()->mapFromGlobal(w->globalPosition()), w->globalPosition(), w->pixelDelta(), w->angleDelta(),
+                           w->buttons(), w->modifiers(), w->phase(), w->inverted(), w->source(), w->pointingDevice());
+        QCoreApplication::sendEvent(t->viewport(), &weiter);
+        e->setAccepted(weiter.isAccepted());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void zeilenKoppeln(QTableView* tabelle, QTableView* fest)
+{
+    if (tabelle && fest) new Zeilenkopplung(tabelle, fest);
+}
 
 FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     : QObject(tabelle)
@@ -70,11 +240,7 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
         bereichAusrichten();
         nachrasten();
     });
-    connect(tabelle->verticalHeader(), &QHeaderView::sectionResized, this, [this](int logisch, int, int neu) {
-        if (this->fest()) this->fest()->setRowHeight(logisch, neu);
-    });
-    connect(tabelle->verticalScrollBar(), &QScrollBar::valueChanged, fest->verticalScrollBar(), &QScrollBar::setValue);
-    connect(fest->verticalScrollBar(), &QScrollBar::valueChanged, tabelle->verticalScrollBar(), &QScrollBar::setValue);
+    zeilenKoppeln(tabelle, fest);
     // A cell moved to by the keys is not left under the fixed part. The grids draw the current row
     // across all its cells: the fixed part draws the rows anew with the table, whichever part the
     // current cell is in.
@@ -142,8 +308,6 @@ void FesteSpalten::spaltenAbgleichen()
         f->setColumnWidth(logisch, t->columnWidth(logisch));
         f->horizontalHeader()->moveSection(f->horizontalHeader()->visualIndex(logisch), kopf->visualIndex(logisch));
     }
-    const int zeilen = t->model() ? t->model()->rowCount() : 0;
-    for (int z = 0; z < zeilen; ++z) f->setRowHeight(z, t->rowHeight(z));
     m_abgleich = false;
     anpassen();
 }
@@ -170,7 +334,7 @@ void FesteSpalten::anpassen()
     f->horizontalHeader()->setFixedHeight(kopf->height());
     f->verticalHeader()->setFixedWidth(links);
     f->setGeometry(rahmen, rahmen, links + breite, kopf->height() + t->viewport()->height());
-    f->verticalScrollBar()->setValue(t->verticalScrollBar()->value());
+    zeilenRollen(t, f);
     f->show();
     f->raise();
 }

@@ -76,6 +76,13 @@ private:
     int m_haltWert = 0;       // the bar's value it keeps
 };
 
+// The rows of `fest`, a view that shows some columns of `tabelle` over or beside it, are the
+// table's: the same heights and rows in view, and the table's rule for sizing them by the row
+// selectors. A row sized in either view is sized in both, a double click on a row's border fits it
+// to the cells of both, the wheel over `fest` scrolls the table; rows inserted, a new font, a sort
+// or a reset of the model keep them in step.
+void zeilenKoppeln(QTableView* tabelle, QTableView* fest);
+
 // Brings a cell into view without moving the scrolling part where the cell is one of the fixed
 // columns: the fixed part shows it already, and a row must not show another column's figures
 // beside it than before, whichever key or call of the program made the cell current (the last

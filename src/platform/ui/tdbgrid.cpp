@@ -1497,6 +1497,12 @@ void TDBGrid::setColumnFooters(bool an)
 }
 bool TDBGrid::RecordSelectors() const { return !m_ansicht->verticalHeader()->isHidden(); }
 void TDBGrid::setRecordSelectors(bool an) { m_ansicht->verticalHeader()->setVisible(an); }
+bool TDBGrid::AllowRowSizing() const { return m_rowSizing; }
+void TDBGrid::setAllowRowSizing(bool an)
+{
+    m_rowSizing = an;
+    m_ansicht->verticalHeader()->setSectionResizeMode(an ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
 bool TDBGrid::ExtendRightColumn() const { return m_extendRight; }
 void TDBGrid::setExtendRightColumn(bool an)
 {
@@ -2221,7 +2227,7 @@ QJsonObject TDBGrid::layoutSchreiben() const
     o["ExtendRightColumn"] = m_extendRight;
     o["AlternatingRowStyle"] = m_zebra;
     o["MarqueeStyle"] = m_marquee;
-    o["AllowRowSizing"] = AllowRowSizing;
+    o["AllowRowSizing"] = AllowRowSizing();
     o["BackColor"] = farbe(BackColor);
     o["ForeColor"] = farbe(ForeColor);
     o["SelectedBackColor"] = farbe(SelectedBackColor);
@@ -2270,7 +2276,7 @@ void TDBGrid::layoutLesen(const QJsonObject& o)
     setExtendRightColumn(o["ExtendRightColumn"].toBool());
     setAlternatingRowStyle(o["AlternatingRowStyle"].toBool());
     setMarqueeStyle(o["MarqueeStyle"].toInt(3));
-    AllowRowSizing = o["AllowRowSizing"].toBool();
+    setAllowRowSizing(o["AllowRowSizing"].toBool());
     BackColor = farbe(o["BackColor"]);
     ForeColor = farbe(o["ForeColor"]);
     SelectedBackColor = farbe(o["SelectedBackColor"]);

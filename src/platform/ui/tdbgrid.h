@@ -258,7 +258,9 @@ public:
     bool FetchRowStyle = false;
     int ExposeCellMode = 0;
     bool EmptyRows = true;
-    bool AllowRowSizing = false;
+    // The user may size the rows by their row selectors.
+    bool AllowRowSizing() const;
+    void setAllowRowSizing(bool an);
     bool DesignMode = false;
     QColor BackColor, ForeColor;
     RowStyle HighlightRowStyle{QColor(0, 0, 128), QColor(Qt::white)};
@@ -394,7 +396,7 @@ private:
     QString m_caption, m_layoutDatei, m_layoutName;
     int m_headLines = 1;
     bool m_filterBar = false, m_footers = false, m_zebra = false, m_allowUpdate = true;
-    bool m_holdFields = false, m_extendRight = false, m_programmSetztFilter = false;
+    bool m_holdFields = false, m_extendRight = false, m_programmSetztFilter = false, m_rowSizing = false;
     int m_federBasis = -1;
     int m_folgeBasis = 0;              // the width stored widths were last laid out for
     bool m_einmalSkalieren = false;

@@ -62,6 +62,7 @@
 #include "support/fensterpruefung.h"
 #include "support/testfolder.h"
 #include "support/warten.h"
+#include "support/zeilenrand.h"
 #include "support/zellbild.h"
 #include "support/pfade.h"
 
@@ -1533,6 +1534,28 @@ TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
         EXPECT_TRUE(amEnde);
         fenster.reset();
     }
+}
+
+// Side by side, the fixed part's row selectors size no row of their own: a drag on a row's border
+// and a double click there leave every position name beside its own figures, the rows keeping the
+// statement's one height.
+TEST_F(AbrechnungsfensterTest, SideBySideBothPartsShowTheSameRows)
+{
+    Abrechnungsfenster& w = oeffnen(0);
+    alleNebeneinander(0);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(w.stand(0).nebeneinander);
+    auto* v = qobject_cast<QTableView*>(gridAnsicht(0));
+    auto* fest = v->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(fest && fest->isVisible() && fest->verticalHeader()->isVisible());
+    ASSERT_GE(v->model()->rowCount(), 8);
+    const int hoehe = v->rowHeight(2);
+    zeilenrand::ziehen(fest->verticalHeader(), 2, 60);
+    zeilenrand::doppelklicken(fest->verticalHeader(), 5);
+    EXPECT_EQ(zeilenrand::ungleich(v, fest), QString());
+    for (int z = 0; z < v->model()->rowCount(); ++z) EXPECT_EQ(v->rowHeight(z), hoehe) << z;
+    if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+        w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_zeilen.png"));
 }
 
 // A figure column of a statement narrowed by hand: a figure it cannot hold shows the grid's cut

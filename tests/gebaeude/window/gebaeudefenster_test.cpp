@@ -61,8 +61,10 @@
 #include <QFontMetricsF>
 
 #include "support/qtwarnungen.h"
+#include "support/markierung.h"
 #include "support/warten.h"
 #include "support/rechtsklick.h"
+#include "support/zeilenrand.h"
 #include <cmath>
 #include <QToolBar>
 #include "support/pfade.h"
@@ -1079,6 +1081,15 @@ TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
         for (int s = 1; s < summen.size(); ++s) EXPECT_GE(schluessel->columnWidth(s), fm.horizontalAdvance(summen[s])) << s;
         EXPECT_EQ(schluessel->viewport()->height(), namen->viewport()->height());
         EXPECT_EQ(schluessel->rowCount(), namen->model()->rowCount());
+        // A row sized by the mouse in the names' row numbers, by a drag on its border or a double
+        // click there, is sized in both parts.
+        const int hoehe = schluessel->rowHeight(0);
+        zeilenrand::ziehen(namen->verticalHeader(), 0, 30);
+        EXPECT_EQ(schluessel->rowHeight(0), hoehe + 30);
+        EXPECT_EQ(zeilenrand::ungleich(schluessel, namen), QString());
+        zeilenrand::doppelklicken(namen->verticalHeader(), 0);
+        EXPECT_LT(schluessel->rowHeight(0), hoehe + 30);
+        EXPECT_EQ(zeilenrand::ungleich(schluessel, namen), QString());
         if (const QString ordnerFotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordnerFotos.isEmpty())
             fenster.grab().save(QDir(ordnerFotos).filePath(QStringLiteral("gebaeude_0_2_Umlageschlüssel_gerollt.png")));
         schluessel->horizontalScrollBar()->setValue(0);
@@ -2380,8 +2391,9 @@ TEST_F(GebaeudeFensterTest, EnterOnTheNewOrLastRowMovesOnAsTab)
 }
 
 // The flat's lists of values "Umlageschlüssel" and "Zusatzinfos": the names beside the values never
-// take the cell cursor, by no key and no click; the cursor stays on a value where the row has none
-// left in that direction, and Tab and Enter wrap round to the first row.
+// take the cell cursor, by no key, no click and no drag; the cursor stays on a value where the row
+// has none left in that direction, and Tab and Enter wrap round to the first row. The highlight
+// goes with the cursor.
 TEST_F(GebaeudeFensterTest, TheFlatsValueListsKeepTheCursorOnTheValues)
 {
     ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')"));
@@ -2409,6 +2421,14 @@ TEST_F(GebaeudeFensterTest, TheFlatsValueListsKeepTheCursorOnTheValues)
         {"click on a name", 1, [](QTableWidget* g) { zelleKlicken(g, 0, 0); }, 0},
         {"double click on a name", 0,
          [](QTableWidget* g) { QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center()); }, 1},
+        {"a drag let go on a name", 1,
+         [](QTableWidget* g) {
+             const auto mitte = [g](int z, int s) { return g->visualRect(g->model()->index(z, s)).center(); };
+             QTest::mousePress(g->viewport(), Qt::LeftButton, {}, mitte(1, 1));
+             QTest::mouseMove(g->viewport(), mitte(0, 0));
+             QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, mitte(0, 0));
+         },
+         1},
     };
     for (const char* name : {"TDBGrid3_14", "TDBGrid3_15"}) {
         auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(name));
@@ -2423,6 +2443,7 @@ TEST_F(GebaeudeFensterTest, TheFlatsValueListsKeepTheCursorOnTheValues)
             ASSERT_EQ(QApplication::focusWidget(), g);
             f.tun(g);
             EXPECT_BALD_EQ(g->currentIndex(), g->model()->index(f.danach, 1));
+            EXPECT_EQ(markierung::nebenDemZeiger(g), QString());
             EXPECT_TRUE(g->hasFocus());
         }
     }
@@ -2430,7 +2451,7 @@ TEST_F(GebaeudeFensterTest, TheFlatsValueListsKeepTheCursorOnTheValues)
 }
 
 // The change of occupancy edits the dates of the rows so far: the tenant beside them never takes
-// the cell cursor, by no key and no click.
+// the cell cursor, by no key and no click, and the highlight goes with the cursor.
 TEST_F(GebaeudeFensterTest, TheOccupancySoFarKeepsTheCursorOnTheDates)
 {
     gebaeude::BelegungsWechsel d;
@@ -2449,6 +2470,7 @@ TEST_F(GebaeudeFensterTest, TheOccupancySoFarKeepsTheCursorOnTheDates)
     } faelle[] = {
         {"End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End); }, 1},
         {"Ctrl+End", 0, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); }, 1},
+        {"Ctrl+Home", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier); }, 0},
         {"Right from Bis", 1, [](QTableWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); }, 1},
         {"click on the tenant", 0, [](QTableWidget* t) { zelleKlicken(t, 0, 2); }, 1},
         {"double click on the tenant", 0,
@@ -2461,6 +2483,7 @@ TEST_F(GebaeudeFensterTest, TheOccupancySoFarKeepsTheCursorOnTheDates)
         ASSERT_EQ(QApplication::focusWidget(), g);
         f.tun(g);
         EXPECT_BALD_EQ(g->currentIndex(), g->model()->index(0, f.danach));
+        EXPECT_EQ(markierung::nebenDemZeiger(g), QString());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "support/druckdialog.h"
 #include "support/grafikgroessen.h"
 #include "support/hilfeaufzeichnung.h"
+#include "support/markierung.h"
 #include "support/markupfalle.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
@@ -2600,10 +2601,11 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
     programm().ProgrammOptionen.ModaleFensterPositionen = false;
 }
 
-// The cell cursor goes from plan figure to plan figure: Tab, Shift+Tab and the arrow keys pass
-// over the yellow actual values, and Tab from a figure being typed takes it and opens the next
-// one. A click on an account or on an actual value chooses its row, the cursor staying in its
-// plan column, and the years scrolled sideways stay where they are.
+// The cell cursor goes from plan figure to plan figure: Tab, Shift+Tab, the arrow keys, Ctrl+Home
+// and Ctrl+End pass over the yellow actual values, and Tab from a figure being typed takes it and
+// opens the next one. A click on an account or on an actual value chooses its row, the cursor
+// staying in its plan column, and the years scrolled sideways stay where they are. The highlight
+// goes with the cursor.
 TEST_F(GrafikFenster, PlanFiguresTakeTheCursorAloneAndAClickOnTheAccountsKeepsTheYears)
 {
     ui::ScriptedScope antworten;
@@ -2633,10 +2635,12 @@ TEST_F(GrafikFenster, PlanFiguresTakeTheCursorAloneAndAClickOnTheAccountsKeepsTh
         {Qt::Key_Tab, {}, {0, 5}},      {Qt::Key_Tab, {}, {0, 7}},         {Qt::Key_Tab, {}, {1, 3}},  {Qt::Key_Backtab, {}, {0, 7}},
         {Qt::Key_Left, {}, {0, 5}},     {Qt::Key_Right, {}, {0, 7}},       {Qt::Key_Right, {}, {0, 7}}, {Qt::Key_Home, {}, {0, 3}},
         {Qt::Key_End, {}, {0, 7}},      {Qt::Key_Tab, Qt::ShiftModifier, {0, 5}},
+        {Qt::Key_End, Qt::ControlModifier, {g->rowCount() - 1 - r, 7}}, {Qt::Key_Home, Qt::ControlModifier, {-r, 3}},
     };
     for (const Taste& t : tasten) {
         QTest::keyClick(g, t.taste, t.mit);
         EXPECT_EQ(stelle(), t.danach) << QKeySequence(t.taste | t.mit).toString().toStdString();
+        EXPECT_EQ(markierung::nebenDemZeiger(g), QString()) << QKeySequence(t.taste | t.mit).toString().toStdString();
     }
     // A figure typed and left by Tab: stored, and the next plan figure open for typing.
     g->setCurrentCell(r + 1, 3);
@@ -2676,6 +2680,7 @@ TEST_F(GrafikFenster, PlanFiguresTakeTheCursorAloneAndAClickOnTheAccountsKeepsTh
         QTest::mouseClick(k.wo, k.knopf, {}, k.punkt);
         QTest::qWait(10);
         EXPECT_EQ(zelle(), k.danach);
+        EXPECT_EQ(markierung::nebenDemZeiger(g), QString());
         EXPECT_EQ(leiste->value(), wert);
     }
     // The cursor's plan column scrolled out of view: a click on an account takes the row's first

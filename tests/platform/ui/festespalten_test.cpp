@@ -3,6 +3,7 @@
 // sliver of one whose last digits read as a number.
 #include "platform/ui/festespalten.h"
 #include "support/warten.h"
+#include "support/zeilenrand.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -223,4 +225,62 @@ TEST(FesteSpalten, MadeBeforeTheTableShowsItLiesOverTheTablesColumns)
         const QPoint unter = t.viewport()->mapTo(&t, QPoint(t.columnViewportPosition(s), 0));
         EXPECT_EQ(ueber.x(), unter.x());
     }
+}
+
+// The fixed part shows the table's rows. A row sized in the fixed part's row selectors, by a drag
+// on its border or by a double click there (which fits it to its wrapped text), is sized in the
+// table too, and so is what else changes the rows: rows inserted after a new font and row height,
+// the program fitting the rows, a sort, the wheel over the fixed part. Where the table's rows keep
+// their height, the fixed part's keep it too.
+TEST(FesteSpalten, BothPartsShowTheSameRows)
+{
+    Tabelle x(3);
+    QTableView* fest = x.teil->ansicht();
+    QHeaderView* kopf = fest->verticalHeader();
+    ASSERT_TRUE(kopf->isVisible());
+    x.t.item(4, 1)->setText(QStringLiteral("Ein Name, der in seiner schmalen Spalte auf mehrere Zeilen umbricht"));
+    const int hoehe = x.t.rowHeight(2);
+    const struct Schritt {
+        const char* was;
+        std::function<void()> tun;
+        std::function<bool()> erwartet;
+    } schritte[] = {
+        {"a border dragged", [&] { zeilenrand::ziehen(kopf, 2, 40); }, [&] { return x.t.rowHeight(2) == hoehe + 40; }},
+        {"a border double-clicked", [&] { zeilenrand::doppelklicken(kopf, 4); }, [&] { return x.t.rowHeight(4) > 2 * hoehe; }},
+        {"a new font and rows inserted",
+         [&] {
+             x.t.setFont(QFont(x.t.font().family(), 15));
+             x.t.verticalHeader()->setDefaultSectionSize(hoehe + 12);
+             x.t.insertRow(1);
+             x.t.insertRow(7);
+         },
+         [&] { return x.t.rowHeight(1) == hoehe + 12; }},
+        {"the rows fitted by the program", [&] { x.t.resizeRowsToContents(); }, [] { return true; }},
+        {"sorted", [&] { x.t.sortItems(1, Qt::DescendingOrder); }, [] { return true; }},
+        {"the wheel over the fixed part",
+         [&] {
+             const QPoint p = fest->viewport()->rect().center();
+             for (int i = 0; i < 12; ++i) {
+                 QWheelEvent rad(p, fest->viewport()->mapToGlobal(p), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(fest->viewport(), &rad);
+             }
+         },
+         [&] { return x.t.verticalScrollBar()->value() == x.t.verticalScrollBar()->maximum(); }},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        s.tun();
+        EXPECT_BALD(s.erwartet());
+        EXPECT_BALD_EQ(zeilenrand::ungleich(&x.t, fest), QString());
+    }
+
+    // Rows of one height: neither the drag nor the double click sizes one.
+    Tabelle fix(3);
+    fix.t.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fest = fix.teil->ansicht();
+    fix.t.item(4, 1)->setText(x.t.item(4, 1)->text());
+    zeilenrand::ziehen(fest->verticalHeader(), 2, 40);
+    zeilenrand::doppelklicken(fest->verticalHeader(), 4);
+    for (const int z : {2, 4}) EXPECT_EQ(fest->rowHeight(z), hoehe) << z;
+    EXPECT_EQ(zeilenrand::ungleich(&fix.t, fest), QString());
 }

@@ -1,5 +1,6 @@
 // The data grid driven by keys and mouse over an array of rows.
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/festespalten.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
@@ -9,6 +10,7 @@
 #include "support/kollege.h"
 #include "support/tabellenseiten.h"
 #include "support/testfolder.h"
+#include "support/zeilenrand.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -412,6 +414,25 @@ TEST(Grid, MouseUpComesFromEveryPartOfTheGrid)
             EXPECT_EQ(los, (QList<QList<int>>{{knopf == Qt::RightButton ? vbRightButton : vbLeftButton, f.bereich}}));
         }
     }
+}
+
+// "Zeilenhöhe änderbar": a row is sized by a drag on its row selector's border only where the grid
+// allows it, and so by the row selectors of a fixed part lying over the grid's own; the grid and
+// its fixed part show the same rows either way.
+TEST(Grid, TheMouseSizesARowOnlyWhereTheGridAllowsIt)
+{
+    for (const bool erlaubt : {false, true})
+        for (const bool festerTeil : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (erlaubt ? "allowed" : "not allowed") << (festerTeil ? ", fixed part" : ""));
+            ArrayGrid t(8);
+            QTableView* v = t.g.ansicht();
+            QTableView* fest = festerTeil ? (new FesteSpalten(v, 1))->ansicht() : nullptr;
+            t.g.setAllowRowSizing(erlaubt);
+            const int hoehe = v->rowHeight(2);
+            zeilenrand::ziehen((fest ? fest : v)->verticalHeader(), 2, 30);
+            EXPECT_EQ(v->rowHeight(2), erlaubt ? hoehe + 30 : hoehe);
+            if (fest) EXPECT_EQ(zeilenrand::ungleich(v, fest), QString());
+        }
 }
 
 TEST(Grid, AClickShowsTheCellWithoutHidingTheColumnsBeforeIt)

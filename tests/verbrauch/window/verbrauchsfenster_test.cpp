@@ -44,6 +44,7 @@
 #include <functional>
 
 #include "support/qtwarnungen.h"
+#include "support/markierung.h"
 #include "support/warten.h"
 #include "support/pfade.h"
 
@@ -1135,8 +1136,9 @@ TEST_F(VerbrauchsfensterTest, TabInTheReadingsStopsOnlyOnTheInputColumns)
 
 // Every other move in the readings and every click keeps the cursor on the factor and the two
 // readings: Home, End, Ctrl+Home and Ctrl+End take a row's first or last input, Left and Right on
-// an empty cell stop at the row's first and last, Enter goes on through the inputs, and a click on
-// the meter, its kind or the consumption takes the nearest input of its row.
+// an empty cell stop at the row's first and last, Enter goes on through the inputs, a click on the
+// meter, its kind or the consumption takes the nearest input of its row, and a drag let go on the
+// meter leaves the cursor where it was. The highlight goes with the cursor.
 TEST_F(VerbrauchsfensterTest, NoKeyAndNoClickPutsTheReadingsCursorOnAShownColumn)
 {
     Verbrauchswerte fenster;
@@ -1174,6 +1176,13 @@ TEST_F(VerbrauchsfensterTest, NoKeyAndNoClickPutsTheReadingsCursorOnAShownColumn
         {"click on the meter", 0, 3, [](QTableWidget* g) { zelleKlicken(g, 1, 0); }, 1, 2},
         {"click on the kind", 0, 4, [](QTableWidget* g) { zelleKlicken(g, 1, 1); }, 1, 2},
         {"click on the consumption", 1, 2, [](QTableWidget* g) { zelleKlicken(g, 0, 5); }, 0, 4},
+        {"a drag let go on the meter", 0, 3,
+         [](QTableWidget* g) {
+             QTest::mousePress(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 3)).center());
+             QTest::mouseMove(g->viewport(), g->visualRect(g->model()->index(1, 0)).center());
+             QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+         },
+         0, 3},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -1182,6 +1191,7 @@ TEST_F(VerbrauchsfensterTest, NoKeyAndNoClickPutsTheReadingsCursorOnAShownColumn
         ASSERT_EQ(QApplication::focusWidget(), eingabe);
         f.tun(eingabe);
         EXPECT_BALD_EQ(eingabe->currentIndex(), eingabe->model()->index(f.nachZeile, f.nachSpalte));
+        EXPECT_EQ(markierung::nebenDemZeiger(eingabe), QString());
     }
     foto(fenster, QStringLiteral("verbrauchswerte_eingaben"));
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
