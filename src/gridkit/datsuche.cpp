@@ -462,9 +462,10 @@ bool datsuche::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn) hilfeZeigen(o);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        // Enter never presses a button: it moves on as Tab does.
+        // Enter never presses a button: it moves on as Tab does, in the from/to grid as the
+        // grid's Tab does (from an open cell to the next one).
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
+            if (!((w == TDBGrid1 || TDBGrid1->isAncestorOf(w)) && ui::enterAlsTab(TDBGrid1, k, ui::EnterTab::Ueberall))) focusNextChild();
             return true;
         }
         if (k->key() == Qt::Key_Escape) {

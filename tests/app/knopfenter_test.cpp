@@ -6,10 +6,12 @@
 // nothing runs; the three dialogs a keyboard user saves through are then driven to their save
 // by keys and checked in the client file.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -360,4 +362,64 @@ TEST_F(Knopfenter, ZeitwerteEnterVomDatumZumWertZuSpeichernSpeichert)
         EXPECT_EQ(m->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), QStringLiteral("Schließen"));
     }));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte WHERE Zeitschlüssel AND Verbrauch = 3.25")).toInt(), 1);
+}
+
+namespace {
+
+QString feldText(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->text();
+    return {};
+}
+
+} // namespace
+
+// The keypad's Enter is an Enter: in the option dialogs, which make every Enter a Tab, it moves on
+// from a field to where the main block's Enter goes, and the next digit typed lands there, not
+// behind the first.
+TEST_F(Knopfenter, DasEnterDesZiffernblocksGehtWeiterWieEnter)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const struct {
+        QString was, feld;
+        std::function<void(const std::function<void(QWidget*)>&)> zeigen;
+    } faelle[] = {
+        {QStringLiteral("Buchungsoptionen, Belegkreislauf 1:"), QStringLiteral("bKreis_1"),
+         [&f](const std::function<void(QWidget*)>& tun) {
+             buchung::BuchungsOptionen d(&f);
+             d.show();
+             d.activateWindow();
+             EXPECT_TRUE(QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }));
+             tun(&d);
+         }},
+        {QStringLiteral("Allgemeine Optionen, OP-Fälligkeit"), QStringLiteral("TDBNumber1"),
+         [&f](const std::function<void(QWidget*)>& tun) { EXPECT_TRUE(imDialog(f, QStringLiteral("OptionenAllgemeines"), tun)); }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was.toStdString());
+        QString mitEnter;
+        for (const Qt::KeyboardModifiers mod : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+            SCOPED_TRACE(mod == Qt::KeypadModifier ? "Ziffernblock" : "Haupttastatur");
+            fall.zeigen([&](QWidget* d) {
+                auto* feld = d->findChild<QWidget*>(fall.feld);
+                ASSERT_TRUE(feld);
+                seiteZeigen(d, feld);
+                feld->setFocus(Qt::MouseFocusReason);
+                ASSERT_TRUE(feld->hasFocus() || feld->isAncestorOf(QApplication::focusWidget())) << wer(QApplication::focusWidget()).toStdString();
+                if (auto* e = qobject_cast<QLineEdit*>(feld)) e->selectAll();
+                if (auto* s = qobject_cast<QAbstractSpinBox*>(feld)) s->selectAll();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+                QTest::keyClick(QApplication::focusWidget(), mod == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, mod);
+                QWidget* danach = QApplication::focusWidget();
+                EXPECT_FALSE(danach == feld || feld->isAncestorOf(danach)) << "Enter bleibt im Feld";
+                if (mod == Qt::NoModifier) mitEnter = wer(danach);
+                else EXPECT_EQ(wer(danach), mitEnter);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+                EXPECT_EQ(feldText(feld), QStringLiteral("1"));
+                antworten->clear();
+            });
+        }
+    }
 }

@@ -3,9 +3,10 @@
 // first (it may enable the button), then the focus is on the button, or on the next one named when
 // that one is disabled. The open-item postings ("Buchen", else "Schließen "), the meter readings
 // ("Speichern", else "Schließen "), the time values ("Neuer Wert<F9>") and the positions editor's
-// texts ("Schließen").
+// texts ("Schließen"). Anywhere else in the grids of the windows that make every Enter a Tab,
+// Enter takes what was typed and goes where Tab goes.
 //
-//   TORVALA_BILDSCHIRMFOTOS=/tmp/x build/tests/app/test_app --gtest_filter='LetzteZelle.*'
+//   TORVALA_BILDSCHIRMFOTOS=/tmp/x build/tests/app/test_app --gtest_filter='LetzteZelle.*:EnterWieTab.*'
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -18,9 +19,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "core/mandant.h"
 #include "fensterliste.h"
+#include "gebaeude/window/mietassistent.h"
+#include "gridkit/datsuche.h"
 #include "mainwindow/mdiform1.h"
 #include "openitems/opautomatik.h"
 #include "openitems/window/opautomatikfenster.h"
@@ -29,6 +33,7 @@
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "support/qtwarnungen.h"
+#include "support/warten.h"
 
 using namespace hauptfenster;
 
@@ -216,6 +221,177 @@ TEST_F(LetzteZelle, EnterInDerLetztenZelleNimmtDasGetippteUndGehtZumKnopf)
         for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
         QTest::qWait(20);
         antworten->clear();
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    // Every typed text went to the grid that owned its editor, once.
+    EXPECT_EQ(editorWarnungen.texte(), QStringList());
+}
+
+namespace {
+
+using EnterWieTab = fensterliste::Beispielmandant;
+
+// Where a key left the grid: the cell cursor, whether a cell is open for editing and where the
+// focus is when it is no longer in the grid.
+struct Stand {
+    int zeile = -1, spalte = -1;
+    bool offen = false;
+    QString fokus;
+    bool operator==(const Stand&) const = default;
+    QString text() const
+    {
+        return QStringLiteral("%1/%2%3").arg(zeile).arg(spalte).arg(offen ? QStringLiteral(" offen") : QString())
+               + (fokus.isEmpty() ? QString() : QStringLiteral(", Fokus auf ") + fokus);
+    }
+};
+
+Stand stand(QTableWidget* grid)
+{
+    QWidget* fokus = QApplication::focusWidget();
+    const bool drin = fokus && (fokus == grid || grid->isAncestorOf(fokus));
+    return {grid->currentRow(), grid->currentColumn(), drin && fokus != grid,
+            drin ? QString() : (fokus ? QString::fromLatin1(fokus->metaObject()->className()) + u' ' + fokus->objectName() : QStringLiteral("nichts"))};
+}
+
+struct Tabfall {
+    QString was;
+    QString fenster;   // the sweep's name of the window
+    QString grid;      // empty: the window's one grid
+    int zeile, spalte;
+    QString text;      // typed into the cell first; empty: the key on the cell as it stands
+    Qt::KeyboardModifiers enter;   // the Enter from the keypad or the main block
+    std::function<void(QWidget*)> vorher;
+    // What the window holds for the cell, as typed.
+    std::function<QString(QWidget*, QTableWidget*, int zeile, int spalte)> gehalten;
+};
+
+std::vector<Tabfall> tabfaelle()
+{
+    const QString haus = QStringLiteral("StammdatenGebäude");
+    const auto erhoehung = [](QWidget* d) {
+        // Every flat of the building, three per cent each: a proposal of several rows.
+        for (QRadioButton* r : d->findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("Alle Wohnungen des aktuellen Gebäudes")) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        QTest::mouseClick(d->findChild<QWidget*>(QStringLiteral("TDBNumber1_0")), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(20);
+    };
+    const auto neuerBetrag = [](QWidget* d, QTableWidget*, int zeile, int) {
+        const auto& vorschlag = static_cast<gebaeude::MietAssistent*>(d)->vorschlag();
+        return zeile < vorschlag.size() ? QLocale(QLocale::German).toString(vorschlag[zeile].NeuWert.toDouble(), 'f', 2) : QString();
+    };
+    const auto buchungstext = [](QWidget* d, QTableWidget*, int zeile, int) {
+        const auto& zeilen = static_cast<openitems::OPAutomatikFenster*>(d)->logik().AutomatikBuchungen;
+        return zeile < int(zeilen.size()) ? zeilen[size_t(zeile)][openitems::SpBuchungstext].toString() : QString();
+    };
+    const auto vonBis = [](QWidget* d) {
+        QTabBar* leiste = static_cast<gridkit::datsuche*>(d)->VSIndexTab1->tabBar();
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(1).center());
+        QTest::qWait(20);
+    };
+    const auto zelle = [](QWidget*, QTableWidget* g, int zeile, int spalte) { return g->item(zeile, spalte)->text(); };
+    return {
+        {QStringLiteral("Erhöhungs-Assistent, Neuer Betrag"), haus + QStringLiteral(".Erhöhen"), QStringLiteral("TDBGrid1"), 0, 7, {}, {},
+         erhoehung, neuerBetrag},
+        {QStringLiteral("Erhöhungs-Assistent, Neuer Betrag getippt"), haus + QStringLiteral(".Erhöhen"), QStringLiteral("TDBGrid1"), 0, 7,
+         QStringLiteral("720,00"), {}, erhoehung, neuerBetrag},
+        {QStringLiteral("Automatische OP-Buchungen, Text"), haus + QStringLiteral(".OPBuchen"), QStringLiteral("TDBGrid1"), 0, 2, {}, {},
+         zahlungen, buchungstext},
+        {QStringLiteral("Automatische OP-Buchungen, Text getippt"), haus + QStringLiteral(".OPBuchen"), QStringLiteral("TDBGrid1"), 0, 2,
+         QStringLiteral("Hausgeld Z"), Qt::KeypadModifier, zahlungen, buchungstext},
+        {QStringLiteral("Datensuche, Von"), QStringLiteral("AuswertenKontenplan.Suchen"), {}, 0, 1, {}, {}, vonBis,
+         zelle},
+        {QStringLiteral("Datensuche, Von getippt"), QStringLiteral("AuswertenKontenplan.Suchen"), {}, 0, 1,
+         QStringLiteral("4000"), {}, vonBis, zelle},
+        {QStringLiteral("Datensuche, Bis getippt"), QStringLiteral("AuswertenKontenplan.Suchen"), {}, 0, 2,
+         QStringLiteral("4999"), Qt::KeypadModifier, vonBis, zelle},
+    };
+}
+
+// The case's cell chosen by a click, what it wants typed into its editor as the user opens it, and
+// the key pressed where the focus is. Empty when the cell could not be reached.
+std::optional<Stand> tasteInDerZelle(const Tabfall& fall, QTableWidget* grid, int taste, Qt::KeyboardModifiers mod)
+{
+    QTableWidgetItem* zelle = grid->item(fall.zeile, fall.spalte);
+    if (!zelle) return std::nullopt;
+    grid->scrollToItem(zelle);
+    const QPoint mitte = grid->visualItemRect(zelle).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, mitte);
+    QTest::qWait(10);
+    if (grid->currentRow() != fall.zeile || grid->currentColumn() != fall.spalte) return std::nullopt;
+    if (!fall.text.isEmpty()) {
+        // A grid that opens a cell on typing takes the first character; the others by a double click.
+        if (grid->editTriggers() & QAbstractItemView::AnyKeyPressed) {
+            QTest::keyClick(grid, fall.text.at(0).toLatin1());
+        } else {
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, mitte);
+            if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                e->selectAll();
+                QTest::keyClick(e, fall.text.at(0).toLatin1());
+            }
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || !grid->viewport()->isAncestorOf(editor)) return std::nullopt;
+        QTest::keyClicks(editor, fall.text.mid(1));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste), mod);
+    return stand(grid);
+}
+
+} // namespace
+
+// In the grids of the windows that make every Enter a Tab, Enter in a cell, open or not, takes what
+// was typed and then goes where Tab goes from there: the window is opened once for Tab and once for
+// Enter, and both end alike.
+TEST_F(EnterWieTab, EnterNimmtDasGetippteUndGehtWohinTabGeht)
+{
+    EditorWarnungen editorWarnungen;
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const std::vector<fensterliste::Fenster> alle = fensterliste::alle();
+    QStringList fehler;
+    for (const Tabfall& fall : tabfaelle()) {
+        SCOPED_TRACE(fall.was.toStdString());
+        const auto eintrag = std::find_if(alle.begin(), alle.end(), [&](const fensterliste::Fenster& e) { return e.name == fall.fenster; });
+        ASSERT_NE(eintrag, alle.end()) << fall.fenster.toStdString();
+        std::optional<Stand> mitTab;
+        for (const bool enter : {false, true}) {
+            const QString wo = fall.was + (enter ? QStringLiteral(", Enter: ") : QStringLiteral(", Tab: "));
+            f.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+            bool gezeigt = false;
+            fensterliste::oeffnen(f, *eintrag, [&](QWidget* d) {
+                gezeigt = true;
+                if (fall.vorher) fall.vorher(d);
+                auto* grid = fall.grid.isEmpty() ? d->findChild<QTableWidget*>() : d->findChild<QTableWidget*>(fall.grid);
+                if (!grid || !grid->isVisible() || grid->rowCount() <= fall.zeile + 1) {
+                    fehler << wo + QStringLiteral("zu wenig Zeilen");
+                    return;
+                }
+                const std::optional<Stand> danach =
+                    tasteInDerZelle(fall, grid, enter ? (fall.enter ? Qt::Key_Enter : Qt::Key_Return) : Qt::Key_Tab, enter ? fall.enter : Qt::NoModifier);
+                if (!danach) {
+                    fehler << wo + QStringLiteral("die Zelle nimmt den Klick oder das Getippte nicht");
+                    return;
+                }
+                if (!enter) {
+                    mitTab = danach;
+                    if (*mitTab == Stand{fall.zeile, fall.spalte, false, {}}) fehler << wo + QStringLiteral("Tab bleibt in der Zelle");
+                } else if (mitTab) {
+                    if (!QTest::qWaitFor([&] { return stand(grid) == *mitTab; }, warten::kFrist))
+                        fehler << wo + stand(grid).text() + QStringLiteral(", mit Tab ") + mitTab->text();
+                }
+                if (!fall.text.isEmpty() && fall.gehalten(d, grid, fall.zeile, fall.spalte) != fall.text)
+                    fehler << wo + u'"' + fall.text + QStringLiteral("\" ist nicht genommen: ") + fall.gehalten(d, grid, fall.zeile, fall.spalte);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && enter)
+                    d->grab().save(QDir(ordner).filePath(QStringLiteral("EnterWieTab ") + fall.was + QStringLiteral(".png")));
+            });
+            if (!gezeigt) fehler << wo + QStringLiteral("kein Fenster");
+            for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+            QTest::qWait(20);
+            antworten->clear();
+        }
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
     // Every typed text went to the grid that owned its editor, once.

@@ -6,6 +6,7 @@
 #include "platform/ui/steuerelemente.h"
 #include "suchfenster.h"
 #include "support/fensterpruefung.h"
+#include "support/warten.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -158,10 +159,11 @@ TEST_F(DatsucheTest, FromToCellsTypedInTheGrid)
         zelleKlicken(g, 2, 1);   // Betrag from
         tippen("12,5");
         taste(Qt::Key_Return);
+        ASSERT_BALD_EQ(g->currentColumn(), 2);   // on to its to cell, as Tab goes
         zelleKlicken(g, 3, 2);   // Datum to
         tippen("31.12.24");
         taste(Qt::Key_Return);
-        EXPECT_EQ(g->item(3, 2)->text(), "31.12.2024");   // shown as a date
+        EXPECT_BALD_EQ(g->item(3, 2)->text(), QStringLiteral("31.12.2024"));   // shown as a date
         zelleKlicken(g, 1, 1);
         tippen("M");
         taste(Qt::Key_F9);   // still being edited: counts
@@ -191,7 +193,8 @@ TEST_F(DatsucheTest, ArrowsOpenAFromToCellAtTheirEnd)
         tippen("12,5");
         taste(Qt::Key_Return);
         for (const Qt::Key pfeil : {Qt::Key_Left, Qt::Key_Right}) {
-            zelleKlicken(g, 2, 1);   // Enter has moved on
+            ASSERT_BALD_EQ(g->currentColumn(), 2);   // Enter has moved on
+            zelleKlicken(g, 2, 1);
             taste(pfeil);
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             if (!editor || !g->viewport()->isAncestorOf(editor)) {
@@ -203,7 +206,7 @@ TEST_F(DatsucheTest, ArrowsOpenAFromToCellAtTheirEnd)
             tippen("9");
             taste(Qt::Key_Return);
         }
-        EXPECT_EQ(g->item(2, 1)->text(), "912,59");
+        EXPECT_BALD_EQ(g->item(2, 1)->text(), QStringLiteral("912,59"));
         taste(Qt::Key_Escape);
     });
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
@@ -321,7 +322,7 @@ bool BuchungsOptionen::eventFilter(QObject* o, QEvent* e)
         if (const QString hilfe = statushilfe(*this, qobject_cast<QWidget*>(o)); !hilfe.isEmpty()) ui::StatusText(hilfe);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        if (ui::enterAllein(k)) {
             // Enter moves on, as Tab does, also from a button.
             focusNextChild();
             return true;

@@ -9,6 +9,7 @@
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fenstertasten.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/layouts.h"
 #include "platform/ui/tdbgrid.h"
@@ -623,7 +624,7 @@ void OptionenAllgemeines::ok()
 
 void OptionenAllgemeines::keyPressEvent(QKeyEvent* e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    if (ui::enterAllein(e)) {
         // Enter moves on as Tab does, except in the grids.
         for (QWidget* w = focusWidget(); w; w = w->parentWidget())
             if (qobject_cast<QTableWidget*>(w)) return;

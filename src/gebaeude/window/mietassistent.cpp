@@ -521,6 +521,8 @@ bool MietAssistent::eventFilter(QObject* o, QEvent* e)
         }
         // Left and Right open a new amount for correcting.
         if (o == TDBGrid1 && ui::pfeilOeffnetZelle(TDBGrid1, k)) return true;
+        // Enter moves on in the proposal too, as Tab does there: to the next flat's new amount.
+        if (o == TDBGrid1 && ui::enterAlsTab(TDBGrid1, k, ui::EnterTab::Ueberall)) return true;
         for (ui::TDBDate* f : TDBDate1)
             if (o == f && ui::tagWeiter(f, k)) return true;
         if (o != TDBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
@@ -543,7 +545,7 @@ void MietAssistent::keyPressEvent(QKeyEvent* e)
         reject();
         return;
     }
-    // Enter moves on from every control, a button too; the proposal's list keeps its own.
+    // Enter moves on from every control, a button too; the proposal's list moves on in itself.
     QWidget* fokus = focusWidget();
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && fokus && fokus != TDBGrid1 && !TDBGrid1->isAncestorOf(fokus)) {
         focusNextChild();

@@ -625,6 +625,9 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
         // Enter in the last row's amount takes the amount into the row, which may enable
         // "Buchen", and goes on to "Buchen", or to "Schließen " while it stays disabled.
         if (ui::enterZumKnopf(TDBGrid1, k, 7, {Command1[1], Command1[0]})) return true;
+        // Anywhere else Enter moves on as Tab does, from an open cell too: the window makes every
+        // Enter a Tab, and the cell's editor hands the key on to the grid, not to the window.
+        if (ui::enterAlsTab(TDBGrid1, k, ui::EnterTab::Ueberall)) return true;
         const int spalte = TDBGrid1->currentColumn();
         if ((k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5) && hatKontoKnopf(spalte) && TDBGrid1->currentRow() >= 0) {
             kontoSuchliste(spalte - SpAusgangskonto, TDBGrid1->currentRow());

@@ -164,18 +164,30 @@ bool enterZumKnopf(QAbstractItemView* ansicht, const QKeyEvent* k, int spalte, c
     return true;
 }
 
-bool enterAlsTab(QAbstractItemView* ansicht, const QKeyEvent* k)
+bool enterAlsTab(QAbstractItemView* ansicht, const QKeyEvent* k, EnterTab wo)
 {
     if (!ansicht || !ansicht->model() || !istEnter(k)) return false;
     const QModelIndex i = ansicht->currentIndex();
-    if (!i.isValid() || i.row() != ansicht->model()->rowCount(i.parent()) - 1 || i.column() != letzteSichtbareSpalte(ansicht, i.parent()))
+    if (!i.isValid()) return false;
+    if (wo == EnterTab::AmEnde
+        && (i.row() != ansicht->model()->rowCount(i.parent()) - 1 || i.column() != letzteSichtbareSpalte(ansicht, i.parent())))
         return false;
-    nachDerUebergabe(ansicht, [](QAbstractItemView* v) {
+    const bool offen = offenerEditor(ansicht) != nullptr;
+    nachDerUebergabe(ansicht, [offen](QAbstractItemView* v) {
+        if (offen) {
+            // Tab in an open cell: the grid moves on by its own rule and opens the next cell that
+            // takes input, whether or not its Tab moves between cells when none is open.
+            if (QAbstractItemDelegate* d = v->itemDelegateForIndex(v->currentIndex()))
+                emit d->closeEditor(nullptr, QAbstractItemDelegate::EditNextItem);
+            return;
+        }
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(v, &tab);
     });
     return true;
 }
+
+bool enterAllein(const QKeyEvent* k) { return istEnter(k) && !(k->modifiers() & kUmschalt); }
 
 void zellLaengeSetzen(QAbstractItemView* ansicht, int spalte, int laenge)
 {

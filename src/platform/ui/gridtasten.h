@@ -1,7 +1,7 @@
 #pragma once
 // The rules every editable grid shares for deleting rows, for what was typed into a cell and for
-// moving on or leaving the grid by Enter: the windows call these rather than testing keys or
-// editors themselves.
+// moving on or leaving the grid by Enter, and which Enter moves on as Tab in the windows that make
+// it one: the windows call these rather than testing keys or editors themselves.
 
 #include <QList>
 #include <QModelIndex>
@@ -42,11 +42,22 @@ bool zelleVerwerfen(QAbstractItemView* ansicht);
 // editor has queued its own hand-over on this key, so the focus moves once that has run.
 bool enterZumKnopf(QAbstractItemView* ansicht, const QKeyEvent* k, int spalte, const QList<QWidget*>& knoepfe);
 
-// Enter in the last column shown of the grid's last row moves on as Tab does: what the cell's
-// editor holds is taken into the row first (the window's rules for a changed row run, a row
-// added there included), then the grid gets the Tab. True when the key is used up; anywhere else
-// Enter is left to the grid and its window.
-bool enterAlsTab(QAbstractItemView* ansicht, const QKeyEvent* k);
+// Where Enter moves on as Tab in a grid.
+enum class EnterTab {
+    AmEnde,     // only in the last column shown of the last row; elsewhere the grid keeps its Enter
+    Ueberall,   // in every cell: the grids of the windows that make every Enter a Tab
+};
+// Enter (the keypad's too) moves on as Tab does: what the cell's editor holds is taken into the
+// row first (the window's rules for a changed row run, a row added there included), then the grid
+// does what its Tab does from there. From an open cell that is the next cell, opened; from a cell
+// not being edited it is the grid's own move, which in a grid whose Tab goes between controls
+// leaves the grid. The key may come from the open editor before or after the grid's own hand-over
+// of it. True when the key is used up; false where `wo` leaves Enter to the grid and its window.
+bool enterAlsTab(QAbstractItemView* ansicht, const QKeyEvent* k, EnterTab wo = EnterTab::AmEnde);
+
+// Enter, the keypad's too, with neither Shift, Ctrl nor Alt: the Enter that moves on as Tab in the
+// windows that make it one. The keypad's Enter carries the keypad flag, which is no modifier.
+bool enterAllein(const QKeyEvent* k);
 
 // The cells of column `spalte` take at most `laenge` characters, typed or pasted (0: no limit),
 // whatever delegate makes their editor: the limit of a text field for the cells that write it.

@@ -302,6 +302,7 @@ TEST_F(OPAutomatikFensterTest, TheCursorPassesTheFixedColumnsAndTheVatAccountCom
     QTest::keyClicks(g, QStringLiteral("99"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(g->item(0, 3)->text(), konto);
+    EXPECT_EQ(g->currentColumn(), 4);   // Enter moved on as Tab does
     // The VAT account's button opens the search list of VAT accounts for that row.
     liste.wert = QStringLiteral("1576");
     const QRect ust = g->visualRect(g->model()->index(0, 5));
@@ -310,7 +311,7 @@ TEST_F(OPAutomatikFensterTest, TheCursorPassesTheFixedColumnsAndTheVatAccountCom
     EXPECT_EQ(liste.aufrufe[0].AufrufSuchVorgabe, programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)"));
     EXPECT_EQ(g->item(0, 5)->text(), QStringLiteral("1576"));
     EXPECT_EQ(f->logik().AutomatikBuchungen[0][SpUStKonto].toString(), QStringLiteral("1576"));
-    EXPECT_EQ(g->currentColumn(), 3);
+    EXPECT_EQ(g->currentColumn(), 4);
 }
 
 // A cash-basis client posts debit items without accounts: the default accounts are locked and

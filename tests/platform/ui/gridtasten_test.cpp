@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qtwarnungen.h"
+#include "support/warten.h"
 
 namespace {
 
@@ -268,6 +269,41 @@ TEST_F(Raster, EnterInTheLastCellOfTheLastRowMovesOnAsTab)
         t->item(f.zeile, f.spalte)->setText(QString::number(f.zeile * 10 + f.spalte));
     }
     t->setColumnHidden(1, false);
+    EXPECT_EQ(warnungen.texte(), QStringList());
+}
+
+// In a window that makes every Enter a Tab, Enter in any cell ends where Tab ends from there, with
+// what was typed taken first: from an open cell the grid goes on to the next one and opens it, also
+// when its Tab leaves it while no cell is open; from a cell not being edited it does what its Tab
+// does, leaving such a grid.
+TEST_F(Raster, EnterEverywhereEndsWhereTabEnds)
+{
+    filter.f = [this](QKeyEvent* k) { return ui::enterAlsTab(t, k, ui::EnterTab::Ueberall); };
+    const auto wo = [this] {
+        QWidget* fokus = QApplication::focusWidget();
+        const bool offen = fokus && t->viewport()->isAncestorOf(fokus);
+        return QStringLiteral("%1/%2 %3").arg(t->currentRow()).arg(t->currentColumn()).arg(offen ? QStringLiteral("offen") : fokus == t ? QStringLiteral("im Gitter") : QStringLiteral("hinaus"));
+    };
+    EditorWarnungen warnungen;
+    for (const bool tabImGitter : {true, false})
+        for (const bool tippen : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (tabImGitter ? "Tab between cells" : "Tab leaves the grid") << (tippen ? ", typed" : ""));
+            t->setTabKeyNavigation(tabImGitter);
+            QString nachTab;
+            for (const Qt::Key taste : {Qt::Key_Tab, Qt::Key_Enter}) {
+                t->item(1, 0)->setText(QStringLiteral("10"));
+                t->setFocus();
+                klicken(1, 0);
+                if (tippen) QTest::keyClick(t, Qt::Key_5);
+                QTest::keyClick(QApplication::focusWidget(), taste, taste == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                if (taste == Qt::Key_Tab) nachTab = wo();
+                else EXPECT_BALD_EQ(wo(), nachTab);
+                EXPECT_EQ(t->item(1, 0)->text(), tippen ? QStringLiteral("5") : QStringLiteral("10"));
+                if (QWidget* offen = QApplication::focusWidget(); offen && t->viewport()->isAncestorOf(offen)) QTest::keyClick(offen, Qt::Key_Escape);
+            }
+            EXPECT_NE(nachTab, QStringLiteral("1/0 im Gitter"));
+        }
+    t->setTabKeyNavigation(true);
     EXPECT_EQ(warnungen.texte(), QStringList());
 }
 
