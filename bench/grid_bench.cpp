@@ -9,8 +9,9 @@
 // grid's first. Program and baseline run in turns; medians of the runs (goal: end under 1 s,
 // first rows under 50 ms). Walking the list with Down and Page Down, each row reached current and
 // the grid drawn after every key, is timed on its own (no baseline).
-//   bench/bench_grid [--laeufe=<n>] [--nur-ganz]
-//   --nur-ganz opens the grid read whole once per order and times nothing else (for a profiler).
+//   bench/bench_grid [--laeufe=<n>] [--nur-ganz] [--nur-pfeil]
+//   --nur-ganz opens the grid read whole once per order and times nothing else (for a profiler);
+//   --nur-pfeil walks 500 rows with Down once per order, each drawn, the same way.
 #include "grossmandant.h"
 #include "messen.h"
 #include "platform/db/database.h"
@@ -177,6 +178,16 @@ struct Gitter {
     }
 };
 
+// `schritte` strokes of `taste` to the grid, the grid drawn after each. Kept a function of its
+// own so that a profiler can count it alone (valgrind --toggle-collect='*pfeilAb*').
+[[gnu::noinline]] void pfeilAb(Gitter& gitter, Qt::Key taste, int schritte)
+{
+    for (int k = 0; k < schritte; ++k) {
+        QTest::keyClick(gitter.g->ansicht(), taste);
+        zeichnen(*gitter.g);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -184,10 +195,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int laeufe = 5;
-    bool profil = false;
+    bool profil = false, pfeil = false;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]).startsWith("--laeufe=")) laeufe = std::max(5, QByteArray(argv[i]).mid(9).toInt());
         profil = profil || QByteArray(argv[i]) == "--nur-ganz";
+        pfeil = pfeil || QByteArray(argv[i]) == "--nur-pfeil";
     }
     const QString datei = bench::grossmandant(kZeilen);
     aufwaermen();
@@ -200,6 +212,16 @@ int main(int argc, char** argv)
         for (const Reihenfolge& r : reihenfolgen) {
             const bench::Zeit t = bench::messen([&] { Gitter gitter(d, r, true); });
             std::printf("%s: ganz gelesen, jede Zeile gemessen: %.1f ms\n", r.name, t.wand);
+        }
+        d.Close();
+        return 0;
+    }
+    if (pfeil) {
+        for (const Reihenfolge& r : reihenfolgen) {
+            Gitter gitter(d, r);
+            gitter.g->ansicht()->setFocus();
+            const bench::Zeit t = bench::messen([&] { pfeilAb(gitter, Qt::Key_Down, 500); });
+            std::printf("%s: 500 Zeilen mit Pfeil ab, jede gezeichnet: %.1f ms\n", r.name, t.wand);
         }
         d.Close();
         return 0;
@@ -262,12 +284,7 @@ int main(int argc, char** argv)
             for (int i = 0; i <= laeufe; ++i) {
                 Gitter gitter(d, r);
                 gitter.g->ansicht()->setFocus();
-                const bench::Zeit t = bench::messen([&] {
-                    for (int k = 0; k < schritte; ++k) {
-                        QTest::keyClick(gitter.g->ansicht(), taste);
-                        zeichnen(*gitter.g);
-                    }
-                });
+                const bench::Zeit t = bench::messen([&] { pfeilAb(gitter, taste, schritte); });
                 if (i > 0) blaettern.add(t);   // the first not counted
             }
             bench::zeile((std::string(r.name) + was).c_str(), blaettern);

@@ -393,6 +393,11 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
             return kZugriffsfehler;
         }
     }
+    // A database under the archive's name keeps its place: said before any client is copied.
+    if (const QString grund = datei::datenbankZiel(archiv); !grund.isEmpty()) {
+        if (beschreibung) *beschreibung = grund;
+        return kZugriffsfehler;
+    }
     const QString ordner = QFileInfo(archiv).absolutePath();
     SicherungsResteEntfernen(ordner);
     // Everything of the run lies in one hidden folder, whose lock tells a later run whether its
@@ -473,8 +478,9 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
         if (beschreibung) *beschreibung = packer::fehlertext(fehler);
         return fehler;
     }
-    // One rename: at every moment the day's archive is the old or the new one.
-    if (!arbeit.hinausbewegen(name, name)) {
+    // One rename: at every moment the day's archive is the old or the new one. Asked again right
+    // before it: a database laid under the name meanwhile keeps its place as well.
+    if (!arbeit.ueberDateiBewegen(name, name, true)) {
         if (beschreibung) *beschreibung = arbeit.fehler();
         return kZugriffsfehler;
     }

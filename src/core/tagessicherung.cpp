@@ -127,7 +127,8 @@ void TagessicherungErstellen()
             if (fehler == 0) {
                 // Shared with the office as any file of the data folder, before it is there.
                 db::gemeinsamMachen(neu, ordner);
-                if (!arbeit.hinausbewegen(name, name)) throw db::Fehler(kUmbenennenFehler, arbeit.fehler(), true);
+                // Never in a database's place, the client's own under a second name among them.
+                if (!arbeit.ueberDateiBewegen(name, name, true)) throw db::Fehler(kUmbenennenFehler, arbeit.fehler(), true);
             }
             beschreibung = packer::fehlertext(fehler);
         } catch (const db::Fehler& f) {

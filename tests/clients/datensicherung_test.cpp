@@ -15,6 +15,7 @@
 #include "platform/zip/archiv.h"
 #include "support/ordnertausch.h"
 #include "support/testfolder.h"
+#include "support/vonaussen.h"
 #include "support/zweiterprozess.h"
 #include "verdorben.h"
 
@@ -557,6 +558,70 @@ TEST_F(Datensicherung, OhneEinenGesundenMandantenKeineSicherung)
     EXPECT_EQ(beschreibung, QStringLiteral("Keine Mandanten-Datenbank konnte gesichert werden; es wurde keine Datensicherung erstellt."));
     EXPECT_EQ(ausgelassen.size(), 2);
     EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+namespace {
+// A client database laid under `s_unterlegt` as the run's work folder is made, after the run
+// looked at the archive's name: a colleague's copy of a client, landing there while the run packs.
+QString s_unterlegt, s_mandant;
+void unterlegen(const QString&)
+{
+    if (!s_unterlegt.isEmpty() && !QFileInfo::exists(s_unterlegt)) QFile::copy(s_mandant, s_unterlegt);
+}
+
+// A file as it lies: its inode and its bytes, read by another process (the engine holds the file).
+std::pair<ino_t, std::optional<QByteArray>> wieEsLiegt(const QString& pfad)
+{
+    struct stat st {};
+    return {::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? st.st_ino : 0, vonaussen::inhalt(pfad)};
+}
+} // namespace
+
+// A client database under the archive's name never makes way for the archive, as no file the
+// program writes does: neither one lying there, open in the engine with its log and lock file
+// beside it, nor one laid there while the run works. It and the files beside it stay as they were,
+// and the run ends with the reason every writer gives.
+TEST_F(Datensicherung, EineMandantenDatenbankUnterDemNamenDesArchivsBleibt)
+{
+    ui::ScriptedScope s;
+    const QString archiv = ablage.file(SicherungsarchivName(kSatz, Heute()));
+    const QString grund = QStringLiteral("Die Datei ") + archiv
+                          + QStringLiteral(" ist eine Mandanten-Datenbank. Sie wird nicht ersetzt; die Datei wurde nicht geschrieben.");
+    const QStringList neben{archiv, archiv + QStringLiteral("-wal"), ablage.file(SicherungsarchivName(kSatz, Heute()).chopped(4) + QStringLiteral(".LDB"))};
+    {
+        SCOPED_TRACE("open there before the run");
+        ASSERT_TRUE(QFile::copy(u.datenPfad() + QStringLiteral("TORV002.MDB"), archiv));
+        db::Database d = db::workspace().OpenDatabase(archiv);
+        d.OpenRecordset(QStringLiteral("SELECT count(*) FROM Konten"), db::dbOpenSnapshot).Close();
+        for (const QString& n : neben) ASSERT_TRUE(QFileInfo::exists(n)) << n.toStdString();
+        std::vector<std::pair<ino_t, std::optional<QByteArray>>> vorher;
+        for (const QString& n : neben) vorher.push_back(wieEsLiegt(n));
+        QString beschreibung;
+        EXPECT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 75);
+        EXPECT_EQ(beschreibung, grund);
+        for (qsizetype i = 0; i < neben.size(); ++i) EXPECT_TRUE(wieEsLiegt(neben[i]) == vorher[size_t(i)]) << neben[i].toStdString();
+        EXPECT_EQ(d.OpenRecordset(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1000'"), db::dbOpenSnapshot)
+                      .Fields(0).Value().toString(),
+                  QStringLiteral("Kasse"));
+        d.Close();
+        for (const QString& n : neben) QFile::remove(n);
+    }
+    {
+        SCOPED_TRACE("laid there while the run works");
+        s_mandant = u.datenPfad() + QStringLiteral("TORV002.MDB");
+        s_unterlegt = archiv;
+        datei::ArbeitsordnerHaken = &unterlegen;
+        QString beschreibung;
+        const int fehler = DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung);
+        datei::ArbeitsordnerHaken = nullptr;
+        s_unterlegt.clear();
+        EXPECT_EQ(fehler, 75);
+        EXPECT_EQ(beschreibung, grund);
+        EXPECT_TRUE(vonaussen::inhalt(archiv) == vonaussen::inhalt(s_mandant));
+        // Nothing of the run is left beside it.
+        EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{SicherungsarchivName(kSatz, Heute())});
+    }
 }
 
 // More stray entries than a message holds: the first ten and how many more.

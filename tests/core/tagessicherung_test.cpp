@@ -154,6 +154,29 @@ TEST(Tagessicherung, PackfehlerWirdGemeldet)
     EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + bak(QStringLiteral("TORV001.MDB"), 0)));
 }
 
+// A client database under the name of the day's copy (a client copied there by hand, another
+// client renamed) keeps its place as under any name the program writes: the message says so,
+// and the database is as it was.
+TEST(Tagessicherung, EineMandantenDatenbankUnterIhremNamenBleibt)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1);
+    u.mandantAnlegen(2, 2020, QStringLiteral("Zwei"));
+    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+    const QString archiv = u.datenPfad() + bak(QStringLiteral("TORV001.MDB"), 0);
+    ASSERT_TRUE(QFile::rename(u.datenPfad() + QStringLiteral("TORV002.MDB"), archiv));
+    const QByteArray vorher = u.datenOrdner.read(bak(QStringLiteral("TORV001.MDB"), 0));
+    ui::ScriptedScope s;
+    TagessicherungErstellen();
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("\rBeschreibung: Die Datei ") + archiv
+                                              + QStringLiteral(" ist eine Mandanten-Datenbank. Sie wird nicht ersetzt; die Datei wurde "
+                                                               "nicht geschrieben.")))
+        << s->meldungen[0].text.toStdString();
+    EXPECT_EQ(u.datenOrdner.read(bak(QStringLiteral("TORV001.MDB"), 0)), vorher);
+    EXPECT_EQ(dateien(u.datenPfad()), (QStringList{"TORV001.MDB", bak("TORV001.MDB", 0)}));
+}
+
 TEST(DatenbankReparierenKomprimieren, KomprimiertAnOrtUndStelle)
 {
     MandantUmgebung u;

@@ -2,6 +2,7 @@
 #include "platform/ui/bilddatei.h"
 
 #include "core/heute.h"
+#include "platform/datei/datenbankdatei.h"
 #include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fokusauswahl.h"
@@ -241,7 +242,8 @@ void Datensicherung::sichern()
         return;
     }
     const QString archiv = ziel + SicherungsarchivName(m_a.satzName, Heute());
-    if (QFileInfo::exists(archiv)
+    // Not asked about a database under the name, which is never replaced: the run says so.
+    if (QFileInfo::exists(archiv) && datei::datenbankZiel(archiv).isEmpty()
         && ui::MsgBox(QStringLiteral("Die Datensicherung\r\r") + QDir::toNativeSeparators(archiv)
                           + QStringLiteral("\r\rist bereits vorhanden. Soll sie ersetzt werden?"),
                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)

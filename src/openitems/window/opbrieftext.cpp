@@ -1,18 +1,15 @@
 #include "openitems/window/opbrieftext.h"
 
 #include <QAbstractItemDelegate>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTimer>
@@ -24,6 +21,7 @@
 #include "core/satzschreiben.h"
 #include "core/window/grafik.h"
 #include "gridkit/clsgrid.h"
+#include "gridkit/dienste.h"
 #include "gridkit/formhilfen.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
@@ -56,12 +54,6 @@ namespace {
 
 const QString kMenuDatei = QStringLiteral("MenuOPBrieftext.cb2");
 
-std::function<int(const QString&, const QStringList&)>& popupAntwort()
-{
-    static std::function<int(const QString&, const QStringList&)> f;
-    return f;
-}
-
 std::function<std::optional<QString>(const QString&)>& editorErsatz()
 {
     static std::function<std::optional<QString>(const QString&)> f;
@@ -74,11 +66,6 @@ QString text(const QVariant& w)
 }
 
 }  // namespace
-
-void OPBrieftext::setPopupAntwort(std::function<int(const QString&, const QStringList&)> f)
-{
-    popupAntwort() = std::move(f);
-}
 
 void OPBrieftext::setEditor(std::function<std::optional<QString>(const QString&)> f)
 {
@@ -620,10 +607,10 @@ void OPBrieftext::vorlagentextBearbeiten()
 
 QStringList OPBrieftext::kontextmenueEintraege() const
 {
-    QStringList e{QStringLiteral("Vorlage ändern"), QStringLiteral("Vorlage kopieren")};
+    QStringList e{QStringLiteral("Vorlage ändern;Ändern"), QStringLiteral("Vorlage kopieren;Neu")};
     if (m_gebaeude) e << QStringLiteral("Gebäude-Variablen");
     if (m_wohnung) e << QStringLiteral("Wohnungs-Variablen");
-    e << QString() << QStringLiteral("Zurück");
+    e << QString() << QStringLiteral("Zurück;Ende");
     return e;
 }
 
@@ -642,13 +629,10 @@ void OPBrieftext::kontextmenueWahl(int wahl)
 
 int OPBrieftext::popup(const QString& titel, const QStringList& eintraege)
 {
-    if (popupAntwort()) return popupAntwort()(titel, eintraege);
-    QMenu m(this);
-    if (!titel.isEmpty()) m.addSection(titel);
-    QList<QAction*> aktionen;
-    for (const QString& e : eintraege) aktionen << (e.isEmpty() ? m.addSeparator() : m.addAction(e));
-    QAction* a = m.exec(QCursor::pos());
-    return a ? int(aktionen.indexOf(a)) + 1 : 0;
+    // The main window's pop-up, with its pictures, as every window's. No window is given the
+    // focus after it: the grid keeps it, as Qt hands it back when the menu closes.
+    const auto& auswahl = gridkit::dienste().popupAuswahl;
+    return auswahl ? auswahl(eintraege, true, nullptr, titel, 0, 0, -1) : 0;
 }
 
 void OPBrieftext::variableWaehlen(bool gebaeude)

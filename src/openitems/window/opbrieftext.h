@@ -40,14 +40,13 @@ public:
     // written (as on closing by the frame).
     bool DruckenFlag();
 
-    // The pop-up of the panel and the preview, its entries in order; the pick runs as chosen.
+    // The pop-up of the panel and the preview, its entries in order ("text;picture"); the pick
+    // runs as chosen.
     QStringList kontextmenueEintraege() const;
     void kontextmenueWahl(int wahl);
     // The pop-up of a table's fields; its pick goes to the clipboard as placeholder.
     void variableWaehlen(bool gebaeude);
 
-    // Tests answer the pop-ups in place of the user: the 1-based pick, 0 for none.
-    static void setPopupAntwort(std::function<int(const QString& titel, const QStringList& eintraege)> f);
     // Tests stand in for the RTF editor: the new text, or nothing when cancelled.
     static void setEditor(std::function<std::optional<QString>(const QString& rtf)> f);
 

@@ -253,11 +253,6 @@ void Arbeitsordner::rechteWie(const QString& name, const QString& ziel) const
     ::close(fd);
 }
 
-bool Arbeitsordner::ueberDateiBewegen(const QString& name, const QString& ziel)
-{
-    return ueberDateiBewegen(name, ziel, false);
-}
-
 bool Arbeitsordner::ueberDateiBewegen(const QString& name, const QString& ziel, bool verweisErsetzbar)
 {
     if (!bereit(name)) return false;

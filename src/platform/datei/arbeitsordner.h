@@ -53,12 +53,17 @@ public:
     // Puts `name` of the held folder in place of `ziel` in the folder the work folder was made
     // in, in one step, and only while the work folder is unversehrt() and `name` an eigeneDatei();
     // else false with fehler(). A link under `ziel` is replaced, never followed; a file there
-    // gives the new one its rights and group.
+    // gives the new one its rights and group. Whatever file lies there is replaced, a database
+    // too: for the runs that put a database in its own place (a compaction, a restore, the year
+    // archive). A result that must never take a database's place goes by ueberDateiBewegen().
     bool hinausbewegen(const QString& name, const QString& ziel);
-    // The same for a file the user names (an export, a print output, a preview): only where
-    // nothing or a regular file lies under `ziel` (platzFuerDatei()), never over a link, a folder,
-    // a pipe or a database; a file it replaces gives the new one its rights and group.
-    bool ueberDateiBewegen(const QString& name, const QString& ziel);
+    // The same for a file the user names (an export, a print output, a preview) or a result of
+    // the program's own (a backup's archive): only where nothing or a regular file lies under
+    // `ziel` (platzFuerDatei()), never over a link, a folder, a pipe or a database; a file it
+    // replaces gives the new one its rights and group. With `verweisErsetzbar` a link or a pipe
+    // under `ziel` is replaced as itself, as hinausbewegen() does; a folder and a database still
+    // keep their place.
+    bool ueberDateiBewegen(const QString& name, const QString& ziel, bool verweisErsetzbar = false);
     // Why `ziel` in the folder the work folder was made in cannot take such a file, in the system's
     // words; empty when it can. A database, or a file its engine keeps beside one, is refused
     // always (datenbankZiel()). With `verweisErsetzbar`, only a folder is refused besides: a link or
@@ -82,7 +87,6 @@ public:
 private:
     bool vomLauf(const QByteArray& name) const;
     void rechteWie(const QString& name, const QString& ziel) const;
-    bool ueberDateiBewegen(const QString& name, const QString& ziel, bool verweisErsetzbar);
     friend class Ausgabedatei;
     void schritt() const;
     void entfernen();

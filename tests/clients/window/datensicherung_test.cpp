@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +176,36 @@ TEST_F(DatensicherungFenster, EinVertauschterArbeitsordnerWirdGemeldet)
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(QFileInfo::exists(archiv));
     EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+}
+
+// A client database lies under the name of today's archive: the user is not asked whether to
+// replace it; the box says, in the words of every writer, that it keeps its place, and the dialog
+// stays open with the database as it was.
+TEST_F(DatensicherungFenster, EineMandantenDatenbankUnterDemNamenDesArchivsWirdNichtErsetzt)
+{
+    ui::ScriptedScope s;
+    Modalschleife schleife;
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString archiv = ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP");
+    ASSERT_TRUE(QFile::copy(u.datenPfad() + QStringLiteral("TORV001.MDB"), archiv));
+    const QByteArray vorher = ablage.read(QStringLiteral("Sicherungen/TorvalaSicherung_20260314.ZIP"));
+    Datensicherung f(nullptr, angaben(true));
+    f.Ordner->setText(ordner);
+    zeigen(f);
+    QTimer foto;
+    boxFotografieren(foto, QStringLiteral("_datenbank.png"));
+    s->antworten = {ui::vbYes};
+    QTest::mouseClick(f.Ausfuehren, Qt::LeftButton);
+
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Fehler beim Erstellen der Datensicherung!\r\r") + archiv
+                                        + QStringLiteral("\r\rFehler-Nr: 75\rBeschreibung: Die Datei ") + archiv
+                                        + QStringLiteral(" ist eine Mandanten-Datenbank. Sie wird nicht ersetzt; die Datei wurde nicht "
+                                                         "geschrieben."));
+    EXPECT_EQ(schleife.gezeigt, 1);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(ablage.read(QStringLiteral("Sicherungen/TorvalaSicherung_20260314.ZIP")), vorher);
 }
 
 // Stray entries named like clients in the data folder: the backup is made all the same and its

@@ -4,18 +4,22 @@
 #include <QClipboard>
 #include <QFile>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "openitems/brieftexte.h"
 #include "openitems/window/opbrieftext.h"
@@ -33,6 +37,7 @@
 #include "support/hilfeaufzeichnung.h"
 #include "support/qtwarnungen.h"
 #include "support/testfolder.h"
+#include "support/warten.h"
 #include "support/pfade.h"
 
 using openitems::OPBrieftext;
@@ -57,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        OPBrieftext::setPopupAntwort(nullptr);
+        gridkit::dienste().popupAuswahl = nullptr;
         OPBrieftext::setEditor(nullptr);
         hauptfenster::umgebungZuruecksetzen();
         mandantZuruecksetzen();
@@ -484,27 +489,74 @@ TEST_F(Brieftexte, ContextMenuAndFieldPlaceholders)
 {
     auto f = oeffnen(0);
     f->VariablenErlaubt(false, true);
-    EXPECT_EQ(f->kontextmenueEintraege(), (QStringList{"Vorlage ändern", "Vorlage kopieren", "Wohnungs-Variablen", "", "Zurück"}));
+    EXPECT_EQ(f->kontextmenueEintraege(),
+              (QStringList{"Vorlage ändern;Ändern", "Vorlage kopieren;Neu", "Wohnungs-Variablen", "", "Zurück;Ende"}));
     QStringList gezeigt;
     QString titel;
-    OPBrieftext::setPopupAntwort([&](const QString& t, const QStringList& e) {
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
         if (t.isEmpty()) return 3;   // the context menu: the flat variables
         titel = t;
         gezeigt = e;
         return int(e.indexOf("Wohnfläche")) + 1;
-    });
+    };
     auto* vorschau = f->findChild<QTextEdit*>("RichTextBox1");
     QTest::mouseClick(vorschau->viewport(), Qt::RightButton);
     EXPECT_EQ(titel, "Wohnung-Felder");
     EXPECT_EQ(gezeigt.value(0), "Nr");
     EXPECT_EQ(QApplication::clipboard()->text(), "[Wohnung.Wohnflaeche]");
     f->VariablenErlaubt(true, true);
-    OPBrieftext::setPopupAntwort([&](const QString& t, const QStringList& e) {
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
         if (t.isEmpty()) return 3;
         return int(e.indexOf("Grundstücksgröße")) + 1;
-    });
+    };
     QTest::mouseClick(vorschau->viewport(), Qt::RightButton);
     EXPECT_EQ(QApplication::clipboard()->text(), "[Objekt.Grundstuecksgroesse]");
+    f->DruckenFlag();
+}
+
+// The pop-up is the main window's: a right click on the preview, as the platform sends it (the
+// press, the context-menu event, the release), opens it once, each entry that names a picture
+// shows it, and closed it leaves the focus in the list.
+TEST_F(Brieftexte, ContextMenuShowsThePicturesOfItsEntries)
+{
+    hauptfenster::umgebung().grafikVerzeichnis = testpfade::programm(u"/Grafik/");
+    hauptfenster::MDIForm1 haupt;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool bild, QWidget* w, const QString& t, int x, int y, int v) {
+        return haupt.PopupAuswahl(e, bild, w, t, x, y, v);
+    };
+    auto f = oeffnen(0);
+    f->VariablenErlaubt(false, true);
+    QWidget* liste = QApplication::focusWidget();
+    ASSERT_TRUE(liste && grid(*f)->isAncestorOf(liste));
+    int menues = 0;
+    QStringList mitBild, ohneBild;
+    QTimer uhr;
+    QObject::connect(&uhr, &QTimer::timeout, [&] {
+        QWidget* offen = QApplication::activePopupWidget();
+        if (!offen) return;
+        ++menues;
+        QMenu* m = haupt.ActiveBar22->lastPopup();
+        if (offen != m) {   // a menu of the window's own
+            offen->close();
+            return;
+        }
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) (a->icon().isNull() ? ohneBild : mitBild) << a->text();
+        if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) m->grab().save(foto);
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    uhr.start(20);
+    QWidget* vorschau = f->findChild<QTextEdit*>("RichTextBox1")->viewport();
+    const QPoint p(20, 20);
+    QTest::mousePress(vorschau, Qt::RightButton, {}, p);
+    QContextMenuEvent menue(QContextMenuEvent::Mouse, p, vorschau->mapToGlobal(p));
+    QApplication::sendEvent(vorschau, &menue);
+    QTest::mouseRelease(vorschau, Qt::RightButton, {}, p);
+    uhr.stop();
+    EXPECT_EQ(menues, 1);
+    EXPECT_EQ(mitBild, (QStringList{"Vorlage ändern", "Vorlage kopieren", "Zurück"}));
+    EXPECT_EQ(ohneBild, QStringList{"Wohnungs-Variablen"});
+    EXPECT_BALD(QApplication::focusWidget() == liste);
     f->DruckenFlag();
 }
 
