@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -26,7 +27,14 @@
 #include "tastenhilfe.h"
 #include "listen/window/stammtabellen.h"
 #include "mainwindow/mdiform1.h"
+#include "mainwindow/umgebung.h"
+#include "stamm/window/stammmaske.h"
+#include "abrechnung/window/abrechnungsfenster.h"
+#include "core/mandant.h"
+#include "platform/db/database.h"
+#include "platform/vb/fehler.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/modalschleife.h"
 
@@ -703,6 +711,327 @@ TEST_F(Fensterrueckkehr, SchliessenVerwirftEineAbgelehnteEingabeOhneMeldung)
             EXPECT_EQ(schleife.gezeigt, 0);
             allesSchliessen(f);
         }
+}
+
+// What the user sees of an input: its text, the caret and what is selected.
+struct Stand {
+    QString text;
+    int caret = -1;
+    int auswahlAb = -1;
+    QString auswahl;
+    bool operator==(const Stand&) const = default;
+};
+
+Stand standVon(const QLineEdit* e)
+{
+    return e ? Stand{e->text(), e->cursorPosition(), e->selectionStart(), e->selectedText()} : Stand{};
+}
+
+QString alsText(const Stand& s)
+{
+    return u'"' + s.text + QStringLiteral("\", Caret %1, markiert \"").arg(s.caret) + s.auswahl + u'"';
+}
+
+// The line the keys type into: the focused control's own.
+QLineEdit* zeileImFokus() { return ui::eingabeZeile(QApplication::focusWidget()); }
+
+QVariant ausDerMandantendatei(const QString& sql)
+{
+    QVariant v;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
+        if (!rs.Eof()) v = rs.Fields(0).Value();
+    });
+    return v;
+}
+
+// A click on the line's right end puts the caret behind its text, as the user puts it there.
+void klickAmEnde(QWidget* feld)
+{
+    QLineEdit* zeile = ui::eingabeZeile(feld);
+    if (!zeile) zeile = feld->findChild<QLineEdit*>();
+    ASSERT_TRUE(zeile);
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() - 3, zeile->height() / 2));
+    QTest::keyClick(zeile, Qt::Key_End);
+}
+
+// The ways a window of the work area is left for another and brought back.
+enum class Weg { Fenstermenue, StrgF6, F11, Befehl, VornGeschlossen, AnderesProgramm, Rechner, Klick };
+
+const char* wegName(Weg w)
+{
+    switch (w) {
+    case Weg::Fenstermenue: return "Fenster-Menü";
+    case Weg::StrgF6: return "Strg+F6";
+    case Weg::F11: return "F11";
+    case Weg::Befehl: return "Funktionsleiste";
+    case Weg::VornGeschlossen: return "Fenster davor geschlossen";
+    case Weg::AnderesProgramm: return "anderes Programm";
+    case Weg::Rechner: return "F2-Rechner mit Esc";
+    case Weg::Klick: return "Klick auf den Rahmen";
+    }
+    return "";
+}
+
+// Away from sw to the window `anderes` and back by the way given; false when a step found nothing
+// to do it with.
+bool wegUndZurueck(MDIForm1& f, QMdiSubWindow* sw, const QString& werkzeug, const QString& anderes, Weg weg)
+{
+    QMdiArea* mdi = f.mdiArea();
+    const auto weg_ = [&] {
+        if (!tastenhilfe::perFunktionsleiste(f, anderes)) return false;
+        return QTest::qWaitFor([&] { return mdi->activeSubWindow() && mdi->activeSubWindow() != sw && fokusAufControl(mdi->activeSubWindow()); }, 3000);
+    };
+    const auto zurueck = [&] { return QTest::qWaitFor([&] { return mdi->activeSubWindow() == sw && fokusAufControl(sw); }, 3000); };
+    switch (weg) {
+    case Weg::Fenstermenue: return weg_() && perFenstermenue(f, sw) && zurueck();
+    case Weg::StrgF6:
+    case Weg::F11: {
+        if (!weg_()) return false;
+        const auto taste_ = [&] {
+            if (weg == Weg::F11) taste(Qt::Key_F11);
+            else taste(Qt::Key_F6, Qt::ControlModifier);
+        };
+        // Back to this window first, then on by key to the other and back again.
+        if (!perFenstermenue(f, sw) || !zurueck()) return false;
+        taste_();
+        if (!QTest::qWaitFor([&] { return mdi->activeSubWindow() != sw && fokusAufControl(mdi->activeSubWindow()); }, 3000)) return false;
+        taste_();
+        return zurueck();
+    }
+    case Weg::Befehl: return weg_() && tastenhilfe::perFunktionsleiste(f, werkzeug) && zurueck();
+    case Weg::VornGeschlossen:
+        if (!weg_()) return false;
+        taste(Qt::Key_F4, Qt::ControlModifier);
+        return zurueck();
+    case Weg::AnderesProgramm: {
+        QWidget fremd;
+        fremd.setWindowTitle(QStringLiteral("Anderes Programm"));
+        fremd.resize(200, 100);
+        fremd.show();
+        fremd.activateWindow();
+        if (!QTest::qWaitForWindowActive(&fremd)) return false;
+        f.activateWindow();
+        return QTest::qWaitForWindowActive(&f) && zurueck();
+    }
+    case Weg::Rechner: {
+        // The calculator is modal: Esc closes it as soon as it stands.
+        QTimer zu;
+        zu.setInterval(20);
+        QObject::connect(&zu, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) QTest::keyClick(m, Qt::Key_Escape);
+        });
+        zu.start();
+        taste(Qt::Key_F2);
+        zu.stop();
+        return zurueck();
+    }
+    case Weg::Klick: {
+        // Side by side, so that both frames are there to click.
+        if (!weg_()) return false;
+        QMdiSubWindow* andere = mdi->activeSubWindow();
+        if (!perFenstermenueEintrag(f, "miNebeneinander")) return false;
+        if (!QTest::qWaitFor([&] { return !sw->isMaximized() && mdi->activeSubWindow() == andere && fokusAufControl(andere); }, 2000)) return false;
+        QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(sw->width() / 2, 6));
+        return zurueck();
+    }
+    }
+    return false;
+}
+
+// An input the user is typing in, left for another work window and brought back by every way there
+// is: the text, the caret and the selection are as the user left them, so the next key goes on
+// where the user stopped: neither selected whole, nor moved. The master data window and the
+// booking window then store both what was typed before and after.
+TEST_F(Fensterrueckkehr, EineEingabeBleibtZurueckgeholtWieSieVerlassenWurde)
+{
+    struct Fall {
+        const char* name;
+        const char* werkzeug;
+        const char* anderes;
+        // Into the input as the user gets there; the input's control.
+        std::function<QWidget*(QMdiSubWindow*)> hin;
+        std::vector<Weg> wege;
+        // The key typed before each way, as far as there are any: what the input takes.
+        const char* tasten = "abcdefgh";
+        // What the client file holds of the input once the entry is stored by F9.
+        std::function<QString()> gespeichert = {};
+        // The input's text after the last way.
+        const char* ende = nullptr;
+    };
+    const std::vector<Weg> alle{Weg::Fenstermenue, Weg::StrgF6, Weg::F11, Weg::Befehl, Weg::VornGeschlossen, Weg::AnderesProgramm, Weg::Klick};
+    const std::vector<Weg> buchen{Weg::Fenstermenue, Weg::StrgF6, Weg::F11, Weg::Befehl, Weg::VornGeschlossen, Weg::AnderesProgramm, Weg::Rechner, Weg::Klick};
+    const auto buchung = [](const char* name) {
+        return [name](QMdiSubWindow* sw) -> QWidget* {
+            taste(Qt::Key_F9);
+            QWidget* feld = sw->widget()->findChild<QWidget*>(QString::fromUtf8(name));
+            if (!feld || !QTest::qWaitFor([&] { return feld->isEnabled() && !gridMitFokus(); }, 2000)) return nullptr;
+            klickAmEnde(feld);
+            return feld;
+        };
+    };
+    const Fall faelle[] = {
+        {"Konten, Bezeichnung", "StammdatenKonten", "AuswertenJournal",
+         [](QMdiSubWindow* sw) -> QWidget* {
+             auto* m = qobject_cast<stamm::StammMaske*>(sw->widget());
+             if (!m) return nullptr;
+             for (int z = 0; z < m->zeilenAnzahl(); ++z) {
+                 m->zeileSetzen(z);
+                 if (ui::eingabeZeile(m->feld(QStringLiteral("KontoNr")))->text() == u"4050") break;
+             }
+             taste(Qt::Key_Return);
+             if (!QTest::qWaitFor([&] { return m->eingabemodus() && !gridMitFokus(); }, 2000)) return nullptr;
+             taste(Qt::Key_Tab);
+             taste(Qt::Key_End);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" QQ"));
+             return m->feld(QStringLiteral("Bezeichnung"));
+         },
+         alle, "abcdefgh", [] { return ausDerMandantendatei(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '4050'")).toString(); },
+         "Hausmeister QQabcdefg"},
+        {"Buchung, Text", "BuchenBearbeiten", "AuswertenJournal", buchung("VorlageText"), buchen},
+        // The number as typed, not in its edit format ("12,00") with the caret behind it.
+        {"Buchung, Brutto", "BuchenBearbeiten", "AuswertenJournal", buchung("TDBNumber1_0"), buchen, "12345678"},
+        // An account typed digit by digit, the rest of its number proposed and selected.
+        {"Buchung, Geg-Kto", "BuchenBearbeiten", "AuswertenJournal", buchung("KontoGegen"), buchen, "8010"},
+        // A period's name typed letter by letter, the rest proposed.
+        {"Buchung, Zeitraum", "BuchenBearbeiten", "AuswertenJournal",
+         [](QMdiSubWindow* sw) -> QWidget* {
+             QWidget* feld = control(sw, "Zeitraum");
+             if (!feld) return nullptr;
+             klickAmEnde(feld);
+             return feld;
+         },
+         {Weg::Fenstermenue, Weg::StrgF6, Weg::Befehl}, "Mai", {}, "Mai"},
+        // A window that selects nothing itself.
+        {"Gebäude, Hausmeister", "StammdatenGebäude", "StammdatenKonten",
+         [](QMdiSubWindow* sw) -> QWidget* {
+             taste(Qt::Key_2, Qt::AltModifier);
+             ui::TDBText* feld = nullptr;
+             for (auto* t : sw->findChildren<ui::TDBText*>())
+                 if (t->DataField() == u"Hausmeister") feld = t;
+             if (!feld || !QTest::qWaitFor([&] { return feld->isVisible(); }, 2000)) return nullptr;
+             klickAmEnde(feld);
+             return feld;
+         },
+         alle},
+        {"Journal-Liste, Von - Bis BelegNr", "AuswertenJournal", "AuswertenKontoblatt",
+         [](QMdiSubWindow* sw) -> QWidget* {
+             QWidget* feld = control(sw, "NrVonBis");
+             if (!feld) return nullptr;
+             klickAmEnde(feld);
+             return feld;
+         },
+         alle, "12345678"},
+        // A date typed short, the caret left at its start: the date as typed comes back, not its
+        // full form, and the caret where it was.
+        {"Kontoblatt, Von", "AuswertenKontoblatt", "AuswertenJournal",
+         [](QMdiSubWindow* sw) -> QWidget* {
+             QWidget* feld = control(sw, "VonBisDatum0");
+             if (!feld) return nullptr;
+             klickAmEnde(feld);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.3.26"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+             return feld;
+         },
+         alle, ""},
+    };
+    waechter.stop();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+        const QPointer<QMdiSubWindow> sw = neuesFenster(f, [&] { return tastenhilfe::perFunktionsleiste(f, QString::fromUtf8(fall.werkzeug)); });
+        ASSERT_TRUE(sw);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fokusAufControl(sw); }, 2000));
+        // What the window does once it stands there has run, as it has before a user's first key.
+        QApplication::processEvents();
+        const QPointer<QWidget> feld = fall.hin(sw);
+        ASSERT_TRUE(feld);
+        ASSERT_TRUE(gleicherControl(QApplication::focusWidget(), feld)) << beschreiben(QApplication::focusWidget()).toStdString();
+        QStringList fehler;
+        const std::string tasten = fall.tasten;
+        for (std::size_t i = 0; i < fall.wege.size(); ++i) {
+            const Weg weg = fall.wege[i];
+            const QString name = QString::fromUtf8(wegName(weg));
+            if (i < tasten.size()) QTest::keyClick(QApplication::focusWidget(), tasten[i]);
+            const Stand verlassen = standVon(zeileImFokus());
+            if (!wegUndZurueck(f, sw, QString::fromUtf8(fall.werkzeug), QString::fromUtf8(fall.anderes), weg)) {
+                fehler << name + QStringLiteral(": nicht möglich, Fokus auf ") + beschreiben(QApplication::focusWidget());
+                break;
+            }
+            if (!gleicherControl(QApplication::focusWidget(), feld)) {
+                fehler << name + QStringLiteral(": Fokus auf ") + beschreiben(QApplication::focusWidget());
+                break;
+            }
+            if (const Stand jetzt = standVon(zeileImFokus()); jetzt != verlassen)
+                fehler << name + QStringLiteral(": ") + alsText(jetzt) + QStringLiteral(" statt ") + alsText(verlassen);
+        }
+        EXPECT_EQ(fehler, QStringList());
+        if (fall.ende) {
+            EXPECT_EQ(zeileImFokus()->text(), QString::fromUtf8(fall.ende));
+        }
+        if (fall.gespeichert && fehler.isEmpty()) {
+            const QString gezeigt = zeileImFokus()->text();
+            taste(Qt::Key_F9);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fall.gespeichert() == gezeigt; }, 2000)) << fall.gespeichert().toStdString();
+        }
+        allesSchliessen(f);
+    }
+}
+
+// A period date typed in the settlement window and left for another window counts as left by Tab:
+// the period is taken, every tab is out of date and the one shown is computed anew. Brought back,
+// the window has the keys on that date again, its text and caret as the user left them, not on
+// its first input.
+TEST_F(Fensterrueckkehr, DasAbrechnungsfensterNimmtEinDatumBeimWechselUndKommtDorthinZurueck)
+{
+    waechter.stop();
+    // The command brings the open settlement back instead of opening another.
+    hauptfenster::wertSetzen(QStringLiteral("AbrechnungenMehrfachAufrufbar"), false);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const QString werkzeug = QStringLiteral("AuswertenAbrechnung");
+    const QPointer<QMdiSubWindow> sw = neuesFenster(f, [&] { return tastenhilfe::perFunktionsleiste(f, werkzeug); });
+    ASSERT_TRUE(sw);
+    auto* w = qobject_cast<abrechnung::Abrechnungsfenster*>(sw->widget());
+    ASSERT_NE(w, nullptr);
+    auto* bis = sw->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    ASSERT_NE(bis, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fokusAufControl(sw); }, 2000));
+    struct Fall {
+        Weg weg;
+        const char* getippt;
+        QDate bis;
+    };
+    const Fall faelle[] = {
+        {Weg::Befehl, "30.11.2026", QDate(2026, 11, 30)},
+        {Weg::Fenstermenue, "31.10.2026", QDate(2026, 10, 31)},
+        {Weg::StrgF6, "30.9.26", QDate(2026, 9, 30)},
+        {Weg::Klick, "31.08.2026", QDate(2026, 8, 31)},
+        // Side by side from here on.
+        {Weg::Befehl, "30.11.2026", QDate(2026, 11, 30)},
+        {Weg::Fenstermenue, "31.10.2026", QDate(2026, 10, 31)},
+        {Weg::StrgF6, "30.9.26", QDate(2026, 9, 30)},
+        {Weg::F11, "31.7.2026", QDate(2026, 7, 31)},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(wegName(fall.weg));
+        klickAmEnde(bis);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(fall.getippt));
+        // Every tab computed: the change of period makes them stale.
+        const int gezeigt = w->aktuellerTab();
+        w->rechnung().TabAktuell.fill(true);
+        const Stand verlassen = standVon(zeileImFokus());
+        ASSERT_TRUE(wegUndZurueck(f, sw, werkzeug, QStringLiteral("StammdatenKonten"), fall.weg)) << beschreiben(QApplication::focusWidget()).toStdString();
+        EXPECT_EQ(w->rechnung().PeriodeBis, fall.bis);
+        EXPECT_EQ(w->aktuellerTab(), gezeigt);
+        for (int t = 0; t < w->rechnung().TabAnzahl; ++t) EXPECT_EQ(w->rechnung().TabAktuell[std::size_t(t)], t == gezeigt) << t;
+        EXPECT_TRUE(gleicherControl(QApplication::focusWidget(), bis)) << beschreiben(QApplication::focusWidget()).toStdString();
+        EXPECT_EQ(alsText(standVon(zeileImFokus())), alsText(verlassen));
+    }
+    allesSchliessen(f);
 }
 
 } // namespace fensterfokus

@@ -1054,9 +1054,10 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    // The first key typed into the period box starts a period's name anew.
+    // The first key typed into the period box starts a period's name anew; back from another
+    // window, the name the user was typing goes on.
     if (o == m_zeitraum->editFeld()) {
-        if (e->type() == QEvent::FocusIn) m_zeitraum->editFeld()->setProperty("getippt", false);
+        if (e->type() == QEvent::FocusIn && !ui::fokusZurueckgekehrt(m_zeitraum->editFeld())) m_zeitraum->editFeld()->setProperty("getippt", false);
         if (e->type() == QEvent::KeyPress) {
             const QString t = static_cast<QKeyEvent*>(e)->text();
             const auto mod = static_cast<QKeyEvent*>(e)->modifiers() & (Qt::ControlModifier | Qt::AltModifier);

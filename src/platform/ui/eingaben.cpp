@@ -1052,6 +1052,17 @@ bool TDBNumber::eventFilter(QObject* o, QEvent* e)
 void TDBNumber::focusInEvent(QFocusEvent* e)
 {
     if (!m_bereich.abgelehnt) anzeigen(true);
+    // Back from a detour: the number as it was typed ("12", not "12,00"), while it still reads as
+    // the value the input holds, so that the next digit goes on behind it.
+    if (const auto t = verlassenerText(this, e); t && *t != lineEdit()->text()) {
+        const auto w = lesen(*t);
+        if (w && m_wert.isValid() && vergleichen(*w, m_wert) == 0) {
+            m_setzt = true;
+            lineEdit()->setText(*t);
+            m_nullPlatzhalter.clear();
+            m_setzt = false;
+        }
+    }
     QAbstractSpinBox::focusInEvent(e);
     fokusauswahlAnwenden(this, e);
     if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
@@ -1243,6 +1254,15 @@ void TDBDate::keyPressEvent(QKeyEvent* e)
 void TDBDate::focusInEvent(QFocusEvent* e)
 {
     if (!m_bereich.abgelehnt) anzeigen(true);
+    // Back from a detour: the date as it was typed ("3.11.26"), while it still reads as the date
+    // the input holds.
+    if (const auto t = verlassenerText(this, e); t && *t != lineEdit()->text()) {
+        if (const auto d = datumLesen(*t); d && m_wert.isValid() && *d == m_wert.toDate()) {
+            m_setzt = true;
+            lineEdit()->setText(*t);
+            m_setzt = false;
+        }
+    }
     QAbstractSpinBox::focusInEvent(e);
     fokusauswahlAnwenden(this, e);
     if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();

@@ -2211,8 +2211,6 @@ void StammMaske::feldHilfe(QWidget* w)
         case Art::Option: ui::StatusText(tipp + QStringLiteral(" auswählen")); break;
         case Art::Text:
             ui::StatusText(QStringLiteral("Eingabefeld ") + f.w->property("Tag").toString());
-            // Typing replaces what is there, a proposed number too.
-            if (auto* le = qobject_cast<QLineEdit*>(f.w)) le->selectAll();
             break;
         case Art::Auswahl: ui::StatusText(QStringLiteral("Eingabefeld ") + f.w->property("Tag").toString()); break;
         default: ui::StatusText(QStringLiteral("Eingabe ") + tipp); break;

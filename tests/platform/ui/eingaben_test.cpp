@@ -2,6 +2,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fensterfokus.h"
 #include "platform/ui/fokusauswahl.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tasten.h"
@@ -1288,6 +1289,79 @@ TEST(Eingaben, TypingGoesOnWhenTheFocusComesBackFromAListOrAnotherWindow)
         QTest::mouseClick(fenster[0]->widget()->findChildren<QLineEdit*>().last(), Qt::LeftButton);
         felder[0]->setFocus();
         EXPECT_EQ(felder[0]->selectedText(), QStringLiteral("abcd"));
+    }
+}
+
+// Windows of the main window's area changing places: a maximised one giving way to another (the
+// area hides it for a moment, and its focus goes on to its next control) or, side by side, one that
+// stops being the active one. Brought back, the input shows the text, the caret and the selection
+// as they were left: a number the figure as typed, not in its edit format, a date as typed, and a
+// line its selection. The next key goes on from there.
+TEST(Eingaben, AnInputOfAWindowBroughtBackIsAsItWasLeft)
+{
+    for (const bool maximiert : {true, false}) {
+        SCOPED_TRACE(maximiert ? "maximiert" : "nebeneinander");
+        QMdiArea bereich;
+        fensterFokusEinrichten(&bereich);
+        auto* hier = new QWidget;
+        auto* l = new QVBoxLayout(hier);
+        auto* text = new QLineEdit;
+        auto* zahl = new TDBNumber;
+        zahl->setEditFormat(QStringLiteral("#,##0.00"));
+        auto* datum = new TDBDate;
+        for (QWidget* w : std::initializer_list<QWidget*>{text, zahl, datum, new QPushButton(QStringLiteral("OK"))}) l->addWidget(w);
+        auto* dort = new QWidget;
+        (new QVBoxLayout(dort))->addWidget(new QLineEdit);
+        QMdiSubWindow* fenster[2] = {bereich.addSubWindow(hier), bereich.addSubWindow(dort)};
+        bereich.resize(600, 400);
+        bereich.show();
+        bereich.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+        for (QMdiSubWindow* w : fenster) w->showMaximized();
+        if (!maximiert) bereich.tileSubWindows();
+        struct Fall {
+            QWidget* feld;
+            std::function<void(QLineEdit*)> tippen;
+            const char* gezeigt;
+            int caret;
+            const char* markiert;
+            const char* weiter;   // typed once back
+            const char* danach;
+        };
+        const Fall faelle[] = {
+            {text, [](QLineEdit* e) {
+                 QTest::keyClicks(e, QStringLiteral("abcd"));
+                 QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+                 QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+             }, "abcd", 2, "cd", "x", "abx"},
+            {zahl, [](QLineEdit* e) { QTest::keyClicks(e, QStringLiteral("12")); }, "12", 2, "", "3", "123"},
+            {datum, [](QLineEdit* e) {
+                 QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(e, QStringLiteral("1.3.26"));
+                 QTest::keyClick(e, Qt::Key_Home);
+             }, "1.3.26", 0, "", "", "1.3.26"},
+        };
+        for (const Fall& fall : faelle) {
+            QLineEdit* zeile = eingabeZeile(fall.feld);
+            SCOPED_TRACE(fall.gezeigt);
+            bereich.setActiveSubWindow(fenster[0]);
+            QTest::mouseClick(zeile, Qt::LeftButton);
+            ASSERT_TRUE(fall.feld->hasFocus());
+            fall.tippen(zeile);
+            // As the "Fenster" menu, Ctrl+F6 or a click on a frame make a window the active one.
+            bereich.setActiveSubWindow(fenster[1]);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fenster[1]->isAncestorOf(QApplication::focusWidget()); }, 2000));
+            bereich.setActiveSubWindow(fenster[0]);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fall.feld->hasFocus(); }, 2000)) << QApplication::focusWidget();
+            EXPECT_EQ(zeile->text(), QString::fromUtf8(fall.gezeigt));
+            EXPECT_EQ(zeile->cursorPosition(), fall.caret);
+            EXPECT_EQ(zeile->selectedText(), QString::fromUtf8(fall.markiert));
+            QTest::keyClicks(zeile, QString::fromUtf8(fall.weiter));
+            EXPECT_EQ(zeile->text(), QString::fromUtf8(fall.danach));
+        }
+        // The figure as typed is the value taken.
+        QTest::mouseClick(eingabeZeile(text), Qt::LeftButton);
+        EXPECT_EQ(zahl->Value().toDouble(), 123.0);
     }
 }
 
