@@ -1018,9 +1018,9 @@ bool VtChart::tortenSetzen(bool leereSchmal) const
         const double r = std::min(flaeche.width() / k, flaeche.height() / zeilen - namenzeile);
         if (r > raum + 0.5) raum = r, spalten = k;
     }
-    // A pie of nothing draws nothing: where the others' labels ask for room (`leereSchmal`), it takes
-    // none of theirs beside them in one row, its name alone standing in their names' line at the
-    // right (a year without figures beside the year).
+    // A pie of nothing draws nothing: beside pies with labels (`leereSchmal`), it takes none of their
+    // room in one row, its name alone standing in their names' line at the right (a year without
+    // figures beside the year), where their labels leave it free.
     QList<double> schmal(n, 0.0);
     int volle = 0;
     for (int i = 0; i < n; ++i) {
