@@ -380,40 +380,53 @@ TEST_F(Grafikreihen, DieRingzahlDerProzentePolarStehtAnKeinerWertmarke)
     }
 }
 
-// Auswerten › Grafische Gesamtübersicht as 3D XYZ in a main window of 1024 × 703: the window grown by
-// 576 × 297 and shrunk back names every column as before it grew (the names laid out for the plot's
-// width of the larger size shortened "Wartu…" to "W…").
+// Auswerten › Grafische Gesamtübersicht in a main window of 1024 × 703, an income account named by a
+// word of 50 characters: the window grown by 576 × 297 and shrunk back reads as before it grew, each
+// name and legend entry in its place, shortened as it was. As 3D XYZ the names laid out for the
+// plot's width of the larger size shortened "Wartu…" to "W…"; as a pie or a doughnut the legend beside
+// it kept the room of the larger size, started further right and was cut at the chart's edge.
 TEST_F(Grafikreihen, NachDemWachsenUndSchrumpfenLesenSichDieNamenWieZuvor)
 {
+    mandant().Hauptdatenbank.Execute("UPDATE Konten SET Bezeichnung = 'Zinsertragsrücklagenverwaltungsgebührenabrechnung1' WHERE KontoNr = '8900'",
+                                     db::dbFailOnError);
     MDIForm1 f;
     const QSize klein(1024, 684), gross = klein + QSize(576, 297);
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, klein));
     const QPointer<QMdiSubWindow> sw = gr::werkzeugfenster(f, QStringLiteral("AuswertenEA"));
     ASSERT_TRUE(sw && sw->widget());
     gr::einschalten(sw->widget(), "SchalterWertanzeige");
-    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 26);
     const QList<chart::VtChart*> charts = sw->widget()->findChildren<chart::VtChart*>();
     ASSERT_EQ(charts.size(), 4);
+    // (Each name and legend entry as it reads, with its place.)
     const auto namen = [&] {
         QList<QStringList> r;
         for (chart::VtChart* c : charts) {
             QStringList n;
             for (QGraphicsItem* i : c->diagramm()->scene()->items())
-                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty()) n << t->toPlainText().simplified();
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty()) {
+                    const QRect q = t->sceneBoundingRect().toRect();
+                    n << QStringLiteral("%1 (%2, %3, %4 × %5)").arg(t->toPlainText().simplified()).arg(q.x()).arg(q.y()).arg(q.width()).arg(q.height());
+                }
             n.sort();
             r << n;
         }
         return r;
     };
-    const int breite = charts.first()->width();
-    const QList<QStringList> vorher = namen();
-    f.resize(gross);
-    ASSERT_BALD(charts.first()->width() > breite);
-    QApplication::processEvents();
-    f.resize(klein);
-    ASSERT_BALD_EQ(charts.first()->width(), breite);
-    QApplication::processEvents();
-    for (int k = 0; k < charts.size(); ++k)
-        EXPECT_EQ(namen()[k], vorher[k]) << charts[k]->modell().Titel.toStdString() << ": " << namen()[k].join(u'|').toStdString();
-    gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_xyz_nach_dem_wachsen"));
+    auto* stile = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+    ASSERT_NE(stile, nullptr);
+    for (const int stil : {26, 14, 15}) {
+        gr::waehlen(stile, stil);
+        const int breite = charts.first()->width();
+        const QList<QStringList> vorher = namen();
+        f.resize(gross);
+        ASSERT_BALD(charts.first()->width() > breite);
+        QApplication::processEvents();
+        f.resize(klein);
+        ASSERT_BALD_EQ(charts.first()->width(), breite);
+        QApplication::processEvents();
+        for (int k = 0; k < charts.size(); ++k)
+            EXPECT_EQ(namen()[k], vorher[k]) << stile->currentText().toStdString() << " " << charts[k]->modell().Titel.toStdString() << ": "
+                                             << namen()[k].join(u'|').toStdString() << "\nstatt " << vorher[k].join(u'|').toStdString();
+        gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_%1_nach_dem_wachsen").arg(stil));
+    }
 }

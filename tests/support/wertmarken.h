@@ -197,6 +197,42 @@ inline double abstand(const QRectF& q, const QPointF& p)
     return std::hypot(p.x() - std::clamp(p.x(), q.left(), q.right()), p.y() - std::clamp(p.y(), q.top(), q.bottom()));
 }
 
+// The lines that lead a pie's labels back to their slices and run across a pie (more than a pixel
+// within its edge): one line each, naming its label.
+inline QStringList ueberDerTorte(chart::VtChart* c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c->diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+    QList<std::pair<QPointF, double>> torten;
+    for (QAbstractSeries* s : d->series())
+        if (auto* p = qobject_cast<QPieSeries*>(s); p && p->sum() > 0)
+            torten << std::pair{QPointF(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition()),
+                                std::min(plot.width(), plot.height()) / 2 * p->pieSize()};
+    QList<std::pair<QString, QRectF>> marken;
+    QList<QLineF> linien;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+        if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && l->zValue() >= 99)
+            linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+    }
+    for (const QLineF& l : linien)
+        for (const auto& [mitte, radius] : torten) {
+            const QPointF s = l.p2() - l.p1();
+            const double laenge = QPointF::dotProduct(s, s);
+            const double t = laenge > 0 ? std::clamp(QPointF::dotProduct(mitte - l.p1(), s) / laenge, 0.0, 1.0) : 0.0;
+            if (QLineF(mitte, l.p1() + t * s).length() >= radius - 1) continue;
+            QString marke;
+            double naechste = std::numeric_limits<double>::infinity();
+            for (const auto& [text, q] : marken)
+                if (abstand(q, l.p2()) < naechste) marke = text, naechste = abstand(q, l.p2());
+            r << QStringLiteral("%1: die Linie zu \"%2\" läuft über die Torte").arg(wo, marke);
+        }
+    return r;
+}
+
 // A horizontal bar's label reads as the figure of the bar whose end lies nearest to it, wherever it
 // stands (beyond the end, beside the bar or on it): the ends of a category's bars stand a few pixels
 // apart across, and a label nearer another bar's end than its own reads as that one's. Each label

@@ -3230,9 +3230,12 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
 
 // The income and expense window in a main window of 1024 × 703, values shown, as doughnuts and as
 // pies, without and with the previous year, over the sample's year and with two large bookings in
-// December: each chart draws a pie for each row, two with the previous year; and every doughnut of figures draws its ring, however small its labels make it:
-// its hole inside its pie, on the picture the ring in its largest slice's colour, the hole none of
-// its slices'.
+// December: each chart draws a pie for each row, two with the previous year, each named by its row
+// (the previous year's of nothing as well); and every doughnut of figures draws its ring, however
+// small its labels make it: its hole inside its pie, on the picture the ring in its largest slice's
+// colour, the hole none of its slices'. Over the sample's year every figure has its label, each led
+// back to its slice by a line that runs across no pie: the months' July (109,12) between June and
+// August, and the expenses' Gebäudeversicherung (2.846,20) beside the previous year's name too.
 TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
 {
     ZahlenformateSetzen();
@@ -3255,7 +3258,7 @@ TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
         ASSERT_TRUE(inDerGroesseDesBildschirms(*ea, grafikgroessen::bildschirme().first()));
         for (const bool vorjahr : {false, true}) {
             ASSERT_TRUE(vorjahrPerTaste(*ea, vorjahr));
-            for (const char* stil : {"2D Doughnut", "2D Pie"}) {
+            for (const char* stil : {"2D Doughnut", "2D Pie", "3D Pie"}) {
                 stilWaehlen(ea->Combo1[1], stil);
                 const bool ring = QByteArray(stil) == "2D Doughnut";
                 for (chart::VtChart* c : ea->VtChart1) {
@@ -3286,10 +3289,15 @@ TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
                             fehler << QStringLiteral("%1 %2: kein Loch").arg(wo, ui::ausHtml(p->name()));
                     }
                     if (torten != c->modell().zeilen()) fehler << QStringLiteral("%1: %2 Torten für %3 Reihen").arg(wo).arg(torten).arg(c->modell().zeilen());
-                    fehler << wertmarken::fehler(c, wo, false) << zuordnung(*c, wo) << ganzGezeichnet(*c, wo);
+                    const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+                    for (const QString& name : c->modell().Reihen)
+                        if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == name; }))
+                            fehler << QStringLiteral("%1: kein Name \"%2\"").arg(wo, name);
+                    fehler << wertmarken::fehler(c, wo, !dezember) << zuordnung(*c, wo) << ganzGezeichnet(*c, wo);
+                    if (!dezember) fehler << wertmarken::ueberDerTorte(c, wo);
                 }
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_torten_%1%2%3.png").arg(ring ? "ring" : "torte", vorjahr ? "_vorjahr" : "", dezember ? "_dezember" : "")));
+                    ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_torten_%1%2%3.png").arg(QString::fromUtf8(stil).replace(u' ', u'_'), vorjahr ? "_vorjahr" : "", dezember ? "_dezember" : "")));
             }
         }
         ea->close();

@@ -2,9 +2,14 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QHash>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QtMath>
+
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "platform/chart/window/markenleger.h"
 #include "platform/chart/window/vtchart.h"
@@ -14,27 +19,69 @@ namespace chart {
 void VtChart::tortenWertmarkenSetzen() const
 {
     QChart* c = diagramm();
-    const auto legen = [&] {
+    // (`leereZuletzt`: the names of the pies of nothing, standing aside, take their places after the
+    // figures' labels; false where no place is left for one of them.)
+    const auto legen = [&](bool leereZuletzt) {
         QList<QRectF> belegt;
-        for (const QGraphicsTextItem* t : m_tortennamen)
-            if (t->isVisible()) belegt << t->mapRectToParent(t->boundingRect());
+        QList<QGraphicsTextItem*> zuletzt;
+        for (qsizetype i = 0; i < m_tortennamen.size(); ++i) {
+            QGraphicsTextItem* t = m_tortennamen[i];
+            if (!t->isVisible()) continue;
+            const auto* p = qobject_cast<QPieSeries*>(c->series().value(i));
+            if (leereZuletzt && p && p->sum() <= 0) zuletzt << t;
+            else belegt << t->mapRectToParent(t->boundingRect());
+        }
         for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size(); ++i)
             if (auto* p = qobject_cast<QPieSeries*>(c->series()[i])) tortenmarkenSetzen(p, m_tortenplaetze[i], belegt);
-    };
-    legen();
-    // (So too where a pie of figures had to be drawn smaller than it would be without its labels:
-    // beside a year of nothing, that room is better the figures' than an empty place's.)
-    const auto kleiner = [&] {
+        if (zuletzt.isEmpty()) return true;
+        // Each at its place at the right of the names' line where the labels leave it free, else at
+        // that line's left end, apart from the other names, else as near below at either end; off
+        // the pies and the lines that lead the labels back.
         const QRectF plot = c->plotArea();
+        const QSizeF luft = luftUm(false, QFontMetricsF(m_marken.first().text->font()));
+        QList<QRectF> weit;
+        for (const QRectF& b : belegt) weit << b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
         const double ganz = std::min(plot.width(), plot.height()) / 2;
-        for (qsizetype i = 0; i < c->series().size() && i < m_tortenplaetze.size() && ganz > 0; ++i)
-            if (auto* p = qobject_cast<QPieSeries*>(c->series()[i]); p && p->sum() > 0) {
-                const QRectF& t = m_tortenplaetze[i].torte;
-                if (p->pieSize() < 0.7 * std::min(t.width(), t.height()) / 2 / ganz - 1e-3) return true;
+        for (QAbstractSeries* s : c->series())
+            if (auto* p = qobject_cast<QPieSeries*>(s); p && p->sum() > 0) {
+                const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
+                const double radius = ganz * p->pieSize() + kLuft;
+                weit << QRectF(mitte - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
             }
-        return false;
+        QList<QLineF> linien;
+        for (const Wertmarke& w : m_marken)
+            if (w.linie && w.linie->isVisible()) linien << w.linie->line();
+        const auto frei = [&](const QRectF& q) {
+            return plot.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(weit.begin(), weit.end(), [&](const QRectF& b) { return b.intersects(q); })
+                   && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstandZumStrich(q, l) < kLuft; });
+        };
+        for (QGraphicsTextItem* t : zuletzt) {
+            const QRectF r = t->mapRectToParent(t->boundingRect());
+            std::optional<QRectF> q;
+            for (double y = r.top(); !q && y + r.height() <= plot.bottom() + 0.01; y += r.height() + kLuft)
+                for (const double x : {r.left(), plot.left()})
+                    if (!q && frei(QRectF(QPointF(x, y), r.size()))) q = QRectF(QPointF(x, y), r.size());
+            if (!q) return false;
+            t->setPos(q->topLeft());
+            belegt << *q;
+            weit << q->adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+        }
+        return true;
     };
-    if ((std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return !w.text->isVisible(); }) || kleiner()) && tortenSetzen(true)) legen();
+    // A pie of nothing beside pies of figures gives them its room, its name standing aside (see
+    // tortenSetzen). Where that name, in its place before the labels, leaves a figure without its
+    // label, it takes its place after them, if that shows more of them.
+    const auto& reihen = c->series();
+    const bool leer = std::any_of(reihen.begin(), reihen.end(), [](QAbstractSeries* s) { auto* p = qobject_cast<QPieSeries*>(s); return p && p->sum() <= 0; });
+    const bool voll = std::any_of(reihen.begin(), reihen.end(), [](QAbstractSeries* s) { auto* p = qobject_cast<QPieSeries*>(s); return p && p->sum() > 0; });
+    const bool schmal = leer && voll && tortenSetzen(true);
+    legen(false);
+    const auto gezeigt = [&] { return std::count_if(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && w.text->isVisible(); }); };
+    const auto figuren = std::count_if(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0; });
+    if (const auto vorher = gezeigt(); schmal && vorher < figuren && !(legen(true) && gezeigt() > vorher)) {
+        tortenSetzen(true);
+        legen(false);
+    }
 }
 
 // A pie's value labels stand at their slices, just outside the pie where its slice's spoke leaves
@@ -44,23 +91,33 @@ void VtChart::tortenWertmarkenSetzen() const
 // pie's labels stay in its own place, off its name and the labels of the pies before it
 // (`belegt`, which takes its own).
 //
-// Where the thin slices' labels find no room in the strips beside the pie, the pie gives them room:
-// it grows smaller until the strips hold the widest of them, no smaller than three tenths of its
-// room.
+// Where the thin slices' labels find no room round the pie, the pie gives them room: it grows
+// smaller by half a line's room all round at a time (by less where that lets the strips beside it
+// hold the widest of them), no smaller than three tenths of its room; of the sizes tried it keeps
+// the largest that shows the most of them.
 void VtChart::tortenmarkenSetzen(QPieSeries* p, const Tortenplatz& platz, QList<QRectF>& belegt) const
 {
     const QFontMetricsF fm(m_marken.first().text->font());
     const double halb = std::min(platz.torte.width(), platz.torte.height()) / 2;
-    double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7);
+    if (halb <= 0) return;
+    const auto gezeigt = [&] {
+        return std::count_if(m_marken.begin(), m_marken.end(), [&](const Wertmarke& w) { return w.reihe == p && w.text->isVisible(); });
+    };
+    double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7), beste = groesse;
+    qsizetype besteZahl = -1;
     const QList<QRectF> vorher = belegt;
-    for (int versuch = 0; versuch < 3; ++versuch) {
+    for (int versuch = 0;; ++versuch) {
         belegt = vorher;
         const double breiteste = tortenmarkenLegen(p, platz, groesse, belegt);
-        if (breiteste <= 0 || groesse <= 0.3 + 1e-6 || halb <= 0) return;
+        if (const qsizetype n = gezeigt(); n > besteZahl) beste = groesse, besteZahl = n;
+        if (breiteste <= 0 || groesse <= 0.3 + 1e-6 || versuch == 5) break;
         // (Each strip beside the pie as wide as the widest label left out and its room from the pie.)
-        const double kleiner = std::max(0.3, (platz.zelle.width() / 2 - breiteste - luftUm(false, fm).width() - kLuft) / halb);
-        if (kleiner >= groesse - 1e-3) return;
-        groesse = kleiner;
+        const double streifen = (platz.zelle.width() / 2 - breiteste - luftUm(false, fm).width() - kLuft) / halb;
+        groesse = std::max({0.3, streifen < groesse - 1e-3 ? streifen : 0.0, groesse - (fm.height() + kLuft) / 2 / halb});
+    }
+    if (groesse != beste) {
+        belegt = vorher;
+        tortenmarkenLegen(p, platz, beste, belegt);
     }
 }
 
@@ -78,7 +135,8 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
     const QPointF mitte(plot.left() + plot.width() * p->horizontalPosition(), plot.top() + plot.height() * p->verticalPosition());
     const double radius = ganz * p->pieSize();
     const auto abstand = [](const QRectF& r, const QPointF& q) {
-        return std::hypot(q.x() - std::clamp(q.x(), r.left(), r.right()), q.y() - std::clamp(q.y(), r.top(), r.bottom()));
+        const double dx = q.x() - std::clamp(q.x(), r.left(), r.right()), dy = q.y() - std::clamp(q.y(), r.top(), r.bottom());
+        return std::sqrt(dx * dx + dy * dy);
     };
     const auto frei = [&](const QRectF& r) { return abstand(r, mitte) >= radius + kLuft - 0.01; };
     // Out along `strahl` until clear of the pie (the way out only ever widens the distance).
@@ -99,22 +157,48 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
         raender << mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * radius;
     }
-    const auto setzen = [&](const Wertmarke& w, const QRectF& r) {
+    // Led back to its slice where it stands off it, or nearer another slice's edge than its own
+    // (thin slices side by side); a pie of nothing but zeros draws no slice to lead from.
+    const auto gefuehrt = [&](const QRectF& r, const QPointF& rand) {
+        if (p->sum() <= 0) return false;
+        const double eigen = abstand(r, rand);
+        return eigen > 2 * kLuft || std::any_of(raender.begin(), raender.end(), [&](const QPointF& o) {
+                   const QPointF d = o - rand;
+                   return QPointF::dotProduct(d, d) > 0.25 && abstand(r, o) <= eigen + 0.5;
+               });
+    };
+    const auto leitung = [](const QPointF& von, const QRectF& r) {
+        return QLineF(von, QPointF(std::clamp(von.x(), r.left(), r.right()), std::clamp(von.y(), r.top(), r.bottom())));
+    };
+    // How near the middle of the pie a line back to a slice runs (its radius: it stays clear of it).
+    const auto tiefe = [&](const QLineF& l) {
+        const QPointF d = l.p2() - l.p1();
+        const double laenge = QPointF::dotProduct(d, d);
+        if (laenge <= 0) return radius;
+        const double t = std::clamp(QPointF::dotProduct(mitte - l.p1(), d) / laenge, 0.0, 1.0);
+        const QPointF n = l.p1() + t * d - mitte;
+        return std::min(radius, std::sqrt(QPointF::dotProduct(n, n)));
+    };
+    const auto ueberDieTorte = [&](const QLineF& l) { return tiefe(l) < radius - 0.5; };
+    QList<QLineF> linien;   // the lines drawn so far
+    QHash<const Wertmarke*, QRectF> gesetzt;   // and this pie's labels placed
+    // (`zeigen`: the label at its place as the chart draws it; `setzen` takes that place as well.)
+    const auto zeigen = [&](const Wertmarke& w, const QRectF& r) {
         const QPointF rand = raender[w.punkt];
         w.text->setVisible(!r.isEmpty());
-        // Led back to its slice when it stands off it, or nearer another slice's edge than its own
-        // (thin slices side by side); a pie of nothing but zeros draws no slice to lead from.
-        const bool fern = !r.isEmpty() && p->sum() > 0
-                          && (abstand(r, rand) > 2 * kLuft || std::any_of(raender.begin(), raender.end(), [&](const QPointF& o) {
-                                  return QLineF(o, rand).length() > 0.5 && abstand(r, o) <= abstand(r, rand) + 0.5;
-                              }));
+        const bool fern = !r.isEmpty() && gefuehrt(r, rand);
         if (w.linie) w.linie->setVisible(fern);
         if (r.isEmpty()) return;
-        belegt << r;
         w.text->setRotation(0);
         w.text->setPos(r.topLeft());
-        if (fern && w.linie)
-            w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
+        if (fern && w.linie) w.linie->setLine(leitung(rand, r));
+    };
+    const auto setzen = [&](const Wertmarke& w, const QRectF& r) {
+        zeigen(w, r);
+        if (r.isEmpty()) return;
+        belegt << r;
+        gesetzt.insert(&w, r);
+        if (w.linie && w.linie->isVisible()) linien << w.linie->line();
     };
     // This pie's labels (its zeros have none). A pie of nothing but zeros draws no slice: no label
     // either, which would stand piled over an empty place.
@@ -125,13 +209,12 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
         } else if (p->slices().value(w.punkt) && p->sum() > 0) {
             reihe << &w;
         } else {
-            w.text->setVisible(false);
-            if (w.linie) w.linie->setVisible(false);
+            zeigen(w, QRectF());
         }
     // The largest slices' first: each has its place at its slice, the thin ones beside it may move
     // on or aside, where a thin one placed first could take the place of the largest figure.
     std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return std::abs(a->wert) > std::abs(b->wert); });
-    QList<const Wertmarke*> daneben;
+    QList<const Wertmarke*> ohnePlatz;
     for (const Wertmarke* w : reihe) {
         QPieSlice* stueck = p->slices().value(w->punkt);
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
@@ -150,32 +233,207 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
                 if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
                 if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
                 q = freierPlatz(q, strahl, belegt, flaeche, luft, 0);
-                if (!q.isEmpty() && frei(q)) {
+                if (!q.isEmpty() && frei(q) && !(gefuehrt(q, raender[w->punkt]) && ueberDieTorte(leitung(raender[w->punkt], q)))) {
                     r = q;
                     break;
                 }
                 if (k == 0) break;
             }
-        if (r.isEmpty()) daneben << w;
+        if (r.isEmpty()) ohnePlatz << w;
         else setzen(*w, r);
     }
-    // Those of thin slices side by side, which found no room at their slice: one under the other
-    // beside the pie, on the side of their slice (else the other), each as near its slice's height as
-    // the others leave it and led back to it.
-    std::stable_sort(daneben.begin(), daneben.end(), [&](const Wertmarke* a, const Wertmarke* b) { return raender[a->punkt].y() < raender[b->punkt].y(); });
-    for (const Wertmarke* w : daneben) {
-        const QPointF rand = raender[w->punkt];
-        QRectF r;
+    // (The nearest place anywhere, making room by moving a neighbour, and the other way round, where
+    // they are a few: a crowd of thin slices is served beside the pie, where their labels stand one
+    // under the other.)
+    const bool wenige = ohnePlatz.size() <= 6;
+    // How a place is taken: clear of the other texts, the line back to its slice clear of the pie
+    // (`Streng`: neither on another's line, nor its line over another text), or at the last with
+    // its line over the pie's edge, never across its middle (`Zuletzt`).
+    enum class Wie { Streng, Frei, Zuletzt };
+    // (Two lines that cross or touch read as one, but where they leave the pie side by side.)
+    const auto beruehrt = [](const QLineF& l, const QLineF& o) {
+        const auto amStrich = [](const QPointF& p, const QLineF& s) { return !abseitsDesStrichs(QRectF(p, QSizeF(0, 0)), s, 1) && abstandZumStrich(QRectF(p, QSizeF(0, 0)), s) < 1; };
+        if (const QPointF d = l.p1() - o.p1(); QPointF::dotProduct(d, d) < 9) return false;
+        return l.intersects(o) == QLineF::BoundedIntersection || amStrich(o.p1(), l) || amStrich(o.p2(), l) || amStrich(l.p2(), o);
+    };
+    QList<QRectF> weit;   // (`belegt` with the room a label keeps from each)
+    const auto weiten = [&] {
+        weit.clear();
+        for (const QRectF& b : belegt) weit << b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    };
+    const auto moeglich = [&](const QRectF& q, const QPointF& rand, Wie wie) {
+        if (std::any_of(weit.begin(), weit.end(), [&](const QRectF& b) { return b.intersects(q); })) return false;
+        if (wie == Wie::Streng && std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return !abseitsDesStrichs(q, l, 1) && abstandZumStrich(q, l) < 1; }))
+            return false;
+        if (!gefuehrt(q, rand)) return true;
+        const QLineF l = leitung(rand, q);
+        if (wie == Wie::Zuletzt ? tiefe(l) < radius / 2 : ueberDieTorte(l)) return false;
+        return wie != Wie::Streng
+               || (std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return !abseitsDesStrichs(b, l, 1) && abstandZumStrich(b, l) < 1; })
+                   && std::none_of(linien.begin(), linien.end(), [&](const QLineF& o) { return beruehrt(l, o); }));
+    };
+    // Beside the pie, on the side of its slice (else the other), as near its slice's height as the
+    // labels there leave it, up or down.
+    const auto daneben = [&](const QSizeF& g, const QPointF& rand, Wie wie) -> QRectF {
         for (const bool links : {rand.x() < mitte.x(), rand.x() >= mitte.x()}) {
-            QRectF q(QPointF(), w->text->boundingRect().size());
-            q.moveCenter(QPointF(0, std::clamp(rand.y(), flaeche.top() + q.height() / 2, flaeche.bottom() - q.height() / 2)));
+            QRectF q(QPointF(), g);
+            q.moveCenter(QPointF(0, std::clamp(rand.y(), flaeche.top() + g.height() / 2, flaeche.bottom() - g.height() / 2)));
             if (links) q.moveRight(mitte.x() - radius - luft.width());
             else q.moveLeft(mitte.x() + radius + luft.width());
             if (!innen.contains(q)) continue;
-            r = freierPlatz(q, QPointF(0, 1), belegt, flaeche, luft);
-            if (!r.isEmpty()) break;
+            // (Each step up or down by a pixel; those a text keeps it from, marked at once.)
+            const int oben = int(std::ceil(flaeche.top() - q.top() - 0.01)), unten = int(std::floor(flaeche.bottom() - q.bottom() + 0.01));
+            if (oben > unten) continue;
+            std::vector<char> gesperrt(size_t(unten - oben + 1), 0);
+            for (const QRectF& b : weit) {
+                if (!(q.left() < b.right() && q.right() > b.left())) continue;
+                const int von = std::max(oben, int(std::floor(b.top() - q.bottom())) + 1), bis = std::min(unten, int(std::ceil(b.bottom() - q.top())) - 1);
+                for (int k = von; k <= bis; ++k) gesperrt[size_t(k - oben)] = 1;
+            }
+            for (int d = 0; d <= std::max(-oben, unten); ++d)
+                for (const int schritt : {d, -d})
+                    if (schritt >= oben && schritt <= unten && !(d == 0 && schritt < 0) && !gesperrt[size_t(schritt - oben)]
+                        && moeglich(q.translated(0, schritt), rand, wie))
+                        return q.translated(0, schritt);
         }
-        setzen(*w, r);
+        return {};
+    };
+    // Anywhere round the pie, no further from the slice's edge than the pie is wide (and a few lines
+    // at the most): the free place nearest to it, of the places whose top left lies on a whole pixel
+    // of the room. (The places each text keeps a label from are marked at once, the rest measured
+    // nearest first.)
+    const auto naechster = [&](const QSizeF& g, const QPointF& rand) -> QRectF {
+        const double weite = std::min(2 * radius, 5 * fm.height()) + fm.height();
+        const QRectF raum = flaeche.intersected(QRectF(rand - QPointF(weite + g.width(), weite + g.height()), rand + QPointF(weite + g.width(), weite + g.height())));
+        const int spalten = int(std::floor(raum.width() - g.width())) + 1, zeilen = int(std::floor(raum.height() - g.height())) + 1;
+        if (spalten <= 0 || zeilen <= 0) return {};
+        const auto ort = [&](int i, int j) { return QRectF(QPointF(raum.left() + i, raum.top() + j), g); };
+        std::vector<int> gesperrt(size_t(spalten + 1) * size_t(zeilen + 1), 0);
+        const auto feld = [&](int i, int j) -> int& { return gesperrt[size_t(j) * size_t(spalten + 1) + size_t(i)]; };
+        for (const QRectF& b : weit) {
+            const int i0 = std::max(0, int(std::floor(b.left() - g.width() - raum.left())) + 1), i1 = std::min(spalten - 1, int(std::ceil(b.right() - raum.left())) - 1);
+            const int j0 = std::max(0, int(std::floor(b.top() - g.height() - raum.top())) + 1), j1 = std::min(zeilen - 1, int(std::ceil(b.bottom() - raum.top())) - 1);
+            if (i0 > i1 || j0 > j1) continue;
+            ++feld(i0, j0), --feld(i1 + 1, j0), --feld(i0, j1 + 1), ++feld(i1 + 1, j1 + 1);
+        }
+        for (int j = 0; j < zeilen; ++j)
+            for (int i = 0; i < spalten; ++i)
+                feld(i, j) += (i > 0 ? feld(i - 1, j) : 0) + (j > 0 ? feld(i, j - 1) : 0) - (i > 0 && j > 0 ? feld(i - 1, j - 1) : 0);
+        // (Sorted by their distance in steps of a pixel.)
+        const int stufen = int(std::ceil(weite)) + 1;
+        const double kern = radius + kLuft - 0.01;
+        std::vector<int> anzahl(size_t(stufen) + 1, 0), stufe(size_t(spalten) * size_t(zeilen), -1), orte;
+        for (int j = 0; j < zeilen; ++j)
+            for (int i = 0; i < spalten; ++i) {
+                if (feld(i, j) != 0) continue;
+                const QRectF q = ort(i, j);
+                const double mx = mitte.x() - std::clamp(mitte.x(), q.left(), q.right()), my = mitte.y() - std::clamp(mitte.y(), q.top(), q.bottom());
+                const double rx = rand.x() - std::clamp(rand.x(), q.left(), q.right()), ry = rand.y() - std::clamp(rand.y(), q.top(), q.bottom());
+                const double d = std::sqrt(rx * rx + ry * ry);
+                if (mx * mx + my * my < kern * kern || d > weite) continue;
+                const int k = j * spalten + i;
+                stufe[size_t(k)] = int(d);
+                ++anzahl[size_t(stufe[size_t(k)]) + 1];
+            }
+        for (int k = 0; k < stufen; ++k) anzahl[size_t(k) + 1] += anzahl[size_t(k)];
+        orte.resize(size_t(anzahl[size_t(stufen)]));
+        for (int k = 0; k < spalten * zeilen; ++k)
+            if (stufe[size_t(k)] >= 0) orte[size_t(anzahl[size_t(stufe[size_t(k)])]++)] = k;
+        // (The nearest few hundred: where none of them will do, one further on would not read as
+        // its slice's either.)
+        for (size_t n = 0; n < orte.size() && n < 400; ++n)
+            if (const QRectF q = ort(orte[n] % spalten, orte[n] / spalten); moeglich(q, rand, Wie::Streng)) return q;
+        return {};
+    };
+    // (`naechsterZuerst`: the nearest place anywhere before the places beside the pie.)
+    bool naechsterZuerst = false;
+    const auto platzFuer = [&](const Wertmarke* w) {
+        weiten();
+        const QSizeF g = w->text->boundingRect().size();
+        QRectF r = naechsterZuerst ? naechster(g, raender[w->punkt]) : daneben(g, raender[w->punkt], Wie::Streng);
+        if (r.isEmpty() && wenige) r = naechsterZuerst ? daneben(g, raender[w->punkt], Wie::Streng) : naechster(g, raender[w->punkt]);
+        return r;
+    };
+    // One that finds none where its neighbours' labels shut its slice in (a thin slice between two
+    // larger ones, whose labels stand side by side at their slices): it takes the place of the
+    // nearest of them that can move on to another, which keeps the larger figure shown too.
+    const auto winkelVon = [&](const Wertmarke* w) {
+        const QPieSlice* stueck = p->slices().value(w->punkt);
+        return stueck->startAngle() + stueck->angleSpan() / 2;
+    };
+    const auto platzMachen = [&](const Wertmarke* w) {
+        QList<const Wertmarke*> nachbarn = gesetzt.keys();
+        const auto bogen = [&](const Wertmarke* o) {
+            const double d = std::fmod(std::abs(winkelVon(o) - winkelVon(w)), 360.0);
+            return std::min(d, 360 - d);
+        };
+        std::stable_sort(nachbarn.begin(), nachbarn.end(), [&](const Wertmarke* a, const Wertmarke* b) { return bogen(a) < bogen(b); });
+        for (qsizetype k = 0; k < nachbarn.size() && k < 4; ++k) {
+            const Wertmarke* n = nachbarn[k];
+            const QRectF alt = gesetzt.take(n);
+            const QList<QRectF> belegtVorher = belegt;
+            const QList<QLineF> linienVorher = linien;
+            belegt.removeOne(alt);
+            if (n->linie && n->linie->isVisible()) linien.removeOne(n->linie->line());
+            if (const QRectF q = platzFuer(w); !q.isEmpty()) {
+                setzen(*w, q);
+                if (const QRectF m = platzFuer(n); !m.isEmpty()) {
+                    setzen(*n, m);
+                    return true;
+                }
+                gesetzt.remove(w);
+                zeigen(*w, QRectF());
+            }
+            belegt = belegtVorher;
+            linien = linienVorher;
+            gesetzt.insert(n, alt);
+            zeigen(*n, alt);
+        }
+        return false;
+    };
+    // Those of thin slices side by side, which found no room at their slice: one under the other
+    // beside the pie, each as near its slice's height as the others leave it, else at the free place
+    // nearest to its slice anywhere round the pie, led back to it by a line that runs over neither
+    // the pie nor another label; or the other way round, where that shows more of them. Where none
+    // is left, beside the pie, its line over another label, or at the last over the pie's edge (where
+    // the labels of a crowd of thin slices stand one under the other beside it), never across the
+    // pie's middle.
+    std::stable_sort(ohnePlatz.begin(), ohnePlatz.end(), [&](const Wertmarke* a, const Wertmarke* b) { return raender[a->punkt].y() < raender[b->punkt].y(); });
+    const QList<QRectF> belegtAnDenStuecken = belegt;
+    const QList<QLineF> linienAnDenStuecken = linien;
+    const QHash<const Wertmarke*, QRectF> anDenStuecken = gesetzt;
+    // (Shown, with a line over the pie's edge, with a line over another label: the first the more, the
+    // others the fewer.)
+    const auto legen = [&]() -> std::array<qsizetype, 3> {
+        belegt = belegtAnDenStuecken;
+        linien = linienAnDenStuecken;
+        gesetzt = anDenStuecken;
+        for (auto i = anDenStuecken.begin(); i != anDenStuecken.end(); ++i) zeigen(*i.key(), i.value());
+        std::array<qsizetype, 3> wertung{0, 0, 0};
+        for (const Wertmarke* w : ohnePlatz) {
+            QRectF r = platzFuer(w);
+            if (r.isEmpty() && wenige && platzMachen(w)) continue;
+            if (r.isEmpty()) {
+                weiten();
+                const QSizeF g = w->text->boundingRect().size();
+                r = daneben(g, raender[w->punkt], Wie::Frei);
+                if (!r.isEmpty()) --wertung[2];
+                else if (r = daneben(g, raender[w->punkt], Wie::Zuletzt); !r.isEmpty()) --wertung[1];
+            }
+            setzen(*w, r);
+        }
+        wertung[0] = std::count_if(reihe.begin(), reihe.end(), [](const Wertmarke* w) { return w->text->isVisible(); });
+        return wertung;
+    };
+    if (!ohnePlatz.isEmpty()) {
+        const std::array<qsizetype, 3> nebenDerTorte = legen();
+        if (wenige && (nebenDerTorte[0] < reihe.size() || nebenDerTorte[1] < 0 || nebenDerTorte[2] < 0)) {
+            naechsterZuerst = true;
+            if (!(nebenDerTorte < legen())) {
+                naechsterZuerst = false;
+                legen();
+            }
+        }
     }
     double breiteste = 0;
     for (const Wertmarke* w : reihe)

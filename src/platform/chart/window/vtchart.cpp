@@ -882,10 +882,13 @@ void VtChart::tortenlegendeSetzen() const
         const QFontMetricsF fm(m_legende.first().text->font());
         const double marke = std::round(fm.height() * 0.6), abstand = fm.averageCharWidth(), luecke = 2 * fm.averageCharWidth();
         // (The chart gives its legend no more than two fifths of the room beside the title: the
-        // plot's width and the band's.)
+        // plot's width and the band's, up to the chart's margin. That is taken from the chart's size,
+        // where the band may still stand as the size before left it, as wide as its entries were
+        // there: a chart grown and shrunk back lays its legend as one opened at that size.)
         const QRectF flaeche = c->plotArea();
-        const QLegend* band = c->legend();
-        const double rechts = band->isVisible() ? band->geometry().right() : flaeche.right();
+        qreal innenLinks = 0, innenOben = 0, innenRechts = 0, innenUnten = 0;
+        if (c->layout()) c->layout()->getContentsMargins(&innenLinks, &innenOben, &innenRechts, &innenUnten);
+        const double rechts = c->size().width() - m_rand.right() - innenRechts;
         const double raum = std::max(0.0, std::floor(0.4 * (rechts - flaeche.left())) - luecke - 1);
         const double hoch = flaeche.height();
         const int n = int(m_legende.size());
@@ -1015,9 +1018,9 @@ bool VtChart::tortenSetzen(bool leereSchmal) const
         const double r = std::min(flaeche.width() / k, flaeche.height() / zeilen - namenzeile);
         if (r > raum + 0.5) raum = r, spalten = k;
     }
-    // A pie of nothing draws nothing: where the others' labels ask for room (`leereSchmal`), it takes
-    // none of theirs beside them in one row, its name alone standing in their names' line at the
-    // right (a year without figures beside the year).
+    // A pie of nothing draws nothing: beside pies with labels (`leereSchmal`), it takes none of their
+    // room in one row, its name alone standing in their names' line at the right (a year without
+    // figures beside the year), where their labels leave it free.
     QList<double> schmal(n, 0.0);
     int volle = 0;
     for (int i = 0; i < n; ++i) {
