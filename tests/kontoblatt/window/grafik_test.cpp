@@ -2556,10 +2556,17 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
             if (d.TDBGrid1->item(r, 0)->text() == "8000") zeile = r;
         ASSERT_GE(zeile, 0);
         ASSERT_EQ(d.TDBGrid1->item(zeile, 3)->text(), "1.500,00");
-        for (auto [taste, stelle] : {std::pair{Qt::Key_Left, 0}, std::pair{Qt::Key_Right, 8}}) {
+        // The keypad's arrows are the same keys.
+        const struct {
+            Qt::Key taste;
+            Qt::KeyboardModifiers mod;
+            int stelle;
+        } pfeile[] = {{Qt::Key_Left, {}, 0}, {Qt::Key_Right, {}, 8}, {Qt::Key_Left, Qt::KeypadModifier, 0}, {Qt::Key_Right, Qt::KeypadModifier, 8}};
+        for (auto [taste, mod, stelle] : pfeile) {
+            SCOPED_TRACE(::testing::Message() << taste << (mod != Qt::NoModifier ? " (Ziffernblock)" : ""));
             d.TDBGrid1->setFocus();
             d.TDBGrid1->setCurrentCell(zeile, 3);
-            QTest::keyClick(d.TDBGrid1, taste);
+            QTest::keyClick(d.TDBGrid1, taste, mod);
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->cursorPosition(), stelle);
