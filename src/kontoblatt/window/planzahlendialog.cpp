@@ -106,6 +106,7 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     TDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(TDBGrid1, &QTableWidget::itemChanged, this, &Planzahlen::zelleGeaendert);
     TDBGrid1->viewport()->installEventFilter(this);
+    TDBGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     TDBGrid1->installEventFilter(this);
     // The accounts stay in place while the years scroll sideways; the pop-up and the keys are
     // the same over both parts.
@@ -367,8 +368,9 @@ void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
 bool Planzahlen::eventFilter(QObject* o, QEvent* e)
 {
     QTableView* fest = mFest ? mFest->ansicht() : nullptr;
-    // A right click on the fixed part reaches the table's own view as well.
-    const bool ueberGrid = o == TDBGrid1->viewport();
+    // Over the cells or the headings, of the table or of its fixed part, which hands its right
+    // clicks to the table.
+    const bool ueberGrid = o == TDBGrid1->viewport() || o == TDBGrid1->horizontalHeader()->viewport();
     if (ueberGrid && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         TabellenDruckPopup(TDBGrid1, windowTitle());
         TDBGrid1->setFocus();

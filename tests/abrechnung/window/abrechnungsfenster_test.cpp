@@ -1,5 +1,6 @@
 // The settlement window on the sample client, driven by keys and clicks: modes, year tools, tab
 // switch, recompute, close, posting and the printed statements compared with stored pages.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -51,6 +52,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/zahlenschreibweise.h"
+#include "support/rechtsklick.h"
 #include "support/druckdialog.h"
 #include "reports/druckparameter.h"
 #include "support/druckfixture.h"
@@ -718,6 +720,32 @@ TEST_F(AbrechnungsfensterTest, PopUpMenusOfTheWindowAndTheResultGrid)
     EXPECT_EQ(aufrufe[3].titel, QStringLiteral("Tabellen-Funktionen"));
     EXPECT_EQ(aufrufe[3].eintraege, (QStringList{"Tabelle ausdrucken;Drucken", "Abbruch;Ende"}));
     EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+
+    // So are the headings, the row selectors and the corner, of either part: a right click there,
+    // as the platform sends it, opens the grid's menu once and the window's not at all.
+    auto* tabelle = qobject_cast<QTableView*>(ansicht);
+    QWidget* festeEcke = fest->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(festeEcke && festeEcke->isVisible());
+    const int zeile = fest->rowViewportPosition(1) + fest->rowHeight(1) / 2;
+    const struct {
+        const char* wo;
+        QWidget* teil;
+        QPoint stelle;
+    } teile[] = {
+        {"Kopf der Tabelle", tabelle->horizontalHeader()->viewport(), QPoint(fest->horizontalHeader()->width() + 20, 8)},
+        {"Kopf des festen Teils", fest->horizontalHeader()->viewport(), QPoint(20, 8)},
+        {"Zeilenkopf des festen Teils", fest->verticalHeader()->viewport(), QPoint(4, zeile)},
+        {"Ecke des festen Teils", festeEcke, QPoint(4, 4)},
+        {"Zelle des festen Teils", fest->viewport(), QPoint(20, zeile)},
+    };
+    for (const auto& t : teile) {
+        SCOPED_TRACE(t.wo);
+        const std::size_t vorher = aufrufe.size();
+        rechtsklick(t.teil, t.stelle);
+        EXPECT_EQ(aufrufe.size(), vorher + 1);
+        EXPECT_EQ(aufrufe.back().titel, QStringLiteral("Tabellen-Funktionen"));
+        EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+    }
 
     // The small pictures are kept for the next window.
     fenster.reset();

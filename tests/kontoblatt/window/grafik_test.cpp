@@ -24,6 +24,7 @@
 #include "support/markupfalle.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
+#include "support/rechtsklick.h"
 #include "support/warten.h"
 #include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
@@ -2595,6 +2596,11 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
         };
         QTest::mouseClick(fest->viewport(), Qt::RightButton, {}, QPoint(10, 10));
         EXPECT_EQ(titel, QStringList{"Tabellen-Funktionen"});
+        EXPECT_EQ(d.focusWidget(), d.TDBGrid1);
+        // Over the headings too, of the accounts and of the years, as the platform sends a right click.
+        rechtsklick(fest->horizontalHeader()->viewport(), QPoint(10, 5));
+        rechtsklick(d.TDBGrid1->horizontalHeader()->viewport(), QPoint(fest->width() + 10, 5));
+        EXPECT_EQ(titel, QStringList(3, "Tabellen-Funktionen"));
         EXPECT_EQ(d.focusWidget(), d.TDBGrid1);
         d.move(d.pos() + QPoint(5, 5));
         QTest::mouseClick(d.Schliessen, Qt::LeftButton);
