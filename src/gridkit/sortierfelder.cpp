@@ -24,6 +24,28 @@ QStringList sortierfelderLesen(const db::Recordset& rs)
     return felder;
 }
 
+namespace {
+
+// A field as a sort line names it, without its brackets and in upper case: "Journal.Belegdatum"
+// and "Journal.[Belegdatum]" are one field. The name ends at its closing bracket, or else at the
+// blank before the direction.
+QString feldSchluessel(const QString& feld)
+{
+    QString s = feld.trimmed().toUpper();
+    s.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return s;
+}
+
+QString feldDerZeile(const QString& zeile)
+{
+    const int klammer = zeile.indexOf(QLatin1Char(']'));
+    if (klammer >= 0) return zeile.left(klammer + 1);
+    const int blank = zeile.indexOf(QLatin1Char(' '));
+    return blank < 0 ? zeile : zeile.left(blank);
+}
+
+} // namespace
+
 QStringList sortierungEinlesen(const QString& sortierung, QStringList& felder)
 {
     QStringList zeilen;
@@ -33,15 +55,25 @@ QStringList sortierungEinlesen(const QString& sortierung, QStringList& felder)
     for (int k = 1; k < teile.size(); ++k) {
         const QString& teil = teile[k];
         zeilen << teil;
-        const int klammer = teil.indexOf(QLatin1Char(']'));
-        if (klammer < 0) continue;
-        const QString feld = teil.left(klammer + 1).toUpper();
-        for (int i = 0; i < felder.size(); ++i) {
-            if (felder[i].toUpper() == feld) {
-                felder.removeAt(i);
-                break;
+        // A field already in the sort is not offered again, however the sort text writes it:
+        // with or without brackets, and without its table where only one field has that name.
+        const QString feld = feldSchluessel(feldDerZeile(teil));
+        if (feld.isEmpty()) continue;
+        int gefunden = -1;
+        for (int i = 0; i < felder.size() && gefunden < 0; ++i)
+            if (feldSchluessel(felder[i]) == feld) gefunden = i;
+        if (gefunden < 0 && !feld.contains(QLatin1Char('.'))) {
+            for (int i = 0; i < felder.size(); ++i) {
+                const QString name = feldSchluessel(felder[i]);
+                if (name.mid(name.indexOf(QLatin1Char('.')) + 1) != feld) continue;
+                if (gefunden >= 0) {
+                    gefunden = -1;   // two tables have it: the text does not say which
+                    break;
+                }
+                gefunden = i;
             }
         }
+        if (gefunden >= 0) felder.removeAt(gefunden);
     }
     return zeilen;
 }

@@ -10,7 +10,8 @@ namespace gridkit {
 
 // Fields a sort may use, as Table.[Field]: no memo or OLE fields, no computed ones.
 QStringList sortierfelderLesen(const db::Recordset& rs);
-// Splits a sort text into its lines and removes the fields they name from `felder`.
+// Splits a sort text into its lines and removes the fields they name from `felder`, with or
+// without brackets.
 QStringList sortierungEinlesen(const QString& sortierung, QStringList& felder);
 // The lines joined by ", ", trimmed; empty for none.
 QString sortierungText(const QStringList& zeilen);

@@ -385,6 +385,23 @@ TEST_F(SucheTest, SortTextsAndValueListQuery)
     EXPECT_EQ(gridkit::sortierungText(zeilen), "buchung.[TEXT] DESC, Buchung.[Nr] ASC, Fremd ASC");
     EXPECT_EQ(gridkit::sortierungText({}), QString());
 
+    // A field in the sort is not offered again, however the text writes it; a name two tables
+    // have, written without its table, names neither.
+    const struct {
+        const char* sortierung;
+        QStringList bleiben;
+    } faelle[] = {
+        {"Buchung.Datum ASC, Buchung.Nr ASC", {"Buchung.[Text]", "Buchung.[Betrag]", "Konto.[Nr]"}},
+        {"buchung.betrag DESC", {"Buchung.[Nr]", "Buchung.[Text]", "Buchung.[Datum]", "Konto.[Nr]"}},
+        {"Datum ASC, Nr ASC", {"Buchung.[Nr]", "Buchung.[Text]", "Buchung.[Betrag]", "Konto.[Nr]"}},
+        {"Konto.Nr", {"Buchung.[Nr]", "Buchung.[Text]", "Buchung.[Betrag]", "Buchung.[Datum]"}},
+    };
+    for (const auto& f : faelle) {
+        QStringList angeboten{"Buchung.[Nr]", "Buchung.[Text]", "Buchung.[Betrag]", "Buchung.[Datum]", "Konto.[Nr]"};
+        gridkit::sortierungEinlesen(f.sortierung, angeboten);
+        EXPECT_EQ(angeboten, f.bleiben) << f.sortierung;
+    }
+
     auto werte = [&](const QString& sql) {
         QStringList w;
         for (db::Recordset rs = oeffnen(sql); !rs.Eof(); rs.MoveNext()) w << rs(0).Value().toString();

@@ -24,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 
 #include "abrechnung/intern.h"
 #include "core/einstellungsdatei.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/festespalten.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/spaltenanteile.h"
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
@@ -535,7 +537,9 @@ void Abrechnungsfenster::spaltenSetzen(int t, const std::vector<Spaltendef>& spa
 // Widths are shares of the grid's width, taken whenever the grid is laid out (a hidden tab has
 // no width of its own yet), never narrower than the column's heading (the sorted one beside its
 // mark) nor than its widest figure. Side by side the base columns share the fixed left part,
-// three eighths of the width.
+// three eighths of the width. A text the shares cut (a position's name first) takes the room
+// beside the columns and what the columns next to it have beyond their need: those of the list,
+// side by side those of the fixed part.
 void Abrechnungsfenster::breitenAnwenden(int t)
 {
     ui::TDBGrid* g = m_grid[std::size_t(t)];
@@ -547,23 +551,52 @@ void Abrechnungsfenster::breitenAnwenden(int t)
     double basis = 0;
     if (nebeneinander)
         for (int k = 0; k < 4 && k < int(spalten.size()); ++k) basis += spalten[std::size_t(k)].breite;
-    const QFontMetrics fm(g->ansicht()->font());
+    QFont schrift = g->ansicht()->font();
+    const QFontMetrics fm(schrift);
+    schrift.setItalic(true);
+    const QFontMetrics fmKursiv(schrift);
     const ui::XArrayDB* a = m_array[std::size_t(t)];
-    for (int k = 0; k < int(spalten.size()); ++k) {
+    const int n = int(spalten.size());
+    std::vector<int> breite(std::size_t(n), 0), bedarf(std::size_t(n), 0);
+    // The headings and sums of a statement are drawn in italics, which take more room.
+    std::vector<bool> kursiv;
+    for (int z = a->LowerBound(1); z <= a->UpperBound(1); ++z) kursiv.push_back(t <= 3 && stilDerZeile(t, z).kursiv);
+    for (int k = 0; k < n; ++k) {
         const Spaltendef& d = spalten[std::size_t(k)];
         if (!d.sichtbar) continue;
         double anteil = d.breite > 0 ? d.breite : 0.04;
         if (nebeneinander && k < 4 && basis > 0) anteil = anteil / basis * 3.0 / 8.0;
-        int px = int(anteil * W);
         ui::Column& c = g->Columns().Item(k);
-        if (!g->kopf()->isHidden())
-            px = std::max(px, g->kopfBreite(k, c.HeadingStyle == u"Aufsteigend" || c.HeadingStyle == u"Absteigend"));
-        if (!d.format.isEmpty() && k <= a->UpperBound(2)) {
-            for (int z = a->LowerBound(1); z <= a->UpperBound(1); ++z)
-                px = std::max(px, fm.horizontalAdvance(c.anzeigeText(a->Value(z, k))) + 14);
-        }
-        g->Columns().Item(k).setWidth(ui::pixelZuTwipsX(px));
+        const int kopf = g->kopf()->isHidden() ? 0 : g->kopfBreite(k, c.HeadingStyle == u"Aufsteigend" || c.HeadingStyle == u"Absteigend");
+        int inhalt = 0;
+        if (k <= a->UpperBound(2))
+            for (int z = a->LowerBound(1); z <= a->UpperBound(1); ++z) {
+                const QString text = c.anzeigeText(a->Value(z, k));
+                if (text.isEmpty()) continue;
+                inhalt = std::max(inhalt, (kursiv[std::size_t(z - a->LowerBound(1))] ? fmKursiv : fm).horizontalAdvance(text) + 14);
+            }
+        bedarf[std::size_t(k)] = std::max(kopf, inhalt);
+        breite[std::size_t(k)] = std::max(int(anteil * W), d.format.isEmpty() ? kopf : bedarf[std::size_t(k)]);
     }
+    const int summe = std::accumulate(breite.begin(), breite.end(), 0);
+    const auto verteilen = [&](const std::vector<int>& auswahl, int frei) {
+        std::vector<int> b, bed;
+        for (int k : auswahl) b.push_back(breite[std::size_t(k)]), bed.push_back(bedarf[std::size_t(k)]);
+        const std::vector<int> neu = ui::spielraumVerteilen(b, bed, frei);
+        for (std::size_t i = 0; i < auswahl.size(); ++i) breite[std::size_t(auswahl[i])] = neu[i];
+    };
+    if (!nebeneinander) {
+        std::vector<int> alle;
+        for (int k = 0; k < n; ++k)
+            if (spalten[std::size_t(k)].sichtbar) alle.push_back(k);
+        verteilen(alle, W - summe);
+    } else {
+        // The fixed part keeps its width; the room beside the columns is there only where the
+        // groups leave it. The groups scroll and keep their shares.
+        verteilen({0, 1, 2, 3}, W - summe);
+    }
+    for (int k = 0; k < n; ++k)
+        if (spalten[std::size_t(k)].sichtbar) g->Columns().Item(k).setWidth(ui::pixelZuTwipsX(breite[std::size_t(k)]));
     if (t <= 1 && m_fest[std::size_t(t)]) m_fest[std::size_t(t)]->setAnzahl(nebeneinander ? 4 : 0);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
@@ -105,6 +106,7 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     TDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(TDBGrid1, &QTableWidget::itemChanged, this, &Planzahlen::zelleGeaendert);
     TDBGrid1->viewport()->installEventFilter(this);
+    TDBGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     TDBGrid1->installEventFilter(this);
     // The accounts stay in place while the years scroll sideways; the pop-up and the keys are
     // the same over both parts.
@@ -366,8 +368,9 @@ void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
 bool Planzahlen::eventFilter(QObject* o, QEvent* e)
 {
     QTableView* fest = mFest ? mFest->ansicht() : nullptr;
-    // A right click on the fixed part reaches the table's own view as well.
-    const bool ueberGrid = o == TDBGrid1->viewport();
+    // Over the cells or the headings, of the table or of its fixed part, which hands its right
+    // clicks to the table.
+    const bool ueberGrid = o == TDBGrid1->viewport() || o == TDBGrid1->horizontalHeader()->viewport();
     if (ueberGrid && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         TabellenDruckPopup(TDBGrid1, windowTitle());
         TDBGrid1->setFocus();
@@ -376,22 +379,11 @@ bool Planzahlen::eventFilter(QObject* o, QEvent* e)
     if (fest && o == fest && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::Hide)) titelAnpassen();
     // A grid grown or shrunk with the dialog shares its new width out again.
     if (o == TDBGrid1->viewport() && e->type() == QEvent::Resize && TDBGrid1->viewport()->width() != mBreite) spaltenbreiten();
-    if ((o == TDBGrid1 || (fest && o == fest)) && e->type() == QEvent::KeyPress) {
-        // Left or Right on a figure opens it for editing, the caret before or after the text.
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool links = k->key() == Qt::Key_Left, rechts = k->key() == Qt::Key_Right;
-        QTableWidgetItem* zelle = TDBGrid1->currentItem();
-        // Not while a cell's editor has the focus: its keys only pass by here.
-        if ((links || rechts) && k->modifiers() == Qt::NoModifier && QApplication::focusWidget() == o && zelle
-            && (zelle->flags() & Qt::ItemIsEditable) && !zelle->text().isEmpty()) {
-            TDBGrid1->editItem(zelle);
-            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-                editor->deselect();
-                editor->setCursorPosition(links ? 0 : int(editor->text().size()));
-            }
-            return true;
-        }
-    }
+    // Left or Right on a figure opens it for editing, the caret before or after the text; not
+    // while a cell's editor has the focus, whose keys only pass by here.
+    if (o == TDBGrid1 && e->type() == QEvent::KeyPress && QApplication::focusWidget() == o
+        && ui::pfeilOeffnetZelle(TDBGrid1, static_cast<QKeyEvent*>(e)))
+        return true;
     return QDialog::eventFilter(o, e);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/festespalten.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -24,6 +25,13 @@ void zeilenRollen(QTableView* t, QTableView* f)
     const int wert = t->verticalScrollBar()->value();
     if (eigene->maximum() < wert) eigene->setMaximum(t->verticalScrollBar()->maximum());
     eigene->setValue(wert);
+}
+
+// The corner button a table view keeps above its row selectors (null without one): its own, not
+// one of a view lying over it.
+QWidget* ecke(const QTableView* v)
+{
+    return v ? v->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 class Zeilenkopplung : public QObject {
@@ -271,7 +279,8 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     tabelle->installEventFilter(this);
     tabelle->viewport()->installEventFilter(this);
     tabelle->horizontalHeader()->installEventFilter(this);
-    fest->viewport()->installEventFilter(this);
+    for (QWidget* teil : {fest->viewport(), fest->horizontalHeader()->viewport(), fest->verticalHeader()->viewport()}) teil->installEventFilter(this);
+    if (QWidget* e = ecke(fest)) e->installEventFilter(this);
     setAnzahl(anzahl);
 }
 
@@ -535,21 +544,40 @@ bool FesteSpalten::eventFilter(QObject* o, QEvent* e)
     // A click or a drag in the fixed part, or a key that moves the current cell into it (within
     // it, or Home, Tab round to the next row, Shift+Tab from the scrolling part): the scrolling
     // part stays. A key that moves it among the scrolling columns brings that cell into view.
-    if (QTableView* f = fest(); f && o == f->viewport()
+    QTableView* f = fest();
+    if (f && o == f->viewport()
         && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick
             || (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton)))
         stehenLassen();
     if (QTableView* t = tabelle(); t && o == t && e->type() == QEvent::KeyPress) stehenLassen();
-    if (QTableView* f = fest(); f && o == f->viewport()) {
-        // The fixed part shows the table's own rows: a right click there is the table's, so the
-        // table's pop-up opens over both parts. The fixed part then ends its own click as usual.
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
-            if (QTableView* t = tabelle()) {
-                const auto* m = static_cast<QMouseEvent*>(e);
-                QMouseEvent weiter(QEvent::MouseButtonRelease, t->viewport()->mapFromGlobal(m->globalPosition()), m->globalPosition(),
-                                   m->button(), m->buttons(), m->modifiers());
-                QCoreApplication::sendEvent(t->viewport(), &weiter);
-            }
+    const bool festeEcke = f && o->parent() == f && qobject_cast<QAbstractButton*>(o);
+    if (f && (festeEcke || o == f->viewport() || o == f->horizontalHeader()->viewport() || o == f->verticalHeader()->viewport())) {
+        QTableView* t = tabelle();
+        if (!t) return false;
+        const auto weitergeben = [&](QWidget* ziel) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            QMouseEvent weiter(e->type(), ziel->mapFromGlobal(m->globalPosition()), m->globalPosition(), m->button(), m->buttons(),
+                               m->modifiers());
+            QCoreApplication::sendEvent(ziel, &weiter);
+        };
+        const bool maus = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick
+                          || e->type() == QEvent::MouseButtonRelease;
+        // The corner above the row selectors is the table's corner, whatever it does with a click.
+        if (festeEcke) {
+            QWidget* ziel = ecke(t);
+            if (!maus || !ziel) return false;
+            weitergeben(ziel);
+            return true;
+        }
+        // The fixed part shows the table's own rows and headings: a right click on its cells, its
+        // headings or its row selectors is the table's, so the table's pop-up opens over both
+        // parts. The fixed part then ends its own click as usual.
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            QWidget* ziel = o == f->viewport()                      ? t->viewport()
+                            : o == f->horizontalHeader()->viewport() ? t->horizontalHeader()->viewport()
+                                                                     : t->verticalHeader()->viewport();
+            weitergeben(ziel);
+        }
         return false;
     }
     if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) anpassen();

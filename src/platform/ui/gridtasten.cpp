@@ -120,6 +120,10 @@ int letzteSichtbareSpalte(const QAbstractItemView* ansicht, const QModelIndex& e
 
 } // namespace
 
+Qt::KeyboardModifiers umschaltung(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
+
+Qt::KeyboardModifiers umschaltung(const QKeyEvent* k) { return k ? umschaltung(k->modifiers()) : Qt::NoModifier; }
+
 bool entfMitUmschalt(const QKeyEvent* k)
 {
     return k && k->key() == Qt::Key_Delete && (k->modifiers() & kUmschalt);

@@ -14,6 +14,12 @@ class QWidget;
 
 namespace ui {
 
+// The modifiers the user holds with a key. The numeric keypad's flag is none: its arrows, Home,
+// End, Enter, Del and digits are the same keys as the others, and a test for a key with no
+// modifier takes them too.
+Qt::KeyboardModifiers umschaltung(Qt::KeyboardModifiers m);
+Qt::KeyboardModifiers umschaltung(const QKeyEvent* k);
+
 // Del together with Shift, Ctrl or Alt: the key that deletes a grid's current row where its
 // window gives it. The numeric keypad's Del (NumLock off) carries the keypad flag, which is no
 // modifier: that Del is a plain Del.

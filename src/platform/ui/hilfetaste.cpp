@@ -1,5 +1,7 @@
 #include "platform/ui/hilfetaste.h"
 
+#include "platform/ui/gridtasten.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -42,7 +44,7 @@ Kontext* fensterKontext(QWidget* w)
 
 bool istF1(const QKeyEvent* k)
 {
-    return k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return k->key() == Qt::Key_F1 && umschaltung(k) == Qt::NoModifier;
 }
 
 // Looks at every key before the focused control does (the windows' key preview): F1 first asks

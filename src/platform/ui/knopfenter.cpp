@@ -1,5 +1,7 @@
 #include "platform/ui/knopfenter.h"
 
+#include "platform/ui/gridtasten.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -20,7 +22,7 @@ protected:
     {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || umschaltung(k) != Qt::NoModifier) return false;
         auto* knopf = static_cast<QAbstractButton*>(o);
         // A held key presses once: a second save or close must be a second stroke.
         if (!k->isAutoRepeat() && knopf->isEnabled() && knopf->isVisible()) knopf->click();

@@ -4,9 +4,47 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
+
+std::vector<int> spielraumVerteilen(std::vector<int> breiten, const std::vector<int>& bedarf, int frei)
+{
+    const std::size_t n = std::min(breiten.size(), bedarf.size());
+    long fehlt = 0, uebrig = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (bedarf[k] > breiten[k]) fehlt += bedarf[k] - breiten[k];
+        else uebrig += breiten[k] - bedarf[k];
+    }
+    if (fehlt == 0) return breiten;
+    // The room beside the columns first; what is still missing from the others, each giving in
+    // proportion to what it has to spare.
+    const long vomRand = std::clamp<long>(frei, 0, fehlt);
+    const long vonSpalten = std::min(uebrig, fehlt - vomRand);
+    long genommen = 0;
+    if (vonSpalten > 0) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (breiten[k] > bedarf[k]) {
+                const long teil = long(breiten[k] - bedarf[k]) * vonSpalten / uebrig;
+                breiten[k] -= int(teil);
+                genommen += teil;
+            }
+        for (std::size_t k = 0; k < n && genommen < vonSpalten; ++k)
+            if (breiten[k] > bedarf[k]) {
+                --breiten[k];
+                ++genommen;
+            }
+    }
+    long geben = vomRand + genommen;
+    for (std::size_t k = 0; k < n && geben > 0; ++k)
+        if (bedarf[k] > breiten[k]) {
+            const long mehr = std::min<long>(geben, bedarf[k] - breiten[k]);
+            breiten[k] += int(mehr);
+            geben -= mehr;
+        }
+    return breiten;
+}
 
 SpaltenAnteile::SpaltenAnteile(QTableView* tabelle, std::vector<double> anteile, bool bisZumRand)
     : QObject(tabelle), m_tabelle(tabelle), m_anteile(std::move(anteile)), m_bisZumRand(bisZumRand)

@@ -13,6 +13,13 @@ class QTableView;
 
 namespace ui {
 
+// Columns as wide as their shares made them (`breiten`), and what each needs to show its heading
+// and cells whole (`bedarf`). The room beside them (`frei`) and what a column has beyond its need
+// go to the columns that cut their texts, in column order, as far as each needs; no column gives
+// up more than it has beyond its need, and none is cut that the room can make whole. The widths
+// given back sum to at most those passed and `frei`.
+std::vector<int> spielraumVerteilen(std::vector<int> breiten, const std::vector<int>& bedarf, int frei);
+
 class SpaltenAnteile : public QObject {
 public:
     // anteile: per column by its index (a hidden column's is passed over; columns beyond the list

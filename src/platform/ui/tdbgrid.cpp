@@ -726,10 +726,18 @@ void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIn
 {
     QStyleOptionViewItem opt = o;
     initStyleOption(&opt, i);
-    // A figure wider than its column shows the cut mark, not the digits that fit.
-    if (opt.features & QStyleOptionViewItem::HasDisplay)
-        opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(opt.widget));
-    if (einzeilig(opt)) opt.features &= ~QStyleOptionViewItem::WrapText;
+    // A figure wider than its column shows the cut mark, not the digits that fit; a text of one
+    // line cut at its end keeps no part of a figure either.
+    const bool eineZeile = einzeilig(opt);
+    if (opt.features & QStyleOptionViewItem::HasDisplay) {
+        const qreal raum = opt.rect.width() - 2 * zellRand(opt.widget);
+        // (The text's room as the style gives it: the cell's, where no picture or box shares it.)
+        const bool ganzerRaum = !(opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator));
+        opt.text = eineZeile && ganzerRaum && opt.textElideMode == Qt::ElideRight && !opt.text.contains(u'\n')
+                       ? textImRaum(opt.text, opt.font, raum)
+                       : zahlImRaum(opt.text, opt.font, raum);
+    }
+    if (eineZeile) opt.features &= ~QStyleOptionViewItem::WrapText;
     const QWidget* w = opt.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
 }

@@ -24,6 +24,12 @@ QString schnittmarke(const QFont& f, qreal raum);
 // What a text shows in `raum` pixels: itself where it fits or is no figure, else the cut mark.
 QString zahlImRaum(const QString& t, const QFont& f, qreal raum);
 
+// What a text of one line shows in `raum` pixels: itself where it fits, a figure the cut mark,
+// any other text cut at its end with "…" as the style cuts it. A figure within the text is not
+// cut either: where the cut falls into it or right behind it ("Personen (10…" of "Personen
+// (100%)"), the text ends before the figure.
+QString textImRaum(const QString& t, const QFont& f, qreal raum);
+
 // The margin a view's cell leaves its text on each side.
 int zellRand(const QWidget* w);
 

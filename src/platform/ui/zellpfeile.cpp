@@ -1,5 +1,7 @@
 #include "platform/ui/zellpfeile.h"
 
+#include "platform/ui/gridtasten.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +24,7 @@ QLineEdit* textfeld(QWidget* editor)
 
 bool pfeilOeffnetZelle(QAbstractItemView* ansicht, int taste, Qt::KeyboardModifiers mod, bool gesperrtSchlucken)
 {
-    if (!ansicht || (taste != Qt::Key_Left && taste != Qt::Key_Right) || (mod & ~Qt::KeypadModifier)) return false;
+    if (!ansicht || (taste != Qt::Key_Left && taste != Qt::Key_Right) || umschaltung(mod) != Qt::NoModifier) return false;
     const QModelIndex zelle = ansicht->currentIndex();
     if (!zelle.isValid() || zelle.data(Qt::DisplayRole).toString().isEmpty()) return false;
     // An open editor keeps its arrows for moving the caret.

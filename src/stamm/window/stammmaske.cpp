@@ -1899,7 +1899,7 @@ bool StammMaske::dauerTaste(QKeyEvent* k)
 {
     const int zeile = m_dauerGrid->currentRow(), spalte = m_dauerGrid->currentColumn();
     QTableWidgetItem* item = m_dauerGrid->currentItem();
-    if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && k->modifiers() == Qt::NoModifier) {
+    if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && ui::umschaltung(k) == Qt::NoModifier) {
         if (!m_eingabemodus || !item || item->text().isEmpty() || item->data(Qt::CheckStateRole).isValid()
             || !(item->flags() & Qt::ItemIsEditable))
             return false;
@@ -2276,7 +2276,7 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         // An edited cell takes Escape and Enter itself.
-        if (o != m_dauerGrid && (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return)) return false;
+        if (o != m_dauerGrid && (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) return false;
         // F6 reaches the window from the cell's editor too.
         if ((o == m_dauerGrid || k->key() == Qt::Key_F6) && dauerTaste(k)) return true;
     } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -1,5 +1,6 @@
 // The settlement window on the sample client, driven by keys and clicks: modes, year tools, tab
 // switch, recompute, close, posting and the printed statements compared with stored pages.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -48,9 +49,11 @@
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/zahlenraum.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/zahlenschreibweise.h"
+#include "support/rechtsklick.h"
 #include "support/druckdialog.h"
 #include "reports/druckparameter.h"
 #include "support/druckfixture.h"
@@ -718,6 +721,32 @@ TEST_F(AbrechnungsfensterTest, PopUpMenusOfTheWindowAndTheResultGrid)
     EXPECT_EQ(aufrufe[3].titel, QStringLiteral("Tabellen-Funktionen"));
     EXPECT_EQ(aufrufe[3].eintraege, (QStringList{"Tabelle ausdrucken;Drucken", "Abbruch;Ende"}));
     EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+
+    // So are the headings, the row selectors and the corner, of either part: a right click there,
+    // as the platform sends it, opens the grid's menu once and the window's not at all.
+    auto* tabelle = qobject_cast<QTableView*>(ansicht);
+    QWidget* festeEcke = fest->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(festeEcke && festeEcke->isVisible());
+    const int zeile = fest->rowViewportPosition(1) + fest->rowHeight(1) / 2;
+    const struct {
+        const char* wo;
+        QWidget* teil;
+        QPoint stelle;
+    } teile[] = {
+        {"Kopf der Tabelle", tabelle->horizontalHeader()->viewport(), QPoint(fest->horizontalHeader()->width() + 20, 8)},
+        {"Kopf des festen Teils", fest->horizontalHeader()->viewport(), QPoint(20, 8)},
+        {"Zeilenkopf des festen Teils", fest->verticalHeader()->viewport(), QPoint(4, zeile)},
+        {"Ecke des festen Teils", festeEcke, QPoint(4, 4)},
+        {"Zelle des festen Teils", fest->viewport(), QPoint(20, zeile)},
+    };
+    for (const auto& t : teile) {
+        SCOPED_TRACE(t.wo);
+        const std::size_t vorher = aufrufe.size();
+        rechtsklick(t.teil, t.stelle);
+        EXPECT_EQ(aufrufe.size(), vorher + 1);
+        EXPECT_EQ(aufrufe.back().titel, QStringLiteral("Tabellen-Funktionen"));
+        EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+    }
 
     // The small pictures are kept for the next window.
     fenster.reset();
@@ -1462,6 +1491,69 @@ TEST_F(AbrechnungsfensterTest, EveryTabShowsItsAmountsWhole)
     // Alt+V goes to the period's start.
     QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
     EXPECT_TRUE(kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"))->hasFocus());
+}
+
+// Texts take the room the other columns spare, at the sizes of a user's screen, on every tab and
+// side by side: where a text is cut (a position's name, a key, a flat), no column of the list, or
+// of the fixed part, is wider than its heading and cells need; and a cut text never shows part of
+// a figure ("Personen (10…" of "Personen (100%)"), which would read as another.
+TEST_F(AbrechnungsfensterTest, TextsTakeTheRoomTheOtherColumnsSpareAndAreNeverCutInAFigure)
+{
+    Abrechnungsfenster& w = oeffnen(0);
+    const auto ziffer = [](const QString& t, qsizetype k) { return k >= 0 && k < t.size() && t[k].isDigit(); };
+    QStringList fehler;
+    // Among `spalten` of `v`: a cut text showing part of a figure, and (`breiten`) a cut text
+    // beside a column wider than its heading and cells need.
+    const auto pruefen = [&](QTableView* v, ui::TDBGrid* g, const std::vector<int>& spalten, const QString& wo, bool breiten) {
+        const QAbstractItemModel* m = v->model();
+        const auto gezeigt = zellbild::gezeigt(v);
+        QStringList geschnitten, zuBreit;
+        for (int s : spalten) {
+            int bedarf = g->kopf()->isHidden() ? 0 : g->kopfBreite(s, false);
+            for (int z = 0; z < m->rowCount(); ++z)
+                bedarf = std::max(bedarf, v->fontMetrics().horizontalAdvance(m->index(z, s).data().toString()) + 2 * ui::zellRand(v) + 2);
+            for (auto i = gezeigt.begin(); i != gezeigt.end(); ++i) {
+                if (i.key().second != s) continue;
+                const QString t = m->index(i.key().first, s).data().toString();
+                const QString bild = i.value();
+                if (bild == t || !bild.endsWith(u'\u2026')) continue;
+                geschnitten << QStringLiteral("%1 \"%2\"").arg(s).arg(bild);
+                const qsizetype n = bild.size() - 1;
+                if (ziffer(bild, n - 1) || (n >= 2 && QStringView(u".,").contains(bild[n - 1]) && ziffer(bild, n - 2)))
+                    fehler << wo + QStringLiteral(": \"%1\" zeigt \"%2\"").arg(t, bild);
+            }
+            if (v->columnWidth(s) > bedarf + 20) zuBreit << QStringLiteral("%1 (%2 statt %3)").arg(s).arg(v->columnWidth(s)).arg(bedarf);
+        }
+        if (breiten && !geschnitten.isEmpty() && !zuBreit.isEmpty())
+            fehler << wo + QStringLiteral(": geschnitten ") + geschnitten.join(u", ") + QStringLiteral(", breiter als nötig ") + zuBreit.join(u", ");
+    };
+    for (const QSize groesse : {QSize(1000, 700), QSize(1280, 800)}) {
+        w.resize(groesse);
+        for (int t = 0; t < kind<QTabWidget>(QStringLiteral("C1Tab1"))->count(); ++t) {
+            tabKlicken(t);
+            for (const bool neben : {false, true}) {
+                if (neben && t > 1) continue;
+                if (neben) alleNebeneinander(t);
+                QTest::qWait(20);
+                const QString wo = QStringLiteral("%1 x %2, Tab %3%4").arg(groesse.width()).arg(groesse.height()).arg(t).arg(neben ? " nebeneinander" : "");
+                auto* v = qobject_cast<QTableView*>(gridAnsicht(t));
+                std::vector<int> spalten;
+                for (int s = 0; s < v->model()->columnCount(); ++s)
+                    if (!v->isColumnHidden(s) && v->columnWidth(s) > 0) spalten.push_back(s);
+                if (!neben) {
+                    pruefen(v, w.grid(t), spalten, wo, true);
+                    continue;
+                }
+                auto* fest = v->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+                ASSERT_TRUE(fest && fest->isVisible()) << wo.toStdString();
+                pruefen(fest, w.grid(t), {0, 1, 2, 3}, wo + QStringLiteral(", fester Teil"), true);
+                // The groups scroll: their texts at least show no part of a figure.
+                pruefen(v, w.grid(t), std::vector<int>(spalten.begin() + 4, spalten.end()), wo, false);
+                alleNebeneinander(t);
+            }
+        }
+    }
+    EXPECT_EQ(fehler, QStringList());
 }
 
 // Side by side the base columns stay in a fixed left part of three eighths while the groups

@@ -24,6 +24,7 @@
 #include "support/markupfalle.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
+#include "support/rechtsklick.h"
 #include "support/warten.h"
 #include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
@@ -2556,10 +2557,17 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
             if (d.TDBGrid1->item(r, 0)->text() == "8000") zeile = r;
         ASSERT_GE(zeile, 0);
         ASSERT_EQ(d.TDBGrid1->item(zeile, 3)->text(), "1.500,00");
-        for (auto [taste, stelle] : {std::pair{Qt::Key_Left, 0}, std::pair{Qt::Key_Right, 8}}) {
+        // The keypad's arrows are the same keys.
+        const struct {
+            Qt::Key taste;
+            Qt::KeyboardModifiers mod;
+            int stelle;
+        } pfeile[] = {{Qt::Key_Left, {}, 0}, {Qt::Key_Right, {}, 8}, {Qt::Key_Left, Qt::KeypadModifier, 0}, {Qt::Key_Right, Qt::KeypadModifier, 8}};
+        for (auto [taste, mod, stelle] : pfeile) {
+            SCOPED_TRACE(::testing::Message() << taste << (mod != Qt::NoModifier ? " (Ziffernblock)" : ""));
             d.TDBGrid1->setFocus();
             d.TDBGrid1->setCurrentCell(zeile, 3);
-            QTest::keyClick(d.TDBGrid1, taste);
+            QTest::keyClick(d.TDBGrid1, taste, mod);
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->cursorPosition(), stelle);
@@ -2588,6 +2596,11 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
         };
         QTest::mouseClick(fest->viewport(), Qt::RightButton, {}, QPoint(10, 10));
         EXPECT_EQ(titel, QStringList{"Tabellen-Funktionen"});
+        EXPECT_EQ(d.focusWidget(), d.TDBGrid1);
+        // Over the headings too, of the accounts and of the years, as the platform sends a right click.
+        rechtsklick(fest->horizontalHeader()->viewport(), QPoint(10, 5));
+        rechtsklick(d.TDBGrid1->horizontalHeader()->viewport(), QPoint(fest->width() + 10, 5));
+        EXPECT_EQ(titel, QStringList(3, "Tabellen-Funktionen"));
         EXPECT_EQ(d.focusWidget(), d.TDBGrid1);
         d.move(d.pos() + QPoint(5, 5));
         QTest::mouseClick(d.Schliessen, Qt::LeftButton);

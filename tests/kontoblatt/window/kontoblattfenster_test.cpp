@@ -1076,6 +1076,9 @@ TEST_F(KontoblattGrid, ARightClickOnTheExtendedSortPanelOpensTheSortDialog)
     EXPECT_TRUE(fenstermenue.isEmpty()) << fenstermenue.join(u'|').toStdString();
     EXPECT_EQ(bisher, QStringList({"Journal.Belegdatum ASC", "Journal.LfdNr ASC"}));
     EXPECT_TRUE(angeboten.contains("Journal.[Buchungstext]")) << angeboten.join(u'|').toStdString();
+    // The fields of the standard sort are in the sort already and not offered a second time.
+    EXPECT_FALSE(angeboten.contains("Journal.[Belegdatum]")) << angeboten.join(u'|').toStdString();
+    EXPECT_FALSE(angeboten.contains("Journal.[LfdNr]")) << angeboten.join(u'|').toStdString();
     EXPECT_EQ(k.abfrage().sortierung, "Journal.[Buchungstext] DESC");
     EXPECT_EQ(spaltenText(k, "Buchungstext"),
               QStringList({"Porto", "Hausmeister bar", "Erstattung", "Einzahlung Bank", "Bareinzahlung"}));

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QPointer>
 #include <QMessageBox>
@@ -42,6 +44,7 @@
 #include "listen/mahnlauf.h"
 #include "listen/selektion.h"
 #include "listen/window/stammtabellen.h"
+#include "gridkit/sortierung.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/dialogantwort.h"
 #include "platform/ui/druckinfo.h"
@@ -57,6 +60,7 @@
 #include "support/golden.h"
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
+#include "support/rechtsklick.h"
 #include "support/warten.h"
 #include "support/zellbild.h"
 #include "support/zweiterarbeitsplatz.h"
@@ -313,6 +317,24 @@ TEST_F(Listenfenster, JournalNarrowsByBuildingPeriodAndDocumentRange)
     f->NrVonBis->clear();
     tippen(f->NrVonBis, QStringLiteral("1' OR 'x'='x"));
     EXPECT_EQ(f->zeilenAnzahl(), 0);
+}
+
+// The journal's extended sort starts as its default, the date and the running number: the sort
+// dialog opened on its panel lists them as the sort and offers every other field, not those two.
+TEST_F(Listenfenster, TheJournalsSortDialogOffersOnlyTheFieldsNotInTheSort)
+{
+    StammTabellen* f = oeffnen(404);
+    QStringList angeboten, bisher;
+    imFenster<gridkit::Sortierung>([&](gridkit::Sortierung* d) {
+        for (int i = 0; i < d->List1_0->count(); ++i) angeboten << d->List1_0->item(i)->text();
+        for (int i = 0; i < d->List1_1->count(); ++i) bisher << d->List1_1->item(i)->text();
+        QTest::mouseClick(d->Command1_0, Qt::LeftButton);
+    });
+    rechtsklick(f->SortErweiterung);
+    EXPECT_EQ(bisher, QStringList({"Journal.Belegdatum ASC", "Journal.LfdNr ASC"}));
+    EXPECT_TRUE(angeboten.contains("Journal.[Buchungstext]")) << angeboten.join(u'|').toStdString();
+    EXPECT_FALSE(angeboten.contains("Journal.[Belegdatum]")) << angeboten.join(u'|').toStdString();
+    EXPECT_FALSE(angeboten.contains("Journal.[LfdNr]")) << angeboten.join(u'|').toStdString();
 }
 
 // A date or a document range typed and not left is the selection a print from it takes, as

@@ -72,3 +72,23 @@ TEST(SpaltenAnteile, AColumnTheUserSizedKeepsHisWidthsAsTheTableIsSized)
     EXPECT_EQ(t.t.columnWidth(1), zweite);
     EXPECT_EQ(t.t.columnWidth(3), vierte);
 }
+
+// The room beside the columns and what columns have beyond their need go to the cut ones, the first
+// first, as far as each needs; no column gives more than it has to spare.
+TEST(SpaltenAnteile, CutColumnsTakeTheRoomAndWhatTheOthersSpare)
+{
+    const struct {
+        const char* fall;
+        std::vector<int> breiten, bedarf;
+        int frei;
+        std::vector<int> ergebnis;
+    } faelle[] = {
+        {"nichts geschnitten", {100, 80, 60}, {90, 40, 60}, 50, {100, 80, 60}},
+        {"Raum daneben zuerst", {100, 80, 60}, {130, 40, 60}, 50, {130, 80, 60}},
+        {"dann was die anderen übrig haben, anteilig", {100, 80, 60}, {130, 40, 40}, 0, {130, 60, 50}},
+        {"Raum und Übriges zusammen", {100, 80, 60}, {160, 70, 60}, 40, {150, 70, 60}},
+        {"die erste geschnittene zuerst", {50, 50, 100}, {80, 80, 70}, 0, {80, 50, 70}},
+        {"keine unter ihren Bedarf", {100, 100}, {300, 90}, 20, {130, 90}},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(ui::spielraumVerteilen(f.breiten, f.bedarf, f.frei), f.ergebnis) << f.fall;
+}

@@ -1136,13 +1136,21 @@ TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows
     EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1 AND Monat = 1 AND Tag = 1")), 2);
 
-    // Right and Left open a filled cell with the caret after or before its text.
+    // Right and Left open a filled cell with the caret after or before its text; the keypad's
+    // arrows are the same keys.
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
     grid->setFocus();
     grid->setCurrentCell(1, 0);
-    for (auto [taste, stelle] : {std::pair{Qt::Key_Right, 1}, std::pair{Qt::Key_Left, 0}}) {
-        QTest::keyClick(grid, taste);
+    const struct {
+        Qt::Key taste;
+        Qt::KeyboardModifiers mod;
+        int stelle;
+    } pfeile[] = {{Qt::Key_Right, {}, 1}, {Qt::Key_Left, {}, 0}, {Qt::Key_Right, Qt::KeypadModifier, 1}, {Qt::Key_Left, Qt::KeypadModifier, 0}};
+    for (auto [taste, mod, stelle] : pfeile) {
+        SCOPED_TRACE(::testing::Message() << taste << (mod != Qt::NoModifier ? " (Ziffernblock)" : ""));
+        QTest::keyClick(grid, taste, mod);
+        EXPECT_EQ(grid->currentColumn(), 0);
         QTest::qWait(10);
         auto* offen = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(offen, nullptr);
