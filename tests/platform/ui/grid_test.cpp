@@ -431,7 +431,9 @@ TEST(Grid, TheMouseSizesARowOnlyWhereTheGridAllowsIt)
             const int hoehe = v->rowHeight(2);
             zeilenrand::ziehen((fest ? fest : v)->verticalHeader(), 2, 30);
             EXPECT_EQ(v->rowHeight(2), erlaubt ? hoehe + 30 : hoehe);
-            if (fest) EXPECT_EQ(zeilenrand::ungleich(v, fest), QString());
+            if (fest) {
+                EXPECT_EQ(zeilenrand::ungleich(v, fest), QString());
+            }
         }
 }
 
