@@ -1026,6 +1026,18 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         }
         c->m_breiteTwips = pixelZuTwipsX(neu);
     });
+    // The grid has one row height: its rows are records that change places as they are read or
+    // sorted anew. A row sized by its record selector (or a fixed part's beside it), by a drag or a
+    // double click, sizes them all, and that is the grid's RowResize.
+    connect(m_ansicht->verticalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int neu) {
+        QHeaderView* k = m_ansicht->verticalHeader();
+        const int vorher = k->defaultSectionSize();
+        if (!m_rowSizing || neu == vorher) return;
+        k->setDefaultSectionSize(neu);
+        int cancel = 0;
+        emit RowResize(cancel);
+        if (cancel) k->setDefaultSectionSize(vorher);
+    });
 }
 
 TDBGrid::~TDBGrid()
