@@ -459,6 +459,14 @@ void FilterKopf::initStyleOptionForIndex(QStyleOptionHeader* option, int logisch
     QHeaderView::initStyleOptionForIndex(option, logisch);
     // A heading that shows the sort picture shows no arrow beside it: one mark, and the room for one.
     if (!option->icon.isNull()) option->sortIndicator = QStyleOptionHeader::None;
+    // The arrow stands only on the column whose heading style says the rows are sorted by it: an
+    // owner that sets every heading back (an extended sort in force) leaves no mark the header
+    // kept from before.
+    const Column* c = m_g->spalte(logisch);
+    const auto sortiert = [](const QString& stil) {
+        return stil.compare(QLatin1String("Aufsteigend"), Qt::CaseInsensitive) == 0 || stil.compare(QLatin1String("Absteigend"), Qt::CaseInsensitive) == 0;
+    };
+    if (!c || !sortiert(c->HeadingStyle)) option->sortIndicator = QStyleOptionHeader::None;
 }
 void FilterKopf::felderAnlegen()
 {

@@ -862,6 +862,26 @@ TEST(Grid, SortMarkerOfATransparentPictureKeepsTheHeadingBehindIt)
     EXPECT_EQ(kopf->sortIndicatorSection(), 1);
 }
 
+// A heading its owner sets back from a sort style (an extended sort in force, the rows in no
+// column's order) shows no sort mark, though the header showed one there last: it looks as it did
+// before any sort.
+TEST(Grid, AHeadingSetBackFromItsSortStyleShowsNoSortMark)
+{
+    ArrayGrid t;
+    t.g.Columns()[1].setCaption(QString());
+    QHeaderView* kopf = t.g.kopf();
+    const auto gezeigt = [&] {
+        kopf->viewport()->repaint();
+        return kopf->viewport()->grab(QRect(kopf->sectionViewportPosition(1), 0, kopf->sectionSize(1), kopf->height())).toImage();
+    };
+    const QImage vorher = gezeigt();
+    t.g.Columns()[1].HeadingStyle = "Aufsteigend";
+    t.g.Refresh();
+    ASSERT_NE(gezeigt(), vorher);   // the mark
+    for (int i = 0; i < 3; ++i) t.g.Columns()[i].HeadingStyle = "Heading";
+    EXPECT_EQ(gezeigt(), vorher);
+}
+
 namespace {
 // Where the text of a printed box stands, by its alignment.
 std::pair<double, double> textLage(const DruckText& t, QPaintDevice* geraet)
