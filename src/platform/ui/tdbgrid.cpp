@@ -459,6 +459,14 @@ void FilterKopf::initStyleOptionForIndex(QStyleOptionHeader* option, int logisch
     QHeaderView::initStyleOptionForIndex(option, logisch);
     // A heading that shows the sort picture shows no arrow beside it: one mark, and the room for one.
     if (!option->icon.isNull()) option->sortIndicator = QStyleOptionHeader::None;
+    // The arrow stands only on the column whose heading style says the rows are sorted by it: an
+    // owner that sets every heading back (an extended sort in force) leaves no mark the header
+    // kept from before.
+    const Column* c = m_g->spalte(logisch);
+    const auto sortiert = [](const QString& stil) {
+        return stil.compare(QLatin1String("Aufsteigend"), Qt::CaseInsensitive) == 0 || stil.compare(QLatin1String("Absteigend"), Qt::CaseInsensitive) == 0;
+    };
+    if (!c || !sortiert(c->HeadingStyle)) option->sortIndicator = QStyleOptionHeader::None;
 }
 void FilterKopf::felderAnlegen()
 {
@@ -1033,6 +1041,18 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
             if (logisch != restSpalteIndex() && !m_restFeld.isEmpty()) QTimer::singleShot(0, this, [this] { restSpalteAnordnen(); });
         }
         c->m_breiteTwips = pixelZuTwipsX(neu);
+    });
+    // The grid has one row height: its rows are records that change places as they are read or
+    // sorted anew. A row sized by its record selector (or a fixed part's beside it), by a drag or a
+    // double click, sizes them all, and that is the grid's RowResize.
+    connect(m_ansicht->verticalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int neu) {
+        QHeaderView* k = m_ansicht->verticalHeader();
+        const int vorher = k->defaultSectionSize();
+        if (!m_rowSizing || neu == vorher) return;
+        k->setDefaultSectionSize(neu);
+        int cancel = 0;
+        emit RowResize(cancel);
+        if (cancel) k->setDefaultSectionSize(vorher);
     });
 }
 

@@ -416,25 +416,45 @@ TEST(Grid, MouseUpComesFromEveryPartOfTheGrid)
     }
 }
 
-// "Zeilenhöhe änderbar": a row is sized by a drag on its row selector's border only where the grid
-// allows it, and so by the row selectors of a fixed part lying over the grid's own; the grid and
+// "Zeilenhöhe änderbar": the rows are sized by a drag on a row selector's border only where the
+// grid allows it, and so by the row selectors of a fixed part lying over the grid's own. The grid
+// has one row height: the row dragged sizes every row, so that the records keep one height as they
+// are read anew, and the grid raises RowResize, whose Cancel keeps the height it had. The grid and
 // its fixed part show the same rows either way.
-TEST(Grid, TheMouseSizesARowOnlyWhereTheGridAllowsIt)
+TEST(Grid, TheMouseSizesTheRowsOnlyWhereTheGridAllowsIt)
 {
+    const auto hoehen = [](const QTableView* v) {
+        QList<int> h;
+        for (int z = 0; z < v->model()->rowCount(); ++z) h << v->rowHeight(z);
+        return h;
+    };
     for (const bool erlaubt : {false, true})
-        for (const bool festerTeil : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << (erlaubt ? "allowed" : "not allowed") << (festerTeil ? ", fixed part" : ""));
-            ArrayGrid t(8);
-            QTableView* v = t.g.ansicht();
-            QTableView* fest = festerTeil ? (new FesteSpalten(v, 1))->ansicht() : nullptr;
-            t.g.setAllowRowSizing(erlaubt);
-            const int hoehe = v->rowHeight(2);
-            zeilenrand::ziehen((fest ? fest : v)->verticalHeader(), 2, 30);
-            EXPECT_EQ(v->rowHeight(2), erlaubt ? hoehe + 30 : hoehe);
-            if (fest) {
-                EXPECT_EQ(zeilenrand::ungleich(v, fest), QString());
+        for (const bool festerTeil : {false, true})
+            for (const bool abgebrochen : {false, true}) {
+                if (abgebrochen && !erlaubt) continue;
+                SCOPED_TRACE(::testing::Message() << (erlaubt ? "allowed" : "not allowed") << (festerTeil ? ", fixed part" : "")
+                                                  << (abgebrochen ? ", cancelled" : ""));
+                ArrayGrid t(8);
+                QTableView* v = t.g.ansicht();
+                QTableView* fest = festerTeil ? (new FesteSpalten(v, 1))->ansicht() : nullptr;
+                t.g.setAllowRowSizing(erlaubt);
+                int gemeldet = 0;
+                QObject::connect(&t.g, &TDBGrid::RowResize, [&](int& cancel) {
+                    ++gemeldet;
+                    if (abgebrochen) cancel = 1;
+                });
+                const int hoehe = v->rowHeight(2);
+                zeilenrand::ziehen((fest ? fest : v)->verticalHeader(), 2, 30);
+                const int soll = erlaubt && !abgebrochen ? hoehe + 30 : hoehe;
+                EXPECT_EQ(hoehen(v), QList<int>(8, soll));
+                EXPECT_EQ(gemeldet > 0, erlaubt);
+                t.a.ReDim(1, 9, 0, 2);
+                t.g.ReBind();
+                EXPECT_EQ(hoehen(v), QList<int>(9, soll));
+                if (fest) {
+                    EXPECT_EQ(zeilenrand::ungleich(v, fest), QString());
+                }
             }
-        }
 }
 
 TEST(Grid, AClickShowsTheCellWithoutHidingTheColumnsBeforeIt)
@@ -842,6 +862,26 @@ TEST(Grid, SortMarkerOfATransparentPictureKeepsTheHeadingBehindIt)
     EXPECT_EQ(dunkel, 0);
     EXPECT_TRUE(kopf->isSortIndicatorShown());   // the order the marks tell is still the header's
     EXPECT_EQ(kopf->sortIndicatorSection(), 1);
+}
+
+// A heading its owner sets back from a sort style (an extended sort in force, the rows in no
+// column's order) shows no sort mark, though the header showed one there last: it looks as it did
+// before any sort.
+TEST(Grid, AHeadingSetBackFromItsSortStyleShowsNoSortMark)
+{
+    ArrayGrid t;
+    t.g.Columns()[1].setCaption(QString());
+    QHeaderView* kopf = t.g.kopf();
+    const auto gezeigt = [&] {
+        kopf->viewport()->repaint();
+        return kopf->viewport()->grab(QRect(kopf->sectionViewportPosition(1), 0, kopf->sectionSize(1), kopf->height())).toImage();
+    };
+    const QImage vorher = gezeigt();
+    t.g.Columns()[1].HeadingStyle = "Aufsteigend";
+    t.g.Refresh();
+    ASSERT_NE(gezeigt(), vorher);   // the mark
+    for (int i = 0; i < 3; ++i) t.g.Columns()[i].HeadingStyle = "Heading";
+    EXPECT_EQ(gezeigt(), vorher);
 }
 
 namespace {
