@@ -254,10 +254,12 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             continue;
         }
         // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
-        // value's label reads as.)
+        // value's label reads as; nor a zero's, which stands at its own bar's foot beside it, but
+        // another zero's, which says the same.)
         const auto unsichtbar = [&](qsizetype k) {
             const QRectF b = saetze.value(k / spalten).value(k % spalten);
-            return k < enden && (punkte[k].second == 0 || (quer ? b.width() : b.height()) < 1) && text != betrag(0);
+            const bool nichts = punkte[k].second == 0, haarfein = (quer ? b.width() : b.height()) < 1;
+            return k < enden && (text == betrag(0) ? !nichts && haarfein : nichts || haarfein);
         };
         // Where a bar's label stands along its bar: beyond its end, inside it (or beside a horizontal
         // bar in its row), past its foot (on the other side of zero), or across its end or its foot,
@@ -3344,11 +3346,13 @@ TEST_F(GrafikFenster, AZeroOfALineStandsByItsOwnPoint)
 }
 
 // The month chart of the four-chart view with the previous year, which has no figures, as bars,
-// lines and horizontal bars: at 1024 × 703 not every label finds room, and the zeros give way before
-// any figure (none stands where a figure is missing); at 1600 × 1000 every figure of the year has its
-// label, the loss of December among them, and January's beside the previous year's empty bar in the
-// lowest row.
-TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
+// lines and horizontal bars. A zero is a figure as any other: it takes its own place at its bar's
+// foot or its point, on either side of zero, after the figures, whatever figure found none. At
+// 1024 × 703 December's loss finds no room, and no figure gives way to a zero (as horizontal bars the
+// rows are too low for every name, and an unnamed row's figure goes without its label); at
+// 1600 × 1000 every figure of the year has its label, the loss of December among them, and every
+// month its "0,00".
+TEST_F(GrafikFenster, AZeroTakesItsOwnPlaceAfterTheFigures)
 {
     chart::Modell m;
     m.Titel = "Jahresaufteilung 2026";
@@ -3361,6 +3365,7 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     QStringList fehler;
     for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
         const QSize fenster = b.bildschirm;
+        const bool gross = fenster.width() >= 1600;
         for (const int typ : {1, 3, 11}) {
             m.Typ = typ;
             chart::VtChart c;
@@ -3373,10 +3378,10 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
             const QStringList gezeigt = wertmarken::gezeigt(&c);
             QStringList fehlen;
             for (const double w : m.Werte[0])
-                if (!gezeigt.contains(betrag(w))) fehlen << betrag(w);
-            if (!fehlen.isEmpty() && (gezeigt.contains(QStringLiteral("0,00")) || fenster.width() >= 1600))
-                fehler << QStringLiteral("%1: %2 fehlen (gezeigt: %3)").arg(wo, fehlen.join(u' '), gezeigt.join(u'|'));
-            fehler << wertmarken::fehler(&c, wo, false);
+                if (!gezeigt.contains(betrag(w)) && (gross || (w != m.Werte[0][11] && typ != 11))) fehlen << betrag(w);
+            if (!fehlen.isEmpty()) fehler << QStringLiteral("%1: %2 fehlen (gezeigt: %3)").arg(wo, fehlen.join(u' '), gezeigt.join(u'|'));
+            if (gross && gezeigt.count(betrag(0)) != 12) fehler << QStringLiteral("%1: %2 mal \"0,00\"").arg(wo).arg(gezeigt.count(betrag(0)));
+            fehler << wertmarken::fehler(&c, wo, false) << zuordnung(c, wo) << nullenNebenBalken(c, wo);
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_nullen_%1_%2.png").arg(typ).arg(fenster.width())));
         }

@@ -239,10 +239,13 @@ private:
     static Stand stand(const QRectF& q, const Lage& l);
     bool unsichtbar(const Lage& o) const;
     bool amBalken(const QRectF& q, const Lage& l, const QList<const Lage*>& balken) const;
+    bool anFremderSeite(const QRectF& q, const Lage& l, double eigen) const;
     bool inSpalte(const QRectF& q, const Lage& l) const;
+    bool amRandDerSpalte(const QRectF& q, const Lage& l) const;
     QRectF platzAmBalken(const Lage& l, const QPointF& seite, double schritt);
     bool beiseite(qsizetype i);
     void balkenRunden();
+    Platz nullAmFuss(const Lage& l);
     void nullenDerBalken();
     QColor schriftfarbe(const Lage& l, const QRectF& r) const;
 

@@ -640,8 +640,8 @@ void VtChart::wertachseEinpassen() const
         }
         const double rest = laenge / 6;   // what the bars keep at least
         // (Across, a bar's label stands with its middle in its own bar's column, half the way to the
-        // next bar either side, and inside the plot: at the plot's edge a column narrower than half
-        // of it leaves it no room to ask for.)
+        // next bar either side, and inside the plot; at the plot's edge, where its column leaves it
+        // too little room, flush with the edge over or under its bar's end.)
         QList<double> saeulen;
         if (!quer)
             for (const Wertmarke& m : m_marken)
@@ -653,7 +653,8 @@ void VtChart::wertachseEinpassen() const
                 if (x < mitte - 0.5) links = std::max(links, (x + mitte) / 2);
                 else if (x > mitte + 0.5) rechts = std::min(rechts, (x + mitte) / 2);
             }
-            return std::max(links, c->plotArea().left() + breite / 2) < std::min(rechts, c->plotArea().right() - breite / 2);
+            return std::max(links, c->plotArea().left() + breite / 2) < std::min(rechts, c->plotArea().right() - breite / 2)
+                   || (breite <= c->plotArea().width() && (mitte >= c->plotArea().right() - breite || mitte <= c->plotArea().left() + breite));
         };
         for (const Wertmarke& m : m_marken) {
             if (m.wert == 0) continue;
@@ -1654,9 +1655,11 @@ void VtChart::wertmarkenAnlegen(QChart* c)
 // the backdrop, below the legend), clear of the title, the legend and the axes' labels, and nearer
 // their own value than any other (a polar chart's nearer its own spoke, its line, name and points,
 // than any other, nearer its own point than another series' and neither beside, under nor over
-// another's name; a bar's in its own bar's column and among its own category's bars); one without
-// such a place is left out, a zero before any other value. Upright labels each in a column that holds
-// it keep apart by their columns.
+// another's name; a bar's in its own bar's column and among its own category's bars, at the plot's
+// edge flush with it where its column leaves it too little room, and clear of the other
+// categories' bars' sides); one without such a place is left out. The zeros come last, each at its
+// bar's foot or by its point where that place is free, whatever figure found none. Upright labels
+// each in a column that holds it keep apart by their columns.
 void VtChart::wertmarkenSetzen(bool nurNullen) const
 {
     // (What a call before placed counts for the call after it alone.)
@@ -1665,16 +1668,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     QChart* c = diagramm();
     const QRectF flaeche = c->plotArea();
     if (flaeche.width() < 1 || flaeche.height() < 1) return;
-    // A zero is shown only where every other value is: where one had to be left out, the zeros
-    // give way too, so that no "0,00" stands where a figure is missing.
-    const auto nullenWeichen = [this] {
-        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); }))
-            for (const Wertmarke& w : m_marken)
-                if (w.wert == 0) {
-                    w.text->setVisible(false);
-                    if (w.linie) w.linie->setVisible(false);
-                }
-    };
     // Each pie's labels in its own place (see tortenSetzen), apart from the pies' names and from
     // the labels of the pies before it.
     // Where that leaves out a figure, the pies of nothing make room, and the labels are placed anew.
@@ -1682,10 +1675,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         tortenWertmarkenSetzen();
         return;
     }
-    struct Danach {
-        std::function<void()> f;
-        ~Danach() { f(); }
-    } danach{nullenWeichen};
     Markenleger leger(*this, nurNullen);
     leger.lagenAnlegen();
     leger.aufrechtWaehlen();
