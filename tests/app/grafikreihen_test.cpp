@@ -280,6 +280,35 @@ TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
     gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_zeilen"));
 }
 
+// BWA › Grafik over the sample's year, "Alle", as polar and radar charts in a main window of
+// 1600 × 1000 and of 1024 × 703: the band under a spoke's name, as deep as its own labels stand there,
+// is its own; no label of another account stands in it (Hausmeister's second 4.284,00 once stood
+// right under Allgemeinstrom's 856,80, below that name).
+TEST_F(Grafikreihen, DieBwaAlsPolarStelltKeinenWertUnterEinenFremdenNamen)
+{
+    for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 703)}) {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+        ASSERT_TRUE(sw);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
+        QStringList fehler;
+        for (const int stil : {17, 18}) {
+            gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
+            const QString wo = QStringLiteral("BWA %1 %2×%3").arg(chart::Diagrammtypen()[stil]).arg(groesse.width()).arg(groesse.height());
+            fehler << wertmarken::unterFremdemNamen(c, wo) << wertmarken::fehler(c, wo, false);
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_polar_%1_%2").arg(stil).arg(groesse.width()));
+        }
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    }
+}
+
 // Konten › 8100 (an income account) › 2-Jahreswerte › Grafik as a pie under "Alle": each row its own
 // pie, named above it, the debit's of nothing but zeros drawing nothing, the credit's every month
 // with a figure and its label; "Haben" alone one pie.

@@ -353,6 +353,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
     }
     for (qsizetype k = 0; k < punkte.size(); ++k)
         if (vergeben[k] > 1) r << QStringLiteral("%1: %2 mal \"%3\"").arg(wo).arg(vergeben[k]).arg(betrag(punkte[k].second));
+    if (polar) r << wertmarken::unterFremdemNamen(&c, wo);
     return r;
 }
 

@@ -532,6 +532,7 @@ void Markenleger::figurenSetzen()
         if (!wieZuvor) querLegen();
     }
     groessteZuerst();
+    baenderRaeumen();
     m_markenplaetze.clear();
     for (qsizetype i = 0; i < echte; ++i) m_markenplaetze.insert(lagen[i].text, {plaetze[i].r, plaetze[i].gefuehrt, quergelegt[i]});
 }

@@ -271,6 +271,12 @@ private:
     inline double zurSpeiche(const QRectF& q, const Speiche& s) const;
     inline bool naeherAls(const QRectF& q, const Speiche& s, double grenze) const;
     inline bool unterDemNamen(const QRectF& q, const Speiche& s) const;
+    double bandRand(qsizetype k, const QRectF* dazu, qsizetype ohne) const;
+    bool imBand(const QRectF& q, int satz, int von, qsizetype k, double rand) const;
+    bool inFremdemBand(const QRectF& q, const Lage& l) const;
+    bool nimmtFremde(const QRectF& q, const Lage& l) const;
+    bool bandFrei(const QRectF& q, const Lage& l) const;
+    void baenderRaeumen();
     bool anSpeiche(const QRectF& q, const Lage& l, bool amNamen = false) const;
     bool amNamenBisZumRand(const QRectF& q) const;
     const QList<QPointF>& rundum(const QRectF& kern, const QSizeF& g, double von, double bis) const;
@@ -372,6 +378,7 @@ private:
     qsizetype echte = 0;   // the labels before the zeros
     QList<bool> quergelegt;
     bool wieZuvor = false;
+    bool bandSchonen = false;   // (see `bandFrei`)
     QList<std::pair<QRectF, double>> wieGelegt;
 };
 
