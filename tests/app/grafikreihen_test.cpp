@@ -255,29 +255,48 @@ TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
 }
 
 // BWA › Grafik over the sample's year in a main window of 1024 × 703, labels and values on, "Alle",
-// as horizontal bars: a label whose place at its bar's end its neighbours take stands in its row's
-// free place beyond the row's longest bar; 4060 Allgemeinstrom's 856,80 and 8110's 660,00 keep theirs,
-// and no value goes without its label where its row has room.
+// as horizontal bars (2D and 3D): a label whose place at its bar's end its neighbours take stands in
+// its row's free place beyond the row's longest bar; 4060 Allgemeinstrom's 856,80 and 8110's 660,00
+// keep theirs, and no value goes without its label where its row has room. The amount axis is the
+// one under which the chart shows the most figures: 8100's year and change, both 31.835,00, stand
+// side by side in its row (the shorter axis left room for one of them); so do 4200's 2.351.390,91
+// with two large bookings in December.
 TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
 {
-    MDIForm1 f;
-    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
-    const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
-    ASSERT_TRUE(liste && liste->widget());
-    const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
-    ASSERT_TRUE(sw);
-    auto* c = sw->widget()->findChild<chart::VtChart*>();
-    ASSERT_NE(c, nullptr);
-    gr::einschalten(sw->widget(), "SchalterLabel");
-    gr::einschalten(sw->widget(), "SchalterWertanzeige");
-    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
-    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 11);
-    const QStringList gezeigt = wertmarken::gezeigt(c);
-    EXPECT_TRUE(gezeigt.contains(QStringLiteral("856,80"))) << c->width() << "×" << c->height() << " " << gezeigt.join(u'|').toStdString();
-    EXPECT_TRUE(gezeigt.contains(QStringLiteral("660,00"))) << gezeigt.join(u'|').toStdString();
-    const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(c, "BWA") + wertmarken::fehler(c, "BWA", false);
-    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
-    gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_zeilen"));
+    for (const bool dezember : {false, true}) {
+        if (dezember) {
+            db::Database& d = mandant().Hauptdatenbank;
+            d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+                      "VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)",
+                      db::dbFailOnError);
+            d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+                      "VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)",
+                      db::dbFailOnError);
+        }
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+        ASSERT_TRUE(sw);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
+        for (const int stil : {11, 10}) {
+            gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
+            const QString wo = QStringLiteral("BWA %1%2").arg(chart::Diagrammtypen()[stil], dezember ? " Dezember" : "");
+            const QStringList gezeigt = wertmarken::gezeigt(c);
+            EXPECT_TRUE(gezeigt.contains(QStringLiteral("856,80"))) << wo.toStdString() << " " << gezeigt.join(u'|').toStdString();
+            EXPECT_TRUE(gezeigt.contains(QStringLiteral("660,00"))) << wo.toStdString() << " " << gezeigt.join(u'|').toStdString();
+            EXPECT_EQ(gezeigt.count(dezember ? QStringLiteral("2.351.390,91") : QStringLiteral("31.835,00")), 2) << wo.toStdString() << " " << gezeigt.join(u'|').toStdString();
+            const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(c, wo) + wertmarken::fehler(c, wo, false);
+            EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_zeilen_%1%2").arg(stil).arg(dezember ? "_dezember" : ""));
+        }
+        gr::alleSchliessen(f);
+    }
 }
 
 // BWA › Grafik over the sample's year, "Alle", as polar and radar charts in a main window of

@@ -339,6 +339,7 @@ private:
     // (Numbered: one number for each text.)
     QList<QList<int>> wertTexte;
     QList<Speiche> speichen;
+    QList<QList<qsizetype>> lagenDerSpeiche;   // the labels of each spoke, by their number
     QHash<int, int> wieOft;   // how many values say each text
     QList<const Lage*> alleBalken;   // the values' bars (where a label may lie across one)
     double nullinie = 0;

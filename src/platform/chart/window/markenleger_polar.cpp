@@ -35,8 +35,12 @@ void Markenleger::speichenAnlegen()
                 if (const QGraphicsTextItem* t = m_speichen.value(j); t && t->isVisible()) s.name = c->mapRectFromScene(t->sceneBoundingRect());
                 speichen << s;
             }
-            for (const Lage& l : lagen)
-                if (l.punktNr < speichen.size()) speichen[l.punktNr].punkte << std::pair{l.satz, l.punkt};
+            lagenDerSpeiche.resize(speichen.size());
+            for (qsizetype i = 0; i < lagen.size(); ++i)
+                if (const Lage& l = lagen[i]; l.punktNr < speichen.size()) {
+                    speichen[l.punktNr].punkte << std::pair{l.satz, l.punkt};
+                    lagenDerSpeiche[l.punktNr] << i;
+                }
         }
     }
     for (const QList<int>& reihe : std::as_const(wertTexte))
@@ -146,8 +150,8 @@ double Markenleger::bandRand(qsizetype k, const QRectF* dazu, qsizetype ohne) co
     };
     for (bool weiter = true; weiter;) {
         weiter = dazu && reicht(*dazu);
-        for (qsizetype i = 0; i < plaetze.size(); ++i)
-            if (i != ohne && lagen[i].punktNr == k && reicht(std::as_const(plaetze)[i].r)) weiter = true;
+        for (const qsizetype i : lagenDerSpeiche[k])
+            if (i != ohne && reicht(std::as_const(plaetze)[i].r)) weiter = true;
     }
     return rand;
 }
