@@ -329,8 +329,13 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
                 r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
-        // column: across the bars, the bar nearest to its middle is one of the category's, its own.
-        if (eigen < enden) {
+        // column: across the bars, the bar nearest to its middle is one of the category's, its own;
+        // an upright bar's at the plot's edge flush with it over or under its bar's end, where its
+        // column is too narrow for it (one laid across at the last month's bar).
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+        const bool amRand = !quer && eigen < enden && (rt.left() <= plot.left() + 0.5 || rt.right() >= plot.right() - 0.5)
+                            && rt.left() <= punkte[eigen].first.x() && rt.right() >= punkte[eigen].first.x();
+        if (eigen < enden && !amRand) {
             const auto seitlich = [&](const QPointF& p) { return std::abs(quer ? p.y() - rt.center().y() : p.x() - rt.center().x()); };
             // (A zero's bar draws nothing: no label reads as standing over it.)
             qsizetype naechster = eigen;
@@ -1133,6 +1138,54 @@ TEST(VtChart, ADoughnutMadeSmallForItsLabelsKeepsItsRing)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_ring_%1.png").arg(groesse.width())));
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The month chart of the four-chart view at 1024 × 703 with a January of seven digits, a loss of
+// seven digits in February and a few months of five and six digits beside months of nothing, as
+// upright bars: a label laid across, wider than its month's column, reaches over the next columns;
+// standing there against the side of another month's bar it reads as that month's figure (April's
+// "-12.345,67" stood against February's bar, whose own figure had no label). No label touches another
+// month's bar, and each reads as its own.
+TEST(VtChart, ALabelTouchesNoOtherMonthsBar)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    const QList<QList<double>> jahre = {{7304322.48, -1234567.89, 0, -12345.67, 0, 0, 0, 0, 0, 0, 0, 0},
+                                        {7304322.48, -1234567.89, 23456.78, -12345.67, 345678.90, 0, -98765.43, 0, 234567.80, 0, 67890.12, 0}};
+    QStringList fehler;
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    for (const QList<double>& werte : jahre)
+        for (const QSize groesse : {grafikgroessen::bildschirme().first().monate, QSize(384, 241)})
+            for (const int typ : {1, 0}) {
+                m.Typ = typ;
+                m.Werte = {werte};
+                chart::VtChart c;
+                c.resize(groesse);
+                c.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+                c.setModell(m);
+                QApplication::processEvents();
+                const QString wo = QStringLiteral("%1 %2×%3 (%4 Monate)").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(werte.count(0.0));
+                QChart* d = c.diagramm();
+                const QList<QList<QRectF>> saetze = wertmarken::balken(d, 12);
+                ASSERT_EQ(saetze.size(), 1) << wo.toStdString();
+                for (QGraphicsItem* i : d->scene()->items())
+                    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
+                        const QRectF q = t->sceneBoundingRect().translated(-d->sceneBoundingRect().topLeft());
+                        for (int j = 0; j < 12; ++j)
+                            if (const QRectF& b = saetze[0][j]; b.height() >= 1 && deutsch.toString(werte[j], 'f', 2) != t->text() && wertmarken::abstand(q, b) < 1)
+                                fehler << QStringLiteral("%1: \"%2\" am Balken von %3").arg(wo, t->text(), m.Kategorien[j]);
+                    }
+                fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, false);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_fremder_balken_%1_%2_%3.png").arg(typ).arg(groesse.height()).arg(werte.count(0.0))));
+            }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

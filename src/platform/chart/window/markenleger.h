@@ -246,6 +246,7 @@ private:
     bool beiseite(qsizetype i);
     void balkenRunden();
     Platz nullAmFuss(const Lage& l);
+    bool zeileVonNullen(const Lage& l) const;
     void nullenDerBalken();
     QColor schriftfarbe(const Lage& l, const QRectF& r) const;
 

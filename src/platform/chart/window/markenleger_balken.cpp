@@ -85,20 +85,22 @@ bool Markenleger::amBalken(const QRectF& q, const Lage& l, const QList<const Lag
         }))
         return false;
     if (anFremderSeite(q, l, eigen)) return false;
-    // (A horizontal bar's within its row: see `inSeinerZeile`.)
+    // (A horizontal bar's within its row: see `inSeinerZeile`; a zero's in a row of nothing but
+    // zeros, read along it, anywhere in it: see `nullAmFuss`.)
     if (quer && l.fuss && !l.null)
         if (const std::optional<bool> zeile = inSeinerZeile(q, l)) return *zeile;
+    if (zeileVonNullen(l)) return q.top() >= l.gruppe.first - 1 && q.bottom() <= l.gruppe.second + 1;
     // (A point further aside or along than that cannot be as near. A zero's bar draws
     // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
     // as (a bar's zero's neither, at its foot beside it, but another zero's); a combination's
     // point's label it is, where that bar's own label reads as it. A
     // horizontal bar's row neighbour that ends on the same figure reads the same either way:
-    // the year and the change of an account without a previous year.)
+    // the year and the change of an account without a previous year, a row's zeros.)
     const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
     const int text = wertText(l.satz, l.punktNr);
     return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
         return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && (l.null && l.fuss ? !o.null : !l.null && (l.fuss || o.null)))
-               && !(quer && l.fuss && o.fuss && !l.null && o.punktNr == l.punktNr && wertText(o.satz, o.punktNr) == text)
+               && !(quer && l.fuss && o.fuss && o.null == l.null && o.punktNr == l.punktNr && wertText(o.satz, o.punktNr) == text)
                && abstand(q, o.punkt) <= eigen + 0.5;
     });
 }
@@ -292,7 +294,8 @@ void Markenleger::balkenRunden()
 // A bar's zero, whose bar draws nothing, lies on the zero line: its place is at its bar's foot,
 // just beyond the line on either side, as its label would stand over or under a bar of a pixel,
 // or as little further from it as keeps it clear of the labels there (the nearest first, its own
-// way before the other).
+// way before the other). A horizontal bar's row of nothing but zeros is theirs alone: they stand
+// in it side by side from its foot, read along the row.
 Markenleger::Platz Markenleger::nullAmFuss(const Lage& l)
 {
     // (A horizontal bar's row that shows no name shows no figure: see `benannt`.)
@@ -300,10 +303,18 @@ Markenleger::Platz Markenleger::nullAmFuss(const Lage& l)
     QRectF gegenueber = l.r;
     if (std::abs(l.weg.y()) > 0.5) gegenueber.moveTop(2 * l.punkt.y() - l.r.bottom());
     else gegenueber.moveLeft(2 * l.punkt.x() - l.r.right());
-    for (double d = 0; d <= zeilenhoehe; d += 1)
+    const double bis = zeileVonNullen(l) ? innen.width() : zeilenhoehe;
+    for (double d = 0; d <= bis; d += 1)
         for (const auto& [r, weg] : {std::pair{l.r, l.weg}, std::pair{gegenueber, -l.weg}})
             if (const QRectF q = r.translated(weg * d); drinnen.contains(q) && frei(q) && beiSeinem(q, l) && ohneStrich(q)) return {q, false};
     return {};
+}
+
+// (A horizontal bar's row that holds a line and nothing but zeros.)
+bool Markenleger::zeileVonNullen(const Lage& l) const
+{
+    return quer && l.null && l.gruppe.second - l.gruppe.first >= l.r.height()
+           && std::all_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) { return o.punktNr != l.punktNr || o.null; });
 }
 
 // The zeros of a category's bars all or none: two "0,00" over three bars of nothing tell no one
