@@ -209,7 +209,8 @@ bool Markenleger::bandFrei(const QRectF& q, const Lage& l) const
 
 // The labels a figure under its own spoke's name took into its band (placed there before it, the
 // greater first) take a place of their own again; where one finds none, the band's own labels that
-// reach down to it take one elsewhere, where they find it, and it stays.
+// reach down to it take one elsewhere, where they all find it, and it stays; else it is left out,
+// rather than read as the other spoke's figure.
 void Markenleger::baenderRaeumen()
 {
     for (int runde = 0; polar && !wieZuvor && runde < 3; ++runde) {
@@ -238,6 +239,7 @@ void Markenleger::baenderRaeumen()
             bandSchonen = false;
             if (!gesetzt) {
                 plaetze = vorher;
+                plaetze[i] = {};
                 belegen();
             }
         }
@@ -452,7 +454,7 @@ Markenleger::Platz Markenleger::platzPolar(const Lage& l, bool gruendlich)
 {
     const QSizeF g = l.r.size();
     // (Each place off the bands under the other spokes' names as their labels stand: see `bandFrei`.)
-    const auto immer = [&](Umher& u) { return bandFrei(u.q, l); };
+    const auto bandOffen = [&](Umher& u) { return bandFrei(u.q, l); };
     // Round its point, no further than a line from it, the nearest place first; where its
     // neighbours crowd round it, with one series, beside its spoke's name; else out (or in)
     // along its spoke wherever it reads as its spoke's, led back to its point by a line.
@@ -461,7 +463,7 @@ Markenleger::Platz Markenleger::platzPolar(const Lage& l, bool gruendlich)
         for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe)) v.push_back({QRectF(l.punkt + s, g), false});
         return v;
     };
-    if (const Umher* u = umherFrei(l, 0, umDenPunkt, immer)) return {u->q, false};
+    if (const Umher* u = umherFrei(l, 0, umDenPunkt, bandOffen)) return {u->q, false};
     // (Its spoke's one figure: the others' there are nothing, or say the same.)
     bool allein = true;
     for (int i = 0; i < m_modell.zeilen() && allein; ++i)
@@ -495,7 +497,7 @@ Markenleger::Platz Markenleger::platzPolar(const Lage& l, bool gruendlich)
                     for (double dy = std::ceil(-g.height() / 2); dy <= name.height() - g.height() / 2; dy += 2) v.push_back({QRectF(name.topLeft() + QPointF(dx, dy), g), false});
             return v;
         };
-        if (const Umher* u = umherFrei(l, 1, amNamen, immer)) return {u->q, false};
+        if (const Umher* u = umherFrei(l, 1, amNamen, bandOffen)) return {u->q, false};
     }
     // (Those that find a place at their point or their name first, the others round them.)
     if (!l.linie || !gruendlich) return {};

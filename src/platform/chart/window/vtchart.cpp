@@ -1698,11 +1698,12 @@ void VtChart::wertmarkenAnlegen(QChart* c)
 // the backdrop, below the legend), clear of the title, the legend and the axes' labels, and nearer
 // their own value than any other (a polar chart's nearer its own spoke, its line, name and points,
 // than any other, nearer its own point than another series' and neither beside, under nor over
-// another's name; a bar's in its own bar's column and among its own category's bars, at the plot's
-// edge flush with it where its column leaves it too little room, and clear of the other
-// categories' bars' sides); one without such a place is left out. The zeros come last, each at its
-// bar's foot or by its point where that place is free, whatever figure found none. Upright labels
-// each in a column that holds it keep apart by their columns.
+// another's name, nor in the band under it as deep as that spoke's labels stand there; a bar's in
+// its own bar's column and among its own category's bars, at the plot's edge flush with it where
+// its column leaves it too little room, and clear of the other categories' bars' sides); one
+// without such a place is left out. The zeros come last, each at its bar's foot or by its point
+// where that place is free, whatever figure found none. Upright labels each in a column that holds
+// it keep apart by their columns.
 void VtChart::wertmarkenSetzen(bool nurNullen) const
 {
     // (What a call before placed counts for the call after it alone.)
