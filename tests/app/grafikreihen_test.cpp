@@ -255,13 +255,101 @@ TEST_F(Grafikreihen, DieWertauswahlZeichnetDieGewaehlteReihe)
 }
 
 // BWA › Grafik over the sample's year in a main window of 1024 × 703, labels and values on, "Alle",
-// as horizontal bars: a label whose place at its bar's end its neighbours take stands in its row's
-// free place beyond the row's longest bar; 4060 Allgemeinstrom's 856,80 and 8110's 660,00 keep theirs,
-// and no value goes without its label where its row has room.
+// as horizontal bars (2D and 3D): a label whose place at its bar's end its neighbours take stands in
+// its row's free place beyond the row's longest bar; 4060 Allgemeinstrom's 856,80 and 8110's 660,00
+// keep theirs, and no value goes without its label where its row has room. The amount axis is the
+// one under which the chart shows the most figures: 8100's year and change, both 31.835,00, stand
+// side by side in its row (the shorter axis left room for one of them); so do 4200's 2.351.390,91
+// with two large bookings in December.
 TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
 {
+    for (const bool dezember : {false, true}) {
+        if (dezember) {
+            db::Database& d = mandant().Hauptdatenbank;
+            d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+                      "VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)",
+                      db::dbFailOnError);
+            d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+                      "VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)",
+                      db::dbFailOnError);
+        }
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+        ASSERT_TRUE(sw);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
+        for (const int stil : {11, 10}) {
+            gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
+            const QString wo = QStringLiteral("BWA %1%2").arg(chart::Diagrammtypen()[stil], dezember ? " Dezember" : "");
+            const QStringList gezeigt = wertmarken::gezeigt(c);
+            EXPECT_TRUE(gezeigt.contains(QStringLiteral("856,80"))) << wo.toStdString() << " " << gezeigt.join(u'|').toStdString();
+            EXPECT_TRUE(gezeigt.contains(QStringLiteral("660,00"))) << wo.toStdString() << " " << gezeigt.join(u'|').toStdString();
+            EXPECT_EQ(gezeigt.count(dezember ? QStringLiteral("2.351.390,91") : QStringLiteral("31.835,00")), 2) << wo.toStdString() << " " << gezeigt.join(u'|').toStdString();
+            const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(c, wo) + wertmarken::fehler(c, wo, false);
+            EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_zeilen_%1%2").arg(stil).arg(dezember ? "_dezember" : ""));
+        }
+        gr::alleSchliessen(f);
+    }
+}
+
+// Auswerten › Grafische Gesamtübersicht over the sample's year with two large bookings in December
+// (the year's result a loss of seven digits in December), "mit Vorjahreswerten", as 3D and 2D Bar and
+// 3D Clustered Bar: in a main window of 1280 × 800 the month chart labels December's -1.105.201,50
+// (laid across below its bar's end, flush with the plot's right edge, where December's column is too
+// narrow for it); at 1600 × 1000 each month shows the previous year's "0,00" at its bar's foot, below
+// zero, where nothing else stands. A zero takes its own place whatever figure found none.
+TEST_F(Grafikreihen, DieJahresaufteilungZeigtDezemberUndDieNullenDesVorjahrs)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+              "VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2345678.91, 2345678.91, 0, False)",
+              db::dbFailOnError);
+    d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
+              "VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)",
+              db::dbFailOnError);
+    for (const QSize groesse : {QSize(1280, 800), QSize(1600, 1000)}) {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        const QPointer<QMdiSubWindow> sw = gr::werkzeugfenster(f, QStringLiteral("AuswertenEA"));
+        ASSERT_TRUE(sw && sw->widget());
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::einschalten(sw->widget(), "SchalterVorjahr");
+        chart::VtChart* monate = nullptr;
+        for (chart::VtChart* c : sw->widget()->findChildren<chart::VtChart*>())
+            if (c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))) monate = c;
+        ASSERT_NE(monate, nullptr);
+        QStringList fehler;
+        for (const int stil : {1, 0, 12}) {
+            gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
+            ASSERT_EQ(monate->gezeichnet().zeilen(), 2);
+            ASSERT_EQ(monate->gezeichnet().Werte[0].value(11), -1105201.50);
+            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[stil]).arg(groesse.width()).arg(groesse.height());
+            const QStringList gezeigt = wertmarken::gezeigt(monate);
+            if (!gezeigt.contains(QStringLiteral("-1.105.201,50"))) fehler << wo + QStringLiteral(": Dezember ohne Marke (") + gezeigt.join(u'|') + u')';
+            if (groesse.width() >= 1600 && gezeigt.count(QStringLiteral("0,00")) != 12)
+                fehler << QStringLiteral("%1: %2 mal \"0,00\"").arg(wo).arg(gezeigt.count(QStringLiteral("0,00")));
+            fehler << wertmarken::fehler(monate, wo, false);
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_monate_%1_%2").arg(stil).arg(groesse.width()));
+        }
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    }
+}
+
+// BWA › Grafik over the sample's year, "Alle", as horizontal bars in a main window of 1280 × 800: the
+// accounts without a booking (4910, 4920) have a row of nothing but zeros, and their three "0,00"
+// stand in it side by side from its foot, read along the row.
+TEST_F(Grafikreihen, DieBwaAlsZeilenZeigtDieNullenIhrerLeerenKonten)
+{
     MDIForm1 f;
-    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1280, 800)));
     const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
     ASSERT_TRUE(liste && liste->widget());
     const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
@@ -271,13 +359,56 @@ TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
     gr::einschalten(sw->widget(), "SchalterLabel");
     gr::einschalten(sw->widget(), "SchalterWertanzeige");
     gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
-    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), 11);
-    const QStringList gezeigt = wertmarken::gezeigt(c);
-    EXPECT_TRUE(gezeigt.contains(QStringLiteral("856,80"))) << c->width() << "×" << c->height() << " " << gezeigt.join(u'|').toStdString();
-    EXPECT_TRUE(gezeigt.contains(QStringLiteral("660,00"))) << gezeigt.join(u'|').toStdString();
-    const QStringList fehler = wertmarken::ohneMarkeTrotzPlatz(c, "BWA") + wertmarken::fehler(c, "BWA", false);
-    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
-    gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_zeilen"));
+    for (const int stil : {11, 10}) {
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
+        const QString wo = QStringLiteral("BWA %1").arg(chart::Diagrammtypen()[stil]);
+        const chart::Modell m = c->gezeichnet();
+        // (The rows of nothing but zeros, and the row each "0,00" shown stands in: rows of equal
+        // height from the plot's foot up.)
+        QList<int> leer;
+        for (int j = 0; j < m.spalten(); ++j)
+            if (std::all_of(m.Werte.begin(), m.Werte.end(), [&](const QList<double>& reihe) { return reihe.value(j) == 0; })) leer << j;
+        ASSERT_EQ(leer.size(), 2) << m.Kategorien.join(u'|').toStdString();
+        QChart* d = c->diagramm();
+        const QRectF plot = d->mapRectToScene(d->plotArea());
+        QHash<int, int> nullenJeZeile;
+        for (QGraphicsItem* i : d->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && t->text() == QStringLiteral("0,00"))
+                ++nullenJeZeile[int((plot.bottom() - t->sceneBoundingRect().center().y()) / (plot.height() / m.spalten()))];
+        for (const int j : leer) EXPECT_EQ(nullenJeZeile.value(j), 3) << wo.toStdString() << " " << m.Kategorien.value(j).toStdString();
+        const QStringList fehler = wertmarken::fehler(c, wo, false) + wertmarken::ohneMarkeTrotzPlatz(c, wo);
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+        gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_leere_zeilen_%1").arg(stil));
+    }
+}
+
+// BWA › Grafik over the sample's year, "Alle", as polar and radar charts in a main window of
+// 1600 × 1000 and of 1024 × 703: the band under a spoke's name, as deep as its own labels stand there,
+// is its own; no label of another account stands in it (Hausmeister's second 4.284,00 once stood
+// right under Allgemeinstrom's 856,80, below that name).
+TEST_F(Grafikreihen, DieBwaAlsPolarStelltKeinenWertUnterEinenFremdenNamen)
+{
+    for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 703)}) {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+        ASSERT_TRUE(sw);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
+        QStringList fehler;
+        for (const int stil : {17, 18}) {
+            gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
+            const QString wo = QStringLiteral("BWA %1 %2×%3").arg(chart::Diagrammtypen()[stil]).arg(groesse.width()).arg(groesse.height());
+            fehler << wertmarken::unterFremdemNamen(c, wo) << wertmarken::fehler(c, wo, false);
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_polar_%1_%2").arg(stil).arg(groesse.width()));
+        }
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    }
 }
 
 // Konten › 8100 (an income account) › 2-Jahreswerte › Grafik as a pie under "Alle": each row its own

@@ -476,6 +476,64 @@ inline QString speichenmarke(const chart::Modell& m, const QList<Speiche>& sp, c
     return {};
 }
 
+// The band under a name below a polar chart's circle (over one above it), as broad as the name,
+// belongs to its spoke, as deep as its spoke's labels stand there one under the other (their middles
+// under the name), each within a line of the one before: a reader reads down from the name through
+// them. One line for each label of another figure that stands straight under the name in that band
+// or within a line of its last label (where no label of the spoke stands under the name, the band is
+// the name's line alone, which `speichenfehler` keeps labels off), but one that stands under its own
+// spoke's name within a line of it, which it is read from.
+inline QStringList unterFremdemNamen(chart::VtChart* c, const QString& wo)
+{
+    QStringList r;
+    const QList<Speiche> sp = speichen(c);
+    if (sp.isEmpty()) return r;
+    const chart::Modell m = c->gezeichnet();
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    QChart* d = c->diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    QList<std::pair<QString, QRectF>> marken;
+    for (QGraphicsItem* i : d->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+    for (qsizetype k = 0; k < sp.size(); ++k) {
+        if (!sp[k].name) continue;
+        const QRectF n = *sp[k].name;
+        QStringList eigene;   // the spoke's figures
+        for (const QList<double>& reihe : m.Werte) eigene << deutsch.toString(reihe.value(int(k)), 'f', 2);
+        const bool unten = n.center().y() > sp[k].linie.p1().y();
+        const auto darunter = [&](const QRectF& q) {
+            return q.center().x() >= n.left() - 0.5 && q.center().x() <= n.right() + 0.5 && (unten ? q.bottom() > n.bottom() : q.top() < n.top());
+        };
+        // (Down from the name through its spoke's labels, each within a line of the one before.)
+        double rand = unten ? n.bottom() : n.top();
+        for (bool weiter = true; weiter;) {
+            weiter = false;
+            for (const auto& [t, q] : marken)
+                if (eigene.contains(t) && darunter(q) && (unten ? q.top() - rand : rand - q.bottom()) < q.height() + 1
+                    && (unten ? q.bottom() > rand + 0.01 : q.top() < rand - 0.01))
+                    rand = unten ? q.bottom() : q.top(), weiter = true;
+        }
+        if (rand == (unten ? n.bottom() : n.top())) continue;
+        // (Under its own spoke's name within a line: a spoke whose figure says it.)
+        const auto unterEigenem = [&](const QString& t, const QRectF& q) {
+            for (qsizetype j = 0; j < sp.size(); ++j) {
+                if (!sp[j].name || j == k) continue;
+                const QRectF& e = *sp[j].name;
+                const bool u = e.center().y() > sp[j].linie.p1().y();
+                const double luecke = u ? q.top() - e.bottom() : e.top() - q.bottom();
+                bool seine = false;
+                for (const QList<double>& reihe : m.Werte) seine = seine || deutsch.toString(reihe.value(int(j)), 'f', 2) == t;
+                if (seine && q.center().x() >= e.left() && q.center().x() <= e.right() && luecke >= -0.5 && luecke <= q.height() + 2) return true;
+            }
+            return false;
+        };
+        for (const auto& [t, q] : marken)
+            if (!eigene.contains(t) && darunter(q) && (unten ? q.top() < rand + q.height() + 1 : q.bottom() > rand - q.height() - 1) && !unterEigenem(t, q))
+                r << QStringLiteral("%1: \"%2\" im Band unter dem Namen \"%3\"").arg(wo, t, m.Kategorien.value(int(k)));
+    }
+    return r;
+}
+
 // A value without its label though there is room for one in its own column or row. A bar's: a place
 // of the label's size (upright where the chart's labels do not fit between the bars, or else across)
 // anywhere in its own bar's column (its middle nearer its own bar than any other) beyond the bar's end

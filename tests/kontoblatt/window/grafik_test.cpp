@@ -256,10 +256,12 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             continue;
         }
         // (A zero's bar draws nothing, nor one shorter than a pixel: its end is no place another
-        // value's label reads as.)
+        // value's label reads as; nor a zero's, which stands at its own bar's foot beside it, but
+        // another zero's, which says the same.)
         const auto unsichtbar = [&](qsizetype k) {
             const QRectF b = saetze.value(k / spalten).value(k % spalten);
-            return k < enden && (punkte[k].second == 0 || (quer ? b.width() : b.height()) < 1) && text != betrag(0);
+            const bool nichts = punkte[k].second == 0, haarfein = (quer ? b.width() : b.height()) < 1;
+            return k < enden && (text == betrag(0) ? !nichts && haarfein : nichts || haarfein);
         };
         // Where a bar's label stands along its bar: beyond its end, inside it (or beside a horizontal
         // bar in its row), past its foot (on the other side of zero), or across its end or its foot,
@@ -329,8 +331,13 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
                 r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
         }
         // A bar's label stands among its own category's bars, a real value's in its own bar's
-        // column: across the bars, the bar nearest to its middle is one of the category's, its own.
-        if (eigen < enden) {
+        // column: across the bars, the bar nearest to its middle is one of the category's, its own;
+        // an upright bar's at the plot's edge flush with it over or under its bar's end, where its
+        // column is too narrow for it (one laid across at the last month's bar).
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+        const bool amRand = !quer && eigen < enden && (rt.left() <= plot.left() + 0.5 || rt.right() >= plot.right() - 0.5)
+                            && rt.left() <= punkte[eigen].first.x() && rt.right() >= punkte[eigen].first.x();
+        if (eigen < enden && !amRand) {
             const auto seitlich = [&](const QPointF& p) { return std::abs(quer ? p.y() - rt.center().y() : p.x() - rt.center().x()); };
             // (A zero's bar draws nothing: no label reads as standing over it.)
             qsizetype naechster = eigen;
@@ -353,6 +360,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
     }
     for (qsizetype k = 0; k < punkte.size(); ++k)
         if (vergeben[k] > 1) r << QStringLiteral("%1: %2 mal \"%3\"").arg(wo).arg(vergeben[k]).arg(betrag(punkte[k].second));
+    if (polar) r << wertmarken::unterFremdemNamen(&c, wo);
     return r;
 }
 
@@ -1132,6 +1140,54 @@ TEST(VtChart, ADoughnutMadeSmallForItsLabelsKeepsItsRing)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_ring_%1.png").arg(groesse.width())));
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The month chart of the four-chart view at 1024 × 703 with a January of seven digits, a loss of
+// seven digits in February and a few months of five and six digits beside months of nothing, as
+// upright bars: a label laid across, wider than its month's column, reaches over the next columns;
+// standing there against the side of another month's bar it reads as that month's figure (April's
+// "-12.345,67" stood against February's bar, whose own figure had no label). No label touches another
+// month's bar, and each reads as its own.
+TEST(VtChart, ALabelTouchesNoOtherMonthsBar)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    const QList<QList<double>> jahre = {{7304322.48, -1234567.89, 0, -12345.67, 0, 0, 0, 0, 0, 0, 0, 0},
+                                        {7304322.48, -1234567.89, 23456.78, -12345.67, 345678.90, 0, -98765.43, 0, 234567.80, 0, 67890.12, 0}};
+    QStringList fehler;
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    for (const QList<double>& werte : jahre)
+        for (const QSize groesse : {grafikgroessen::bildschirme().first().monate, QSize(384, 241)})
+            for (const int typ : {1, 0}) {
+                m.Typ = typ;
+                m.Werte = {werte};
+                chart::VtChart c;
+                c.resize(groesse);
+                c.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+                c.setModell(m);
+                QApplication::processEvents();
+                const QString wo = QStringLiteral("%1 %2×%3 (%4 Monate)").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(werte.count(0.0));
+                QChart* d = c.diagramm();
+                const QList<QList<QRectF>> saetze = wertmarken::balken(d, 12);
+                ASSERT_EQ(saetze.size(), 1) << wo.toStdString();
+                for (QGraphicsItem* i : d->scene()->items())
+                    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
+                        const QRectF q = t->sceneBoundingRect().translated(-d->sceneBoundingRect().topLeft());
+                        for (int j = 0; j < 12; ++j)
+                            if (const QRectF& b = saetze[0][j]; b.height() >= 1 && deutsch.toString(werte[j], 'f', 2) != t->text() && wertmarken::abstand(q, b) < 1)
+                                fehler << QStringLiteral("%1: \"%2\" am Balken von %3").arg(wo, t->text(), m.Kategorien[j]);
+                    }
+                fehler << zuordnung(c, wo) << wertmarken::fehler(&c, wo, false);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_fremder_balken_%1_%2_%3.png").arg(typ).arg(groesse.height()).arg(werte.count(0.0))));
+            }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -3370,11 +3426,13 @@ TEST_F(GrafikFenster, AZeroOfALineStandsByItsOwnPoint)
 }
 
 // The month chart of the four-chart view with the previous year, which has no figures, as bars,
-// lines and horizontal bars: at 1024 × 703 not every label finds room, and the zeros give way before
-// any figure (none stands where a figure is missing); at 1600 × 1000 every figure of the year has its
-// label, the loss of December among them, and January's beside the previous year's empty bar in the
-// lowest row.
-TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
+// lines and horizontal bars. A zero is a figure as any other: it takes its own place at its bar's
+// foot or its point, on either side of zero, after the figures, whatever figure found none. At
+// 1024 × 703 December's loss finds no room, and no figure gives way to a zero (as horizontal bars the
+// rows are too low for every name, and an unnamed row's figure goes without its label); at
+// 1600 × 1000 every figure of the year has its label, the loss of December among them, and every
+// month its "0,00".
+TEST_F(GrafikFenster, AZeroTakesItsOwnPlaceAfterTheFigures)
 {
     chart::Modell m;
     m.Titel = "Jahresaufteilung 2026";
@@ -3387,6 +3445,7 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     QStringList fehler;
     for (const grafikgroessen::Bildschirm& b : grafikgroessen::bildschirme()) {
         const QSize fenster = b.bildschirm;
+        const bool gross = fenster.width() >= 1600;
         for (const int typ : {1, 3, 11}) {
             m.Typ = typ;
             chart::VtChart c;
@@ -3399,10 +3458,10 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
             const QStringList gezeigt = wertmarken::gezeigt(&c);
             QStringList fehlen;
             for (const double w : m.Werte[0])
-                if (!gezeigt.contains(betrag(w))) fehlen << betrag(w);
-            if (!fehlen.isEmpty() && (gezeigt.contains(QStringLiteral("0,00")) || fenster.width() >= 1600))
-                fehler << QStringLiteral("%1: %2 fehlen (gezeigt: %3)").arg(wo, fehlen.join(u' '), gezeigt.join(u'|'));
-            fehler << wertmarken::fehler(&c, wo, false);
+                if (!gezeigt.contains(betrag(w)) && (gross || (w != m.Werte[0][11] && typ != 11))) fehlen << betrag(w);
+            if (!fehlen.isEmpty()) fehler << QStringLiteral("%1: %2 fehlen (gezeigt: %3)").arg(wo, fehlen.join(u' '), gezeigt.join(u'|'));
+            if (gross && gezeigt.count(betrag(0)) != 12) fehler << QStringLiteral("%1: %2 mal \"0,00\"").arg(wo).arg(gezeigt.count(betrag(0)));
+            fehler << wertmarken::fehler(&c, wo, false) << zuordnung(c, wo) << nullenNebenBalken(c, wo);
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                 c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_nullen_%1_%2.png").arg(typ).arg(fenster.width())));
         }

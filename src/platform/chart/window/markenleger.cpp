@@ -532,6 +532,7 @@ void Markenleger::figurenSetzen()
         if (!wieZuvor) querLegen();
     }
     groessteZuerst();
+    baenderRaeumen();
     m_markenplaetze.clear();
     for (qsizetype i = 0; i < echte; ++i) m_markenplaetze.insert(lagen[i].text, {plaetze[i].r, plaetze[i].gefuehrt, quergelegt[i]});
 }
@@ -621,13 +622,15 @@ void Markenleger::groessteZuerst()
 void Markenleger::nullenSetzen()
 {
     mitRingen = true;
-    // (Where another value found no place, the zeros give way all the same, and need none.)
-    const bool nullenOhne = std::any_of(plaetze.cbegin(), plaetze.cbegin() + echte, [](const Platz& p) { return p.r.isEmpty(); });
-    // A point's zero the nearest place by its point that no line runs through, as the figures had
-    // theirs; only where there is none, the first free one up its way (which may lie far from it).
-    for (qsizetype i = echte; !nullenOhne && i < lagen.size(); ++i) {
+    // A zero is a figure as any other: it takes the place that is free for it, whatever other
+    // figure found none (after all of them, which it gives way to). A point's zero the nearest
+    // place by its point that no line runs through, as the figures had theirs; a bar's at its
+    // bar's foot, on either side of zero; only where there is none, the first free one up its way
+    // (which may lie far from it).
+    for (qsizetype i = echte; i < lagen.size(); ++i) {
         Platz p;
         if (linien && !polar && !lagen[i].fuss) p = nullAmPunkt(lagen[i]);
+        else if (lagen[i].fuss) p = nullAmFuss(lagen[i]);
         setzen(i, p.r.isEmpty() ? platz(lagen[i], false) : p);
     }
     nullenDerBalken();

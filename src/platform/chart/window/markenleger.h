@@ -239,10 +239,14 @@ private:
     static Stand stand(const QRectF& q, const Lage& l);
     bool unsichtbar(const Lage& o) const;
     bool amBalken(const QRectF& q, const Lage& l, const QList<const Lage*>& balken) const;
+    bool anFremderSeite(const QRectF& q, const Lage& l, double eigen) const;
     bool inSpalte(const QRectF& q, const Lage& l) const;
+    bool amRandDerSpalte(const QRectF& q, const Lage& l) const;
     QRectF platzAmBalken(const Lage& l, const QPointF& seite, double schritt);
     bool beiseite(qsizetype i);
     void balkenRunden();
+    Platz nullAmFuss(const Lage& l);
+    bool zeileVonNullen(const Lage& l) const;
     void nullenDerBalken();
     QColor schriftfarbe(const Lage& l, const QRectF& r) const;
 
@@ -268,6 +272,12 @@ private:
     inline double zurSpeiche(const QRectF& q, const Speiche& s) const;
     inline bool naeherAls(const QRectF& q, const Speiche& s, double grenze) const;
     inline bool unterDemNamen(const QRectF& q, const Speiche& s) const;
+    double bandRand(qsizetype k, const QRectF* dazu, qsizetype ohne) const;
+    bool imBand(const QRectF& q, int satz, int von, qsizetype k, double rand) const;
+    bool inFremdemBand(const QRectF& q, const Lage& l) const;
+    bool nimmtFremde(const QRectF& q, const Lage& l) const;
+    bool bandFrei(const QRectF& q, const Lage& l) const;
+    void baenderRaeumen();
     bool anSpeiche(const QRectF& q, const Lage& l, bool amNamen = false) const;
     bool amNamenBisZumRand(const QRectF& q) const;
     const QList<QPointF>& rundum(const QRectF& kern, const QSizeF& g, double von, double bis) const;
@@ -330,6 +340,7 @@ private:
     // (Numbered: one number for each text.)
     QList<QList<int>> wertTexte;
     QList<Speiche> speichen;
+    QList<QList<qsizetype>> lagenDerSpeiche;   // the labels of each spoke, by their number
     QHash<int, int> wieOft;   // how many values say each text
     QList<const Lage*> alleBalken;   // the values' bars (where a label may lie across one)
     double nullinie = 0;
@@ -369,6 +380,7 @@ private:
     qsizetype echte = 0;   // the labels before the zeros
     QList<bool> quergelegt;
     bool wieZuvor = false;
+    bool bandSchonen = false;   // (see `bandFrei`)
     QList<std::pair<QRectF, double>> wieGelegt;
 };
 

@@ -70,33 +70,65 @@ bool Markenleger::amBalken(const QRectF& q, const Lage& l, const QList<const Lag
     // one's.)
     if (l.fuss) {
         const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
-        if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
+        if ((mitte <= l.gruppe.first || mitte >= l.gruppe.second) && !amRandDerSpalte(q, l)) return false;
         if (l.null && std::any_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
                 return &o != &l && o.fuss && o.punktNr == l.punktNr && std::abs(o.quer - mitte) <= std::abs(l.quer - mitte) + 0.01;
             }))
             return false;
     }
     // Nor a label across another bar, where it reads as that one's (a pixel of its edge aside;
-    // a combination's point's too). A zero's bar draws nothing, a zero's point lies on the
-    // axis: its label on another bar at all would read as that bar's.
+    // a combination's point's too), nor against its side (see `anFremderSeite`). A zero's bar
+    // draws nothing, a zero's point lies on the axis: its label on another bar at all would read
+    // as that bar's.
     if (std::any_of(balken.cbegin(), balken.cend(), [&](const Lage* o) {
             return o != &l && (l.null ? o->balken : o->balken.adjusted(1, 1, -1, -1)).intersects(q);
         }))
         return false;
-    // (A horizontal bar's within its row: see `inSeinerZeile`.)
+    if (anFremderSeite(q, l, eigen)) return false;
+    // (A horizontal bar's within its row: see `inSeinerZeile`; a zero's in a row of nothing but
+    // zeros, read along it, anywhere in it: see `nullAmFuss`.)
     if (quer && l.fuss && !l.null)
         if (const std::optional<bool> zeile = inSeinerZeile(q, l)) return *zeile;
+    if (zeileVonNullen(l)) return q.top() >= l.gruppe.first - 1 && q.bottom() <= l.gruppe.second + 1;
     // (A point further aside or along than that cannot be as near. A zero's bar draws
     // nothing, nor one shorter than a pixel: its end is no place another bar's label reads
-    // as; a combination's point's label it is, where that bar's own label reads as it. A
+    // as (a bar's zero's neither, at its foot beside it, but another zero's); a combination's
+    // point's label it is, where that bar's own label reads as it. A
     // horizontal bar's row neighbour that ends on the same figure reads the same either way:
-    // the year and the change of an account without a previous year.)
+    // the year and the change of an account without a previous year, a row's zeros.)
     const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
     const int text = wertText(l.satz, l.punktNr);
     return std::none_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) {
-        return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && !l.null && (l.fuss || o.null))
-               && !(quer && l.fuss && o.fuss && !l.null && o.punktNr == l.punktNr && wertText(o.satz, o.punktNr) == text)
+        return nah.contains(o.punkt) && QLineF(o.punkt, l.punkt).length() > 1 && !(unsichtbar(o) && (l.null && l.fuss ? !o.null : !l.null && (l.fuss || o.null)))
+               && !(quer && l.fuss && o.fuss && o.null == l.null && o.punktNr == l.punktNr && wertText(o.satz, o.punktNr) == text)
                && abstand(q, o.punkt) <= eigen + 0.5;
+    });
+}
+
+// A label reads as the bar nearest to it that a reader sees. Among the bars of other categories (a
+// month's beside the next month's) not by their ends alone, whose figures the labels stand at,
+// but by their whole length: beside another bar's side, at its height, a label reads as that bar's
+// figure, however near its own bar's end. Standing over or under its own bar (or in it), a label
+// reads by it; elsewhere (its bar shorter than a pixel, which shows nothing a reader could take it
+// by, or the label moved off it) it reads by its column: reaching out of it towards another bar
+// (a label laid across the columns of an upright chart), it keeps a word from that bar's side, as
+// a figure keeps from any other text along its line. (`eigen`: how far it stands from its own
+// bar's end, or its bar.)
+bool Markenleger::anFremderSeite(const QRectF& q, const Lage& l, double eigen) const
+{
+    if (quer || polar || !l.fuss || l.null) return false;
+    // (A label no broader than its category reads by its column wherever it stands in it.)
+    const bool beiSeinem = (!l.balken.isEmpty() && !unsichtbar(l) && q.right() > l.balken.left() && q.left() < l.balken.right())
+                           || q.width() <= l.gruppe.second - l.gruppe.first;
+    const double wort = 2 * fm.averageCharWidth();
+    return std::any_of(alleBalken.cbegin(), alleBalken.cend(), [&](const Lage* o) {
+        if (o == &l || o->punktNr == l.punktNr || unsichtbar(*o)) return false;
+        const QRectF& b = o->balken;
+        if (q.bottom() <= b.top() || q.top() >= b.bottom()) return false;
+        if (abstandZwischen(q, b) <= eigen + 0.5) return true;
+        if (beiSeinem) return false;
+        return (b.right() <= q.left() + 1 && q.left() < l.spalte.first && q.left() - b.right() < wort)
+               || (b.left() >= q.right() - 1 && q.right() > l.spalte.second && b.left() - q.right() < wort);
     });
 }
 
@@ -105,7 +137,15 @@ bool Markenleger::amBalken(const QRectF& q, const Lage& l, const QList<const Lag
 bool Markenleger::inSpalte(const QRectF& q, const Lage& l) const
 {
     const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
-    return mitte > l.spalte.first + 0.01 && mitte < l.spalte.second - 0.01;
+    return (mitte > l.spalte.first + 0.01 && mitte < l.spalte.second - 0.01) || amRandDerSpalte(q, l);
+}
+
+// An upright bar's label at the plot's edge wider than the room its column leaves it there (one
+// laid across at the last month's bar): flush with the edge over or under its bar's end, as a
+// point's label stands there (see `amRand`); no other column lies that way.
+bool Markenleger::amRandDerSpalte(const QRectF& q, const Lage& l) const
+{
+    return l.fuss && !quer && !polar && amRand(q.left(), q.right(), l);
 }
 
 // Still none for a bar's label: every place in its own bar's column, beyond its end up to the
@@ -134,28 +174,36 @@ QRectF Markenleger::platzAmBalken(const Lage& l, const QPointF& seite, double sc
     // (Aside a pixel at a time, finer where its column is narrow: bars of a few pixels side by
     // side; straight at its end before aside.)
     const double fein = std::min({schritt, 1.0, std::max(0.5, (l.spalte.second - l.spalte.first) / 8)});
+    QList<QPointF> mitten;   // the places across its way it is tried at, each along the whole way
     for (int k = 0; k * fein <= 12 * schritt; ++k)
         for (const int vorzeichen : {1, -1}) {
             if (k == 0 && vorzeichen < 0) break;
-            QRectF daneben(QPointF(), g);
-            daneben.moveCenter(l.punkt + seite * (vorzeichen * k * fein));
-            if (!inSpalte(daneben, l)) continue;
-            // (Only the texts and bars of the strip it is tried in along its way.)
-            const QRectF streifen = daneben.translated(l.weg * (lo - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) + laenge / 2))
-                                        .united(daneben.translated(l.weg * (hi - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) - laenge / 2)));
-            QList<QRectF> texte;
-            for (const QRectF& b : std::as_const(weit))
-                if (b.intersects(streifen)) texte << b;
-            QList<const Lage*> balken;
-            for (const Lage* o : std::as_const(alleBalken))
-                if (o->balken.intersects(streifen)) balken << o;
-            for (const auto& [kosten, w] : wege) {
-                const QRectF q = daneben.translated(l.weg * (w + laenge / 2));
-                if (drinnen.contains(q) && std::none_of(texte.cbegin(), texte.cend(), [&](const QRectF& b) { return b.intersects(q); })
-                    && amBalken(q, l, balken) && ohneStrich(q))
-                    return q;
-            }
+            mitten << l.punkt + seite * (vorzeichen * k * fein);
         }
+    // (Last, flush with the plot's edge, where its column leaves it too little room: see
+    // `amRandDerSpalte`.)
+    if (!quer)
+        for (const double x : {innen.left() + g.width() / 2, innen.right() - g.width() / 2}) mitten << QPointF(x, l.punkt.y());
+    for (const QPointF& mitte : std::as_const(mitten)) {
+        QRectF daneben(QPointF(), g);
+        daneben.moveCenter(mitte);
+        if (!inSpalte(daneben, l)) continue;
+        // (Only the texts and bars of the strip it is tried in along its way.)
+        const QRectF streifen = daneben.translated(l.weg * (lo - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) + laenge / 2))
+                                    .united(daneben.translated(l.weg * (hi - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) - laenge / 2)));
+        QList<QRectF> texte;
+        for (const QRectF& b : std::as_const(weit))
+            if (b.intersects(streifen)) texte << b;
+        QList<const Lage*> balken;
+        for (const Lage* o : std::as_const(alleBalken))
+            if (o->balken.intersects(streifen)) balken << o;
+        for (const auto& [kosten, w] : wege) {
+            const QRectF q = daneben.translated(l.weg * (w + laenge / 2));
+            if (drinnen.contains(q) && std::none_of(texte.cbegin(), texte.cend(), [&](const QRectF& b) { return b.intersects(q); })
+                && amBalken(q, l, balken) && ohneStrich(q))
+                return q;
+        }
+    }
     return {};
 }
 
@@ -241,6 +289,32 @@ void Markenleger::balkenRunden()
             if (beiseite(i)) weiter = 1;
         }
     }
+}
+
+// A bar's zero, whose bar draws nothing, lies on the zero line: its place is at its bar's foot,
+// just beyond the line on either side, as its label would stand over or under a bar of a pixel,
+// or as little further from it as keeps it clear of the labels there (the nearest first, its own
+// way before the other). A horizontal bar's row of nothing but zeros is theirs alone: they stand
+// in it side by side from its foot, read along the row.
+Markenleger::Platz Markenleger::nullAmFuss(const Lage& l)
+{
+    // (A horizontal bar's row that shows no name shows no figure: see `benannt`.)
+    if (!benannt.isEmpty() && !benannt.value(l.punktNr, true)) return {};
+    QRectF gegenueber = l.r;
+    if (std::abs(l.weg.y()) > 0.5) gegenueber.moveTop(2 * l.punkt.y() - l.r.bottom());
+    else gegenueber.moveLeft(2 * l.punkt.x() - l.r.right());
+    const double bis = zeileVonNullen(l) ? innen.width() : zeilenhoehe;
+    for (double d = 0; d <= bis; d += 1)
+        for (const auto& [r, weg] : {std::pair{l.r, l.weg}, std::pair{gegenueber, -l.weg}})
+            if (const QRectF q = r.translated(weg * d); drinnen.contains(q) && frei(q) && beiSeinem(q, l) && ohneStrich(q)) return {q, false};
+    return {};
+}
+
+// (A horizontal bar's row that holds a line and nothing but zeros.)
+bool Markenleger::zeileVonNullen(const Lage& l) const
+{
+    return quer && l.null && l.gruppe.second - l.gruppe.first >= l.r.height()
+           && std::all_of(lagen.cbegin(), lagen.cend(), [&](const Lage& o) { return o.punktNr != l.punktNr || o.null; });
 }
 
 // The zeros of a category's bars all or none: two "0,00" over three bars of nothing tell no one

@@ -35,8 +35,12 @@ void Markenleger::speichenAnlegen()
                 if (const QGraphicsTextItem* t = m_speichen.value(j); t && t->isVisible()) s.name = c->mapRectFromScene(t->sceneBoundingRect());
                 speichen << s;
             }
-            for (const Lage& l : lagen)
-                if (l.punktNr < speichen.size()) speichen[l.punktNr].punkte << std::pair{l.satz, l.punkt};
+            lagenDerSpeiche.resize(speichen.size());
+            for (qsizetype i = 0; i < lagen.size(); ++i)
+                if (const Lage& l = lagen[i]; l.punktNr < speichen.size()) {
+                    speichen[l.punktNr].punkte << std::pair{l.satz, l.punkt};
+                    lagenDerSpeiche[l.punktNr] << i;
+                }
         }
     }
     for (const QList<int>& reihe : std::as_const(wertTexte))
@@ -122,6 +126,125 @@ inline bool Markenleger::unterDemNamen(const QRectF& q, const Speiche& s) const
     const double luecke = unten ? q.top() - n.bottom() : n.top() - q.bottom();
     // (A pixel or two within that: the names may settle a little after the labels are laid.)
     return q.center().x() >= n.left() + 1 && q.center().x() <= n.right() - 1 && luecke >= 0 && luecke <= q.height() - 1;
+}
+
+// The band under a name below the circle (over one above it), as broad as the name, belongs to its
+// spoke, as deep as its spoke's labels stand there one under the other, each within a line of the
+// one before: a reader reads down from the name through them, and takes a label straight under them
+// (its middle under the name) within a line of the last for one more of that spoke's figures. (How
+// far it reaches, under or over the name's line: its far edge; with `dazu`, a place of that
+// spoke's taken as well, and the label `ohne` left out, which is being placed.)
+double Markenleger::bandRand(qsizetype k, const QRectF* dazu, qsizetype ohne) const
+{
+    const Speiche& s = speichen[k];
+    const QRectF& n = *s.name;
+    const bool unten = n.center().y() > s.linie.p1().y();
+    double rand = unten ? n.bottom() : n.top();
+    const auto reicht = [&](const QRectF& r) {
+        if (r.isEmpty() || r.center().x() < n.left() || r.center().x() > n.right()) return false;
+        const double luecke = unten ? r.top() - rand : rand - r.bottom();
+        if (luecke >= r.height() + 1 || !(unten ? r.bottom() > rand + 0.01 && r.top() >= n.top() : r.top() < rand - 0.01 && r.bottom() <= n.bottom()))
+            return false;
+        rand = unten ? r.bottom() : r.top();
+        return true;
+    };
+    for (bool weiter = true; weiter;) {
+        weiter = dazu && reicht(*dazu);
+        for (const qsizetype i : lagenDerSpeiche[k])
+            if (i != ohne && reicht(std::as_const(plaetze)[i].r)) weiter = true;
+    }
+    return rand;
+}
+
+// Whether a label of spoke `von`, series `satz`, at `q` stands in the band of spoke `k`'s name,
+// below its spoke's labels there within a line of the last (within a line of the name itself
+// `anSpeiche` keeps it off): unless that spoke's figure of its series says the same.
+bool Markenleger::imBand(const QRectF& q, int satz, int von, qsizetype k, double rand) const
+{
+    const Speiche& s = speichen[k];
+    if (k == von || !s.name || wertText(satz, int(k)) == wertText(satz, von)) return false;
+    const QRectF& n = *s.name;
+    if (q.center().x() < n.left() || q.center().x() > n.right()) return false;
+    const bool unten = n.center().y() > s.linie.p1().y();
+    if (unten ? q.bottom() <= n.bottom() : q.top() >= n.top()) return false;
+    return unten ? q.top() < rand + q.height() + 1 : q.bottom() > rand - q.height() - 1;
+}
+
+// Whether label `l` at `q` would stand in the band of another spoke's name as its labels stand
+// there (see `bandRand`). (Under its own spoke's name, within a line of it, it is read from that
+// name, whatever other name's band it reaches into.)
+bool Markenleger::inFremdemBand(const QRectF& q, const Lage& l) const
+{
+    if (l.punktNr < speichen.size() && unterDemNamen(q, speichen[l.punktNr])) return false;
+    const qsizetype ohne = &l - lagen.constData();
+    for (qsizetype k = 0; k < speichen.size(); ++k)
+        if (const Speiche& s = speichen[k]; k != l.punktNr && s.name && q.center().x() >= s.name->left() && q.center().x() <= s.name->right()
+                                           && imBand(q, l.satz, l.punktNr, k, bandRand(k, nullptr, ohne)))
+            return true;
+    return false;
+}
+
+// Whether label `l` at `q`, under its own spoke's name (over it), would reach its spoke's band
+// down to another spoke's label standing there.
+bool Markenleger::nimmtFremde(const QRectF& q, const Lage& l) const
+{
+    const qsizetype k = l.punktNr, ohne = &l - lagen.constData();
+    if (k >= speichen.size() || !speichen[k].name) return false;
+    const QRectF& n = *speichen[k].name;
+    if (q.center().x() < n.left() || q.center().x() > n.right()) return false;
+    const double rand = bandRand(k, &q, ohne);
+    if (rand == bandRand(k, nullptr, ohne)) return false;
+    for (qsizetype i = 0; i < plaetze.size(); ++i)
+        if (const QRectF& r = std::as_const(plaetze)[i].r; i != ohne && !r.isEmpty() && imBand(r, lagen[i].satz, lagen[i].punktNr, k, rand)) return true;
+    return false;
+}
+
+// A place a label may take as the bands under the names stand: off the other spokes' bands; and a
+// zero, which gives way to every figure (or a label placed again to give way: `bandSchonen`),
+// reaches its own spoke's band down to no other spoke's label either.
+bool Markenleger::bandFrei(const QRectF& q, const Lage& l) const
+{
+    return !polar || (!inFremdemBand(q, l) && !((l.null || bandSchonen) && nimmtFremde(q, l)));
+}
+
+// The labels a figure under its own spoke's name took into its band (placed there before it, the
+// greater first) take a place of their own again; where one finds none, the band's own labels that
+// reach down to it take one elsewhere, where they all find it, and it stays; else it is left out,
+// rather than read as the other spoke's figure.
+void Markenleger::baenderRaeumen()
+{
+    for (int runde = 0; polar && !wieZuvor && runde < 3; ++runde) {
+        bool weiter = false;
+        for (qsizetype i = 0; i < echte; ++i) {
+            if (plaetze[i].r.isEmpty() || !inFremdemBand(plaetze[i].r, lagen[i])) continue;
+            weiter = true;
+            const QList<Platz> vorher = plaetze;
+            plaetze[i] = {};
+            belegen();
+            if (setzen(i, platz(lagen[i], false)) || setzen(i, platz(lagen[i], true))) continue;
+            // (The spoke whose band it stands in, and its labels there.)
+            plaetze = vorher;
+            belegen();
+            qsizetype k = -1;
+            for (qsizetype j = 0; j < speichen.size() && k < 0; ++j)
+                if (speichen[j].name && imBand(plaetze[i].r, lagen[i].satz, lagen[i].punktNr, j, bandRand(j, nullptr, i))) k = j;
+            QList<qsizetype> eigene;
+            for (qsizetype j = 0; k >= 0 && j < echte; ++j)
+                if (j != i && lagen[j].punktNr == k && !plaetze[j].r.isEmpty() && nimmtFremde(plaetze[j].r, lagen[j])) eigene << j;
+            for (const qsizetype j : eigene) plaetze[j] = {};
+            belegen();
+            bandSchonen = true;
+            bool gesetzt = true;
+            for (const qsizetype j : eigene) gesetzt = gesetzt && (setzen(j, platz(lagen[j], false)) || setzen(j, platz(lagen[j], true)));
+            bandSchonen = false;
+            if (!gesetzt) {
+                plaetze = vorher;
+                plaetze[i] = {};
+                belegen();
+            }
+        }
+        if (!weiter) break;
+    }
 }
 
 // A polar chart's label reads as the value of the spoke it lies nearest (of those whose value of
@@ -330,7 +453,8 @@ const Markenleger::Umher* Markenleger::umherFrei(const Lage& l, int art, const A
 Markenleger::Platz Markenleger::platzPolar(const Lage& l, bool gruendlich)
 {
     const QSizeF g = l.r.size();
-    const auto immer = [](Umher&) { return true; };
+    // (Each place off the bands under the other spokes' names as their labels stand: see `bandFrei`.)
+    const auto bandOffen = [&](Umher& u) { return bandFrei(u.q, l); };
     // Round its point, no further than a line from it, the nearest place first; where its
     // neighbours crowd round it, with one series, beside its spoke's name; else out (or in)
     // along its spoke wherever it reads as its spoke's, led back to its point by a line.
@@ -339,7 +463,7 @@ Markenleger::Platz Markenleger::platzPolar(const Lage& l, bool gruendlich)
         for (const QPointF& s : rundum(QRectF(l.punkt, QSizeF(0, 0)), g, l.abseits, l.abseits + zeilenhoehe)) v.push_back({QRectF(l.punkt + s, g), false});
         return v;
     };
-    if (const Umher* u = umherFrei(l, 0, umDenPunkt, immer)) return {u->q, false};
+    if (const Umher* u = umherFrei(l, 0, umDenPunkt, bandOffen)) return {u->q, false};
     // (Its spoke's one figure: the others' there are nothing, or say the same.)
     bool allein = true;
     for (int i = 0; i < m_modell.zeilen() && allein; ++i)
@@ -373,12 +497,14 @@ Markenleger::Platz Markenleger::platzPolar(const Lage& l, bool gruendlich)
                     for (double dy = std::ceil(-g.height() / 2); dy <= name.height() - g.height() / 2; dy += 2) v.push_back({QRectF(name.topLeft() + QPointF(dx, dy), g), false});
             return v;
         };
-        if (const Umher* u = umherFrei(l, 1, amNamen, immer)) return {u->q, false};
+        if (const Umher* u = umherFrei(l, 1, amNamen, bandOffen)) return {u->q, false};
     }
     // (Those that find a place at their point or their name first, the others round them.)
     if (!l.linie || !gruendlich) return {};
     Platz p;
-    const auto offen = [&](SpurOrt& o) { return freiGemerkt(o.merk, o.q) && (!o.gefuehrt || leitungFreiGemerkt(o.merk, leitung(l.punkt, o.q), l)); };
+    const auto offen = [&](SpurOrt& o) {
+        return freiGemerkt(o.merk, o.q) && (!o.gefuehrt || leitungFreiGemerkt(o.merk, leitung(l.punkt, o.q), l)) && bandFrei(o.q, l);
+    };
     langsDerSpeiche(l, offen, [&](const QRectF& q, bool gefuehrt) {
         p = {q, gefuehrt};
         return true;
@@ -393,7 +519,7 @@ Markenleger::Platz Markenleger::platzPolar(const Lage& l, bool gruendlich)
                     v.push_back({q, abstand(q, l.punkt) > l.abseits + zeilenhoehe});
             return v;
         };
-        if (const Umher* u = umherFrei(l, 2, nebenDemNamen, [&](Umher& n) { return !n.gefuehrt || leitungFreiGemerkt(n.merk, leitung(l.punkt, n.q), l); }))
+        if (const Umher* u = umherFrei(l, 2, nebenDemNamen, [&](Umher& n) { return (!n.gefuehrt || leitungFreiGemerkt(n.merk, leitung(l.punkt, n.q), l)) && bandFrei(n.q, l); }))
             return {u->q, u->gefuehrt};
     }
     return p;
@@ -424,7 +550,7 @@ void Markenleger::speichenRunde()
             const QList<Platz> vorher = plaetze;
             for (const qsizetype j : imWeg) plaetze[j] = {};
             belegen();
-            bool gesetzt = frei(q) && (!gefuehrt || leitungFrei(leitung(l.punkt, q), l)) && setzen(i, {q, gefuehrt});
+            bool gesetzt = frei(q) && (!gefuehrt || leitungFrei(leitung(l.punkt, q), l)) && bandFrei(q, l) && setzen(i, {q, gefuehrt});
             for (qsizetype k = 0; gesetzt && k < imWeg.size(); ++k) gesetzt = setzen(imWeg[k], platz(lagen[imWeg[k]], true));
             if (gesetzt) return true;
             plaetze = vorher;

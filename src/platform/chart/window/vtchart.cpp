@@ -640,8 +640,8 @@ void VtChart::wertachseEinpassen() const
         }
         const double rest = laenge / 6;   // what the bars keep at least
         // (Across, a bar's label stands with its middle in its own bar's column, half the way to the
-        // next bar either side, and inside the plot: at the plot's edge a column narrower than half
-        // of it leaves it no room to ask for.)
+        // next bar either side, and inside the plot; at the plot's edge, where its column leaves it
+        // too little room, flush with the edge over or under its bar's end.)
         QList<double> saeulen;
         if (!quer)
             for (const Wertmarke& m : m_marken)
@@ -653,7 +653,8 @@ void VtChart::wertachseEinpassen() const
                 if (x < mitte - 0.5) links = std::max(links, (x + mitte) / 2);
                 else if (x > mitte + 0.5) rechts = std::min(rechts, (x + mitte) / 2);
             }
-            return std::max(links, c->plotArea().left() + breite / 2) < std::min(rechts, c->plotArea().right() - breite / 2);
+            return std::max(links, c->plotArea().left() + breite / 2) < std::min(rechts, c->plotArea().right() - breite / 2)
+                   || (breite <= c->plotArea().width() && (mitte >= c->plotArea().right() - breite || mitte <= c->plotArea().left() + breite));
         };
         for (const Wertmarke& m : m_marken) {
             if (m.wert == 0) continue;
@@ -712,29 +713,33 @@ void VtChart::wertachseEinpassen() const
         });
     };
     const QList<Raum> alleRaeume = raeume;
+    // The round axes the chart may take: steps of 1, 2, 2.5 or 5 times a power of ten, from the
+    // values' own step to ten thousand times it, up to five of them, reaching over every value
+    // (each with the step it is found for).
+    const auto rund = [&](const std::function<void(const Teilung&, double)>& nehmen) {
+        const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
+        const int zehner = int(std::floor(std::log10(grob)));
+        for (int k = zehner - 1; k <= zehner + 4; ++k)
+            for (const double f : {1.0, 2.0, 2.5, 5.0}) {
+                const double schritt = f * std::pow(10.0, k);
+                const double unten = std::floor(lo / schritt + 1e-9) * schritt;
+                for (int n = 1; n <= 5; ++n)
+                    for (int m = 0; m <= n; ++m)
+                        if (const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n}; v.bis >= hi - schritt * 1e-9) nehmen(v, schritt);
+            }
+    };
     const auto einpassen = [&](bool groessteZuletzt) {
         raeume = alleRaeume;
         Teilung t = schlicht;
         while (!raeume.isEmpty() && !raumFuerAlle(schlicht)) {
-            // (The least reach in round steps: 1, 2, 2.5 or 5 times a power of ten, from the values'
-            // own step to ten thousand times it.)
+            // (The least reach.)
             std::optional<Teilung> beste;
-            const double grob = (schlicht.bis - schlicht.von) / std::max(1, schlicht.schritte);
-            const int zehner = int(std::floor(std::log10(grob)));
-            for (int k = zehner - 1; k <= zehner + 4; ++k)
-                for (const double f : {1.0, 2.0, 2.5, 5.0}) {
-                    const double schritt = f * std::pow(10.0, k);
-                    const double unten = std::floor(lo / schritt + 1e-9) * schritt;
-                    for (int n = 1; n <= 5; ++n)
-                        for (int m = 0; m <= n; ++m) {
-                            const Teilung v{unten - m * schritt, unten + (n - m) * schritt, n};
-                            if (v.bis < hi - schritt * 1e-9) continue;
-                            const double weite = v.bis - v.von;
-                            if (beste && weite > beste->bis - beste->von + schritt * 1e-9) continue;
-                            if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) continue;
-                            if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
-                        }
-                }
+            rund([&](const Teilung& v, double schritt) {
+                const double weite = v.bis - v.von;
+                if (beste && weite > beste->bis - beste->von + schritt * 1e-9) return;
+                if (beste && weite > beste->bis - beste->von - schritt * 1e-9 && lo - v.von >= lo - beste->von) return;
+                if (ungekuerzt(v) && raumFuerAlle(v)) beste = v;
+            });
             if (beste) {
                 t = *beste;
                 break;
@@ -767,6 +772,45 @@ void VtChart::wertachseEinpassen() const
         groesste > 0 && std::none_of(raeume.cbegin(), raeume.cend(), [&](const Raum& r) { return std::abs(r.wert) == groesste; })) {
         const Teilung zuletzt = einpassen(true);
         if (wieSie() >= vorher) t = zuletzt;
+    }
+    // Across, the rooms above are each label's beyond its own bar's end, not a row's labels side by
+    // side, nor the places a label finds beside its bar: there the axis is the one of the round
+    // axes it may take (the bars keeping their eighth of the plot, the axis its figures whole) under
+    // which the chart shows the most figures, never at the cost of the greatest figure's label. The
+    // axis found above is laid out and its labels counted; where it leaves out a figure that could
+    // show (its row named), the longer ones, the least reach first, until one shows them all. (A
+    // zero, which takes the place that is left, reaches the axis no further.)
+    if (quer && !m_marken.isEmpty()) {
+        double groessterWert = 0;
+        qsizetype moeglich = 0;
+        for (const Wertmarke& m : m_marken) {
+            groessterWert = std::max(groessterWert, std::abs(m.wert));
+            moeglich += m.wert != 0 && m_zeilenBenannt.value(m.punkt, true);
+        }
+        const auto gezeigt = [&](const Teilung& v) {
+            w->setRange(v.von, v.bis);
+            w->setTickCount(v.schritte + 1);
+            if (c->layout()) c->layout()->activate();
+            wertmarkenSetzen();
+            std::pair<bool, qsizetype> z{false, 0};
+            for (const Wertmarke& m : m_marken)
+                if (m.text->isVisible() && m.wert != 0) z.first = z.first || std::abs(m.wert) == groessterWert, ++z.second;
+            return z;
+        };
+        std::pair<bool, qsizetype> bester = gezeigt(t);
+        if (bester.second < moeglich) {
+            QList<Teilung> laengere;
+            rund([&](const Teilung& v, double) {
+                if (v.bis - v.von > t.bis - t.von + 1e-9 * (t.bis - t.von) && (hi - lo) * 8 >= v.bis - v.von && ungekuerzt(v)) laengere << v;
+            });
+            std::stable_sort(laengere.begin(), laengere.end(), [&](const Teilung& a, const Teilung& b) {
+                return a.bis - a.von != b.bis - b.von ? a.bis - a.von < b.bis - b.von : lo - a.von < lo - b.von;
+            });
+            for (qsizetype i = 0; i < laengere.size() && i < 12 && bester.second < moeglich; ++i) {
+                if (i > 0 && laengere[i].von == laengere[i - 1].von && laengere[i].bis == laengere[i - 1].bis && laengere[i].schritte == laengere[i - 1].schritte) continue;
+                if (const std::pair<bool, qsizetype> z = gezeigt(laengere[i]); z > bester) bester = z, t = laengere[i];
+            }
+        }
     }
     if (w->min() != t.von || w->max() != t.bis) w->setRange(t.von, t.bis);
     if (w->tickCount() != t.schritte + 1) w->setTickCount(t.schritte + 1);
@@ -1657,8 +1701,11 @@ void VtChart::wertmarkenAnlegen(QChart* c)
 // the backdrop, below the legend), clear of the title, the legend and the axes' labels, and nearer
 // their own value than any other (a polar chart's nearer its own spoke, its line, name and points,
 // than any other, nearer its own point than another series' and neither beside, under nor over
-// another's name; a bar's in its own bar's column and among its own category's bars); one without
-// such a place is left out, a zero before any other value. Upright labels each in a column that holds
+// another's name, nor in the band under it as deep as that spoke's labels stand there; a bar's in
+// its own bar's column and among its own category's bars, at the plot's edge flush with it where
+// its column leaves it too little room, and clear of the other categories' bars' sides); one
+// without such a place is left out. The zeros come last, each at its bar's foot or by its point
+// where that place is free, whatever figure found none. Upright labels each in a column that holds
 // it keep apart by their columns.
 void VtChart::wertmarkenSetzen(bool nurNullen) const
 {
@@ -1668,16 +1715,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
     QChart* c = diagramm();
     const QRectF flaeche = c->plotArea();
     if (flaeche.width() < 1 || flaeche.height() < 1) return;
-    // A zero is shown only where every other value is: where one had to be left out, the zeros
-    // give way too, so that no "0,00" stands where a figure is missing.
-    const auto nullenWeichen = [this] {
-        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); }))
-            for (const Wertmarke& w : m_marken)
-                if (w.wert == 0) {
-                    w.text->setVisible(false);
-                    if (w.linie) w.linie->setVisible(false);
-                }
-    };
     // Each pie's labels in its own place (see tortenSetzen), apart from the pies' names and from
     // the labels of the pies before it.
     // Where that leaves out a figure, the pies of nothing make room, and the labels are placed anew.
@@ -1685,10 +1722,6 @@ void VtChart::wertmarkenSetzen(bool nurNullen) const
         tortenWertmarkenSetzen();
         return;
     }
-    struct Danach {
-        std::function<void()> f;
-        ~Danach() { f(); }
-    } danach{nullenWeichen};
     Markenleger leger(*this, nurNullen);
     leger.lagenAnlegen();
     leger.aufrechtWaehlen();
