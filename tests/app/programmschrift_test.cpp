@@ -14,12 +14,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/einstellungsdatei.h"
 #include "core/programm.h"
@@ -102,7 +104,6 @@ TEST_F(Programmschrift, ErreichtJedesSteuerelementDerFensterDieIhrFolgen)
             if (g.fenster) {
                 pruefen(g.fenster->widget());
                 g.fenster->close();
-                QTest::qWait(30);
             }
             EXPECT_TRUE(gesehen) << name.toStdString();
             EXPECT_EQ(befund, QStringList()) << name.toStdString() << (variabel ? " mit" : " ohne") << " VariableFontGröße";
@@ -122,11 +123,14 @@ QRect sichtbarerTeil(QWidget* fenster)
     return raum.intersected(imRaum).translated(-imRaum.topLeft());
 }
 
-// The room a caption needs: its text as the font draws it, without the access key's "&".
+// The room a caption needs: its longest line as the font draws it, without the access key's "&".
 int textbreite(const QWidget* w, QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
-    return w->fontMetrics().horizontalAdvance(text);
+    int breite = 0;
+    for (const QString& zeile : text.split(QRegularExpression(QStringLiteral("\r?\n"))))
+        breite = std::max(breite, w->fontMetrics().horizontalAdvance(zeile));
+    return breite;
 }
 
 // Every caption of the labels, switches, buttons and frames of `fenster` that is shown: inside
@@ -187,24 +191,31 @@ QStringList abgeschnitteneZellen(QTableView* v, int nurSpalte = -1)
 
 // A large program font on the smallest screen the program is used on: the booking window's
 // panels (the inputs, the choosers, the balances) and the master data window's list keep their
-// captions and figures whole, inside the work area.
+// captions and figures whole, inside the work area, at 14 and 16 points; the other windows that
+// follow the program font at 14 points.
 TEST_F(Programmschrift, GrosseSchriftBleibtBei1024x703Lesbar)
 {
+    const char* ueberall[] = {"BuchenBearbeiten", "StammdatenKonten", "StammdatenVorlagen", "OPPersonenkonten", "OPVorgang"};
+    const char* bei14[] = {"AuswertenAbrechnung", "StammdatenGebäude", "AuswertenKontoblatt", "AuswertenEA", "AuswertenJournal", "OPMahnwesen"};
     for (const int punkte : {14, 16}) {
         SCOPED_TRACE(punkte);
         schriftEinstellen(punkte);
         MDIForm1 f;
         ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
-        for (const char* werkzeug : {"BuchenBearbeiten", "StammdatenKonten", "StammdatenVorlagen", "OPPersonenkonten", "OPVorgang"}) {
+        std::vector<const char*> werkzeuge(std::begin(ueberall), std::end(ueberall));
+        if (punkte == 14) werkzeuge.insert(werkzeuge.end(), std::begin(bei14), std::end(bei14));
+        for (const char* werkzeug : werkzeuge) {
             const QString name = QString::fromUtf8(werkzeug);
             const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
             ASSERT_TRUE(sw && sw->widget()) << werkzeug;
             QWidget* w = sw->widget();
-            QTest::qWait(100);
+            // Once the window has arranged itself for its room, or failed to.
+            (void)QTest::qWaitFor([w] { return fensterpruefung::ausserhalbDesArbeitsbereichs(w).isEmpty(); }, 1000);
             foto(w, name + QString::number(punkte));
             QStringList befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
-            if (werkzeug == std::string_view("BuchenBearbeiten")) {
-                befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w);
+            if (!w->inherits("stamm::StammMaske")) {
+                befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
+                       << fensterpruefung::abgeschnitteneBetraege(w);
                 for (const char* saldo : {"TKonto0", "TKonto1"})
                     if (auto* t = w->findChild<QTableView*>(QString::fromLatin1(saldo))) befund << abgeschnitteneZellen(t);
             } else {
@@ -223,7 +234,7 @@ TEST_F(Programmschrift, GrosseSchriftBleibtBei1024x703Lesbar)
             }
             EXPECT_EQ(befund, QStringList()) << werkzeug;
             sw->close();
-            QTest::qWait(30);
         }
     }
 }
+
