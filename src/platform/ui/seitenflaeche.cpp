@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -37,8 +38,15 @@ Seitenflaeche::Seitenflaeche(QWidget* seite, QWidget* eltern) : QScrollArea(elte
     setWidget(seite);
     seite->setAutoFillBackground(false);
     seite->installEventFilter(this);
+    // Once the page is laid out: a window that opens on an input gives it the focus before.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) {
-        if (neu && widget() && widget()->isAncestorOf(neu)) ensureWidgetVisible(neu, 0, 4);
+        if (!neu || !widget() || !widget()->isAncestorOf(neu)) return;
+        QMetaObject::invokeMethod(this, [this, ziel = QPointer<QWidget>(neu)] {
+            if (!ziel || !ziel->hasFocus()) return;
+            // The whole input in view, not only its caret.
+            const QRect r(ziel->mapTo(widget(), QPoint(0, 0)), ziel->size());
+            ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 4, r.height() / 2 + 4);
+        }, Qt::QueuedConnection);
     });
 }
 
