@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QScreen>
 #include <cmath>
 
@@ -46,6 +48,13 @@ std::optional<double> zahl(const QString& t)
     } catch (const vb::NummerFehler&) {
         return std::nullopt;
     }
+}
+
+bool imWerkzeugband(const QWidget* w, const QWidget* form)
+{
+    for (; w && w != form; w = w->parentWidget())
+        if (qobject_cast<const QToolBar*>(w) || qobject_cast<const QMenuBar*>(w)) return true;
+    return false;
 }
 
 } // namespace
@@ -79,6 +88,8 @@ void SchriftAnwenden(QWidget* Form)
     if (!Form) return;
     const Schrift& f = programm().ProgrammSchrift;
     for (QWidget* w : Form->findChildren<QWidget*>()) {
+        // The tool band keeps the toolbar font its control gives it.
+        if (imWerkzeugband(w, Form)) continue;
         QFont neu = w->font();
         if (!f.Name.isEmpty()) neu.setFamily(f.Name);
         if (f.Groesse > 0) neu.setPointSizeF(f.Groesse);

@@ -35,6 +35,9 @@
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "gridkit/dienste.h"
+#include "gridkit/formhilfen.h"
+#include "platform/ui/flusslayout.h"
+#include "platform/ui/nachschrift.h"
 #include "gridkit/tabellendruck.h"
 #include "gridkit/wertelisten.h"
 #include "platform/db/database.h"
@@ -208,6 +211,8 @@ Abrechnungsfenster::Abrechnungsfenster(int modus, QWidget* parent)
     if (modus == 2) m_a.GridSpalten[1] = 16;
     for (auto& a : m_array) a = new ui::XArrayDB(this);
     aufbauen();
+    // The program font before the statements are read: their columns are measured in it.
+    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
     laden();
     m_laedt = false;
 }
@@ -272,7 +277,7 @@ void Abrechnungsfenster::aufbauen()
         d->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
         d->setToolTip(i == 0 ? QStringLiteral("Abrechnungsdatum Von-Angabe") : QStringLiteral("Abrechnungsdatum Bis-Angabe"));
         DatumsfeldEinrichten(d, false, true);
-        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
+        ui::mindestbreiteFolgtSchrift(d, [](const QFontMetrics& m) { return m.horizontalAdvance(QStringLiteral("00.00.00000")) + 40; });
         connect(d, &ui::TDBDate::GotFocus, this, [this, i, d] {
             if (!std::exchange(m_nurAmRahmen, false)) m_zeitraumAlt[std::size_t(i)] = d->Value().toDate();
         });
@@ -313,7 +318,19 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
     const auto i = std::size_t(t);
     auto* seite = new QWidget(this);
     auto* layout = new QVBoxLayout(seite);
-    auto* oben = new QHBoxLayout;
+    // The choice, the switches and the button in a row that goes on in a second where a large font
+    // leaves them no room; a label stays with its input.
+    auto* oben = new ui::Flusslayout;
+    const auto paar = [seite](QWidget* label, QWidget* feld, int dehnung = 0) {
+        auto* p = new QWidget(seite);
+        auto* l = new QHBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        label->setParent(p);
+        feld->setParent(p);
+        l->addWidget(label);
+        l->addWidget(feld, dehnung);
+        return p;
+    };
     auto* label = new QLabel(QStringLiteral("Aktuelle A&brechnung für:"), seite);
     m_auswahl[i] = new ui::TDBCombo(seite);
     m_auswahl[i]->setObjectName(QStringLiteral("TDBCombo1_%1").arg(t));
@@ -322,7 +339,7 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
     m_auswahl[i]->LimitToList = true;
     // A drop-down list: chosen from the list, never typed.
     m_auswahl[i]->editFeld()->setReadOnly(true);
-    m_auswahl[i]->setMinimumWidth(m_auswahl[i]->fontMetrics().averageCharWidth() * 40);
+    ui::mindestbreiteFolgtSchrift(m_auswahl[i], [](const QFontMetrics& m) { return m.averageCharWidth() * 40; });
     m_auswahlZeilen[i] = new ui::XArrayDB(this);
     {
         // Occupancies show flat, building, person and period under their headings, and the
@@ -354,14 +371,13 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         if (neu >= 0 && neu < c->ListCount()) c->setListIndex(neu);
         taste = 0;
     });
-    oben->addWidget(label);
     // The choice takes the room the boxes beside it leave, so that the occupant's name shows whole.
-    oben->addWidget(m_auswahl[i], 1);
+    oben->addWidget(paar(label, m_auswahl[i], 1), 1);
 
     const bool statement = t <= 1 && !(m_modus == 2 && t == 1);
     // Beside the business plan's rounding the check boxes take a row of their own, so that the
     // tab keeps within the work area.
-    auto* schalter = statement && m_modus == 1 ? new QHBoxLayout : oben;
+    QLayout* schalter = statement && m_modus == 1 ? static_cast<QLayout*>(new QHBoxLayout) : oben;
     auto box = [&](const QString& name, const QString& text, const QString& tip) {
         auto* b = new QCheckBox(text, seite);
         b->setObjectName(name);
@@ -381,7 +397,7 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         // A total is typed, not stepped: no arrows, as the period dates of the readings.
         n->Spin().SpinButton = 0;
         BetragsfeldEinrichten(n, -1, false, QStringLiteral("##,###,##0.00##"), false);
-        n->setMinimumWidth(n->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,9999")) + 16);
+        ui::mindestbreiteFolgtSchrift(n, [](const QFontMetrics& m) { return m.horizontalAdvance(QStringLiteral("99.999.999,9999")) + 16; });
         connect(n, &ui::TDBNumber::GotFocus, this, [this, n] {
             if (!std::exchange(m_nurAmRahmen, false)) m_gesamtverbrauchAlt = leer(n->Value()) ? 0 : n->Value().toDouble();
         });
@@ -396,24 +412,23 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         });
         auto* label = new QLabel(QStringLiteral("Gesamtverbrauch:"), seite);
         label->setBuddy(n);
-        oben->addWidget(label);
-        oben->addWidget(n);
+        oben->addWidget(paar(label, n));
     }
     if ((t == 5 || t == 6) && m_modus == 0) {
-        oben->addWidget(new QLabel(QStringLiteral("Sortiert nach:"), seite));
+        auto* label = new QLabel(QStringLiteral("Sortiert nach:"), seite);
         m_liste[i] = new QComboBox(seite);
         m_liste[i]->setObjectName(QStringLiteral("Combo1_%1").arg(t));
         m_liste[i]->setToolTip(QStringLiteral("Sortierung einstellen"));
         m_liste[i]->addItems({QStringLiteral("Wohnung"), t == 5 ? QStringLiteral("Verbrauchsstelle") : QStringLiteral("Umlageschlüssel")});
-        oben->addWidget(m_liste[i]);
+        oben->addWidget(paar(label, m_liste[i]));
     }
     if (statement && m_modus == 1) {
-        oben->addWidget(new QLabel(QStringLiteral("Vorauszahlung runden:"), seite));
+        auto* label = new QLabel(QStringLiteral("Vorauszahlung runden:"), seite);
         m_liste[i] = new QComboBox(seite);
         m_liste[i]->setObjectName(QStringLiteral("Combo1_%1").arg(t));
         m_liste[i]->setToolTip(QStringLiteral("Wie soll die Vorauszahlung gerundet werden"));
         m_liste[i]->addItems({QStringLiteral("Ohne Rundung"), QStringLiteral("Aufrunden"), QStringLiteral("Abrunden")});
-        oben->addWidget(m_liste[i]);
+        oben->addWidget(paar(label, m_liste[i]));
     }
     if (m_liste[i])
         connect(m_liste[i], &QComboBox::currentIndexChanged, this, [this, t](int index) {
@@ -474,7 +489,7 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
     }
     layout->addLayout(oben);
     if (schalter != oben) {
-        schalter->addStretch();
+        static_cast<QHBoxLayout*>(schalter)->addStretch();
         layout->addLayout(schalter);
     }
 

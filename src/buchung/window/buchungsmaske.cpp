@@ -78,6 +78,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWidgetItem>
 
 #include <utility>
 
@@ -206,6 +207,26 @@ ui::TDBCombo* suchfeldAnlegen(QWidget* fenster, QWidget* panel, ui::Data*& liste
 } // namespace
 
 namespace {
+
+// The least width a layout gives a widget.
+int mindestbreite(QWidget* w) { return QWidgetItem(w).minimumSize().width(); }
+
+// The lower half's row asks no more width than the narrowest arrangement of its parts needs: the
+// window takes that arrangement where its room is short of the others.
+class Unterteil : public QHBoxLayout {
+public:
+    explicit Unterteil(std::function<int()> schmalste) : m_schmalste(std::move(schmalste)) {}
+    QSize minimumSize() const override
+    {
+        QSize m = QHBoxLayout::minimumSize();
+        m.setWidth(std::min(m.width(), m_schmalste()));
+        return m;
+    }
+
+private:
+    std::function<int()> m_schmalste;
+};
+
 Buchungsmaske::OPAutomatikAufruf& opAutomatikAufruf()
 {
     static Buchungsmaske::OPAutomatikAufruf f;
@@ -438,8 +459,9 @@ void Buchungsmaske::aufbauen()
     auswahl->addWidget(m_panel[1], 1);
 
     // The lower half: the entry fields on the left; the choosers above the two balance grids on
-    // the right, so that everything fits into half of a small window.
-    auto* unten = new QHBoxLayout;
+    // the right, so that everything fits into half of a small window. Where a large font leaves
+    // no room for that (unterteilAnordnen), the balances take a row of their own below.
+    auto* unten = new Unterteil([this] { return schmalsteUnterteilbreite(); });
     m_unten = unten;
     unten->setSpacing(4);
     auto* felder = new QWidget(m_elastic);
@@ -448,10 +470,13 @@ void Buchungsmaske::aufbauen()
     felderAufbauen(felder);
     unten->addWidget(felder, 5);
     auto* rechts = new QVBoxLayout;
+    m_rechts = rechts;
+    m_auswahl = auswahl;
     rechts->setSpacing(2);
     rechts->addLayout(auswahl);
     rechts->addWidget(m_panel[3]);
     auto* salden = new QHBoxLayout;
+    m_saldenReihe = salden;
     salden->setSpacing(4);
     rechts->addLayout(salden, 1);
     unten->addLayout(rechts, 4);
@@ -823,6 +848,8 @@ void Buchungsmaske::eingabespaltenBemessen()
     int ziffer = 0;
     for (char16_t z = u'0'; z <= u'9'; ++z) ziffer = std::max(ziffer, beleg->fontMetrics().horizontalAdvance(QChar(z)));
     beleg->setMinimumWidth(ziffer * belegnummerLaenge() + rand);
+    // Wider inputs may leave the balances no room beside them.
+    if (m_elastic) saldenraumGeben(m_elastic->width());
 }
 
 // ---------------------------------------------------------------- tool band
@@ -983,23 +1010,137 @@ void Buchungsmaske::spaeteraktivierung()
     kontenlistenNeuLesen();
 }
 
+// The least widths of the lower half's parts, the balance frames' with and without the room of
+// six digits (their room beyond that aside).
+struct Buchungsmaske::Teilbreiten {
+    int felder, zeitraum, beleg, gebaeude, abstand;
+    int sechs[2], knapp[2];
+};
+
+Buchungsmaske::Teilbreiten Buchungsmaske::teilbreiten() const
+{
+    Teilbreiten t{mindestbreite(m_felder), mindestbreite(m_panel[0]), mindestbreite(m_panel[1]), mindestbreite(m_panel[3]),
+                  m_unten->spacing(), {}, {}};
+    for (int s = 0; s < 2; ++s) {
+        const int rahmen = mindestbreite(m_kontoRahmen[s]) - m_saldo[s]->minimumSizeHint().width();
+        t.sechs[s] = rahmen + m_saldo[s]->mindestbreite(false);
+        t.knapp[s] = rahmen + m_saldo[s]->mindestbreite(true);
+    }
+    return t;
+}
+
+int Buchungsmaske::schmalsteUnterteilbreite() const
+{
+    if (!m_saldenReihe || !m_felder) return 0;
+    const Teilbreiten t = teilbreiten();
+    const int schmal = std::max(t.felder + t.abstand + std::max({t.zeitraum, t.beleg, t.gebaeude}), t.sechs[0] + t.abstand + t.sechs[1]);
+    const int oben = std::max(t.felder + t.abstand + std::max(t.knapp[0], t.knapp[1]), t.zeitraum + t.beleg + t.gebaeude + 2 * t.abstand);
+    return std::min(schmal, oben);
+}
+
+// Chosen by the least widths, whatever the arrangement now, so that a width gives one arrangement.
+// Where the balances have no room for six digits beside the fields, they give it up before the
+// journal gives up its rows to an arrangement taller than a small screen.
+void Buchungsmaske::unterteilAnordnen(int breite)
+{
+    const QMargins r = m_elastic->layout()->contentsMargins();
+    const int raum = breite - r.left() - r.right();
+    const Teilbreiten t = teilbreiten();
+    const int felder = t.felder + t.abstand;
+    const bool waehlerReihe = t.zeitraum + t.beleg + t.gebaeude + 2 * t.abstand <= raum;
+    Anordnung a = Anordnung::Schmal;
+    bool knapp = false;
+    if (felder + std::max({t.zeitraum + t.abstand + t.beleg, t.gebaeude, t.sechs[0] + t.abstand + t.sechs[1]}) <= raum) {
+        a = Anordnung::Breit;
+    } else if (waehlerReihe && felder + std::max(t.sechs[0], t.sechs[1]) <= raum) {
+        a = Anordnung::Oben;
+    } else if (waehlerReihe && felder + std::max(t.knapp[0], t.knapp[1]) <= raum) {
+        a = Anordnung::Oben;
+        knapp = true;
+    }
+    for (Saldentabelle* s : m_saldo) s->setKnapp(knapp);
+    anordnen(a);
+}
+
+void Buchungsmaske::anordnen(Anordnung a)
+{
+    if (a == m_anordnung) return;
+    auto* el = static_cast<QBoxLayout*>(m_elastic->layout());
+    auto* rechts = static_cast<QBoxLayout*>(m_rechts);
+    auto* gebaeude = static_cast<QBoxLayout*>(m_panel[3]->layout());
+    const auto herausnehmen = [](QBoxLayout* aus, QLayout* l) {
+        aus->removeItem(l);
+        l->setParent(nullptr);
+    };
+    // Back to the wide arrangement first: the choosers above the balances right of the fields.
+    if (m_anordnung == Anordnung::Oben) {
+        herausnehmen(el, m_auswahl);
+        m_auswahl->removeWidget(m_panel[3]);
+        herausnehmen(rechts, m_saldenReihe);
+    } else if (m_anordnung == Anordnung::Schmal) {
+        herausnehmen(el, m_saldenReihe);
+        delete rechts->takeAt(rechts->count() - 1);   // the room below the choosers
+        rechts->removeWidget(m_panel[3]);
+        herausnehmen(rechts, m_auswahl);
+    }
+    if (m_anordnung != Anordnung::Breit) {
+        m_auswahl->setDirection(QBoxLayout::LeftToRight);
+        m_saldenReihe->setDirection(QBoxLayout::LeftToRight);
+        gebaeude->setDirection(QBoxLayout::LeftToRight);
+        rechts->insertLayout(0, m_auswahl);
+        rechts->insertWidget(1, m_panel[3]);
+        rechts->addLayout(m_saldenReihe, 1);
+    }
+    m_anordnung = a;
+    if (a == Anordnung::Oben) {
+        // All choosers in a row across the window, the balances one above the other beside the
+        // fields: the journal keeps rows in view.
+        herausnehmen(rechts, m_auswahl);
+        rechts->removeWidget(m_panel[3]);
+        m_auswahl->addWidget(m_panel[3], 2);
+        el->insertLayout(el->indexOf(m_unten), m_auswahl);
+        herausnehmen(rechts, m_saldenReihe);
+        m_saldenReihe->setDirection(QBoxLayout::TopToBottom);
+        rechts->addLayout(m_saldenReihe, 1);
+    } else if (a == Anordnung::Schmal) {
+        // The choosers one above the other beside the fields, the balances across the window below.
+        herausnehmen(rechts, m_saldenReihe);
+        m_auswahl->setDirection(QBoxLayout::TopToBottom);
+        gebaeude->setDirection(QBoxLayout::TopToBottom);
+        rechts->addStretch(1);
+        el->addLayout(m_saldenReihe);
+    }
+}
+
 void Buchungsmaske::saldenraumGeben(int breite)
 {
-    if (!m_unten || !m_saldo[0] || !m_saldo[1]) return;
+    if (!m_unten || !m_saldenReihe || !m_saldo[0] || !m_saldo[1]) return;
     // Both grids as wide as their balances of six digits, the room beside the fields' minimum
     // shared by them. (The layout shares its room by the items' wishes, so the grids' own wish
     // would go short while the fields are wider than their least.)
     for (Saldentabelle* t : m_saldo) t->setZusatzraum(0);
     // Their frames' and the right half's least width read anew, not from the layouts' stores.
     for (QGroupBox* g : m_kontoRahmen) g->updateGeometry();
-    QLayout* rechts = m_unten->itemAt(1)->layout();
+    m_saldenReihe->invalidate();
+    unterteilAnordnen(breite);
+    QLayout* rechts = m_rechts;
     for (QLayout* l : rechts->findChildren<QLayout*>()) l->invalidate();
     rechts->invalidate();
+    m_saldenReihe->invalidate();
     const QMargins r = m_elastic->layout()->contentsMargins();
-    int raum = breite - r.left() - r.right() - m_unten->spacing() - m_felder->minimumSizeHint().width() - rechts->minimumSize().width();
-    // The choosers above may make the right half wider than the grids' row: that room is theirs too.
-    for (QBoxLayout* reihe : rechts->findChildren<QBoxLayout*>())
-        if (reihe->indexOf(m_kontoRahmen[0]) >= 0) raum += std::max(0, rechts->minimumSize().width() - reihe->minimumSize().width());
+    int raum = breite - r.left() - r.right();
+    if (m_anordnung == Anordnung::Breit) {
+        raum -= m_unten->spacing() + m_felder->minimumSizeHint().width() + rechts->minimumSize().width();
+        // The choosers above may make the right half wider than the grids' row: that room is theirs too.
+        raum += std::max(0, rechts->minimumSize().width() - m_saldenReihe->minimumSize().width());
+    } else if (m_anordnung == Anordnung::Oben) {
+        // One above the other, each grid may have all the room beside the fields.
+        raum -= m_unten->spacing() + m_felder->minimumSizeHint().width() + m_saldenReihe->minimumSize().width();
+        for (int s = 0; s < 2; ++s) m_saldo[s]->setZusatzraum(std::clamp(raum, 0, m_saldo[s]->fehlenderRaum()));
+        return;
+    } else {
+        raum -= m_saldenReihe->minimumSize().width();
+    }
     // Each grid the room its own figures need. Where the room is short of both needs, the grid that
     // needs less (the booking's own account on a tie) has what it needs and the other the rest:
     // room shared out evenly would leave both short, and both would show the cut mark where one

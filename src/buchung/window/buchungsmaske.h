@@ -16,6 +16,7 @@
 #include "platform/vb/currency.h"
 #include "posting/buchungssatz.h"
 
+class QBoxLayout;
 class QGridLayout;
 class QHBoxLayout;
 class QGroupBox;
@@ -176,9 +177,20 @@ private:
     void suchlistenInitialisieren();
     void suchlistenbreitenSetzen();
     void listenbreiteSetzen(ui::TDBCombo* c);
+    // How the lower half is arranged for its room: the fields beside the choosers above the
+    // balances; the choosers in a row above the fields beside the balances; the fields beside the
+    // choosers one above the other, the balances in a row below.
+    enum class Anordnung { Breit, Oben, Schmal };
     // The balance grids get the room their figures need beyond six digits from what the entry
     // fields have beyond their minimum, in a window `breite` pixels wide.
     void saldenraumGeben(int breite);
+    // The widest arrangement of the lower half its room holds.
+    void unterteilAnordnen(int breite);
+    void anordnen(Anordnung a);
+    // The least width of the lower half: that of its narrowest arrangement.
+    int schmalsteUnterteilbreite() const;
+    struct Teilbreiten;
+    Teilbreiten teilbreiten() const;
     void freieBuchungUmschalten();
     // "Ändern" and "Korrektur" as the current row allows: a correction booking (the corrected one
     // and its reversal) is not changed and, with "Belegorientiert", not reversed again.
@@ -234,7 +246,11 @@ private:
     QGroupBox* m_kontoRahmen[2] = {};
     Saldentabelle* m_saldo[2] = {};
     QWidget* m_felder = nullptr;      // the entry fields left of the choosers and balances
-    QHBoxLayout* m_unten = nullptr;   // the fields beside the choosers and balances
+    QHBoxLayout* m_unten = nullptr;   // the fields beside the choosers (and the balances, where they fit)
+    QLayout* m_rechts = nullptr;      // right of the fields: the choosers, and the balances where they fit
+    QBoxLayout* m_auswahl = nullptr;  // period and number circle, side by side or one above the other
+    QHBoxLayout* m_saldenReihe = nullptr;  // the two balance grids
+    Anordnung m_anordnung = Anordnung::Breit;   // the lower half's arrangement
 
     // Window state.
     bool m_bereit = false;           // the first activation has begun

@@ -102,8 +102,13 @@ QSize Saldentabelle::sizeHint() const
 
 // The names and balances of six digits on both sides with the margins of a grid that shows its
 // current cell: a window as small as a user's screen has room for them beside the inputs.
-int Saldentabelle::grundbreite() const
+int Saldentabelle::grundbreite() const { return mindestbreite(m_knapp); }
+
+int Saldentabelle::mindestbreite(bool knapp) const
 {
+    if (knapp)
+        return std::max(horizontalHeader()->sectionSizeHint(0), zellenBedarf(0, true)) + horizontalHeader()->sectionSizeHint(kSoll)
+               + horizontalHeader()->sectionSizeHint(kHaben) + 2 * frameWidth();
     const int muster = breite(font(), kMuster) + rand(this, true);
     const int grund = std::max(horizontalHeader()->sectionSizeHint(0), zellenBedarf(0, true))
                       + std::max(muster, horizontalHeader()->sectionSizeHint(kSoll))
@@ -112,6 +117,13 @@ int Saldentabelle::grundbreite() const
 }
 
 int Saldentabelle::fehlenderRaum() const { return std::max(0, sizeHint().width() - grundbreite()); }
+
+void Saldentabelle::setKnapp(bool knapp)
+{
+    if (knapp == m_knapp) return;
+    m_knapp = knapp;
+    updateGeometry();
+}
 
 void Saldentabelle::setZusatzraum(int pixel)
 {

@@ -28,6 +28,11 @@ public:
     // The room beyond six digits its window gives it: the grid's minimum grows by as much as
     // its figures need of it.
     void setZusatzraum(int pixel);
+    // Where a large font leaves no room for six digits (knapp), the grid asks only for the room of
+    // its names and headings; a figure the room cannot hold shows the cut mark.
+    void setKnapp(bool knapp);
+    // The least width it asks for, with or without the room of six digits.
+    int mindestbreite(bool knapp) const;
 
 signals:
     // The figures ask for another width.
@@ -43,9 +48,10 @@ private:
     int zellenBedarf(int spalte, bool rahmen = false) const;
     void einpassen();
     void inhaltGeaendert();
-    int grundbreite() const;   // six digits on both sides, as the minimum
+    int grundbreite() const;   // six digits on both sides (or only names and headings), as the minimum
     int m_bedarf = 0;   // the width the columns asked the window for last
     int m_zusatz = 0;
+    bool m_knapp = false;
 };
 
 } // namespace buchung

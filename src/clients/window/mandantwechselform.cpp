@@ -6,6 +6,7 @@
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
+#include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/typen.h"
 #include "platform/ui/hilfetaste.h"
@@ -175,6 +176,7 @@ MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
                        static_cast<QWidget*>(Command1[0]), static_cast<QWidget*>(Command1[1]), static_cast<QWidget*>(Command1[2])})
         w->installEventFilter(this);
     setActArt(0);
+    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
 }
 
 void MandantWechselForm::setActArt(int art)

@@ -82,6 +82,8 @@
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/nachschrift.h"
+#include "platform/ui/zahlenraum.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
@@ -140,10 +142,62 @@ Tabelle* neuesGrid(QWidget* eltern, const QString& name, const QStringList& spal
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setAlternatingRowColors(true);
     g->horizontalHeader()->setStretchLastSection(true);
-    g->verticalHeader()->setDefaultSectionSize(20);
+    ui::zeilenhoeheFolgtSchrift(g, 4);
     // A figure too wide for its column shows the cut mark and, under the mouse, itself whole.
     g->setItemDelegate(new ui::ZahlZelle(g));
     return g;
+}
+
+// The columns of a detail list as their shares of its width; a column of figures (amounts, dates)
+// at least as wide as its figures, which a large font makes wider than their share: the room
+// comes from the columns of names, the widest first, which then show their start.
+void anteileAnwenden(QTableWidget* g)
+{
+    const QVariantList teile = g->property("anteile").toList();
+    const int breite = g->viewport()->width();
+    const int n = int(std::min<qsizetype>(teile.size(), g->columnCount() - 1));
+    if (n <= 0) return;
+    const int rand = 2 * ui::zellRand(g) + 1;
+    // Per column its share and, for figures, their need (the last column takes the rest).
+    QList<int> w(g->columnCount(), 0), zahlen(g->columnCount(), 0);
+    QList<bool> namen(g->columnCount(), false);
+    for (int s = 0; s < g->columnCount(); ++s) {
+        if (s < n) w[s] = int(breite * teile[s].toDouble());
+        if (g->isColumnHidden(s)) continue;
+        for (int z = 0, zeilen = std::min(g->rowCount(), 200); z < zeilen; ++z) {
+            const QTableWidgetItem* i = g->item(z, s);
+            const QString t = i ? i->text().trimmed() : QString();
+            if (t.isEmpty()) continue;
+            if (!ui::alsZahlGelesen(t)) {
+                namen[s] = true;
+                zahlen[s] = 0;
+                break;
+            }
+            zahlen[s] = std::max(zahlen[s], int(std::ceil(ui::textBreite(g->font(), t))) + rand);
+        }
+    }
+    int fehlt = 0;
+    for (int s = 0; s < n; ++s)
+        if (!g->isColumnHidden(s) && zahlen[s] > w[s]) {
+            fehlt += zahlen[s] - w[s];
+            w[s] = zahlen[s];
+        }
+    int summe = 0;
+    for (int s = 0; s < n; ++s)
+        if (!g->isColumnHidden(s)) summe += w[s];
+    const int letzte = g->columnCount() - 1;
+    if (!g->isColumnHidden(letzte) && zahlen[letzte] > 0) fehlt = std::max(0, summe + zahlen[letzte] - breite);
+    while (fehlt > 0) {
+        int weiteste = -1;
+        for (int s = 0; s < n; ++s)
+            if (namen[s] && !g->isColumnHidden(s) && (weiteste < 0 || w[s] > w[weiteste])) weiteste = s;
+        const int boden = weiteste < 0 ? 0 : g->horizontalHeader()->sectionSizeHint(weiteste);
+        if (weiteste < 0 || w[weiteste] <= boden) break;
+        const int ab = std::min(fehlt, std::max(1, (w[weiteste] - boden) / 2));
+        w[weiteste] -= ab;
+        fehlt -= ab;
+    }
+    for (int s = 0; s < n; ++s) g->setColumnWidth(s, w[s]);
 }
 
 void zeileSetzen(QTableWidget* g, int z, const QStringList& texte, const QList<int>& rechts = {})
@@ -318,6 +372,8 @@ Gebaeude::Gebaeude(QWidget* parent)
         m_karteiSymboleGross = vb::CBool(QVariant(INILesen(QString(), kAbschnitt, QStringLiteral("KarteiSymboleGroß"), QStringLiteral("1"))));
     });
     aufbauen();
+    // The program font before the lists are read: their columns are measured in it.
+    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
     KarteiSymboleSetzen();
     GebaeudelisteLaden();
     EingabefelderFreigeben();
@@ -736,7 +792,22 @@ void Gebaeude::aufbauen()
         // The meter's name and kind are read whole; the last column keeps more than its 0.08.
         {m_verbrauchswerte, {0.22, 0.12, 0.11, 0.11, 0.07, 0.1, 0.1}},
     };
-    for (const auto& [grid, teile] : anteile) grid->setProperty("anteile", teile);
+    for (const auto& [grid, teile] : anteile) {
+        grid->setProperty("anteile", teile);
+        // New rows may hold wider figures: measured again once they are all in.
+        QTableWidget* g = grid;
+        const auto nachholen = [g] {
+            if (g->property("anteileAusstehend").toBool()) return;
+            g->setProperty("anteileAusstehend", true);
+            QMetaObject::invokeMethod(g, [g] {
+                g->setProperty("anteileAusstehend", false);
+                anteileAnwenden(g);
+            }, Qt::QueuedConnection);
+        };
+        connect(g->model(), &QAbstractItemModel::dataChanged, g, nachholen);
+        connect(g->model(), &QAbstractItemModel::rowsInserted, g, nachholen);
+        connect(g->model(), &QAbstractItemModel::modelReset, g, nachholen);
+    }
     for (int k = 2; k <= 9; ++k)
         if (m_linie[k]) m_linie[k]->setProperty("anteile", istPersonenart(k) ? QVariantList{0.2, 0.2} : QVariantList{0.3, 0.3});
 
@@ -2219,11 +2290,8 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
                 if (const QTableWidgetItem* kopf = g->horizontalHeaderItem(0)) ui::StatusText(QStringLiteral("Bearbeitung ") + kopf->text());
     }
     if (e->type() == QEvent::Resize)
-        if (auto* grid = qobject_cast<QTableWidget*>(o->parent()); grid && o == grid->viewport() && grid->property("anteile").isValid()) {
-            const QVariantList teile = grid->property("anteile").toList();
-            const int breite = grid->viewport()->width();
-            for (int s = 0; s < teile.size() && s + 1 < grid->columnCount(); ++s) grid->setColumnWidth(s, int(breite * teile[s].toDouble()));
-        }
+        if (auto* grid = qobject_cast<QTableWidget*>(o->parent()); grid && o == grid->viewport() && grid->property("anteile").isValid())
+            anteileAnwenden(grid);
     if (o == m_teiler[0] && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         Kontextmenue();
         return true;

@@ -7,6 +7,8 @@
 #include "core/window/eingabefelder.h"
 #include "core/window/fensterhilfen.h"
 #include "gridkit/dienste.h"
+#include "gridkit/formhilfen.h"
+#include "platform/ui/flusslayout.h"
 #include "mainwindow/clsmenubar.h"
 #include "mainwindow/umgebung.h"
 #include "platform/chart/window/vtchart.h"
@@ -561,7 +563,11 @@ GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
     mRahmen->setCentralWidget(flaeche);
     auto* l = new QVBoxLayout(flaeche);
     l->setContentsMargins(2, 2, 2, 2);
-    auto* leiste = new QHBoxLayout;
+    // The row of lists close above the charts: in the program font's usual size on a screen of
+    // 1024 × 703 the charts keep the room their labels are laid out for.
+    l->setSpacing(5);
+    // The lists and switches go on in a second row where a large font leaves them no room.
+    auto* leiste = new ui::Flusslayout;
     Combo1[0] = new QComboBox(flaeche);
     Combo1[0]->setObjectName(QStringLiteral("Combo1_0"));
     Combo1[0]->setToolTip(QStringLiteral("Auswertungszeitraum"));
@@ -577,7 +583,6 @@ GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
     SchalterUSt = schalter(flaeche, QStringLiteral("SchalterUSt"), QStringLiteral("mit USt-Konten"), QStringLiteral("USt-Konten einbeziehen"));
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1[0], Combo1[1], SchalterWertanzeige, SchalterLabel, SchalterVorjahr, SchalterUSt})
         leiste->addWidget(w);
-    leiste->addStretch();
     l->addLayout(leiste);
     // The chart panel places its charts itself: each keeps its share of the panel, and "Zoom"
     // gives one of them the whole panel.
@@ -621,6 +626,7 @@ GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
         connect(c, &QCheckBox::toggled, this, [this] {
             if (mGrafikAufgebaut) GrafikAufbauen();
         });
+    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
 
     symbolleisteEinrichten(QStringLiteral("MenuGrafikEA.cb2"),
                            QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"

@@ -14,6 +14,8 @@
 #include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
+#include "gridkit/formhilfen.h"
+#include "platform/ui/nachschrift.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
 #include "gridkit/nachschlagen.h"
@@ -329,7 +331,7 @@ void Kontoblatt::aufbauen()
         c->AllowFocus = false;
         if (i == 3) c->ForeColor = QColor(0, 0, 255);
     }
-    TDBGrid3->setMaximumHeight(TDBGrid3->fontMetrics().height() * 2 + 24);
+    ui::hoechsthoeheFolgtSchrift(TDBGrid3, [](const QFontMetrics& m) { return m.height() * 2 + 24; });
     haupt->addWidget(TDBGrid3);
     TDBGrid3->installEventFilter(this);
 }
@@ -380,6 +382,8 @@ QDate Kontoblatt::datum(int index) const
 
 void Kontoblatt::Form_Load()
 {
+    // The program font before the lists are read: their columns are measured in it.
+    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
     mKontenBereichKlein = iniWahr(QStringLiteral("KontenBereichVerkleinern"), QStringLiteral("0"));
     SortErweiterung->setVisible(!mKontenBereichKlein);
     AktiveKonten->setChecked(INILesen(kApp, kAbschnitt, QStringLiteral("AktiveKonten"), QStringLiteral("0")).trimmed() == u"1");

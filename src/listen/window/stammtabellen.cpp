@@ -51,6 +51,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/nachschrift.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
@@ -165,7 +166,7 @@ void StammTabellen::aufbauen()
     Combo1[1]->setToolTip(QStringLiteral("Spezielle Selektion auswählen"));
     NrSuchvorlage = new QComboBox(C1Elastic2);
     NrSuchvorlage->setToolTip(QStringLiteral("Aufruf einer gespeicherten Suchanfrage"));
-    NrSuchvorlage->setMinimumWidth(NrSuchvorlage->fontMetrics().horizontalAdvance(kKeineAnfrage) + 40);
+    ui::mindestbreiteFolgtSchrift(NrSuchvorlage, [](const QFontMetrics& m) { return m.horizontalAdvance(kKeineAnfrage) + 40; });
     NrVonBis = new QLineEdit(C1Elastic2);
     NrVonBis->setObjectName(QStringLiteral("NrVonBis"));
     NrVonBis->setToolTip(QStringLiteral("Von-Bis-Selektion"));
@@ -207,7 +208,7 @@ void StammTabellen::aufbauen()
     OPAufteilung->setObjectName(QStringLiteral("OPAufteilung"));
     OPAufteilung->verticalHeader()->hide();
     // Rows as high as the lists' rows: the seven kinds show in the panel's height, none scrolled away.
-    OPAufteilung->verticalHeader()->setDefaultSectionSize(OPAufteilung->fontMetrics().height() + 6);
+    ui::zeilenhoeheFolgtSchrift(OPAufteilung);
     OPAufteilung->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A figure too wide for its column shows the grid's cut mark; the last column takes the room
     // the others leave, so nothing lies beyond the panel's edge.
@@ -255,7 +256,8 @@ void StammTabellen::aufbauen()
     kasten(OPAufteilung, 0, 5);
     panel->addWidget(m_kasten.value(OPAufteilung), 0, 5, 3, 1);
     for (int spalte = 0; spalte < 5; ++spalte) panel->setColumnStretch(spalte, 1);
-    for (ui::TDBDate* d : VonBisDatum) d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
+    for (ui::TDBDate* d : VonBisDatum)
+        ui::mindestbreiteFolgtSchrift(d, [](const QFontMetrics& m) { return m.horizontalAdvance(QStringLiteral("00.00.00000")) + 40; });
     // The tab order of the panel: selections, start number, saved query, ranges.
     QWidget* reihe[] = {Combo1[0], Combo1[1], Vx3dCheck1[0], StartbelegNr, NrSuchvorlage, NrVonBis,
                         VonBisDatum[0], VonBisDatum[1], Vx3dCheck1[1], Zahlungsfrist, SelektivDruck, SerienEmail};
@@ -476,6 +478,8 @@ void StammTabellen::laden()
     if (array) zeigen(SelektivDruck, false);
     else zeigen(SelektivDruck, !istListe(nr, {801, 1202, 1203}));
 
+    // The program font before the first rows: the columns are measured in it.
+    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
     DatenErmitteln();
     QPalette p = SSDBData1->palette();
     p.setColor(QPalette::Window, vbFarbe(programm().ProgrammOptionen.VideoleisteFarbeHintergrund));

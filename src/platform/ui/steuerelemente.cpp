@@ -145,6 +145,9 @@ SSDBData::SSDBData(QWidget* parent) : QFrame(parent)
     m_anzeige->setMouseTracking(true);
     m_anzeige->installEventFilter(this);
     m_anzeige->setAlignment(Qt::AlignCenter);
+    // The row's text takes the room the buttons leave; longer than that (a long text, a large
+    // font) it shows its start and the mark that more follows, never a cut in the middle.
+    m_anzeige->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->addWidget(m_anzeige, 1);
     for (const auto& k : rechts) knopf(k.teil, k.text);
     m_modus->installEventFilter(this);
@@ -159,8 +162,18 @@ void SSDBData::setDataSource(Data* data)
     anzeigen();
 }
 
-QString SSDBData::Caption() const { return m_anzeige->text(); }
-void SSDBData::setCaption(const QString& c) { m_anzeige->setText(c); }
+QString SSDBData::Caption() const { return m_text; }
+void SSDBData::setCaption(const QString& c)
+{
+    m_text = c;
+    beschriften();
+}
+
+void SSDBData::beschriften()
+{
+    const int raum = m_anzeige->contentsRect().width();
+    m_anzeige->setText(raum > 0 ? m_anzeige->fontMetrics().elidedText(m_text, Qt::ElideRight, raum) : m_text);
+}
 
 bool SSDBData::BookmarkButtons() const { return m_knoepfe.at(teilLesezeichenSetzen)->isVisible(); }
 void SSDBData::setBookmarkButtons(bool an)
@@ -250,6 +263,7 @@ void SSDBData::mouseMoveEvent(QMouseEvent* e)
 
 bool SSDBData::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_anzeige && (e->type() == QEvent::Resize || e->type() == QEvent::FontChange)) beschriften();
     if (e->type() == QEvent::MouseMove) {
         auto* m = static_cast<QMouseEvent*>(e);
         const QPoint p = static_cast<QWidget*>(o)->mapTo(this, m->position().toPoint());

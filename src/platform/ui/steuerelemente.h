@@ -101,8 +101,10 @@ protected:
 
 private:
     void anzeigen();
+    void beschriften();
     Data* m_data = nullptr;
     QString m_dataField;
+    QString m_text;                  // the row's text, shown as far as its room goes
     QLabel* m_modus = nullptr;
     QLabel* m_anzeige = nullptr;
     std::map<int, QToolButton*> m_knoepfe;

@@ -2,6 +2,7 @@
 #include "platform/ui/bilddatei.h"
 
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/nachschrift.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/festespalten.h"
 #include "platform/ui/tasten.h"
@@ -790,7 +791,7 @@ GridAnsicht::GridAnsicht(TDBGrid* g) : QTableView(g), m_g(g)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFocusPolicy(Qt::StrongFocus);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    zeilenhoeheFolgtSchrift(this);
     verticalHeader()->setFixedWidth(16);
     // The corner cell belongs to the grid's own mouse handling (mark all), not to Qt's select-all.
     m_ecke = findChild<QAbstractButton*>();

@@ -48,6 +48,9 @@
 #include "reports/window/emailversand.h"
 #include "stamm/vorlagenbetraege.h"
 #include "platform/ui/zahlenraum.h"
+#include "platform/ui/nachschrift.h"
+#include "platform/ui/flusslayout.h"
+#include "platform/ui/seitenflaeche.h"
 
 #include <QKeySequence>
 #include <QScrollBar>
@@ -75,6 +78,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -300,9 +306,10 @@ void StammMaske::reiterTippSetzen()
 
 QWidget* StammMaske::seite(const QString& titel)
 {
-    auto* s = new QWidget(m_tabs);
+    auto* s = new QWidget;
     new QFormLayout(s);
-    m_tabs->addTab(s, titel);
+    // A large font may make the page taller than the window: it scrolls then, every input whole.
+    m_tabs->addTab(new ui::Seitenflaeche(s, m_tabs), titel);
     return s;
 }
 
@@ -322,10 +329,14 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
     }
     case Art::Option: {
         auto* box = new QGroupBox(beschriftung, s);
-        auto* l = new QHBoxLayout(box);
-        // One row of options under the frame's caption: the style's full margins would make each
-        // frame half again as tall as its row, and the account and open-item pages taller than
-        // the work area of a main window of 1024 × 703.
+        // One row of options under the frame's caption, going on in a further row where a large
+        // font leaves no room: the style's full margins would make each frame half again as tall
+        // as its row, and the account and open-item pages taller than the work area of a main
+        // window of 1024 × 703.
+        auto* l = new ui::Flusslayout(box);
+        l->setVerteilen(true);
+        l->setEineReihe(true);
+        m_optionsreihen << l;
         l->setContentsMargins(6, 2, 6, 2);
         f.gruppe = new QButtonGroup(box);
         for (int i = 0; i + 1 < optionen.size(); i += 2) {
@@ -376,6 +387,9 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
         // Limited to its field's size once the list's recordset is there (listeErmitteln).
         auto* e = new ui::TDBText(s);
         e->setDataField(name);
+        // Room for a short name or number in whatever font the window has: the
+        // list beside the page gives up its share before the inputs become too narrow to read.
+        ui::mindestbreiteFolgtSchrift(e, [](const QFontMetrics& m) { return 8 * m.averageCharWidth() + 12; });
         f.w = e;
         form->addRow(beschriftung, e);
         break;
@@ -602,7 +616,7 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
     m_jahresGrid->verticalHeader()->hide();
     m_jahresGrid->setFocusPolicy(Qt::ClickFocus);   // shown, not entered: Tab passes it
     // Rows as high as the lists' rows, so that the whole year shows down to its end balance.
-    m_jahresGrid->verticalHeader()->setDefaultSectionSize(m_jahresGrid->fontMetrics().height() + 6);
+    ui::zeilenhoeheFolgtSchrift(m_jahresGrid);
     // The columns share the grid's width, so that sums of many digits show whole; a figure still
     // too wide shows the cut mark, never its first digits.
     m_jahresGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -1092,8 +1106,60 @@ void StammMaske::listeErmitteln(const QVariant& schluessel)
     if (!m_lesezeichen.isEmpty()) m_liste->setBookmark(m_lesezeichen[ziel]);
     m_listeFuellt = false;
     m_ersteAbfrage = false;
+    listenbreiteSichern();
     anzeigen();
     symbolleisteAktualisieren();
+}
+
+// The list gives up its share of the width down to its least before an option group goes on in a
+// second row: at the usual font the groups keep one row as the pages were laid out, a large font or
+// a small window lets them wrap so that the list keeps its numbers whole.
+void StammMaske::optionsreihenAnpassen()
+{
+    auto* teiler = qobject_cast<QSplitter*>(m_liste->parentWidget());
+    if (m_optionsreihen.isEmpty() || !teiler || teiler->width() <= 0) return;
+    QWidget* rechts = m_tabs->parentWidget();
+    // Read while the groups ask for one row: the room they need so.
+    if (m_eineReihe) m_eineReiheBreite = QWidgetItem(rechts).minimumSize().width();
+    if (m_eineReiheBreite < 0) return;
+    // The room is the work area's, not a width the groups' own row forced on the window.
+    int verfuegbar = width();
+    if (auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget()); sw && sw->mdiArea() && sw->isMaximized())
+        verfuegbar = std::min(verfuegbar, sw->mdiArea()->viewport()->width());
+    const int raum = teiler->width() - (width() - verfuegbar);
+    const int liste = m_liste->isHidden() ? 0 : QWidgetItem(m_liste).minimumSize().width() + teiler->handleWidth();
+    const bool eine = liste + m_eineReiheBreite <= raum;
+    if (eine == m_eineReihe) return;
+    m_eineReihe = eine;
+    for (ui::Flusslayout* l : std::as_const(m_optionsreihen)) l->setEineReihe(eine);
+    // A maximised window that the groups' one row had made wider than the work area goes back to
+    // the area's width once it asks for less.
+    QTimer::singleShot(0, this, [this] {
+        auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!sw || !sw->isMaximized() || !sw->mdiArea()) return;
+        if (QLayout* l = sw->layout()) l->activate();
+        const QRect raum = sw->mdiArea()->viewport()->rect();
+        if (sw->geometry() != raum) sw->setGeometry(raum);
+    });
+}
+
+// However the record pages press for room, the list keeps its first column's heading and values
+// whole, in the font the window has.
+void StammMaske::listenbreiteSichern()
+{
+    QTableView* v = m_liste->ansicht();
+    QHeaderView* kopf = v->horizontalHeader();
+    int spalte = -1;
+    for (int i = 0; i < kopf->count() && spalte < 0; ++i)
+        if (!kopf->isSectionHidden(kopf->logicalIndex(i))) spalte = kopf->logicalIndex(i);
+    if (spalte < 0) return;
+    const QFontMetrics masse(v->font());
+    const int rand = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    int noetig = kopf->sectionSizeHint(spalte);
+    for (int z = 0, n = std::min(v->model()->rowCount(), 200); z < n; ++z)
+        noetig = std::max(noetig, masse.horizontalAdvance(v->model()->index(z, spalte).data().toString()) + rand);
+    const int zeilenkopf = !v->verticalHeader()->isHidden() ? v->verticalHeader()->width() : 0;
+    m_liste->setMinimumWidth(2 * v->frameWidth() + zeilenkopf + noetig + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v));
 }
 
 int StammMaske::aktuelleZeile() const
@@ -2184,7 +2250,11 @@ void StammMaske::schriftSkalieren()
         f.setPointSizeF(groesse);
         w->setFont(f);
     }
-    if (m_jahresGrid) m_jahresGrid->verticalHeader()->setDefaultSectionSize(m_jahresGrid->fontMetrics().height() + 6);
+    listenbreiteSichern();
+    // Measured anew in the new size, from one row each.
+    m_eineReiheBreite = -1;
+    m_eineReihe = true;
+    for (ui::Flusslayout* l : std::as_const(m_optionsreihen)) l->setEineReihe(true);
 }
 
 void StammMaske::feldHilfe(QWidget* w)
@@ -2221,6 +2291,7 @@ void StammMaske::feldHilfe(QWidget* w)
 
 bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Resize && m_liste && o == m_liste->parentWidget()) optionsreihenAnpassen();
     // Enter in a drop-down whose highlighted row is one no longer offered closes it, the choice
     // kept as it is shown (the drop-down itself would take only a row it offers, and stay open).
     // Watched for that alone: every other key, Escape above all, is the drop-down's own, as in

@@ -35,6 +35,7 @@ class Tool;
 }
 
 namespace ui {
+class Flusslayout;
 class Data;
 class TDBDate;
 class TDBGrid;
@@ -185,6 +186,8 @@ private:
     bool dauerTaste(QKeyEvent* k);
     void gridHilfeSetzen(QTableWidget* grid);
     void schriftSkalieren();
+    void listenbreiteSichern();
+    void optionsreihenAnpassen();
     void betraegeBerechnen(int geaendert);
     void rechenartSetzen();
     void gegenkontoGewechselt();
@@ -253,6 +256,10 @@ private:
     QString m_speicherfeld;
     int m_suchlisteStatus = 0;
     double m_suchlisteBreite = 30;
+    // The option groups of the record pages: one row each while the window has room for that.
+    QList<ui::Flusslayout*> m_optionsreihen;
+    bool m_eineReihe = true;
+    int m_eineReiheBreite = -1;   // the pages' least width with one row each (-1: to be read)
     QMap<QString, bool> m_toolSichtbar;
 };
 

@@ -1,0 +1,240 @@
+// The program font: chosen in the settings, it reaches every control of each work window that
+// follows it when the window opens, and leaves them alone while the fonts scale with the
+// windows; the windows stay readable in a large font at the smallest size they are used at.
+//
+// Pictures on request:
+//   TORVALA_BILDSCHIRMFOTOS=/tmp/schrift build/tests/app/test_app --gtest_filter='Programmschrift.*'
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "core/einstellungsdatei.h"
+#include "core/programm.h"
+#include "fensterliste.h"
+#include "mainwindow/mdiform1.h"
+#include "platform/ui/tdbgrid.h"
+#include "support/fensterpruefung.h"
+#include "support/zellbild.h"
+
+using namespace hauptfenster;
+using fensterliste::Beispielmandant;
+
+namespace {
+
+QString fotoOrdner() { return qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); }
+
+void foto(QWidget* w, const QString& name)
+{
+    if (!fotoOrdner().isEmpty()) w->grab().save(fotoOrdner() + u'/' + name + QStringLiteral(".png"));
+}
+
+class Programmschrift : public Beispielmandant {
+protected:
+    // The settings as the program writes them when it ends, read as it starts.
+    void schriftEinstellen(double punkte, bool variabel = false)
+    {
+        INISchreiben(QString(), QStringLiteral("AlleMandanten"), QStringLiteral("Schriftpoint"), QString::number(punkte));
+        INISchreiben(QString(), QStringLiteral("AlleMandanten"), QStringLiteral("VariableFontGröße"),
+                     variabel ? QStringLiteral("-1") : QStringLiteral("0"));
+        wiederStarten();
+    }
+};
+
+// The controls of a window that carry another size than `punkte` (or, with `keine`, those that
+// carry it), by class and name; the tool band keeps the toolbar font.
+QStringList andereGroesse(QWidget* fenster, double punkte, bool keine)
+{
+    QStringList r;
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        bool imBand = false;
+        for (QWidget* p = w; p && p != fenster; p = p->parentWidget())
+            imBand = imBand || qobject_cast<QToolBar*>(p) || qobject_cast<QMenuBar*>(p);
+        if (imBand || (w->font().pointSizeF() == punkte) != keine) continue;
+        const QString eintrag = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
+                                + QString::number(w->font().pointSizeF());
+        if (!r.contains(eintrag)) r << eintrag;
+    }
+    return r;
+}
+
+} // namespace
+
+// Each work window that follows the program font, opened after the font was chosen: every control
+// of it carries the font's size. With "VariableFontGröße" the windows' panels scale their fonts
+// themselves, and the program font is put on none of them.
+TEST_F(Programmschrift, ErreichtJedesSteuerelementDerFensterDieIhrFolgen)
+{
+    // The master data window scales its fonts with its size under "VariableFontGröße".
+    struct Fall {
+        const char* werkzeug;
+        bool skaliert = false;
+    };
+    const Fall faelle[] = {{"AuswertenAbrechnung"}, {"StammdatenGebäude"},  {"AuswertenKontoblatt"},
+                           {"AuswertenEA"},         {"AuswertenJournal"},   {"StammdatenMandanten-Wechsel"},
+                           {"BuchenBearbeiten"},    {"StammdatenKonten", true}};
+    for (const bool variabel : {false, true}) {
+        schriftEinstellen(14, variabel);
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        for (const Fall& fall : faelle) {
+            if (variabel && fall.skaliert) continue;
+            const QString name = QString::fromUtf8(fall.werkzeug);
+            QStringList befund;
+            bool gesehen = false;
+            const auto pruefen = [&](QWidget* w) {
+                gesehen = true;
+                befund = andereGroesse(w, 14, variabel);
+            };
+            const auto g = fensterliste::oeffnen(f, {name, name, {}, {}}, pruefen);
+            if (g.fenster) {
+                pruefen(g.fenster->widget());
+                g.fenster->close();
+            }
+            EXPECT_TRUE(gesehen) << name.toStdString();
+            EXPECT_EQ(befund, QStringList()) << name.toStdString() << (variabel ? " mit" : " ohne") << " VariableFontGröße";
+        }
+    }
+}
+
+namespace {
+
+// The part of a work window the work area shows, in the window's own coordinates.
+QRect sichtbarerTeil(QWidget* fenster)
+{
+    auto* sw = qobject_cast<QMdiSubWindow*>(fenster->parentWidget());
+    if (!sw || !sw->mdiArea()) return fenster->rect();
+    const QRect raum = sw->mdiArea()->viewport()->rect();
+    const QRect imRaum(fenster->mapTo(sw->mdiArea()->viewport(), QPoint(0, 0)), fenster->size());
+    return raum.intersected(imRaum).translated(-imRaum.topLeft());
+}
+
+// The room a caption needs: its longest line as the font draws it, without the access key's "&".
+int textbreite(const QWidget* w, QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    int breite = 0;
+    for (const QString& zeile : text.split(QRegularExpression(QStringLiteral("\r?\n"))))
+        breite = std::max(breite, w->fontMetrics().horizontalAdvance(zeile));
+    return breite;
+}
+
+// Every caption of the labels, switches, buttons and frames of `fenster` that is shown: inside
+// `sichtbar` (in its coordinates), and as wide as its text in the window's font needs.
+QStringList abgeschnitteneBeschriftungen(QWidget* fenster, const QRect& sichtbar)
+{
+    QStringList r;
+    const auto melden = [&](QWidget* w, const QString& text, int noetig, int platz) {
+        const QRect wo(w->mapTo(fenster, QPoint(0, 0)), w->size());
+        if (!sichtbar.contains(wo))
+            r << QStringLiteral("%1 \"%2\" liegt nicht im Arbeitsbereich").arg(w->objectName(), text);
+        else if (noetig > platz)
+            r << QStringLiteral("%1 \"%2\" braucht %3 von %4 Pixeln").arg(w->objectName(), text).arg(noetig).arg(platz);
+    };
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        bool imBand = false;
+        for (QWidget* p = w; p && p != fenster; p = p->parentWidget()) imBand = imBand || qobject_cast<QToolBar*>(p);
+        if (imBand) continue;
+        QStyle* st = w->style();
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() && l->pixmap().isNull()) {
+            melden(l, l->text(), textbreite(l, l->text()) + 2 * (l->margin() + l->frameWidth()), l->contentsRect().width() + 2 * l->frameWidth());
+        } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+            melden(k, k->text(), st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, k) + st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, k)
+                                     + textbreite(k, k->text()), k->width());
+        } else if (auto* o = qobject_cast<QRadioButton*>(w)) {
+            melden(o, o->text(), st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o)
+                                     + st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o) + textbreite(o, o->text()), o->width());
+        } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
+            melden(b, b->text(), textbreite(b, b->text()) + 2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2, b->width());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+            melden(g, g->title(), textbreite(g, g->title()), g->width());
+        }
+    }
+    return r;
+}
+
+// The cells a visible table shows that are drawn cut, or lie beyond the room its view shows of
+// them; only column `nurSpalte` where it is given.
+QStringList abgeschnitteneZellen(QTableView* v, int nurSpalte = -1)
+{
+    QStringList r;
+    const int rand = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    const auto gezeigt = zellbild::gezeigt(v);
+    for (auto it = gezeigt.begin(); it != gezeigt.end(); ++it) {
+        const auto [zeile, spalte] = it.key();
+        if (nurSpalte >= 0 && spalte != nurSpalte) continue;
+        const QString text = v->model()->index(zeile, spalte).data().toString();
+        const int ende = v->columnViewportPosition(spalte) + v->fontMetrics().horizontalAdvance(text) + rand;
+        if (it.value() != text || ende > v->viewport()->width())
+            r << QStringLiteral("%1: Zeile %2, Spalte %3: \"%4\" gezeigt als \"%5\"")
+                     .arg(v->parentWidget()->objectName()).arg(zeile).arg(spalte).arg(text, ende > v->viewport()->width() ? QStringLiteral("(außer Sicht)") : it.value());
+    }
+    return r;
+}
+
+} // namespace
+
+// A large program font on the smallest screen the program is used on: the booking window's
+// panels (the inputs, the choosers, the balances) and the master data window's list keep their
+// captions and figures whole, inside the work area, at 14 and 16 points; the other windows that
+// follow the program font at 14 points.
+TEST_F(Programmschrift, GrosseSchriftBleibtBei1024x703Lesbar)
+{
+    const char* ueberall[] = {"BuchenBearbeiten", "StammdatenKonten", "StammdatenVorlagen", "OPPersonenkonten", "OPVorgang"};
+    const char* bei14[] = {"AuswertenAbrechnung", "StammdatenGebäude", "AuswertenKontoblatt", "AuswertenEA", "AuswertenJournal", "OPMahnwesen"};
+    for (const int punkte : {14, 16}) {
+        SCOPED_TRACE(punkte);
+        schriftEinstellen(punkte);
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        std::vector<const char*> werkzeuge(std::begin(ueberall), std::end(ueberall));
+        if (punkte == 14) werkzeuge.insert(werkzeuge.end(), std::begin(bei14), std::end(bei14));
+        for (const char* werkzeug : werkzeuge) {
+            const QString name = QString::fromUtf8(werkzeug);
+            const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+            ASSERT_TRUE(sw && sw->widget()) << werkzeug;
+            QWidget* w = sw->widget();
+            // Once the window has arranged itself for its room, or failed to.
+            (void)QTest::qWaitFor([w] { return fensterpruefung::ausserhalbDesArbeitsbereichs(w).isEmpty(); }, 1000);
+            foto(w, name + QString::number(punkte));
+            QStringList befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
+            if (!w->inherits("stamm::StammMaske")) {
+                befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
+                       << fensterpruefung::abgeschnitteneBetraege(w);
+                for (const char* saldo : {"TKonto0", "TKonto1"})
+                    if (auto* t = w->findChild<QTableView*>(QString::fromLatin1(saldo))) befund << abgeschnitteneZellen(t);
+            } else {
+                auto* liste = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+                ASSERT_TRUE(liste);
+                befund << abgeschnitteneZellen(liste->ansicht(), liste->ansicht()->horizontalHeader()->logicalIndex(0));
+                // A record page may scroll up and down, never sideways.
+                QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
+                const QRect imFenster = sichtbarerTeil(w);
+                QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
+                if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
+                    seite = flaeche->widget();
+                    sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+                }
+                befund << abgeschnitteneBeschriftungen(seite, sichtbar);
+            }
+            EXPECT_EQ(befund, QStringList()) << werkzeug;
+            sw->close();
+        }
+    }
+}
+
