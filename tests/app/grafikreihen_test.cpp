@@ -343,42 +343,45 @@ TEST_F(Grafikreihen, DieJahresaufteilungZeigtDezemberUndDieNullenDesVorjahrs)
     }
 }
 
-// BWA › Grafik over the sample's year, "Alle", as horizontal bars in a main window of 1280 × 800: the
-// accounts without a booking (4910, 4920) have a row of nothing but zeros, and their three "0,00"
-// stand in it side by side from its foot, read along the row.
+// BWA › Grafik over the sample's year, "Alle", as horizontal bars in a main window of 1280 × 800 and
+// of 1024 × 703: the accounts without a booking (4910, 4920) have a row of nothing but zeros, and their
+// three "0,00" stand in it side by side from its foot, read along the row (at 1024 the row is lower
+// than the outer bars' labels would need centred on their bars, and the zeros once stayed away).
 TEST_F(Grafikreihen, DieBwaAlsZeilenZeigtDieNullenIhrerLeerenKonten)
 {
-    MDIForm1 f;
-    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1280, 800)));
-    const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
-    ASSERT_TRUE(liste && liste->widget());
-    const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
-    ASSERT_TRUE(sw);
-    auto* c = sw->widget()->findChild<chart::VtChart*>();
-    ASSERT_NE(c, nullptr);
-    gr::einschalten(sw->widget(), "SchalterLabel");
-    gr::einschalten(sw->widget(), "SchalterWertanzeige");
-    gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
-    for (const int stil : {11, 10}) {
-        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
-        const QString wo = QStringLiteral("BWA %1").arg(chart::Diagrammtypen()[stil]);
-        const chart::Modell m = c->gezeichnet();
-        // (The rows of nothing but zeros, and the row each "0,00" shown stands in: rows of equal
-        // height from the plot's foot up.)
-        QList<int> leer;
-        for (int j = 0; j < m.spalten(); ++j)
-            if (std::all_of(m.Werte.begin(), m.Werte.end(), [&](const QList<double>& reihe) { return reihe.value(j) == 0; })) leer << j;
-        ASSERT_EQ(leer.size(), 2) << m.Kategorien.join(u'|').toStdString();
-        QChart* d = c->diagramm();
-        const QRectF plot = d->mapRectToScene(d->plotArea());
-        QHash<int, int> nullenJeZeile;
-        for (QGraphicsItem* i : d->scene()->items())
-            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && t->text() == QStringLiteral("0,00"))
-                ++nullenJeZeile[int((plot.bottom() - t->sceneBoundingRect().center().y()) / (plot.height() / m.spalten()))];
-        for (const int j : leer) EXPECT_EQ(nullenJeZeile.value(j), 3) << wo.toStdString() << " " << m.Kategorien.value(j).toStdString();
-        const QStringList fehler = wertmarken::fehler(c, wo, false) + wertmarken::ohneMarkeTrotzPlatz(c, wo);
-        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
-        gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_leere_zeilen_%1").arg(stil));
+    for (const QSize groesse : {QSize(1280, 800), QSize(1024, 703)}) {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        const QPointer<QMdiSubWindow> liste = gr::werkzeugfenster(f, QStringLiteral("AuswertenBWA"));
+        ASSERT_TRUE(liste && liste->widget());
+        const QPointer<QMdiSubWindow> sw = gr::grafikDerListe(f, liste);
+        ASSERT_TRUE(sw);
+        auto* c = sw->widget()->findChild<chart::VtChart*>();
+        ASSERT_NE(c, nullptr);
+        gr::einschalten(sw->widget(), "SchalterLabel");
+        gr::einschalten(sw->widget(), "SchalterWertanzeige");
+        gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_0")), 0);
+        for (const int stil : {11, 10}) {
+            gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
+            const QString wo = QStringLiteral("BWA %1 %2×%3").arg(chart::Diagrammtypen()[stil]).arg(groesse.width()).arg(groesse.height());
+            const chart::Modell m = c->gezeichnet();
+            // (The rows of nothing but zeros, and the row each "0,00" shown stands in: rows of equal
+            // height from the plot's foot up.)
+            QList<int> leer;
+            for (int j = 0; j < m.spalten(); ++j)
+                if (std::all_of(m.Werte.begin(), m.Werte.end(), [&](const QList<double>& reihe) { return reihe.value(j) == 0; })) leer << j;
+            ASSERT_EQ(leer.size(), 2) << m.Kategorien.join(u'|').toStdString();
+            QChart* d = c->diagramm();
+            const QRectF plot = d->mapRectToScene(d->plotArea());
+            QHash<int, int> nullenJeZeile;
+            for (QGraphicsItem* i : d->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible() && t->text() == QStringLiteral("0,00"))
+                    ++nullenJeZeile[int((plot.bottom() - t->sceneBoundingRect().center().y()) / (plot.height() / m.spalten()))];
+            for (const int j : leer) EXPECT_EQ(nullenJeZeile.value(j), 3) << wo.toStdString() << " " << m.Kategorien.value(j).toStdString();
+            const QStringList fehler = wertmarken::fehler(c, wo, false) + wertmarken::ohneMarkeTrotzPlatz(c, wo);
+            EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_bwa_leere_zeilen_%1_%2").arg(stil).arg(groesse.width()));
+        }
     }
 }
 

@@ -300,12 +300,17 @@ Markenleger::Platz Markenleger::nullAmFuss(const Lage& l)
 {
     // (A horizontal bar's row that shows no name shows no figure: see `benannt`.)
     if (!benannt.isEmpty() && !benannt.value(l.punktNr, true)) return {};
-    QRectF gegenueber = l.r;
-    if (std::abs(l.weg.y()) > 0.5) gegenueber.moveTop(2 * l.punkt.y() - l.r.bottom());
-    else gegenueber.moveLeft(2 * l.punkt.x() - l.r.right());
-    const double bis = zeileVonNullen(l) ? innen.width() : zeilenhoehe;
+    QRectF eigen = l.r;
+    // (In a row of zeros lower than two lines, an outer bar's label centred on its bar reaches out of
+    // the row: it keeps to the row, as near its bar as that lets it.)
+    const bool zeileNullen = zeileVonNullen(l);
+    if (zeileNullen) eigen.moveTop(std::clamp(eigen.top(), l.gruppe.first - 1, l.gruppe.second + 1 - eigen.height()));
+    QRectF gegenueber = eigen;
+    if (std::abs(l.weg.y()) > 0.5) gegenueber.moveTop(2 * l.punkt.y() - eigen.bottom());
+    else gegenueber.moveLeft(2 * l.punkt.x() - eigen.right());
+    const double bis = zeileNullen ? innen.width() : zeilenhoehe;
     for (double d = 0; d <= bis; d += 1)
-        for (const auto& [r, weg] : {std::pair{l.r, l.weg}, std::pair{gegenueber, -l.weg}})
+        for (const auto& [r, weg] : {std::pair{eigen, l.weg}, std::pair{gegenueber, -l.weg}})
             if (const QRectF q = r.translated(weg * d); drinnen.contains(q) && frei(q) && beiSeinem(q, l) && ohneStrich(q)) return {q, false};
     return {};
 }
