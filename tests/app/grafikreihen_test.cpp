@@ -77,14 +77,14 @@ void alleSchliessen(MDIForm1& f)
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.mdiArea()->subWindowList().isEmpty(); }, 5000));
 }
 
-// A switch of a chart window ticked as the user does.
-void einschalten(QWidget* fenster, const char* name)
+// A switch of a chart window ticked (or cleared) as the user does.
+void einschalten(QWidget* fenster, const char* name, bool an = true)
 {
     auto* s = fenster->findChild<QCheckBox*>(QString::fromLatin1(name));
     ASSERT_NE(s, nullptr) << name;
-    if (!s->isChecked()) QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(6, s->height() / 2));
+    if (s->isChecked() != an) QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(6, s->height() / 2));
     QApplication::processEvents();
-    ASSERT_TRUE(s->isChecked()) << name;
+    ASSERT_EQ(s->isChecked(), an) << name;
 }
 
 // An entry of a drop-down list chosen in its pop-up with the keys.
@@ -300,11 +300,19 @@ TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
 }
 
 // Auswerten › Grafische Gesamtübersicht over the sample's year with two large bookings in December
-// (the year's result a loss of seven digits in December), "mit Vorjahreswerten", as 3D and 2D Bar and
-// 3D Clustered Bar: in a main window of 1280 × 800 the month chart labels December's -1.105.201,50
-// (laid across below its bar's end, flush with the plot's right edge, where December's column is too
-// narrow for it); at 1600 × 1000 each month shows the previous year's "0,00" at its bar's foot, below
-// zero, where nothing else stands. A zero takes its own place whatever figure found none.
+// (the year's result a loss of seven digits in December), values shown. "mit Vorjahreswerten", as 3D
+// and 2D Bar, 3D Clustered Bar and 3D and 2D Horizontal Bar: in a main window of 1280 × 800 the
+// month chart labels December's -1.105.201,50 (as upright bars laid across below its bar's end,
+// flush with the plot's right edge, where December's column is too narrow for it; as horizontal bars
+// beyond its bar's end, the amount axis reaching further on the side of the months' gains than on
+// the loss's, where its figures still draw whole); at 1600 × 1000 each month shows the previous
+// year's "0,00" at its bar's foot, below zero, where nothing else stands. A zero takes its own place
+// whatever figure found none. Without the previous year, at 1024 × 703, the result chart as horizontal
+// bars labels all three: the expense's 2.381.478,57 inside its bar, the result's -1.067.266,28 under
+// its bar, reaching into the expense's row left of zero, which holds nothing, and the income's
+// 1.314.212,29 beyond its bar's end in its row, past the plot's edge (the plot, as wide as the axis'
+// amounts let it be, leaves it 51 of the 91 pixels it needs there, and no axis whose amounts draw
+// whole leaves it more than 79).
 TEST_F(Grafikreihen, DieJahresaufteilungZeigtDezemberUndDieNullenDesVorjahrs)
 {
     db::Database& d = mandant().Hauptdatenbank;
@@ -314,30 +322,43 @@ TEST_F(Grafikreihen, DieJahresaufteilungZeigtDezemberUndDieNullenDesVorjahrs)
     d.Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) "
               "VALUES (9102, 'R2', #12-15-2026#, 'Zinsen', '1200', '8900', Null, 1234567.89, 1234567.89, 0, False)",
               db::dbFailOnError);
-    for (const QSize groesse : {QSize(1280, 800), QSize(1600, 1000)}) {
+    struct Fall {
+        QSize groesse;
+        bool vorjahr;
+        QString grafik;       // the title's start
+        QList<int> stile;
+        QStringList marken;   // labels it shows
+        int nullen;           // and so many "0,00" (-1: not counted)
+    };
+    const QList<Fall> faelle{
+        {QSize(1024, 703), false, QStringLiteral("Ergebnis"), {11, 10}, {"1.314.212,29", "2.381.478,57", "-1.067.266,28"}, -1},
+        {QSize(1280, 800), true, QStringLiteral("Jahresaufteilung"), {1, 0, 12, 11, 10}, {"-1.105.201,50"}, -1},
+        {QSize(1600, 1000), true, QStringLiteral("Jahresaufteilung"), {1, 0, 12, 11, 10}, {"-1.105.201,50"}, 12},
+    };
+    for (const Fall& fall : faelle) {
         MDIForm1 f;
-        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, fall.groesse));
         const QPointer<QMdiSubWindow> sw = gr::werkzeugfenster(f, QStringLiteral("AuswertenEA"));
         ASSERT_TRUE(sw && sw->widget());
         gr::einschalten(sw->widget(), "SchalterLabel");
         gr::einschalten(sw->widget(), "SchalterWertanzeige");
-        gr::einschalten(sw->widget(), "SchalterVorjahr");
-        chart::VtChart* monate = nullptr;
-        for (chart::VtChart* c : sw->widget()->findChildren<chart::VtChart*>())
-            if (c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"))) monate = c;
-        ASSERT_NE(monate, nullptr);
+        gr::einschalten(sw->widget(), "SchalterVorjahr", fall.vorjahr);
+        chart::VtChart* c = nullptr;
+        for (chart::VtChart* k : sw->widget()->findChildren<chart::VtChart*>())
+            if (k->modell().Titel.startsWith(fall.grafik)) c = k;
+        ASSERT_NE(c, nullptr);
         QStringList fehler;
-        for (const int stil : {1, 0, 12}) {
+        for (const int stil : fall.stile) {
             gr::waehlen(sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1")), stil);
-            ASSERT_EQ(monate->gezeichnet().zeilen(), 2);
-            ASSERT_EQ(monate->gezeichnet().Werte[0].value(11), -1105201.50);
-            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[stil]).arg(groesse.width()).arg(groesse.height());
-            const QStringList gezeigt = wertmarken::gezeigt(monate);
-            if (!gezeigt.contains(QStringLiteral("-1.105.201,50"))) fehler << wo + QStringLiteral(": Dezember ohne Marke (") + gezeigt.join(u'|') + u')';
-            if (groesse.width() >= 1600 && gezeigt.count(QStringLiteral("0,00")) != 12)
+            ASSERT_EQ(c->gezeichnet().zeilen(), fall.vorjahr ? 2 : 1);
+            const QString wo = QStringLiteral("%1 %2 %3×%4").arg(fall.grafik, chart::Diagrammtypen()[stil]).arg(fall.groesse.width()).arg(fall.groesse.height());
+            const QStringList gezeigt = wertmarken::gezeigt(c);
+            for (const QString& marke : fall.marken)
+                if (!gezeigt.contains(marke)) fehler << QStringLiteral("%1: \"%2\" ohne Marke (%3)").arg(wo, marke, gezeigt.join(u'|'));
+            if (fall.nullen >= 0 && gezeigt.count(QStringLiteral("0,00")) != fall.nullen)
                 fehler << QStringLiteral("%1: %2 mal \"0,00\"").arg(wo).arg(gezeigt.count(QStringLiteral("0,00")));
-            fehler << wertmarken::fehler(monate, wo, false);
-            gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_monate_%1_%2").arg(stil).arg(groesse.width()));
+            fehler << wertmarken::fehler(c, wo, false);
+            gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_%1_%2_%3").arg(fall.grafik.toLower()).arg(stil).arg(fall.groesse.width()));
         }
         EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
     }

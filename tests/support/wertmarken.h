@@ -104,6 +104,14 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const bool polar = qobject_cast<QPolarChart*>(d);
     const QRectF bisZumRand = polar ? polarFlaeche(c, plot, texte, 0).adjusted(-0.5, -0.5, 0.5, 0.5) : QRectF();
     if (polar) plot = polarFlaeche(c, plot, texte);
+    // (A horizontal bar's label may stand beyond its end past the plot's edge, in its row: across,
+    // the room reaches out to the backdrop, a label's room from its edge.)
+    if (qobject_cast<QHorizontalBarSeries*>(d->series().value(0))) {
+        qreal l = 0, o = 0, r = 0, u = 0;
+        if (d->layout()) d->layout()->getContentsMargins(&l, &o, &r, &u);
+        plot.setLeft(std::min(plot.left(), l + kLuft));
+        plot.setRight(std::max(plot.right(), bild.width() - r - kLuft));
+    }
     // The chart's own legend where it shows entries (the series' legend is the control's, its names
     // are texts as any other).
     const auto markers = d->legend()->markers();
@@ -302,7 +310,8 @@ inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
         const qsizetype spalte = eigen % std::max<qsizetype>(1, saetze.value(0).size());
         // (In its row, where that holds a line, beyond the row's longest bar, it is read along the row:
         // by the ends of its row alone.)
-        const bool zeilenplatz = zeilenplatzVon(saetze, m.Werte, spalte, m.Werte.value(eigen / std::max<qsizetype>(1, saetze.value(0).size())).value(spalte) >= 0, q);
+        const bool plus = m.Werte.value(eigen / std::max<qsizetype>(1, saetze.value(0).size())).value(spalte) >= 0;
+        const bool zeilenplatz = zeilenplatzVon(saetze, m.Werte, spalte, plus, q);
         for (qsizetype k = 0; k < enden.size(); ++k) {
             const Ende& o = enden[k];
             if (zeilenplatz && k % std::max<qsizetype>(1, saetze.value(0).size()) != spalte) continue;
@@ -310,10 +319,22 @@ inline QStringList anFremdemEnde(chart::VtChart* c, const QString& wo)
                 r << QStringLiteral("%1: \"%2\" so nahe am Ende von %3 wie am Ende seines Balkens").arg(wo, t->text(), o.text);
         }
         // Where a row holds a line, a label keeps to its own: on the line between two rows it reads as
-        // the next row's as much as its own.
+        // the next row's as much as its own. But with its middle in its own row it may reach into the
+        // next row's room where every figure of that row lies on the other side of zero: nothing of
+        // that row is read there.
         if (const double hoehe = zeilenhoehe(saetze); hoehe >= q.height()) {
             const double mitte = zeilenmitte(saetze, spalte);
-            if (q.top() < mitte - hoehe / 2 - 1 || q.bottom() > mitte + hoehe / 2 + 1)
+            const auto nachbarFrei = [&] {
+                if (std::abs(q.center().y() - mitte) > hoehe / 2) return false;
+                for (qsizetype j = 0; j < saetze.value(0).size(); ++j) {
+                    const double andere = zeilenmitte(saetze, j);
+                    if (j == spalte || q.top() >= andere + hoehe / 2 || q.bottom() <= andere - hoehe / 2) continue;
+                    for (qsizetype k = 0; k < saetze.size(); ++k)
+                        if (const double w = m.Werte.value(k).value(j); w == 0 || (w > 0) == plus) return false;
+                }
+                return true;
+            };
+            if ((q.top() < mitte - hoehe / 2 - 1 || q.bottom() > mitte + hoehe / 2 + 1) && !nachbarFrei())
                 r << QStringLiteral("%1: \"%2\" ragt aus der Zeile von \"%3\"").arg(wo, t->text(), m.Kategorien.value(int(spalte)));
         }
     }

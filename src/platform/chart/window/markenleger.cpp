@@ -531,6 +531,7 @@ void Markenleger::figurenSetzen()
             if (plaetze[i].r.isEmpty() && !setzen(i, platz(lagen[i], false))) setzen(i, platz(lagen[i], true));
         if (!wieZuvor) querLegen();
     }
+    ueberDieZeileSetzen();
     groessteZuerst();
     baenderRaeumen();
     m_markenplaetze.clear();
@@ -589,6 +590,7 @@ void Markenleger::groessteZuerst()
         const auto allein = [&](bool gruendlich) {
             if (!setzen(g, platz(lagen[g], false)) && gruendlich) setzen(g, platz(lagen[g], true));
             if (plaetze[g].r.isEmpty() && gruendlich) querLegen(g);
+            if (plaetze[g].r.isEmpty() && gruendlich && quer) setzen(g, letzterPlatz(lagen[g]));
             return !plaetze[g].r.isEmpty();
         };
         strichfrei = !striche.isEmpty();
@@ -607,6 +609,7 @@ void Markenleger::groessteZuerst()
                     if (plaetze[i].r.isEmpty()) setzen(i, platz(lagen[i], true));
                 querLegen();
             }
+            ueberDieZeileSetzen();
         }
         // (Not at the cost of more figures than its own: a chart that shows no fewer.)
         if (plaetze[g].r.isEmpty() || gezeigt(plaetze) < gezeigt(vorher)) {

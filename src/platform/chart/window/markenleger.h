@@ -252,6 +252,10 @@ private:
 
     // Horizontal bars (markenleger_quer.cpp).
     std::optional<bool> inSeinerZeile(const QRectF& q, const Lage& l) const;
+    bool nachbarzeileFrei(const QRectF& q, const Lage& l) const;
+    Platz platzAmRand(const Lage& l) const;
+    Platz letzterPlatz(const Lage& l);
+    void ueberDieZeileSetzen();
 
     // Lines and points (markenleger_linien.cpp).
     void wegeWenden();
@@ -380,6 +384,7 @@ private:
     qsizetype echte = 0;   // the labels before the zeros
     QList<bool> quergelegt;
     bool wieZuvor = false;
+    bool ueberDieZeile = false;   // (see `ueberDieZeileSetzen`)
     bool bandSchonen = false;   // (see `bandFrei`)
     QList<std::pair<QRectF, double>> wieGelegt;
 };

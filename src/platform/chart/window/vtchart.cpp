@@ -778,8 +778,11 @@ void VtChart::wertachseEinpassen() const
     // axes it may take (the bars keeping their eighth of the plot, the axis its figures whole) under
     // which the chart shows the most figures, never at the cost of the greatest figure's label. The
     // axis found above is laid out and its labels counted; where it leaves out a figure that could
-    // show (its row named), the longer ones, the least reach first, until one shows them all. (A
-    // zero, which takes the place that is left, reaches the axis no further.)
+    // show (its row named), the others, the least reach first, shorter ones too (one reaching less
+    // far on the side of the few labels and further on the other's), until one shows them all.
+    // Whether an axis draws its figures whole is read off the chart as laid out: the axis gives each
+    // figure a share of the chart's width, not of the plot's, and cuts or leaves out one wider than
+    // its share. (A zero, which takes the place that is left, reaches the axis no further.)
     if (quer && !m_marken.isEmpty()) {
         double groessterWert = 0;
         qsizetype moeglich = 0;
@@ -787,28 +790,60 @@ void VtChart::wertachseEinpassen() const
             groessterWert = std::max(groessterWert, std::abs(m.wert));
             moeglich += m.wert != 0 && m_zeilenBenannt.value(m.punkt, true);
         }
-        const auto gezeigt = [&](const Teilung& v) {
+        const auto anlegen = [&](const Teilung& v) {
             w->setRange(v.von, v.bis);
             w->setTickCount(v.schritte + 1);
             if (c->layout()) c->layout()->activate();
+        };
+        const auto gezeigt = [&] {
             wertmarkenSetzen();
             std::pair<bool, qsizetype> z{false, 0};
             for (const Wertmarke& m : m_marken)
                 if (m.text->isVisible() && m.wert != 0) z.first = z.first || std::abs(m.wert) == groessterWert, ++z.second;
             return z;
         };
-        std::pair<bool, qsizetype> bester = gezeigt(t);
+        // (As laid out: each of its figures among the texts below the plot, as it reads.)
+        const auto ganz = [&](const Teilung& v) {
+            QSet<QString> unten;
+            const QRectF plot = c->plotArea();
+            for (QGraphicsItem* i : c->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(i); text && text->isVisible() && c->isAncestorOf(text)
+                                                                      && c->mapRectFromScene(text->sceneBoundingRect()).top() >= plot.bottom() - 0.5)
+                    unten.insert(text->toPlainText());
+            const double schritt = (v.bis - v.von) / v.schritte;
+            for (int i = 0; i <= v.schritte; ++i)
+                if (const double x = v.von + i * schritt; !unten.contains(deutsch.toString(std::abs(x) < schritt * 1e-9 ? 0.0 : x, 'f', 2))) return false;
+            return true;
+        };
+        anlegen(t);
+        std::pair<bool, qsizetype> bester = gezeigt();
         if (bester.second < moeglich) {
-            QList<Teilung> laengere;
+            // (None wider than the chart's width would give it: those the axis cuts however it lies.)
+            const auto moeglichGanz = [&](const Teilung& v) {
+                const double schritt = (v.bis - v.von) / v.schritte;
+                for (int i = 0; i <= v.schritte; ++i)
+                    if (figur(v.von + i * schritt) > c->size().width() / (v.schritte + 1)) return false;
+                return true;
+            };
+            const auto gleich = [](const Teilung& a, const Teilung& b) { return a.von == b.von && a.bis == b.bis && a.schritte == b.schritte; };
+            QList<Teilung> andere;
             rund([&](const Teilung& v, double) {
-                if (v.bis - v.von > t.bis - t.von + 1e-9 * (t.bis - t.von) && (hi - lo) * 8 >= v.bis - v.von && ungekuerzt(v)) laengere << v;
+                if (!gleich(v, t) && (hi - lo) * 8 >= v.bis - v.von && lesbar(v) && moeglichGanz(v)
+                    && std::none_of(andere.cbegin(), andere.cend(), [&](const Teilung& a) { return gleich(a, v); }))
+                    andere << v;
             });
-            std::stable_sort(laengere.begin(), laengere.end(), [&](const Teilung& a, const Teilung& b) {
+            std::stable_sort(andere.begin(), andere.end(), [&](const Teilung& a, const Teilung& b) {
                 return a.bis - a.von != b.bis - b.von ? a.bis - a.von < b.bis - b.von : lo - a.von < lo - b.von;
             });
-            for (qsizetype i = 0; i < laengere.size() && i < 12 && bester.second < moeglich; ++i) {
-                if (i > 0 && laengere[i].von == laengere[i - 1].von && laengere[i].bis == laengere[i - 1].bis && laengere[i].schritte == laengere[i - 1].schritte) continue;
-                if (const std::pair<bool, qsizetype> z = gezeigt(laengere[i]); z > bester) bester = z, t = laengere[i];
+            // (An axis that cuts its figures is passed over before its labels are placed; one reaching
+            // as far as an axis tried already, in steps of another size, places them as that one did.)
+            QList<std::pair<double, double>> versucht{{t.von, t.bis}};
+            for (qsizetype i = 0; i < andere.size() && i < 12 && bester.second < moeglich; ++i) {
+                if (versucht.contains(std::pair{andere[i].von, andere[i].bis})) continue;
+                anlegen(andere[i]);
+                if (!ganz(andere[i])) continue;
+                versucht << std::pair{andere[i].von, andere[i].bis};
+                if (const std::pair<bool, qsizetype> z = gezeigt(); z > bester) bester = z, t = andere[i];
             }
         }
     }
