@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QHeaderView>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <vector>
@@ -238,3 +239,56 @@ TEST_F(Programmschrift, GrosseSchriftBleibtBei1024x703Lesbar)
     }
 }
 
+
+namespace {
+
+// The headings of a list drawn cut (narrower than their text, the sort mark and the margins) or
+// beyond the room its view shows.
+QStringList abgeschnitteneKoepfe(ui::TDBGrid* g)
+{
+    QStringList r;
+    QTableView* v = g->ansicht();
+    for (int s = 0; s < v->model()->columnCount(); ++s) {
+        if (v->isColumnHidden(s)) continue;
+        const QString kopf = v->model()->headerData(s, Qt::Horizontal).toString();
+        const int links = v->columnViewportPosition(s), breite = v->columnWidth(s);
+        if (breite < g->kopfBreite(s, true) || links < 0 || links + breite > v->viewport()->width())
+            r << QStringLiteral("%1: \"%2\" %3 Pixel breit ab %4, braucht %5 von %6")
+                     .arg(g->objectName(), kopf).arg(breite).arg(links).arg(g->kopfBreite(s, true)).arg(v->viewport()->width());
+    }
+    return r;
+}
+
+} // namespace
+
+// The lists of buildings and flats beside the building's pages show their headings whole at the
+// program font's sizes, on the smallest screen the program is used on; the detail lists beside
+// them, narrower for it, keep their figures whole.
+TEST_F(Programmschrift, GebaeudelistenZeigenIhreUeberschriftenGanz)
+{
+    for (const int punkte : {10, 14, 16}) {
+        SCOPED_TRACE(punkte);
+        schriftEinstellen(punkte);
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        const QString name = QStringLiteral("StammdatenGebäude");
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QWidget* w = sw->widget();
+        QStringList befund;
+        const auto pruefen = [&] {
+            // Beside them, the detail lists keep their figures whole.
+            befund = fensterpruefung::abgeschnitteneBetraege(w);
+            for (const char* liste : {"TDBGrid1", "TDBGrid2"}) {
+                auto* g = w->findChild<ui::TDBGrid*>(QString::fromLatin1(liste));
+                if (!g) befund << QString::fromLatin1(liste) + QStringLiteral(" fehlt");
+                else befund << abgeschnitteneKoepfe(g);
+            }
+            return befund.isEmpty();
+        };
+        (void)QTest::qWaitFor(pruefen, 1000);
+        foto(w, name + QString::number(punkte));
+        EXPECT_EQ(befund, QStringList());
+        sw->close();
+    }
+}

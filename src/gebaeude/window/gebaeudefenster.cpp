@@ -158,6 +158,7 @@ void anteileAnwenden(QTableWidget* g)
     const int n = int(std::min<qsizetype>(teile.size(), g->columnCount() - 1));
     if (n <= 0) return;
     const int rand = 2 * ui::zellRand(g) + 1;
+    const QStringList fuss = g->property("fusszeile").toStringList();
     // Per column its share and, for figures, their need (the last column takes the rest).
     QList<int> w(g->columnCount(), 0), zahlen(g->columnCount(), 0);
     QList<bool> namen(g->columnCount(), false);
@@ -175,6 +176,10 @@ void anteileAnwenden(QTableWidget* g)
             }
             zahlen[s] = std::max(zahlen[s], int(std::ceil(ui::textBreite(g->font(), t))) + rand);
         }
+        // A column of figures holds its sum in the footer and its heading too.
+        if (namen[s]) continue;
+        if (const QString f = fuss.value(s).trimmed(); !f.isEmpty()) zahlen[s] = std::max(zahlen[s], int(std::ceil(ui::textBreite(g->font(), f))) + rand);
+        if (zahlen[s] > 0) zahlen[s] = std::max(zahlen[s], g->horizontalHeader()->sectionSizeHint(s));
     }
     int fehlt = 0;
     for (int s = 0; s < n; ++s)
@@ -2256,12 +2261,19 @@ void Gebaeude::namensbreiteSetzen(int liste)
     int andere = 0;
     for (int i = 0; i < grid->spaltenAnzahl(); ++i) {
         if (i == name->ColIndex() || v->isColumnHidden(i)) continue;
-        // Set up afresh, the number is no wider than its heading and cells need.
+        // Set up afresh, the number is as wide as its heading and cells need, in the list's font.
         const int bedarf = qMax(grid->kopfBreite(i, true), grid->zellenBreite(i));
-        if (z.nameFolgt == 1 && v->columnWidth(i) > bedarf) grid->spalte(i)->setWidth(ui::pixelZuTwipsX(bedarf));
+        if (z.nameFolgt == 1 && v->columnWidth(i) != bedarf) grid->spalte(i)->setWidth(ui::pixelZuTwipsX(bedarf));
         andere += v->columnWidth(i);
     }
-    name->setWidth(ui::pixelZuTwipsX(qMax(grid->kopfBreite(name->ColIndex(), true), v->viewport()->width() - andere)));
+    const int nameKopf = grid->kopfBreite(name->ColIndex(), true);
+    if (z.nameFolgt == 1) {
+        // The list no narrower than its headings whole beside the row marks and the scroll bar: a
+        // large font widens them past the quarter of the window the lists start with.
+        const int ringsum = grid->width() - v->viewport()->width() + (v->verticalScrollBar()->isVisible() ? 0 : v->verticalScrollBar()->sizeHint().width());
+        grid->setMinimumWidth(andere + nameKopf + ringsum);
+    }
+    name->setWidth(ui::pixelZuTwipsX(qMax(nameKopf, v->viewport()->width() - andere)));
     z.nameFolgt = qMax(2, v->columnWidth(name->ColIndex()));
 }
 

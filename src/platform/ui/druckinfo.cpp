@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -97,6 +98,7 @@ struct DruckSpalte {
     double wort = 0;          // a text's longest word whole: what it takes back where its pages have room
     double gewoehnlich = 0;   // a text's longest word of no more than a quarter of the page
     double hart = 0;          // the narrowest a text goes, its longest words broken inside
+    double kopf = 0;          // its heading's longest word: a text goes no narrower where its pages have room
     double breite = 0;
 };
 
@@ -152,6 +154,12 @@ QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet,
     QStringList zeilen;
     const QFontMetricsF fm(f, geraet);
     for (const QString& absatz : text.split(QLatin1Char('\n'))) {
+        // A paragraph as wide as the room stands on one line: the layout may find it a hair wider
+        // than its measure and break a heading over figures whose column was made to hold it.
+        if (fm.horizontalAdvance(absatz) <= breite + 0.01) {
+            zeilen << absatz.trimmed();
+            continue;
+        }
         QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
         // The paragraph in lines no wider than `b`; `kuerzestesStueck` is the fewest letters a word
         // broken inside leaves to the line after. A word broken inside is measured by the layout in
@@ -172,6 +180,22 @@ QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet,
                 qsizetype imWort = -1;   // where the last line ended inside a word
                 for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
                     z.setLineWidth(std::max(1.0, zeilenbreite));
+                    // A word broken inside with a letter or two left over ("…Instandhaltun" / "g"):
+                    // this line gives up to three letters to the next, keeping three itself.
+                    if (const qsizetype e = z.textStart() + z.textLength();
+                        e > 0 && e < absatz.size() && !absatz[e - 1].isSpace() && !absatz[e].isSpace()) {
+                        grenzen.setPosition(e);
+                        if (!grenzen.isAtBoundary()) {
+                            const qsizetype naechste = grenzen.toNextBoundary();
+                            qsizetype rest = 0, hier = 0;
+                            for (qsizetype k = e; k < (naechste < 0 ? absatz.size() : naechste) && !absatz[k].isSpace(); ++k)
+                                rest += absatz[k].isLetterOrNumber() ? 1 : 0;
+                            for (qsizetype k = e - 1; k >= z.textStart() && !absatz[k].isSpace(); --k) ++hier;
+                            const qsizetype abgeben = 3 - rest;
+                            if (rest > 0 && abgeben > 0 && hier >= abgeben + 3)
+                                z.setLineWidth(fm.horizontalAdvance(absatz.mid(z.textStart(), e - abgeben - z.textStart())) + 0.01);
+                        }
+                    }
                     teil << absatz.mid(z.textStart(), z.textLength()).trimmed();
                     const qsizetype ende = z.textStart() + z.textLength();
                     if (imWort >= 0) {
@@ -237,6 +261,67 @@ void einpassen(const std::vector<DruckSpalte*>& spalten, double raum)
                 zuviel -= weg;
             }
     }
+}
+
+// The widths of text columns in `raum` that break the fewest cells inside a word: each column between
+// its floor and its ceiling, its cells known by their longest words (`worte`). A cell whose word is
+// wider than the ceiling breaks whatever the width. Empty where the floors alone exceed the room.
+std::vector<double> wenigsteBrueche(const std::vector<std::vector<double>>& worte, const std::vector<double>& boden,
+                                    const std::vector<double>& decke, double raum)
+{
+    const size_t n = boden.size();
+    double summe = 0;
+    for (double b : boden) summe += b;
+    if (n == 0 || summe > raum + 0.5) return {};
+    // The room in steps fine enough to tell one letter from the next, each width rounded up.
+    const int stufen = 2048;
+    const double schritt = std::max(raum, 1.0) / stufen;
+    auto einheiten = [&](double b) { return std::min(stufen + 1, int(std::ceil(b / schritt - 1e-9))); };
+    struct Wahl {
+        double breite;
+        int einheiten;
+        int brueche;
+    };
+    std::vector<std::vector<Wahl>> wahlen(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<double> w = worte[i];
+        std::sort(w.begin(), w.end());
+        std::vector<double> stellen{boden[i]};
+        for (double x : w)
+            if (x > boden[i] && x <= decke[i]) stellen.push_back(x);
+        stellen.erase(std::unique(stellen.begin(), stellen.end()), stellen.end());
+        for (double b : stellen) {
+            // Cells whose longest word the width does not hold (half a pixel as the wrapping allows).
+            const auto ganz = std::upper_bound(w.begin(), w.end(), b + 0.5);
+            wahlen[i].push_back({b, einheiten(b), int(w.end() - ganz)});
+        }
+    }
+    // The fewest breaks of the columns so far in each room, and each column's choice there.
+    constexpr int kUnmoeglich = std::numeric_limits<int>::max() / 2;
+    std::vector<int> best(size_t(stufen) + 1, 0);
+    std::vector<std::vector<int>> gewaehlt(n, std::vector<int>(size_t(stufen) + 1, -1));
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<int> neu(size_t(stufen) + 1, kUnmoeglich);
+        for (int b = 0; b <= stufen; ++b)
+            for (int k = 0; k < int(wahlen[i].size()); ++k) {
+                const Wahl& w = wahlen[i][size_t(k)];
+                if (w.einheiten > b || best[size_t(b - w.einheiten)] >= kUnmoeglich) continue;
+                const int kosten = best[size_t(b - w.einheiten)] + w.brueche;
+                if (kosten < neu[size_t(b)]) {
+                    neu[size_t(b)] = kosten;
+                    gewaehlt[i][size_t(b)] = k;
+                }
+            }
+        best = std::move(neu);
+    }
+    if (best[size_t(stufen)] >= kUnmoeglich) return {};
+    std::vector<double> ergebnis(n);
+    for (size_t i = n, b = size_t(stufen); i-- > 0;) {
+        const Wahl& w = wahlen[i][size_t(gewaehlt[i][b])];
+        ergebnis[i] = w.breite;
+        b -= size_t(w.einheiten);
+    }
+    return ergebnis;
 }
 
 // Each column between its least width (t = 0) and its width in the grid (t = 1).
@@ -498,6 +583,8 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     // The layout weighs several widths of every row, and most cells fit at each: those stand whole
     // without being laid out again.
     std::vector<std::vector<double>> einzeilig(size_t(m->columnCount()));
+    // Of each column in display order, every cell's longest word with the cell's margins.
+    std::vector<std::vector<double>> zellWorte;
     for (int v = 0; v < kopf->count(); ++v) {
         const int l = kopf->logicalIndex(v);
         if (kopf->isSectionHidden(l)) continue;
@@ -509,6 +596,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         double wort = 0, gewoehnlich = breitestesWort(fmFett, kopfText(l), viertel);
         std::vector<double>& ganz = einzeilig[size_t(l)];
         ganz.assign(size_t(zeilen), 0.0);
+        std::vector<double> zellWort;
         for (int r = 0; r < zeilen; ++r) {
             const QString t = zellText(r, l);
             const QString getrimmt = t.trimmed();
@@ -523,6 +611,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             const auto [ganzesWort, hoechstensViertel] = breitesteWoerter(fm, t, viertel);
             wort = std::max(wort, ganzesWort);
             gewoehnlich = std::max(gewoehnlich, hoechstensViertel);
+            zellWort.push_back(std::ceil(ganzesWort) + 2 * rand);
         }
         if (m_g->ColumnFooters() && !fussText(l).isEmpty()) {
             fussZeile = true;
@@ -545,8 +634,10 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         s.wort = s.zahlen ? s.mindest : std::min(ganzesWort, flaeche.width());
         s.gewoehnlich = std::min(s.mindest, std::ceil(gewoehnlich) + 2 * rand);
         s.hart = s.zahlen ? s.mindest : std::min(s.mindest, std::ceil(fmFett.horizontalAdvance(QStringLiteral("MMMMMM"))) + 2 * rand);
+        s.kopf = s.zahlen ? s.mindest : std::min(s.mindest, std::ceil(kopfWort) + 2 * rand);
         s.breite = std::max(imGrid, s.mindest);
         spalten.push_back(s);
+        zellWorte.push_back(std::move(zellWort));
     }
 
     // Every row's cells in their lines; a row is as high as its most lines in any column, on every
@@ -642,160 +733,212 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             plan.baender.emplace_back();
             for (size_t i = 0; i < spalten.size(); ++i) plan.baender.back().push_back(i);
         } else {
-            // Sets of columns the grid repeats (the statements of all flats side by side, each set
-            // beginning with the flat's occupancy): a figure on a page without its set's first
-            // column would be read as another flat's.
-            {
-                std::map<QString, int> wieOft;
-                for (const DruckSpalte& sp : spalten)
-                    if (!sp.schluessel) ++wieOft[kopfText(sp.logisch)];
-                QString name;
-                for (const DruckSpalte& sp : spalten)
-                    if (!sp.schluessel && !sp.zahlen && wieOft[kopfText(sp.logisch)] > 1) {
-                        name = kopfText(sp.logisch);
-                        break;
-                    }
-                int satz = -1;
-                for (size_t i = 0; i < spalten.size() && !name.isEmpty(); ++i) {
-                    if (spalten[i].schluessel) continue;
-                    if (!spalten[i].zahlen && kopfText(spalten[i].logisch) == name) satz = int(i);
-                    spalten[i].satz = satz;
+            // A heading names its column: its words stay whole where the pages have room for them,
+            // and break only where that saves pages.
+            const std::vector<DruckSpalte> vorlage = spalten;
+            size_t beste = 0;
+            std::pair<qsizetype, qsizetype> besteBrueche{0, 0};
+            for (const bool koepfeGanz : {true, false}) {
+                spalten = vorlage;
+                if (koepfeGanz) {
+                    for (DruckSpalte& s : spalten) s.hart = std::max(s.hart, s.kopf);
+                } else if (std::none_of(spalten.begin(), spalten.end(), [](const DruckSpalte& s) { return s.kopf > s.hart; })) {
+                    break;
                 }
-            }
-            // Every page holds the naming columns and at least one column beside them, with its set's
-            // name. Where their longest words leave no room for that, the longest words of the
-            // columns that name (the rows, a set) break inside: each is held to the widest least width
-            // that lets them fit, a word wider breaking as the wrapping breaks one wider than half the
-            // page; only where that is not enough, the longest words of the other texts as well.
-            auto nennt = [&](size_t i) { return spalten[i].schluessel || spalten[i].satz == int(i); };
-            auto bedarf = [&](double namen, double andere) {
-                auto enger = [&](size_t i) {
-                    const DruckSpalte& s = spalten[i];
-                    return s.zahlen ? s.mindest : std::min(s.mindest, std::max(s.hart, nennt(i) ? namen : andere));
+                // Sets of columns the grid repeats (the statements of all flats side by side, each set
+                // beginning with the flat's occupancy): a figure on a page without its set's first
+                // column would be read as another flat's.
+                {
+                    std::map<QString, int> wieOft;
+                    for (const DruckSpalte& sp : spalten)
+                        if (!sp.schluessel) ++wieOft[kopfText(sp.logisch)];
+                    QString name;
+                    for (const DruckSpalte& sp : spalten)
+                        if (!sp.schluessel && !sp.zahlen && wieOft[kopfText(sp.logisch)] > 1) {
+                            name = kopfText(sp.logisch);
+                            break;
+                        }
+                    int satz = -1;
+                    for (size_t i = 0; i < spalten.size() && !name.isEmpty(); ++i) {
+                        if (spalten[i].schluessel) continue;
+                        if (!spalten[i].zahlen && kopfText(spalten[i].logisch) == name) satz = int(i);
+                        spalten[i].satz = satz;
+                    }
+                }
+                // Every page holds the naming columns and at least one column beside them, with its set's
+                // name. Where their longest words leave no room for that, the longest words of the
+                // columns that name (the rows, a set) break inside: each is held to the widest least width
+                // that lets them fit, a word wider breaking as the wrapping breaks one wider than half the
+                // page; only where that is not enough, the longest words of the other texts as well.
+                auto nennt = [&](size_t i) { return spalten[i].schluessel || spalten[i].satz == int(i); };
+                auto bedarf = [&](double namen, double andere) {
+                    auto enger = [&](size_t i) {
+                        const DruckSpalte& s = spalten[i];
+                        return s.zahlen ? s.mindest : std::min(s.mindest, std::max(s.hart, nennt(i) ? namen : andere));
+                    };
+                    double vorn = 0, daneben = 0;
+                    for (size_t i = 0; i < spalten.size(); ++i) {
+                        if (spalten[i].schluessel) {
+                            vorn += enger(i);
+                            continue;
+                        }
+                        double b = enger(i);
+                        if (const int satz = spalten[i].satz; satz >= 0 && satz != int(i)) b += enger(size_t(satz));
+                        daneben = std::max(daneben, b);
+                    }
+                    return vorn + daneben;
                 };
-                double vorn = 0, daneben = 0;
+                const double seite = flaeche.width() + 0.5, halb = flaeche.width() / 2 + 2 * rand;
+                // Figures of naming columns so wide that no column fits beside them even so: as many of
+                // them as leave room, else they name the rows on the first page only.
+                for (size_t k = spalten.size(); k-- > 0 && bedarf(0, 0) > seite;)
+                    if (spalten[k].schluessel) spalten[k].schluessel = false;
+                auto weitesteDie = [&](const std::function<bool(double)>& passt) {
+                    double c = 0;
+                    for (double schritt = flaeche.width() / 4; schritt > 0.25; schritt /= 2)
+                        if (passt(c + schritt)) c += schritt;
+                    return c;
+                };
+                double namenKappe = halb, andereKappe = halb;
+                if (bedarf(halb, halb) > seite) {
+                    if (bedarf(0, halb) <= seite) {
+                        namenKappe = weitesteDie([&](double c) { return bedarf(c, halb) <= seite; });
+                    } else {
+                        namenKappe = andereKappe = weitesteDie([&](double c) { return bedarf(c, c) <= seite; });
+                    }
+                }
+                // Naming columns whose over-long words (wider than a quarter of the page) take much of
+                // every page may leave room for more columns beside them with those words broken: a
+                // third of the page, and each naming column's longest word short of over-long, are tried
+                // as their least width too, and taken where they print on fewer pages.
+                // A text beside them with an over-long word (an account named by one word of 50
+                // characters) may fill a page with names and push the figures onto the next, beside the
+                // naming columns alone: every text's over-long words broken is tried as well, so that the
+                // names break rather than stand on a page of their own where that prints on fewer pages.
+                struct Kappe {
+                    double breite;
+                    bool gewoehnlich;   // each naming column no narrower than its longest word short of over-long
+                    bool alle = false;  // so each other text too
+                    bool eineSeite = false;   // every text no wider than `breite`, or than its own width in `je`
+                    std::vector<double> je = {};
+                };
+                std::vector<Kappe> kappen{{namenKappe, false}};
+                // Each tried only where it breaks a word the first does not.
+                bool drittel = false, gewoehnlich = false, andere = false;
                 for (size_t i = 0; i < spalten.size(); ++i) {
-                    if (spalten[i].schluessel) {
-                        vorn += enger(i);
+                    const DruckSpalte& s = spalten[i];
+                    if (s.zahlen) continue;
+                    if (!nennt(i)) {
+                        andere = andere || std::max(s.hart, s.gewoehnlich) < std::min(s.mindest, andereKappe) - 0.5;
                         continue;
                     }
-                    double b = enger(i);
-                    if (const int satz = spalten[i].satz; satz >= 0 && satz != int(i)) b += enger(size_t(satz));
-                    daneben = std::max(daneben, b);
+                    const double bisher = std::min(s.mindest, namenKappe);
+                    drittel = drittel || std::max(s.hart, flaeche.width() / 3) < bisher - 0.5;
+                    gewoehnlich = gewoehnlich || std::max(s.hart, s.gewoehnlich) < bisher - 0.5;
                 }
-                return vorn + daneben;
-            };
-            const double seite = flaeche.width() + 0.5, halb = flaeche.width() / 2 + 2 * rand;
-            // Figures of naming columns so wide that no column fits beside them even so: as many of
-            // them as leave room, else they name the rows on the first page only.
-            for (size_t k = spalten.size(); k-- > 0 && bedarf(0, 0) > seite;)
-                if (spalten[k].schluessel) spalten[k].schluessel = false;
-            auto weitesteDie = [&](const std::function<bool(double)>& passt) {
-                double c = 0;
-                for (double schritt = flaeche.width() / 4; schritt > 0.25; schritt /= 2)
-                    if (passt(c + schritt)) c += schritt;
-                return c;
-            };
-            double namenKappe = halb, andereKappe = halb;
-            if (bedarf(halb, halb) > seite) {
-                if (bedarf(0, halb) <= seite) {
-                    namenKappe = weitesteDie([&](double c) { return bedarf(c, halb) <= seite; });
-                } else {
-                    namenKappe = andereKappe = weitesteDie([&](double c) { return bedarf(c, c) <= seite; });
-                }
-            }
-            // Naming columns whose over-long words (wider than a quarter of the page) take much of
-            // every page may leave room for more columns beside them with those words broken: a
-            // third of the page, and each naming column's longest word short of over-long, are tried
-            // as their least width too, and taken where they print on fewer pages.
-            // A text beside them with an over-long word (an account named by one word of 50
-            // characters) may fill a page with names and push the figures onto the next, beside the
-            // naming columns alone: every text's over-long words broken is tried as well, so that the
-            // names break rather than stand on a page of their own where that prints on fewer pages.
-            struct Kappe {
-                double breite;
-                bool gewoehnlich;   // each naming column no narrower than its longest word short of over-long
-                bool alle = false;  // so each other text too
-                bool eineSeite = false;   // every text no wider than `breite`
-            };
-            std::vector<Kappe> kappen{{namenKappe, false}};
-            // Each tried only where it breaks a word the first does not.
-            bool drittel = false, gewoehnlich = false, andere = false;
-            for (size_t i = 0; i < spalten.size(); ++i) {
-                const DruckSpalte& s = spalten[i];
-                if (s.zahlen) continue;
-                if (!nennt(i)) {
-                    andere = andere || std::max(s.hart, s.gewoehnlich) < std::min(s.mindest, andereKappe) - 0.5;
-                    continue;
-                }
-                const double bisher = std::min(s.mindest, namenKappe);
-                drittel = drittel || std::max(s.hart, flaeche.width() / 3) < bisher - 0.5;
-                gewoehnlich = gewoehnlich || std::max(s.hart, s.gewoehnlich) < bisher - 0.5;
-            }
-            if (drittel) kappen.push_back({flaeche.width() / 3, false});
-            if (gewoehnlich) kappen.push_back({namenKappe, true});
-            if (andere) kappen.push_back({namenKappe, true, true});
-            // Where the figures whole and the texts at their narrowest fit one page across, the texts
-            // share the room the figures leave, the widest words giving way first, each down to the
-            // same width: a name breaks inside rather than stand on a page of its own, its figures on
-            // the next beside a number, where that prints on fewer pages.
-            auto nebeneinander = [&](double c) {
-                double b = 0;
-                for (const DruckSpalte& s : spalten) b += s.zahlen ? s.mindest : std::min(s.mindest, std::max(s.hart, c));
-                return b;
-            };
-            if (nebeneinander(0) <= seite) kappen.push_back({weitesteDie([&](double c) { return nebeneinander(c) <= seite; }), false, false, true});
-            auto seitenZahl = [&](const Aufteilung& a) {
-                std::vector<qsizetype> n(size_t(posten), 1);
-                qsizetype kopfZeilen = 1;
-                for (const DruckSpalte& s : a.spalten) {
-                    kopfZeilen = std::max(kopfZeilen, umbrechen(kopfText(s.logisch), fett, geraet, s.breite - 2 * rand).size());
-                    if (s.zahlen) continue;
-                    const std::vector<QStringList>& z = spaltenZeilen(s);
-                    for (size_t r = 0; r < n.size(); ++r) n[r] = std::max(n[r], z[r].size());
-                }
-                std::vector<double> hoehen;
-                qsizetype summe = 0;
-                for (qsizetype k : n) {
-                    hoehen.push_back(hoeheAus(k));
-                    summe += k;
-                }
-                return std::make_pair(bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size(), summe);
-            };
-            size_t beste = 0;
-            for (const Kappe& kappe : kappen) {
-                std::vector<DruckSpalte> gekappt = spalten;
-                for (size_t i = 0; i < gekappt.size(); ++i) {
-                    DruckSpalte& s = gekappt[i];
-                    if (s.zahlen) continue;
-                    const double k = kappe.eineSeite ? kappe.breite
-                                     : !nennt(i)     ? (kappe.alle ? std::min(andereKappe, s.gewoehnlich) : andereKappe)
-                                     : kappe.gewoehnlich ? std::min(kappe.breite, s.gewoehnlich)
-                                                         : kappe.breite;
-                    s.mindest = std::min(s.mindest, std::max(s.hart, k));
-                }
-                const size_t wenigste = aufteilen(gekappt, flaeche.width(), 0).baender.size();
-                double weiteste = 0;   // the widest columns on the fewest pages across
-                for (double schritt = 0.5; schritt > 1.0 / 512; schritt /= 2)
-                    if (aufteilen(gekappt, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
-                for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
-                    Aufteilung a = aufteilen(gekappt, flaeche.width(), t);
-                    auto [n, zeilenZahl] = seitenZahl(a);
-                    // On one page across, the naming columns kept at their width while the others give
-                    // way may wrap less than all giving way together: the fewer pages, then the fewer lines.
-                    if (a.baender.size() == 1) {
-                        Aufteilung fest = aufteilen(gekappt, flaeche.width(), t, true);
-                        const auto [nFest, zeilenFest] = seitenZahl(fest);
-                        if ((fest.ganz || t == 0) && (!(a.ganz || t == 0) || nFest < n || (nFest == n && zeilenFest < zeilenZahl))) {
-                            a = std::move(fest);
-                            n = nFest;
+                if (drittel) kappen.push_back({flaeche.width() / 3, false});
+                if (gewoehnlich) kappen.push_back({namenKappe, true});
+                if (andere) kappen.push_back({namenKappe, true, true});
+                // Where the figures whole and the texts at their narrowest fit one page across, the texts
+                // share the room the figures leave, the widest words giving way first, each down to the
+                // same width: a name breaks inside rather than stand on a page of its own, its figures on
+                // the next beside a number, where that prints on fewer pages.
+                auto nebeneinander = [&](double c) {
+                    double b = 0;
+                    for (const DruckSpalte& s : spalten) b += s.zahlen ? s.mindest : std::min(s.mindest, std::max(s.hart, c));
+                    return b;
+                };
+                if (nebeneinander(0) <= seite) {
+                    kappen.push_back({weitesteDie([&](double c) { return nebeneinander(c) <= seite; }), false, false, true});
+                    // Or each text as wide as breaks the fewest cells inside a word: a column of short
+                    // names keeps them whole where one of long words gives up more of them.
+                    std::vector<size_t> texte;
+                    std::vector<std::vector<double>> worte;
+                    std::vector<double> boden, decke;
+                    double raum = flaeche.width();
+                    for (size_t i = 0; i < spalten.size(); ++i) {
+                        if (spalten[i].zahlen) {
+                            raum -= spalten[i].mindest;
+                            continue;
                         }
+                        texte.push_back(i);
+                        worte.push_back(zellWorte[i]);
+                        boden.push_back(spalten[i].hart);
+                        decke.push_back(spalten[i].mindest);
                     }
-                    // Naming columns so wide that a column beside them gives way below its least width: not so.
-                    if (!a.ganz && t > 0) continue;
-                    if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
-                        beste = n;
-                        plan = std::move(a);
+                    if (const std::vector<double> breiten = wenigsteBrueche(worte, boden, decke, raum); !breiten.empty()) {
+                        Kappe k{0, false, false, true, std::vector<double>(spalten.size(), 0.0)};
+                        for (size_t j = 0; j < texte.size(); ++j) k.je[texte[j]] = breiten[j];
+                        kappen.push_back(std::move(k));
+                    }
+                }
+                auto seitenZahl = [&](const Aufteilung& a) {
+                    std::vector<qsizetype> n(size_t(posten), 1);
+                    qsizetype kopfZeilen = 1;
+                    for (const DruckSpalte& s : a.spalten) {
+                        kopfZeilen = std::max(kopfZeilen, umbrechen(kopfText(s.logisch), fett, geraet, s.breite - 2 * rand).size());
+                        if (s.zahlen) continue;
+                        const std::vector<QStringList>& z = spaltenZeilen(s);
+                        for (size_t r = 0; r < n.size(); ++r) n[r] = std::max(n[r], z[r].size());
+                    }
+                    std::vector<double> hoehen;
+                    qsizetype summe = 0;
+                    for (qsizetype k : n) {
+                        hoehen.push_back(hoeheAus(k));
+                        summe += k;
+                    }
+                    return std::make_pair(bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size(), summe);
+                };
+                // The headings a plan breaks inside a word, then its cells.
+                auto brueche = [&](const Aufteilung& a) {
+                    std::pair<qsizetype, qsizetype> n{0, 0};
+                    for (size_t i = 0; i < a.spalten.size(); ++i) {
+                        const DruckSpalte& s = a.spalten[i];
+                        if (s.zahlen) continue;
+                        n.first += s.kopf > s.breite + 0.5 ? 1 : 0;
+                        n.second += std::count_if(zellWorte[i].begin(), zellWorte[i].end(), [&](double w) { return w > s.breite + 0.5; });
+                    }
+                    return n;
+                };
+                for (const Kappe& kappe : kappen) {
+                    std::vector<DruckSpalte> gekappt = spalten;
+                    for (size_t i = 0; i < gekappt.size(); ++i) {
+                        DruckSpalte& s = gekappt[i];
+                        if (s.zahlen) continue;
+                        const double k = kappe.eineSeite ? (kappe.je.empty() ? kappe.breite : kappe.je[i])
+                                         : !nennt(i)     ? (kappe.alle ? std::min(andereKappe, s.gewoehnlich) : andereKappe)
+                                         : kappe.gewoehnlich ? std::min(kappe.breite, s.gewoehnlich)
+                                                             : kappe.breite;
+                        s.mindest = std::min(s.mindest, std::max(s.hart, k));
+                    }
+                    const size_t wenigste = aufteilen(gekappt, flaeche.width(), 0).baender.size();
+                    double weiteste = 0;   // the widest columns on the fewest pages across
+                    for (double schritt = 0.5; schritt > 1.0 / 512; schritt /= 2)
+                        if (aufteilen(gekappt, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
+                    for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
+                        Aufteilung a = aufteilen(gekappt, flaeche.width(), t);
+                        auto [n, zeilenZahl] = seitenZahl(a);
+                        // On one page across, the naming columns kept at their width while the others give
+                        // way may wrap less than all giving way together: the fewer pages, then the fewer lines.
+                        if (a.baender.size() == 1) {
+                            Aufteilung fest = aufteilen(gekappt, flaeche.width(), t, true);
+                            const auto [nFest, zeilenFest] = seitenZahl(fest);
+                            if ((fest.ganz || t == 0) && (!(a.ganz || t == 0) || nFest < n || (nFest == n && zeilenFest < zeilenZahl))) {
+                                a = std::move(fest);
+                                n = nFest;
+                            }
+                        }
+                        // Naming columns so wide that a column beside them gives way below its least width: not so.
+                        if (!a.ganz && t > 0) continue;
+                        // Of as many pages, the fewest across, then the fewest headings and cells broken inside a word.
+                        const std::pair<qsizetype, qsizetype> geteilt = brueche(a);
+                        if (beste == 0 || n < beste ||
+                            (n == beste && (a.baender.size() < plan.baender.size() ||
+                                            (a.baender.size() == plan.baender.size() && geteilt < besteBrueche)))) {
+                            beste = n;
+                            besteBrueche = geteilt;
+                            plan = std::move(a);
+                        }
                     }
                 }
             }

@@ -1439,6 +1439,64 @@ TEST(GridDruck, AWordBrokenInsideLeavesAtLeastThreeLettersToItsLastLine)
     EXPECT_GT(gebrochen, 60);
 }
 
+// A cost named by one long word and a key of a long word on every row beside figures of seven
+// digits on one page across, the page too narrow for every word: the heading's words stay whole
+// where the texts can give the room; where they cannot, the heading breaks rather than push the
+// figures onto a page of their own; the texts share the room so that the fewest cells break inside
+// a word (the one long name rather than every key).
+TEST(GridDruck, HeadingsStayWholeAndTheFewestCellsBreakWhereThePageIsTooNarrowForEveryWord)
+{
+    struct Fall {
+        const char* name;
+        int sieben;        // columns of seven-digit figures
+        int klein;         // and of five digits
+        bool kopfGanz;     // the first column's heading whole
+        int gebrochen;     // the cells broken inside a word; -1: not counted
+    };
+    const Fall faelle[] = {
+        {"Platz für die Überschrift", 4, 2, true, -1},
+        {"kein Platz für die Überschrift", 6, 0, false, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const int zeilen = 8, spalten = 2 + f.sieben + f.klein;
+        XArrayDB a;
+        a.ReDim(1, zeilen, 0, spalten - 1);
+        for (int s = 2; s < spalten; ++s) a.setDefaultColumnType(s, xtypBetrag);
+        for (int z = 1; z <= zeilen; ++z) {
+            a.setValue(z, 0, z == 1 ? QStringLiteral("Grundstücksverwaltungsgesellschaft") : QStringLiteral("Wasser"));
+            a.setValue(z, 1, QStringLiteral("Kaltwasserverbrauch"));
+            for (int s = 2; s < spalten; ++s) a.setValue(z, s, s < 2 + f.sieben ? -1234567.89 * z : 12345.5);
+        }
+        TDBGrid g;
+        g.setArray(&a);
+        g.Columns()[0].setCaption(QStringLiteral("Abrechnungsposten"));
+        g.Columns()[1].setCaption(QStringLiteral("Schlüssel"));
+        for (int s = 2; s < spalten; ++s) {
+            g.Columns()[s].setCaption(QStringLiteral("Betrag"));
+            g.Columns()[s].NumberFormat = "#,##0.00";
+        }
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        ASSERT_EQ(seiten.size(), 1u) << tabellenSeitenText(seiten).toStdString();
+        const QStringList kopf = zellZeilen(seiten, -1, 0);
+        EXPECT_EQ(kopf.contains(QStringLiteral("Abrechnungsposten")), f.kopfGanz) << kopf.join(u'/').toStdString();
+        if (f.gebrochen < 0) continue;
+        int gebrochen = 0;
+        for (int z = 0; z < zeilen; ++z)
+            for (int s = 0; s < 2; ++s) {
+                const QStringList woerter = zellZeilen(seiten, z, s).join(u' ').split(u' ');
+                for (const QString& w : g.ansicht()->model()->index(z, s).data().toString().split(u' '))
+                    if (!woerter.contains(w)) {
+                        ++gebrochen;
+                        break;
+                    }
+            }
+        EXPECT_EQ(gebrochen, f.gebrochen) << tabellenSeitenText(seiten).toStdString();
+    }
+}
+
 // A heading prints in the lines the grid shows it in: its own line breaks where the grid's heading
 // has room for more lines, else on one line.
 TEST(GridDruck, AHeadingPrintsInTheLinesTheGridShowsItIn)
