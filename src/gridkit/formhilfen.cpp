@@ -5,6 +5,7 @@
 #include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/schriftmitfenster.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
@@ -17,8 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenuBar>
-#include <QToolBar>
 #include <QScreen>
 #include <cmath>
 
@@ -48,13 +47,6 @@ std::optional<double> zahl(const QString& t)
     } catch (const vb::NummerFehler&) {
         return std::nullopt;
     }
-}
-
-bool imWerkzeugband(const QWidget* w, const QWidget* form)
-{
-    for (; w && w != form; w = w->parentWidget())
-        if (qobject_cast<const QToolBar*>(w) || qobject_cast<const QMenuBar*>(w)) return true;
-    return false;
 }
 
 } // namespace
@@ -89,12 +81,23 @@ void SchriftAnwenden(QWidget* Form)
     const Schrift& f = programm().ProgrammSchrift;
     for (QWidget* w : Form->findChildren<QWidget*>()) {
         // The tool band keeps the toolbar font its control gives it.
-        if (imWerkzeugband(w, Form)) continue;
+        if (ui::imWerkzeugband(w, Form)) continue;
         QFont neu = w->font();
         if (!f.Name.isEmpty()) neu.setFamily(f.Name);
         if (f.Groesse > 0) neu.setPointSizeF(f.Groesse);
         w->setFont(neu);
     }
+}
+
+void SchriftEinrichten(QWidget* Form, std::function<void()> Danach)
+{
+    if (!Form) return;
+    const auto& p = programm();
+    if (!p.ProgrammOptionen.VariableFontGroesse) return SchriftAnwenden(Form);
+    QFont f = Form->font();
+    if (!p.ProgrammSchrift.Name.isEmpty()) f.setFamily(p.ProgrammSchrift.Name);
+    f.setPointSizeF(p.ProgrammSchrift.Groesse > 0 ? p.ProgrammSchrift.Groesse : QApplication::font().pointSizeF());
+    ui::schriftFolgtFenster(Form, f, std::move(Danach));
 }
 
 void EingabefelderSperren(QWidget* Form, bool Gesperrt)

@@ -3,11 +3,15 @@
 // status band, window placement in TORVALA.INI and Enter as Tab.
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
 // Every control of the window gets the name and size of the program font.
 void SchriftAnwenden(QWidget* Form);
+// The fonts of a work window as it loads: with "VariableFontGröße" they start in the program font
+// and follow the window's size (`Danach` runs after each change), else SchriftAnwenden.
+void SchriftEinrichten(QWidget* Form, std::function<void()> Danach = {});
 // Every control bound to a data field is enabled exactly when `Gesperrt` is false.
 void EingabefelderSperren(QWidget* Form, bool Gesperrt);
 // "Eingabefeld " + the control's label (its Tag, else its DataField, else `Text`) in the status

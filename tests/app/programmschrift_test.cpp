@@ -30,6 +30,7 @@
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/fensterpruefung.h"
+#include "support/warten.h"
 #include "support/zellbild.h"
 
 using namespace hauptfenster;
@@ -56,58 +57,89 @@ protected:
     }
 };
 
-// The controls of a window that carry another size than `punkte` (or, with `keine`, those that
-// carry it), by class and name; the tool band keeps the toolbar font.
-QStringList andereGroesse(QWidget* fenster, double punkte, bool keine)
+// The sizes the controls of a window (or of its panel `bereich`) outside the tool band carry.
+QList<double> groessen(QWidget* fenster, const char* bereich)
 {
-    QStringList r;
-    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+    QWidget* w = bereich ? fenster->findChild<QWidget*>(QString::fromLatin1(bereich)) : fenster;
+    QList<double> r;
+    if (!w) return r;
+    for (QWidget* k : w->findChildren<QWidget*>()) {
         bool imBand = false;
-        for (QWidget* p = w; p && p != fenster; p = p->parentWidget())
+        for (QWidget* p = k; p && p != fenster; p = p->parentWidget())
             imBand = imBand || qobject_cast<QToolBar*>(p) || qobject_cast<QMenuBar*>(p);
-        if (imBand || (w->font().pointSizeF() == punkte) != keine) continue;
-        const QString eintrag = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
-                                + QString::number(w->font().pointSizeF());
-        if (!r.contains(eintrag)) r << eintrag;
+        if (!imBand && !r.contains(k->font().pointSizeF())) r << k->font().pointSizeF();
     }
+    std::sort(r.begin(), r.end());
     return r;
 }
 
 } // namespace
 
 // Each work window that follows the program font, opened after the font was chosen: every control
-// of it carries the font's size. With "VariableFontGröße" the windows' panels scale their fonts
-// themselves, and the program font is put on none of them.
-TEST_F(Programmschrift, ErreichtJedesSteuerelementDerFensterDieIhrFolgen)
+// of it carries the font's size. With "VariableFontGröße" the window starts so, and its controls'
+// fonts grow with the window and shrink with it, back to the program font at the size it opened
+// at; without, they keep the program font whatever size the window takes. The chart window puts
+// no font on its controls, and only its chart's panel scales.
+TEST_F(Programmschrift, ErreichtJedesSteuerelementUndFolgtMitVariablerGroesseDemFenster)
 {
-    // The master data window scales its fonts with its size under "VariableFontGröße".
     struct Fall {
-        const char* werkzeug;
-        bool skaliert = false;
+        const char* name;
+        const char* bereich = nullptr;
+        bool programmschrift = true;
     };
-    const Fall faelle[] = {{"AuswertenAbrechnung"}, {"StammdatenGebäude"},  {"AuswertenKontoblatt"},
-                           {"AuswertenEA"},         {"AuswertenJournal"},   {"StammdatenMandanten-Wechsel"},
-                           {"BuchenBearbeiten"},    {"StammdatenKonten", true}};
+    const Fall faelle[] = {{"AuswertenAbrechnung"},  {"StammdatenGebäude"},    {"AuswertenKontoblatt"},
+                           {"AuswertenEA"},          {"AuswertenJournal"},     {"StammdatenMandanten-Wechsel"},
+                           {"BuchenBearbeiten"},     {"StammdatenKonten"},     {"AuswertenBWA.Grafik", "VSElastic1", false}};
+    const QSize anfang(1024, 703);
     for (const bool variabel : {false, true}) {
         schriftEinstellen(14, variabel);
         MDIForm1 f;
-        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, anfang));
         for (const Fall& fall : faelle) {
-            if (variabel && fall.skaliert) continue;
-            const QString name = QString::fromUtf8(fall.werkzeug);
-            QStringList befund;
-            bool gesehen = false;
-            const auto pruefen = [&](QWidget* w) {
-                gesehen = true;
-                befund = andereGroesse(w, 14, variabel);
+            const QString name = QString::fromUtf8(fall.name);
+            SCOPED_TRACE(name.toStdString() + (variabel ? " mit" : " ohne") + " VariableFontGröße");
+            fensterliste::Fenster eintrag{name, name, {}, {}};
+            for (const auto& e : fensterliste::alle())
+                if (e.name == name) eintrag = e;
+            // The window resized as the user does: a work window with the main window it fills,
+            // a dialog by its own frame.
+            const auto pruefen = [&](QWidget* w, const std::function<void(double)>& groesser) {
+                const QList<double> zuerst = groessen(w, fall.bereich);
+                ASSERT_FALSE(zuerst.isEmpty());
+                if (fall.programmschrift) EXPECT_EQ(zuerst, QList<double>{14});
+                else ASSERT_EQ(zuerst.size(), 1);
+                const double start = zuerst.first();
+                const auto folgt = [&](double faktor, const char* wie) {
+                    SCOPED_TRACE(wie);
+                    groesser(faktor);
+                    if (!variabel || faktor == 1) {
+                        EXPECT_BALD_EQ(groessen(w, fall.bereich), QList<double>{start});
+                        return;
+                    }
+                    EXPECT_BALD(groessen(w, fall.bereich).size() == 1
+                                && (faktor > 1 ? groessen(w, fall.bereich).first() > start : groessen(w, fall.bereich).first() < start))
+                        << ::testing::PrintToString(groessen(w, fall.bereich));
+                    if (variabel && !fotoOrdner().isEmpty()) {
+                        QTest::qWait(50);   // laid out anew
+                        foto(w, QStringLiteral("%1_%2").arg(name, QString::fromUtf8(wie)));
+                    }
+                };
+                folgt(1.5, "größer");
+                folgt(0.8, "kleiner");
+                folgt(1, "wie zuerst");
             };
-            const auto g = fensterliste::oeffnen(f, {name, name, {}, {}}, pruefen);
+            const auto imDialog = [&](QWidget* d) {
+                const QSize erst = d->size();
+                pruefen(d, [&](double faktor) { d->resize((QSizeF(erst) * faktor).toSize());});
+            };
+            const auto g = fensterliste::oeffnen(f, eintrag, imDialog);
             if (g.fenster) {
-                pruefen(g.fenster->widget());
+                pruefen(g.fenster->widget(), [&](double faktor) { f.resize((QSizeF(anfang) * faktor).toSize()); });
                 g.fenster->close();
+                f.resize(anfang);
+            } else {
+                EXPECT_FALSE(g.dialog.isEmpty());
             }
-            EXPECT_TRUE(gesehen) << name.toStdString();
-            EXPECT_EQ(befund, QStringList()) << name.toStdString() << (variabel ? " mit" : " ohne") << " VariableFontGröße";
         }
     }
 }
@@ -290,5 +322,49 @@ TEST_F(Programmschrift, GebaeudelistenZeigenIhreUeberschriftenGanz)
         foto(w, name + QString::number(punkte));
         EXPECT_EQ(befund, QStringList());
         sw->close();
+    }
+}
+
+// With "VariableFontGröße" a work window opened on the smallest screen and then given a large one
+// grows its fonts with it, and one opened large and then made small shrinks them: either way its
+// captions and figures stay whole and inside the work area.
+TEST_F(Programmschrift, VariableSchriftBleibtInBeidenRichtungenLesbar)
+{
+    const char* werkzeuge[] = {"AuswertenAbrechnung", "StammdatenGebäude", "AuswertenKontoblatt", "AuswertenEA",
+                               "AuswertenJournal",    "BuchenBearbeiten",  "StammdatenKonten"};
+    const QSize klein(1024, 703), gross(1600, 1000);
+    schriftEinstellen(10, true);
+    for (const auto& [von, nach] : {std::pair{klein, gross}, std::pair{gross, klein}}) {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, von));
+        for (const char* werkzeug : werkzeuge) {
+            const QString name = QString::fromUtf8(werkzeug);
+            SCOPED_TRACE(name.toStdString() + " bei " + std::to_string(nach.width()));
+            const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+            ASSERT_TRUE(sw && sw->widget());
+            QWidget* w = sw->widget();
+            const QList<double> zuerst = groessen(w, nullptr);
+            f.resize(nach);
+            EXPECT_BALD(groessen(w, nullptr) != zuerst);
+            (void)QTest::qWaitFor([w] { return fensterpruefung::ausserhalbDesArbeitsbereichs(w).isEmpty(); }, 1000);
+            foto(w, QStringLiteral("%1_%2").arg(name).arg(nach.width()));
+            QStringList befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
+            if (!w->inherits("stamm::StammMaske")) {
+                befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
+                       << fensterpruefung::abgeschnitteneBetraege(w);
+            } else {
+                QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
+                const QRect imFenster = sichtbarerTeil(w);
+                QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
+                if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
+                    seite = flaeche->widget();
+                    sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+                }
+                befund << abgeschnitteneBeschriftungen(seite, sichtbar);
+            }
+            EXPECT_EQ(befund, QStringList());
+            sw->close();
+            f.resize(von);
+        }
     }
 }

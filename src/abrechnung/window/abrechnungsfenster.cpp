@@ -212,7 +212,7 @@ Abrechnungsfenster::Abrechnungsfenster(int modus, QWidget* parent)
     for (auto& a : m_array) a = new ui::XArrayDB(this);
     aufbauen();
     // The program font before the statements are read: their columns are measured in it.
-    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    SchriftEinrichten(this);
     laden();
     m_laedt = false;
 }

@@ -255,7 +255,7 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
     buchungenLaden();
     symbolleisteEinrichten();
     eingabemodusSetzen(true, false);
-    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    SchriftEinrichten(this);
     ui::beiWiederaktivierung(this, [this] {
         m_zurueckOhneTaste = true;
         if (m_bereit) spaeteraktivierung();

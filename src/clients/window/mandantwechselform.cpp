@@ -176,7 +176,7 @@ MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
                        static_cast<QWidget*>(Command1[0]), static_cast<QWidget*>(Command1[1]), static_cast<QWidget*>(Command1[2])})
         w->installEventFilter(this);
     setActArt(0);
-    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    SchriftEinrichten(this);
 }
 
 void MandantWechselForm::setActArt(int art)

@@ -378,7 +378,7 @@ Gebaeude::Gebaeude(QWidget* parent)
     });
     aufbauen();
     // The program font before the lists are read: their columns are measured in it.
-    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    SchriftEinrichten(this);
     KarteiSymboleSetzen();
     GebaeudelisteLaden();
     EingabefelderFreigeben();

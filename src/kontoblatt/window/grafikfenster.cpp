@@ -423,6 +423,8 @@ Grafik1::Grafik1(QWidget* parent) : GrafikFensterBasis(parent)
     l->addWidget(VtChart1, 1);
     kontextmenueAn(flaeche);
     kontextmenueAn(VtChart1);
+    // Only the chart's panel follows the window; the settings in the band keep the toolbar font.
+    if (programm().ProgrammOptionen.VariableFontGroesse) SchriftEinrichten(flaeche);
 
     symbolleisteEinrichten(QStringLiteral("MenuGrafik.cb2"),
                            QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"
@@ -626,7 +628,7 @@ GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
         connect(c, &QCheckBox::toggled, this, [this] {
             if (mGrafikAufgebaut) GrafikAufbauen();
         });
-    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    SchriftEinrichten(this);
 
     symbolleisteEinrichten(QStringLiteral("MenuGrafikEA.cb2"),
                            QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"

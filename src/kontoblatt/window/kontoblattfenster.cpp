@@ -383,7 +383,7 @@ QDate Kontoblatt::datum(int index) const
 void Kontoblatt::Form_Load()
 {
     // The program font before the lists are read: their columns are measured in it.
-    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    SchriftEinrichten(this);
     mKontenBereichKlein = iniWahr(QStringLiteral("KontenBereichVerkleinern"), QStringLiteral("0"));
     SortErweiterung->setVisible(!mKontenBereichKlein);
     AktiveKonten->setChecked(INILesen(kApp, kAbschnitt, QStringLiteral("AktiveKonten"), QStringLiteral("0")).trimmed() == u"1");

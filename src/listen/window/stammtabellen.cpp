@@ -479,7 +479,7 @@ void StammTabellen::laden()
     else zeigen(SelektivDruck, !istListe(nr, {801, 1202, 1203}));
 
     // The program font before the first rows: the columns are measured in it.
-    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+    SchriftEinrichten(this);
     DatenErmitteln();
     QPalette p = SSDBData1->palette();
     p.setColor(QPalette::Window, vbFarbe(programm().ProgrammOptionen.VideoleisteFarbeHintergrund));

@@ -94,8 +94,6 @@ namespace {
 
 const QString kProgramm = QStringLiteral("Torvala für Windows");
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
-// The width in pixels at which a scaling font has the program font's size.
-constexpr double kEntwurfsbreite = 1000.0;
 
 DateiAuswahl& dateiAuswahl()
 {
@@ -217,9 +215,7 @@ StammMaske::StammMaske(int art, QWidget* parent)
     if (art == ArtOPVorgang) m_opAendernErlaubt = EinstellungLesen(QStringLiteral("OPVorgangEdit"), QStringLiteral("0")) == u"1";
     aufbauen();
     symbolleisteEinrichten();
-    // A scaling font must not hold the window at the size its larger font once needed.
-    if (programm().ProgrammOptionen.VariableFontGroesse) layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    else SchriftAnwenden(this);
+    SchriftEinrichten(this, [this] { schriftGewechselt(); });
     listeErmitteln();
     eingabeModusSetzen(true, false);
     ui::beiWiederaktivierung(this, [this] { spaeteraktivierung(); });
@@ -2230,26 +2226,12 @@ bool StammMaske::event(QEvent* e)
         e->accept();
         return true;
     }
-    if (e->type() == QEvent::Resize && programm().ProgrammOptionen.VariableFontGroesse) schriftSkalieren();
     return QWidget::event(e);
 }
 
-// With "VariableFontGröße" the fonts grow and shrink with the window, from the program font at
-// the window's design width; otherwise every control keeps the program font.
-void StammMaske::schriftSkalieren()
+// The fonts have grown or shrunk with the window: what was measured in them is measured anew.
+void StammMaske::schriftGewechselt()
 {
-    const Schrift& p = programm().ProgrammSchrift;
-    const double basis = p.Groesse > 0 ? p.Groesse : QApplication::font().pointSizeF();
-    const double faktor = std::clamp(width() / kEntwurfsbreite, 0.75, 2.0);
-    const double groesse = std::round(basis * faktor * 2) / 2;
-    if (m_schriftgroesse == groesse) return;
-    m_schriftgroesse = groesse;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        QFont f = w->font();
-        if (!p.Name.isEmpty()) f.setFamily(p.Name);
-        f.setPointSizeF(groesse);
-        w->setFont(f);
-    }
     listenbreiteSichern();
     // Measured anew in the new size, from one row each.
     m_eineReiheBreite = -1;

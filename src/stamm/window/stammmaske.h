@@ -185,7 +185,7 @@ private:
     void dauerZelleGeaendert(int zeile, int spalte);
     bool dauerTaste(QKeyEvent* k);
     void gridHilfeSetzen(QTableWidget* grid);
-    void schriftSkalieren();
+    void schriftGewechselt();
     void listenbreiteSichern();
     void optionsreihenAnpassen();
     void betraegeBerechnen(int geaendert);
@@ -208,7 +208,6 @@ private:
     QString m_filter, m_sortFeld, m_sortRichtung;
     bool m_ersteAbfrage = true;
     bool m_listeFuellt = false;
-    double m_schriftgroesse = 0;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_navigation = nullptr;
     QList<Feld> m_felder;

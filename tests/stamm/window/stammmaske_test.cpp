@@ -20,6 +20,7 @@
 #include "stamm/window/werkzeug.h"
 #include "support/fensterpruefung.h"
 #include "support/modalfenster.h"
+#include "support/warten.h"
 #include "gridkit/suchlistef5.h"
 
 #include <QAction>
@@ -1248,13 +1249,13 @@ TEST_F(StammMaskeTest, FontsTakeTheProgramFontOrFollowTheWindowSize)
         m.resize(1000, 760);
         m.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 11);
-        m.resize(1500, 760);
-        QTest::qWait(10);
-        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 16.5);
+        QTest::qWait(0);
+        const auto groesse = [&] { return m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(); };
+        EXPECT_DOUBLE_EQ(groesse(), 11);
+        m.resize(1500, 1140);
+        EXPECT_BALD_EQ(groesse(), 16.5);
         m.resize(800, 760);
-        QTest::qWait(10);
-        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 9);   // 8.8 to the half point
+        EXPECT_BALD_EQ(groesse(), 8.5);
     }
     p.ProgrammSchrift = vorher;
     p.ProgrammOptionen.VariableFontGroesse = variabel;
