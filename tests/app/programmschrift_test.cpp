@@ -120,7 +120,7 @@ TEST_F(Programmschrift, ErreichtJedesSteuerelementUndFolgtMitVariablerGroesseDem
                                 && (faktor > 1 ? groessen(w, fall.bereich).first() > start : groessen(w, fall.bereich).first() < start))
                         << ::testing::PrintToString(groessen(w, fall.bereich));
                     if (variabel && !fotoOrdner().isEmpty()) {
-                        QTest::qWait(50);   // laid out anew
+                        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);   // laid out anew
                         foto(w, QStringLiteral("%1_%2").arg(name, QString::fromUtf8(wie)));
                     }
                 };
