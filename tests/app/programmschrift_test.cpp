@@ -337,6 +337,7 @@ TEST_F(Programmschrift, VariableSchriftBleibtInBeidenRichtungenLesbar)
     for (const auto& [von, nach] : {std::pair{klein, gross}, std::pair{gross, klein}}) {
         MDIForm1 f;
         ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, von));
+        const QSize erstGroesse = f.mdiArea()->size();
         for (const char* werkzeug : werkzeuge) {
             const QString name = QString::fromUtf8(werkzeug);
             SCOPED_TRACE(name.toStdString() + " bei " + std::to_string(nach.width()));
@@ -346,25 +347,31 @@ TEST_F(Programmschrift, VariableSchriftBleibtInBeidenRichtungenLesbar)
             const QList<double> zuerst = groessen(w, nullptr);
             f.resize(nach);
             EXPECT_BALD(groessen(w, nullptr) != zuerst);
-            (void)QTest::qWaitFor([w] { return fensterpruefung::ausserhalbDesArbeitsbereichs(w).isEmpty(); }, 1000);
-            foto(w, QStringLiteral("%1_%2").arg(name).arg(nach.width()));
-            QStringList befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
-            if (!w->inherits("stamm::StammMaske")) {
-                befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
-                       << fensterpruefung::abgeschnitteneBetraege(w);
-            } else {
-                QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
-                const QRect imFenster = sichtbarerTeil(w);
-                QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
-                if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
-                    seite = flaeche->widget();
-                    sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+            // The fonts change first and the layout follows them: wait until it has.
+            QStringList befund;
+            const auto pruefen = [&] {
+                befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
+                if (!w->inherits("stamm::StammMaske")) {
+                    befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
+                           << fensterpruefung::abgeschnitteneBetraege(w);
+                } else {
+                    QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
+                    const QRect imFenster = sichtbarerTeil(w);
+                    QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
+                    if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
+                        seite = flaeche->widget();
+                        sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+                    }
+                    befund << abgeschnitteneBeschriftungen(seite, sichtbar);
                 }
-                befund << abgeschnitteneBeschriftungen(seite, sichtbar);
-            }
+                return befund.isEmpty();
+            };
+            (void)QTest::qWaitFor(pruefen, 3000);
+            foto(w, QStringLiteral("%1_%2").arg(name).arg(nach.width()));
             EXPECT_EQ(befund, QStringList());
             sw->close();
             f.resize(von);
+            EXPECT_BALD(f.mdiArea()->size() == erstGroesse);
         }
     }
 }
