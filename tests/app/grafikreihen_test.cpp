@@ -303,8 +303,10 @@ TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
 // (the year's result a loss of seven digits in December), "mit Vorjahreswerten", as 3D and 2D Bar and
 // 3D Clustered Bar: in a main window of 1280 × 800 the month chart labels December's -1.105.201,50
 // (laid across below its bar's end, flush with the plot's right edge, where December's column is too
-// narrow for it); at 1600 × 1000 each month shows the previous year's "0,00" at its bar's foot, below
-// zero, where nothing else stands. A zero takes its own place whatever figure found none.
+// narrow for it); there and at 1600 × 1000 each month shows the previous year's "0,00" at its bar's
+// foot, below zero, where nothing else stands. A zero takes its own place whatever figure found none;
+// at 1280 September's to November's stand over December's figure laid across, as near it as any two
+// labels, where once they kept a word's room from it as if it ran upright on from them.
 TEST_F(Grafikreihen, DieJahresaufteilungZeigtDezemberUndDieNullenDesVorjahrs)
 {
     db::Database& d = mandant().Hauptdatenbank;
@@ -334,7 +336,7 @@ TEST_F(Grafikreihen, DieJahresaufteilungZeigtDezemberUndDieNullenDesVorjahrs)
             const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[stil]).arg(groesse.width()).arg(groesse.height());
             const QStringList gezeigt = wertmarken::gezeigt(monate);
             if (!gezeigt.contains(QStringLiteral("-1.105.201,50"))) fehler << wo + QStringLiteral(": Dezember ohne Marke (") + gezeigt.join(u'|') + u')';
-            if (groesse.width() >= 1600 && gezeigt.count(QStringLiteral("0,00")) != 12)
+            if (gezeigt.count(QStringLiteral("0,00")) != 12)
                 fehler << QStringLiteral("%1: %2 mal \"0,00\"").arg(wo).arg(gezeigt.count(QStringLiteral("0,00")));
             fehler << wertmarken::fehler(monate, wo, false);
             gr::foto(sw->widget(), QStringLiteral("grafikreihen_ea_monate_%1_%2").arg(stil).arg(groesse.width()));
