@@ -305,10 +305,12 @@ TEST_F(Grafikreihen, DieBwaAlsZeilenNutztDenFreienPlatzIhrerZeilen)
 // month chart labels December's -1.105.201,50 (as upright bars laid across below its bar's end,
 // flush with the plot's right edge, where December's column is too narrow for it; as horizontal bars
 // beyond its bar's end, the amount axis reaching further on the side of the months' gains than on
-// the loss's, where its figures still draw whole); at 1600 × 1000 each month shows the previous
-// year's "0,00" at its bar's foot, below zero, where nothing else stands. A zero takes its own place
-// whatever figure found none. Without the previous year, at 1024 × 703, the result chart as horizontal
-// bars labels all three: the expense's 2.381.478,57 inside its bar, the result's -1.067.266,28 under
+// the loss's, where its figures still draw whole); there (as upright bars) and at 1600 × 1000 each month
+// shows the previous year's "0,00" at its bar's foot, below zero, where nothing else stands. A zero
+// takes its own place whatever figure found none; at 1280 September's to November's stand over
+// December's figure laid across, as near it as any two labels, where once they kept a word's room
+// from it as if it ran upright on from them. Without the previous year, at 1024 × 703, the result
+// chart as horizontal bars labels all three: the expense's 2.381.478,57 inside its bar, the result's -1.067.266,28 under
 // its bar, reaching into the expense's row left of zero, which holds nothing, and the income's
 // 1.314.212,29 beyond its bar's end in its row, past the plot's edge (the plot, as wide as the axis'
 // amounts let it be, leaves it 51 of the 91 pixels it needs there, and no axis whose amounts draw
@@ -332,7 +334,8 @@ TEST_F(Grafikreihen, DieJahresaufteilungZeigtDezemberUndDieNullenDesVorjahrs)
     };
     const QList<Fall> faelle{
         {QSize(1024, 703), false, QStringLiteral("Ergebnis"), {11, 10}, {"1.314.212,29", "2.381.478,57", "-1.067.266,28"}, -1},
-        {QSize(1280, 800), true, QStringLiteral("Jahresaufteilung"), {1, 0, 12, 11, 10}, {"-1.105.201,50"}, -1},
+        {QSize(1280, 800), true, QStringLiteral("Jahresaufteilung"), {1, 0, 12}, {"-1.105.201,50"}, 12},
+        {QSize(1280, 800), true, QStringLiteral("Jahresaufteilung"), {11, 10}, {"-1.105.201,50"}, -1},
         {QSize(1600, 1000), true, QStringLiteral("Jahresaufteilung"), {1, 0, 12, 11, 10}, {"-1.105.201,50"}, 12},
     };
     for (const Fall& fall : faelle) {

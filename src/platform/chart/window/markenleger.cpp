@@ -312,6 +312,24 @@ bool Markenleger::beiSeinem(const QRectF& q, const Lage& l) const
     return beimPunkt(q, l);
 }
 
+// What of the room round text `k` of `belegt` an upright label keeps clear of: all of it, but from
+// a label laid across, which never reads on from it, no word along its line, above or below it (a
+// zero upright over a December's figure laid across under it).
+QRectF Markenleger::raum(qsizetype k) const
+{
+    const qsizetype von = weitVon[k];
+    if (von < 0 || !aufrecht || querGefragt || !quergelegt.value(von)) return weit[k];
+    return belegt[k].adjusted(-luft.width(), -kLuft, luft.width(), kLuft);
+}
+
+QList<QRectF> Markenleger::raeume() const
+{
+    QList<QRectF> r;
+    r.reserve(belegt.size());
+    for (qsizetype k = 0; k < belegt.size(); ++k) r << raum(k);
+    return r;
+}
+
 inline std::array<int, 4> Markenleger::bereich(const QRectF& b) const
 {
     const auto fach = [](double v, int n) { return int(std::clamp(std::floor(v / kFach), 0.0, double(n - 1))); };
@@ -358,6 +376,7 @@ Markenleger::Hemmnis Markenleger::hemmnis(const QRectF& q, bool bleibendVor)
                 if (links >= br || bl >= rechts || oben >= bu || bo >= unten) continue;
                 if (b.intersects(q)) {
                     if (weitVon[i] < 0) return {Hemmnis::Bleibend};
+                    if (!raum(i).intersects(q)) continue;
                     if (!bleibendVor) return {Hemmnis::Marke, i};
                     if (marke < 0) marke = i;
                 }
@@ -434,8 +453,11 @@ Markenleger::Platz Markenleger::platzAufDemWeg(const Lage& l, bool gruendlich)
         zurueck = std::max(0.0, QPointF::dotProduct(rand - *l.fuss, l.weg));
     }
     const auto passt = [&](const QRectF& q) { return beiSeinem(q, l) && (!l.fuss || l.null || inSpalte(q, l)); };
+    // (Each text's room as an upright label keeps it, where one stands laid across.)
+    const bool einerlei = !aufrecht || querGefragt || std::none_of(quergelegt.cbegin(), quergelegt.cend(), [](bool q) { return q; });
     const auto versuchen = [&](const QRectF& q) {
-        const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, zurueck, markierungen);
+        const QRectF frei = einerlei ? freierPlatz(q, l.weg, belegt, innen, luft, zurueck, markierungen)
+                                     : freierPlatz(q, l.weg, raeume(), innen, QSizeF(), zurueck, markierungen);
         return !frei.isEmpty() && passt(frei) && ohneStrich(frei) ? frei : QRectF();
     };
     r = versuchen(start);
@@ -553,7 +575,10 @@ void Markenleger::querLegen(qsizetype nur)
         else r.moveTop(l.punkt.y() + l.abseits);
         l.r = r;
         l.quer = l.punkt.x();
-        if (setzen(i, platz(l, true))) quergelegt[i] = true;
+        querGefragt = true;
+        const Platz p = platz(l, true);
+        querGefragt = false;
+        if (setzen(i, p)) quergelegt[i] = true;
         else l = aufrechte;
     }
 }
@@ -629,12 +654,19 @@ void Markenleger::nullenSetzen()
     // figure found none (after all of them, which it gives way to). A point's zero the nearest
     // place by its point that no line runs through, as the figures had theirs; a bar's at its
     // bar's foot, on either side of zero; only where there is none, the first free one up its way
-    // (which may lie far from it).
+    // (which may lie far from it; a point's there too clear of the lines, rather none than one a
+    // line runs through, which reads as a figure of that line).
     for (qsizetype i = echte; i < lagen.size(); ++i) {
         Platz p;
-        if (linien && !polar && !lagen[i].fuss) p = nullAmPunkt(lagen[i]);
+        const bool punkt = linien && !polar && !lagen[i].fuss;
+        if (punkt) p = nullAmPunkt(lagen[i]);
         else if (lagen[i].fuss) p = nullAmFuss(lagen[i]);
-        setzen(i, p.r.isEmpty() ? platz(lagen[i], false) : p);
+        if (p.r.isEmpty()) {
+            strichfrei = punkt && !striche.isEmpty();
+            p = platz(lagen[i], false);
+            strichfrei = false;
+        }
+        setzen(i, p);
     }
     nullenDerBalken();
 }

@@ -68,7 +68,8 @@ inline bool abseitsDesStrichs(const QRectF& q, const QLineF& s, double grenze)
 }
 
 // Along its line a label keeps a word's room more from any other text, so that two figures in a
-// row never read as one.
+// row never read as one. (An upright one from a label laid across, which never reads on from it,
+// the room it keeps all round: see `Markenleger::raum`.)
 inline QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
 {
     const double wort = 2 * fm.averageCharWidth();
@@ -217,6 +218,8 @@ private:
     bool seinerSeite(const QRectF& q, const Lage& l) const;
     bool beiSeinem(const QRectF& q, const Lage& l) const;
     QRectF umgeben(const QRectF& b) const { return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()); }
+    QRectF raum(qsizetype k) const;
+    QList<QRectF> raeume() const;
     inline std::array<int, 4> bereich(const QRectF& b) const;
     void einordnen();
     void zuruecknehmen(qsizetype n);
@@ -383,6 +386,7 @@ private:
     qsizetype fest = 0;    // the chart's own texts
     qsizetype echte = 0;   // the labels before the zeros
     QList<bool> quergelegt;
+    bool querGefragt = false;   // the place asked for is one of a label laid across (see `raum`)
     bool wieZuvor = false;
     bool ueberDieZeile = false;   // (see `ueberDieZeileSetzen`)
     bool bandSchonen = false;   // (see `bandFrei`)

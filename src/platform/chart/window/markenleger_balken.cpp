@@ -192,8 +192,8 @@ QRectF Markenleger::platzAmBalken(const Lage& l, const QPointF& seite, double sc
         const QRectF streifen = daneben.translated(l.weg * (lo - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) + laenge / 2))
                                     .united(daneben.translated(l.weg * (hi - QPointF::dotProduct(daneben.center() - l.punkt, l.weg) - laenge / 2)));
         QList<QRectF> texte;
-        for (const QRectF& b : std::as_const(weit))
-            if (b.intersects(streifen)) texte << b;
+        for (qsizetype k = 0; k < weit.size(); ++k)
+            if (weit[k].intersects(streifen)) texte << raum(k);
         QList<const Lage*> balken;
         for (const Lage* o : std::as_const(alleBalken))
             if (o->balken.intersects(streifen)) balken << o;
