@@ -362,6 +362,55 @@ inline double abstand(const QRectF& q, const QLineF& s)
     return d;
 }
 
+// A pie's label led back to its slice by a line, straight or bent once (out of its slice past the
+// rim, then on to the label), reads as its slice's where the line runs outside every pie, through no
+// other text and across no other such line (but where two leave the pie side by side, a few pixels
+// apart, or one bent line's two pieces meet): one line for each fault, naming the label at the end.
+inline QStringList leitungenDerTorten(chart::VtChart* c, const QString& wo)
+{
+    QStringList r = ueberDerTorte(c, wo);
+    QChart* d = c->diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    QList<std::pair<QString, QRectF>> texte;
+    QList<QLineF> linien;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) texte << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+        else if (auto* n = dynamic_cast<QGraphicsTextItem*>(i); n && !n->toPlainText().trimmed().isEmpty())
+            texte << std::pair{n->toPlainText().simplified(), n->sceneBoundingRect().translated(-null)};
+        if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && l->zValue() >= 99)
+            linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+    }
+    const auto nah = [](const QPointF& a, const QPointF& b, double d) { return QLineF(a, b).length() < d; };
+    // (The label a line leads to: the one at its end, through the piece after the bend.)
+    const auto ziel = [&](QLineF l) {
+        for (int k = 0; k < 4; ++k) {
+            const auto weiter = std::find_if(linien.begin(), linien.end(), [&](const QLineF& o) { return o != l && nah(o.p1(), l.p2(), 0.5); });
+            if (weiter == linien.end()) break;
+            l = *weiter;
+        }
+        qsizetype beste = -1;
+        for (qsizetype k = 0; k < texte.size(); ++k)
+            if (abstand(texte[k].second, l.p2()) < 1 && (beste < 0 || abstand(texte[k].second, l.p2()) < abstand(texte[beste].second, l.p2()))) beste = k;
+        return beste;
+    };
+    for (qsizetype a = 0; a < linien.size(); ++a) {
+        const QLineF& l = linien[a];
+        const qsizetype eigen = ziel(l);
+        const QString name = eigen >= 0 ? texte[eigen].first : QStringLiteral("?");
+        for (qsizetype k = 0; k < texte.size(); ++k)
+            if (k != eigen && abstand(texte[k].second, l) < 0.5)
+                r << QStringLiteral("%1: die Linie zu \"%2\" läuft durch \"%3\"").arg(wo, name, texte[k].first);
+        for (qsizetype b = a + 1; b < linien.size(); ++b) {
+            const QLineF& o = linien[b];
+            if (nah(l.p1(), o.p1(), 3) || nah(l.p2(), o.p1(), 0.5) || nah(o.p2(), l.p1(), 0.5)) continue;
+            if (l.intersects(o) == QLineF::BoundedIntersection)
+                r << QStringLiteral("%1: die Linie zu \"%2\" kreuzt die zu \"%3\"").arg(wo, name, ziel(o) >= 0 ? texte[ziel(o)].first : QStringLiteral("?"));
+        }
+    }
+    return r;
+}
+
 // A polar chart's spoke as its reader follows it, on the chart's picture (its top left at 0, 0):
 // the line from the middle to the circle, the name beyond it, and the points of its values.
 struct Speiche {

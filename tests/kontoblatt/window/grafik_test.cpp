@@ -73,6 +73,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <QTimer>
@@ -241,6 +242,9 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         // (Each line runs from its point or slice to its label's edge.)
         for (const QLineF& l : linien)
             if (abstand(rt, l.p2()) < naechste) von = l.p1(), linie = l, naechste = abstand(rt, l.p2());
+        // (A pie's line bent once starts where its first piece leaves the slice.)
+        for (const QLineF& l : linien)
+            if (torte && von && l != *linie && QLineF(l.p2(), *von).length() < 0.5) von = l.p1();
         if (polar) {
             if (const QString f = wertmarken::speichenmarke(c.modell(), sp, text, rt); !f.isEmpty()) r << QStringLiteral("%1: %2").arg(wo, f);
             if (linie) {
@@ -918,8 +922,14 @@ TEST(VtChart, PieValuesStandAtTheirSlices)
                     const double a = std::fmod(qRadiansToDegrees(std::atan2(p.x() - mitte.x(), mitte.y() - p.y())) + 360, 360.0);
                     return std::abs(QLineF(mitte, p).length() - radius) < 2 && std::fmod(a - s->startAngle() + 360.5, 360.0) <= s->angleSpan() + 1;
                 };
+                // (Or bent once: its first piece from the arc, the second on to the label.)
+                const auto amEnde = [&](const QLineF& l) {
+                    return abstand(t->rechteck, l.p2()) < 2 || std::any_of(linien.begin(), linien.end(), [&](const QLineF& o) {
+                               return QLineF(o.p1(), l.p2()).length() < 0.5 && abstand(t->rechteck, o.p2()) < 2;
+                           });
+                };
                 const bool gefuehrt = std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) {
-                    return (aufDemBogen(l.p1()) && abstand(t->rechteck, l.p2()) < 2) || (aufDemBogen(l.p2()) && abstand(t->rechteck, l.p1()) < 2);
+                    return (aufDemBogen(l.p1()) && amEnde(l)) || (aufDemBogen(l.p2()) && abstand(t->rechteck, l.p1()) < 2);
                 });
                 if (abstand(t->rechteck, rand) > zeile && !gefuehrt) fehler << QStringLiteral("%1: \"%2\" fern von seinem Stück").arg(wo, wert);
             }
@@ -3014,9 +3024,16 @@ TEST_F(GrafikMarken, EveryFigureIsNamedAndHasItsLabelWhereThereIsRoom)
                 // and November's thin slices, whose labels would stand under another's, give way.)
                 // (Two pies of figures share the width of the four-chart view's charts: there their thin
                 // slices' labels may give way too.)
+                // (Where one slice takes nearly all (19 of 20 parts) of a pie the small screen's charts draw, its thin
+                // slices' labels fan out above it as far as a line from their slices' edge reaches
+                // them without running across the pie: the strips beside it lie beyond such a line,
+                // and the others give way.)
                 const bool juniKlein = imJuni && groesse == grafikgroessen::bildschirme().first().monate;
                 const bool zweiTorten = n.zeilen() > 1 && !leer && groesse.width() < 900;
-                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein && !zweiTorten) fehler << wertmarken::fehler(&c, wo);
+                const double summe = std::accumulate(n.Werte[0].begin(), n.Werte[0].end(), 0.0, [](double a, double w) { return a + std::abs(w); });
+                const bool faecherKlein = groesse.height() < 300 && std::any_of(n.Werte[0].begin(), n.Werte[0].end(), [&](double w) { return std::abs(w) > 0.95 * summe; });
+                if ((typ == 13 || typ == 14 || typ == 15) && !juniKlein && !zweiTorten && !faecherKlein) fehler << wertmarken::fehler(&c, wo);
+                if (typ == 13 || typ == 14 || typ == 15) fehler << wertmarken::leitungenDerTorten(&c, wo);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_klein_%1_%2_%3x%4%5%6.png")
                                                             .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ö', QStringLiteral("oe")))
@@ -3302,9 +3319,11 @@ TEST_F(GrafikMarken, AFreePlaceInItsRowOrUnderItsNameIsTaken)
 // December: each chart draws a pie for each row, two with the previous year, each named by its row
 // (the previous year's of nothing as well); and every doughnut of figures draws its ring, however
 // small its labels make it: its hole inside its pie, on the picture the ring in its largest slice's
-// colour, the hole none of its slices'. Over the sample's year every figure has its label, each led
-// back to its slice by a line that runs across no pie: the months' July (109,12) between June and
-// August, and the expenses' Gebäudeversicherung (2.846,20) beside the previous year's name too.
+// colour, the hole none of its slices'. Over the sample's year every figure has its label: the
+// months' July (109,12) between June and August, and the expenses' Gebäudeversicherung (2.846,20)
+// beside the previous year's name too. With December's bookings too, each line that leads a label
+// back to its slice runs across no pie, through no other text and across no other line (the thin
+// slices' labels fan out above the pie, where a line from their slices' edge reaches them).
 TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
 {
     ZahlenformateSetzen();
@@ -3363,7 +3382,7 @@ TEST_F(GrafikFenster, TheIncomeAndExpensePiesShowEveryRowAndEveryRing)
                         if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == name; }))
                             fehler << QStringLiteral("%1: kein Name \"%2\"").arg(wo, name);
                     fehler << wertmarken::fehler(c, wo, !dezember) << zuordnung(*c, wo) << ganzGezeichnet(*c, wo);
-                    if (!dezember) fehler << wertmarken::ueberDerTorte(c, wo);
+                    fehler << wertmarken::leitungenDerTorten(c, wo);
                 }
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_torten_%1%2%3.png").arg(QString::fromUtf8(stil).replace(u' ', u'_'), vorjahr ? "_vorjahr" : "", dezember ? "_dezember" : "")));

@@ -50,7 +50,8 @@ void VtChart::tortenWertmarkenSetzen() const
             }
         QList<QLineF> linien;
         for (const Wertmarke& w : m_marken)
-            if (w.linie && w.linie->isVisible()) linien << w.linie->line();
+            for (const QGraphicsLineItem* l : {w.linie, w.knick})
+                if (l && l->isVisible()) linien << l->line();
         const auto frei = [&](const QRectF& q) {
             return plot.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(weit.begin(), weit.end(), [&](const QRectF& b) { return b.intersects(q); })
                    && std::none_of(linien.begin(), linien.end(), [&](const QLineF& l) { return abstandZumStrich(q, l) < kLuft; });
@@ -86,8 +87,10 @@ void VtChart::tortenWertmarkenSetzen() const
 
 // A pie's value labels stand at their slices, just outside the pie where its slice's spoke leaves
 // it, as far from the pie as the bars' labels from their bars. One whose place its neighbours
-// took moves on outwards, then to either side, and a thin line leads back to its slice. The pie
-// leaves a line's room above and below it for them; the slices' names are the legend's. Each
+// took moves on outwards, then to either side, and a thin line leads back to its slice: one that
+// runs outside the pie, through no other text and across no other line, bent once where a straight
+// one would cut across the pie (see tortenmarkenLegen). The pie leaves a line's room above and
+// below it for them; the slices' names are the legend's. Each
 // pie's labels stay in its own place, off its name and the labels of the pies before it
 // (`belegt`, which takes its own).
 //
@@ -152,10 +155,11 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
     const QSizeF luft = luftUm(false, fm);
     const QRectF innen = flaeche.adjusted(-0.01, -0.01, 0.01, 0.01);
     // Where each slice's spoke leaves the pie.
-    QList<QPointF> raender;
+    QList<QPointF> raender, strahlen;
     for (QPieSlice* stueck : p->slices()) {
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
-        raender << mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * radius;
+        strahlen << QPointF(std::sin(winkel), -std::cos(winkel));
+        raender << mitte + strahlen.last() * radius;
     }
     // Led back to its slice where it stands off it, or nearer another slice's edge than its own
     // (thin slices side by side); a pie of nothing but zeros draws no slice to lead from.
@@ -180,76 +184,41 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
         return std::min(radius, std::sqrt(QPointF::dotProduct(n, n)));
     };
     const auto ueberDieTorte = [&](const QLineF& l) { return tiefe(l) < radius - 0.5; };
-    QList<QLineF> linien;   // the lines drawn so far
-    QHash<const Wertmarke*, QRectF> gesetzt;   // and this pie's labels placed
-    // (`zeigen`: the label at its place as the chart draws it; `setzen` takes that place as well.)
-    const auto zeigen = [&](const Wertmarke& w, const QRectF& r) {
-        const QPointF rand = raender[w.punkt];
-        w.text->setVisible(!r.isEmpty());
-        const bool fern = !r.isEmpty() && gefuehrt(r, rand);
-        if (w.linie) w.linie->setVisible(fern);
-        if (r.isEmpty()) return;
-        w.text->setRotation(0);
-        w.text->setPos(r.topLeft());
-        if (fern && w.linie) w.linie->setLine(leitung(rand, r));
-    };
-    const auto setzen = [&](const Wertmarke& w, const QRectF& r) {
-        zeigen(w, r);
-        if (r.isEmpty()) return;
-        belegt << r;
-        gesetzt.insert(&w, r);
-        if (w.linie && w.linie->isVisible()) linien << w.linie->line();
-    };
-    // This pie's labels (its zeros have none). A pie of nothing but zeros draws no slice: no label
-    // either, which would stand piled over an empty place.
-    QList<const Wertmarke*> reihe;
-    for (const Wertmarke& w : m_marken)
-        if (w.reihe != p) {
-            continue;
-        } else if (p->slices().value(w.punkt) && p->sum() > 0) {
-            reihe << &w;
-        } else {
-            zeigen(w, QRectF());
-        }
-    // The largest slices' first: each has its place at its slice, the thin ones beside it may move
-    // on or aside, where a thin one placed first could take the place of the largest figure.
-    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return std::abs(a->wert) > std::abs(b->wert); });
-    QList<const Wertmarke*> ohnePlatz;
-    for (const Wertmarke* w : reihe) {
-        QPieSlice* stueck = p->slices().value(w->punkt);
-        const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
-        const QPointF strahl(std::sin(winkel), -std::cos(winkel));
-        QRectF start(QPointF(), w->text->boundingRect().size());
-        start.moveCenter(raender[w->punkt]);
-        start = hinaus(start, strahl);
-        // Out from its slice, or half its breadth to either side.
-        const QPointF seite(-strahl.y(), strahl.x());
-        const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
+    // A label's place, and where its line back to its slice bends, if it does: a label a straight
+    // line would lead to across the pie is led out of its slice along its spoke past the rim first,
+    // then on to the label (`knie`).
+    struct Ort {
         QRectF r;
-        for (int k = 0; r.isEmpty() && k <= 1; ++k)
-            for (const int vorzeichen : {1, -1}) {
-                QRectF q = hinaus(start.translated(seite * (vorzeichen * k * schritt)), strahl);
-                if (!innen.intersects(q)) continue;
-                if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
-                if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
-                q = freierPlatz(q, strahl, belegt, flaeche, luft, 0);
-                if (!q.isEmpty() && frei(q) && !(gefuehrt(q, raender[w->punkt]) && ueberDieTorte(leitung(raender[w->punkt], q)))) {
-                    r = q;
-                    break;
-                }
-                if (k == 0) break;
-            }
-        if (r.isEmpty()) ohnePlatz << w;
-        else setzen(*w, r);
-    }
-    // (The nearest place anywhere, making room by moving a neighbour, and the other way round, where
-    // they are a few: a crowd of thin slices is served beside the pie, where their labels stand one
-    // under the other.)
-    const bool wenige = ohnePlatz.size() <= 6;
-    // How a place is taken: clear of the other texts, the line back to its slice clear of the pie
-    // (`Streng`: neither on another's line, nor its line over another text), or at the last with
-    // its line over the pie's edge, never across its middle (`Zuletzt`).
-    enum class Wie { Streng, Frei, Zuletzt };
+        std::optional<QPointF> knie;
+    };
+    // (The pieces of a label's line, where it has one.)
+    const auto stuecke = [&](const Wertmarke& w, const Ort& o) -> QList<QLineF> {
+        const QPointF rand = raender[w.punkt];
+        if (o.r.isEmpty() || !gefuehrt(o.r, rand)) return {};
+        if (o.knie) return {QLineF(rand, *o.knie), leitung(*o.knie, o.r)};
+        return {leitung(rand, o.r)};
+    };
+    QList<QLineF> linien;   // the lines drawn so far, piece by piece
+    QHash<const Wertmarke*, Ort> gesetzt;   // and this pie's labels placed
+    // (`zeigen`: the label at its place as the chart draws it; `setzen` takes that place as well.)
+    const auto zeigen = [&](const Wertmarke& w, const Ort& o) {
+        const QList<QLineF> l = stuecke(w, o);
+        w.text->setVisible(!o.r.isEmpty());
+        if (w.linie) w.linie->setVisible(!l.isEmpty());
+        if (w.knick) w.knick->setVisible(l.size() > 1);
+        if (o.r.isEmpty()) return;
+        w.text->setRotation(0);
+        w.text->setPos(o.r.topLeft());
+        if (!l.isEmpty() && w.linie) w.linie->setLine(l.last());
+        if (l.size() > 1 && w.knick) w.knick->setLine(l.first());
+    };
+    const auto setzen = [&](const Wertmarke& w, const Ort& o) {
+        zeigen(w, o);
+        if (o.r.isEmpty()) return;
+        belegt << o.r;
+        gesetzt.insert(&w, o);
+        linien << stuecke(w, o);
+    };
     // (Two lines that cross or touch read as one, but where they leave the pie side by side.)
     const auto beruehrt = [](const QLineF& l, const QLineF& o) {
         const auto amStrich = [](const QPointF& p, const QLineF& s) { return !abseitsDesStrichs(QRectF(p, QSizeF(0, 0)), s, 1) && abstandZumStrich(QRectF(p, QSizeF(0, 0)), s) < 1; };
@@ -261,20 +230,51 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
         weit.clear();
         for (const QRectF& b : belegt) weit << b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
     };
-    const auto moeglich = [&](const QRectF& q, const QPointF& rand, Wie wie) {
-        if (std::any_of(weit.begin(), weit.end(), [&](const QRectF& b) { return b.intersects(q); })) return false;
-        if (wie == Wie::Streng && std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return !abseitsDesStrichs(q, l, 1) && abstandZumStrich(q, l) < 1; }))
-            return false;
-        if (!gefuehrt(q, rand)) return true;
-        const QLineF l = leitung(rand, q);
-        if (wie == Wie::Zuletzt ? tiefe(l) < radius / 2 : ueberDieTorte(l)) return false;
-        return wie != Wie::Streng
-               || (std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return !abseitsDesStrichs(b, l, 1) && abstandZumStrich(b, l) < 1; })
-                   && std::none_of(linien.begin(), linien.end(), [&](const QLineF& o) { return beruehrt(l, o); }));
+    // A line runs through no text, nor across or along another line.
+    const auto linieFrei = [&](const QLineF& l) {
+        return std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return !abseitsDesStrichs(b, l, 1) && abstandZumStrich(b, l) < 1; })
+               && std::none_of(linien.begin(), linien.end(), [&](const QLineF& o) { return beruehrt(l, o); });
     };
+    // (How far out of its slice a bent line runs before it turns to its label: the nearest first.)
+    const std::array<double, 3> knielaengen{fm.height() / 2, fm.height(), 2 * fm.height()};
+    // Whether a label may take the place `q`, clear of the other texts and of every line, and how its
+    // line runs back to its slice: a straight one where that runs over neither the pie nor another
+    // text nor line, else one bent once that does neither.
+    const auto moeglich = [&](const QRectF& q, int punkt) -> std::optional<Ort> {
+        if (std::any_of(weit.begin(), weit.end(), [&](const QRectF& b) { return b.intersects(q); })) return std::nullopt;
+        if (std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) { return !abseitsDesStrichs(q, l, 1) && abstandZumStrich(q, l) < 1; }))
+            return std::nullopt;
+        const QPointF rand = raender[punkt];
+        if (p->sum() <= 0 || !gefuehrt(q, rand)) return Ort{q, std::nullopt};
+        if (const QLineF l = leitung(rand, q); !ueberDieTorte(l) && linieFrei(l)) return Ort{q, std::nullopt};
+        for (const double aus : knielaengen) {
+            const QPointF knie = rand + strahlen[punkt] * aus;
+            if (q.contains(knie) || !innen.contains(knie)) continue;
+            const QLineF rest = leitung(knie, q);
+            if (!ueberDieTorte(rest) && linieFrei(QLineF(rand, knie)) && linieFrei(rest)) return Ort{q, knie};
+        }
+        return std::nullopt;
+    };
+    // This pie's labels (its zeros have none). A pie of nothing but zeros draws no slice: no label
+    // either, which would stand piled over an empty place.
+    QList<const Wertmarke*> reihe;
+    for (const Wertmarke& w : m_marken)
+        if (w.reihe != p) {
+            continue;
+        } else if (p->slices().value(w.punkt) && p->sum() > 0) {
+            reihe << &w;
+        } else {
+            zeigen(w, Ort{});
+        }
+    // The largest slices' first: each has its place at its slice, the thin ones beside it may move
+    // on or aside, where a thin one placed first could take the place of the largest figure (see
+    // `auslegen` below).
+    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return std::abs(a->wert) > std::abs(b->wert); });
+    QList<const Wertmarke*> ohnePlatz;
     // Beside the pie, on the side of its slice (else the other), as near its slice's height as the
     // labels there leave it, up or down.
-    const auto daneben = [&](const QSizeF& g, const QPointF& rand, Wie wie) -> QRectF {
+    const auto daneben = [&](const QSizeF& g, int punkt) -> std::optional<Ort> {
+        const QPointF rand = raender[punkt];
         for (const bool links : {rand.x() < mitte.x(), rand.x() >= mitte.x()}) {
             QRectF q(QPointF(), g);
             q.moveCenter(QPointF(0, std::clamp(rand.y(), flaeche.top() + g.height() / 2, flaeche.bottom() - g.height() / 2)));
@@ -292,21 +292,21 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
             }
             for (int d = 0; d <= std::max(-oben, unten); ++d)
                 for (const int schritt : {d, -d})
-                    if (schritt >= oben && schritt <= unten && !(d == 0 && schritt < 0) && !gesperrt[size_t(schritt - oben)]
-                        && moeglich(q.translated(0, schritt), rand, wie))
-                        return q.translated(0, schritt);
+                    if (schritt >= oben && schritt <= unten && !(d == 0 && schritt < 0) && !gesperrt[size_t(schritt - oben)])
+                        if (std::optional<Ort> o = moeglich(q.translated(0, schritt), punkt)) return o;
         }
-        return {};
+        return std::nullopt;
     };
     // Anywhere round the pie, no further from the slice's edge than the pie is wide (and a few lines
     // at the most): the free place nearest to it, of the places whose top left lies on a whole pixel
     // of the room. (The places each text keeps a label from are marked at once, the rest measured
     // nearest first.)
-    const auto naechster = [&](const QSizeF& g, const QPointF& rand) -> QRectF {
+    const auto naechster = [&](const QSizeF& g, int punkt) -> std::optional<Ort> {
+        const QPointF rand = raender[punkt];
         const double weite = std::min(2 * radius, 5 * fm.height()) + fm.height();
         const QRectF raum = flaeche.intersected(QRectF(rand - QPointF(weite + g.width(), weite + g.height()), rand + QPointF(weite + g.width(), weite + g.height())));
         const int spalten = int(std::floor(raum.width() - g.width())) + 1, zeilen = int(std::floor(raum.height() - g.height())) + 1;
-        if (spalten <= 0 || zeilen <= 0) return {};
+        if (spalten <= 0 || zeilen <= 0) return std::nullopt;
         const auto ort = [&](int i, int j) { return QRectF(QPointF(raum.left() + i, raum.top() + j), g); };
         std::vector<int> gesperrt(size_t(spalten + 1) * size_t(zeilen + 1), 0);
         const auto feld = [&](int i, int j) -> int& { return gesperrt[size_t(j) * size_t(spalten + 1) + size_t(i)]; };
@@ -342,16 +342,17 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
         // (The nearest few hundred: where none of them will do, one further on would not read as
         // its slice's either.)
         for (size_t n = 0; n < orte.size() && n < 400; ++n)
-            if (const QRectF q = ort(orte[n] % spalten, orte[n] / spalten); moeglich(q, rand, Wie::Streng)) return q;
-        return {};
+            if (std::optional<Ort> o = moeglich(ort(orte[n] % spalten, orte[n] / spalten), punkt)) return o;
+        return std::nullopt;
     };
-    // (`naechsterZuerst`: the nearest place anywhere before the places beside the pie.)
-    bool naechsterZuerst = false;
+    // (`naechsterZuerst`: the nearest place anywhere before the places beside the pie. The nearest
+    // place anywhere where they are a few: a crowd of thin slices is served beside the pie.)
+    bool naechsterZuerst = false, wenige = false;
     const auto platzFuer = [&](const Wertmarke* w) {
         weiten();
         const QSizeF g = w->text->boundingRect().size();
-        QRectF r = naechsterZuerst ? naechster(g, raender[w->punkt]) : daneben(g, raender[w->punkt], Wie::Streng);
-        if (r.isEmpty() && wenige) r = naechsterZuerst ? daneben(g, raender[w->punkt], Wie::Streng) : naechster(g, raender[w->punkt]);
+        std::optional<Ort> r = naechsterZuerst ? naechster(g, w->punkt) : daneben(g, w->punkt);
+        if (!r && wenige) r = naechsterZuerst ? daneben(g, w->punkt) : naechster(g, w->punkt);
         return r;
     };
     // One that finds none where its neighbours' labels shut its slice in (a thin slice between two
@@ -370,19 +371,19 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
         std::stable_sort(nachbarn.begin(), nachbarn.end(), [&](const Wertmarke* a, const Wertmarke* b) { return bogen(a) < bogen(b); });
         for (qsizetype k = 0; k < nachbarn.size() && k < 4; ++k) {
             const Wertmarke* n = nachbarn[k];
-            const QRectF alt = gesetzt.take(n);
+            const Ort alt = gesetzt.take(n);
             const QList<QRectF> belegtVorher = belegt;
             const QList<QLineF> linienVorher = linien;
-            belegt.removeOne(alt);
-            if (n->linie && n->linie->isVisible()) linien.removeOne(n->linie->line());
-            if (const QRectF q = platzFuer(w); !q.isEmpty()) {
-                setzen(*w, q);
-                if (const QRectF m = platzFuer(n); !m.isEmpty()) {
-                    setzen(*n, m);
+            belegt.removeOne(alt.r);
+            for (const QLineF& l : stuecke(*n, alt)) linien.removeOne(l);
+            if (const std::optional<Ort> q = platzFuer(w)) {
+                setzen(*w, *q);
+                if (const std::optional<Ort> m = platzFuer(n)) {
+                    setzen(*n, *m);
                     return true;
                 }
                 gesetzt.remove(w);
-                zeigen(*w, QRectF());
+                zeigen(*w, Ort{});
             }
             belegt = belegtVorher;
             linien = linienVorher;
@@ -393,48 +394,89 @@ double VtChart::tortenmarkenLegen(QPieSeries* p, const Tortenplatz& platz, doubl
     };
     // Those of thin slices side by side, which found no room at their slice: one under the other
     // beside the pie, each as near its slice's height as the others leave it, else at the free place
-    // nearest to its slice anywhere round the pie, led back to it by a line that runs over neither
-    // the pie nor another label; or the other way round, where that shows more of them. Where none
-    // is left, beside the pie, its line over another label, or at the last over the pie's edge (where
-    // the labels of a crowd of thin slices stand one under the other beside it), never across the
-    // pie's middle.
-    std::stable_sort(ohnePlatz.begin(), ohnePlatz.end(), [&](const Wertmarke* a, const Wertmarke* b) { return raender[a->punkt].y() < raender[b->punkt].y(); });
-    const QList<QRectF> belegtAnDenStuecken = belegt;
-    const QList<QLineF> linienAnDenStuecken = linien;
-    const QHash<const Wertmarke*, QRectF> anDenStuecken = gesetzt;
-    // (Shown, with a line over the pie's edge, with a line over another label: the first the more, the
-    // others the fewer.)
-    const auto legen = [&]() -> std::array<qsizetype, 3> {
+    // nearest to its slice anywhere round the pie; or the other way round, where that shows more of
+    // them. Each led back to its slice by a line that runs over neither the pie nor another text
+    // nor line: one that finds no such place is left out, and the pie grows smaller for it (see
+    // tortenmarkenSetzen).
+    QList<QRectF> belegtAnDenStuecken;
+    QList<QLineF> linienAnDenStuecken;
+    QHash<const Wertmarke*, Ort> anDenStuecken;
+    const auto legen = [&]() -> qsizetype {
         belegt = belegtAnDenStuecken;
         linien = linienAnDenStuecken;
         gesetzt = anDenStuecken;
         for (auto i = anDenStuecken.begin(); i != anDenStuecken.end(); ++i) zeigen(*i.key(), i.value());
-        std::array<qsizetype, 3> wertung{0, 0, 0};
+        // (Room is made for the first few left without a place: where more find none, the pie is
+        // too crowded for one moved neighbour to make the difference.)
+        int gemacht = 0;
         for (const Wertmarke* w : ohnePlatz) {
-            QRectF r = platzFuer(w);
-            if (r.isEmpty() && wenige && platzMachen(w)) continue;
-            if (r.isEmpty()) {
-                weiten();
-                const QSizeF g = w->text->boundingRect().size();
-                r = daneben(g, raender[w->punkt], Wie::Frei);
-                if (!r.isEmpty()) --wertung[2];
-                else if (r = daneben(g, raender[w->punkt], Wie::Zuletzt); !r.isEmpty()) --wertung[1];
-            }
-            setzen(*w, r);
+            const std::optional<Ort> r = platzFuer(w);
+            if (!r && gemacht++ < 3 && platzMachen(w)) continue;
+            setzen(*w, r.value_or(Ort{}));
         }
-        wertung[0] = std::count_if(reihe.begin(), reihe.end(), [](const Wertmarke* w) { return w->text->isVisible(); });
-        return wertung;
+        return std::count_if(reihe.begin(), reihe.end(), [](const Wertmarke* w) { return w->text->isVisible(); });
     };
-    if (!ohnePlatz.isEmpty()) {
-        const std::array<qsizetype, 3> nebenDerTorte = legen();
-        if (wenige && (nebenDerTorte[0] < reihe.size() || nebenDerTorte[1] < 0 || nebenDerTorte[2] < 0)) {
-            naechsterZuerst = true;
-            if (!(nebenDerTorte < legen())) {
-                naechsterZuerst = false;
-                legen();
+    // (`duenneBeiseite`: the labels of slices whose arc is narrower than they are wide take no place
+    // at their slice first, where one of them would wall the crowd of its neighbours in.)
+    const QList<QRectF> vorher = belegt;
+    const auto auslegen = [&](bool duenneBeiseite) -> qsizetype {
+        belegt = vorher;
+        linien.clear();
+        gesetzt.clear();
+        ohnePlatz.clear();
+        for (const Wertmarke* w : reihe) zeigen(*w, Ort{});
+        for (const Wertmarke* w : reihe) {
+            const QPieSlice* stueck = p->slices().value(w->punkt);
+            if (duenneBeiseite && qDegreesToRadians(stueck->angleSpan()) * radius < w->text->boundingRect().width()) {
+                ohnePlatz << w;
+                continue;
+            }
+            const QPointF strahl = strahlen[w->punkt];
+            QRectF start(QPointF(), w->text->boundingRect().size());
+            start.moveCenter(raender[w->punkt]);
+            start = hinaus(start, strahl);
+            // Out from its slice, or half its breadth to either side.
+            const QPointF seite(-strahl.y(), strahl.x());
+            const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
+            std::optional<Ort> r;
+            weiten();
+            for (int k = 0; !r && k <= 1; ++k)
+                for (const int vorzeichen : {1, -1}) {
+                    QRectF q = hinaus(start.translated(seite * (vorzeichen * k * schritt)), strahl);
+                    if (!innen.intersects(q)) continue;
+                    if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
+                    if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
+                    q = freierPlatz(q, strahl, belegt, flaeche, luft, 0);
+                    if (!q.isEmpty() && frei(q) && (r = moeglich(q, w->punkt))) break;
+                    if (k == 0) break;
+                }
+            if (!r) ohnePlatz << w;
+            else setzen(*w, *r);
+        }
+        std::stable_sort(ohnePlatz.begin(), ohnePlatz.end(), [&](const Wertmarke* a, const Wertmarke* b) {
+            // (From the outside of a crowd inwards: the outer ones take the places nearest to the
+            // pie, the inner ones' lines pass them further out, and no two lines cross.)
+            return std::abs(raender[a->punkt].x() - mitte.x()) > std::abs(raender[b->punkt].x() - mitte.x());
+        });
+        belegtAnDenStuecken = belegt;
+        linienAnDenStuecken = linien;
+        anDenStuecken = gesetzt;
+        naechsterZuerst = false;
+        wenige = ohnePlatz.size() <= 12;
+        if (!ohnePlatz.isEmpty()) {
+            if (const qsizetype nebenDerTorte = legen(); wenige && nebenDerTorte < reihe.size()) {
+                naechsterZuerst = true;
+                if (!(nebenDerTorte < legen())) {
+                    naechsterZuerst = false;
+                    legen();
+                }
             }
         }
-    }
+        return std::count_if(reihe.begin(), reihe.end(), [](const Wertmarke* w) { return w->text->isVisible(); });
+    };
+    // Where the labels at their slices leave a figure without its label, the thin slices' labels are
+    // placed beside them all anew, if that shows more of them.
+    if (const qsizetype erst = auslegen(false); erst < reihe.size() && auslegen(true) <= erst) auslegen(false);
     double breiteste = 0;
     for (const Wertmarke* w : reihe)
         if (w->wert != 0 && !w->text->isVisible()) breiteste = std::max(breiteste, w->text->boundingRect().width());

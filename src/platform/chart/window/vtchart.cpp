@@ -1679,7 +1679,7 @@ void VtChart::wertmarkenAnlegen(QChart* c)
         auto* t = new QGraphicsSimpleTextItem(m_modell.Wertformat.isEmpty() ? vb::Format(w) : vb::Format(w, m_modell.Wertformat), c);
         t->setFont(f);
         t->setZValue(100);   // over bars, lines and axes
-        m_marken << Wertmarke{t, s, satz, punkt, w, nullptr};
+        m_marken << Wertmarke{t, s, satz, punkt, w, nullptr, nullptr};
         return m_marken.last();
     };
     // The rows of the model in the order the series were made; each label says its value as the
@@ -1695,11 +1695,16 @@ void VtChart::wertmarkenAnlegen(QChart* c)
             const QList<QPieSlice*> stuecke = p->slices();
             for (int j = 0; j < stuecke.size() && zeile < m_modell.zeilen(); ++j) {
                 if (m_modell.Werte[zeile].value(j) == 0) continue;
-                auto* l = new QGraphicsLineItem(c);
-                l->setPen(QPen(QColor(120, 120, 120), 0.8));
-                l->setZValue(99);
-                l->setVisible(false);
-                anlegen(s, zeile, j, m_modell.Werte[zeile].value(j)).linie = l;
+                const auto linie = [c] {
+                    auto* l = new QGraphicsLineItem(c);
+                    l->setPen(QPen(QColor(120, 120, 120), 0.8));
+                    l->setZValue(99);
+                    l->setVisible(false);
+                    return l;
+                };
+                Wertmarke& marke = anlegen(s, zeile, j, m_modell.Werte[zeile].value(j));
+                marke.linie = linie();
+                marke.knick = linie();
             }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {

@@ -109,6 +109,7 @@ private:
         int punkt;    // its category
         double wert;
         QGraphicsLineItem* linie;   // back to a pie's slice from a label that moved off it
+        QGraphicsLineItem* knick = nullptr;   // and its first piece, where that line bends (see there)
     };
     QList<Wertmarke> m_marken;
     // Where each label but a zero's was last placed (an empty place: none), whether a line leads it
