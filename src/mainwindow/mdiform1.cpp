@@ -11,6 +11,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fensterfokus.h"
 #include "platform/ui/fenstertasten.h"
+#include "platform/ui/schriftwahl.h"
 #include "platform/ui/fokusband.h"
 #include "platform/vb/fehler.h"
 
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -778,14 +778,11 @@ void MDIForm1::SchriftartWaehlen()
         }
         return;
     }
-    QFont start(alt.family());
-    start.setPointSize(std::max(punkte, 1));
-    QFontDialog wahl(start, this);
-    ui::eigeneZugriffstasten(&wahl);
-    if (wahl.exec() != QDialog::Accepted) return;
-    const QFont neu = wahl.selectedFont();
-    QFont f(neu.family());
-    f.setPointSize(int(std::lround(neu.pointSizeF())));
+    // The sizes the program reads back at its next start.
+    const auto r = ui::schriftWaehlen(this, alt.family(), punkte, 4, 30);
+    if (!r) return;
+    QFont f(r->first);
+    f.setPointSize(r->second);
     wertSetzen(QStringLiteral("ProgrammSchrift"), f);
 }
 

@@ -326,51 +326,56 @@ TEST_F(Programmschrift, GebaeudelistenZeigenIhreUeberschriftenGanz)
 }
 
 // With "VariableFontGröße" a work window opened on the smallest screen and then given a large one
-// grows its fonts with it, and one opened large and then made small shrinks them: either way its
-// captions and figures stay whole and inside the work area.
+// grows its fonts with it, one opened large and then made small shrinks them, and one grown and
+// made small again fits its work area as it did at first: each way its captions and figures stay
+// whole and inside the work area.
 TEST_F(Programmschrift, VariableSchriftBleibtInBeidenRichtungenLesbar)
 {
     const char* werkzeuge[] = {"AuswertenAbrechnung", "StammdatenGebäude", "AuswertenKontoblatt", "AuswertenEA",
                                "AuswertenJournal",    "BuchenBearbeiten",  "StammdatenKonten"};
     const QSize klein(1024, 703), gross(1600, 1000);
     schriftEinstellen(10, true);
-    for (const auto& [von, nach] : {std::pair{klein, gross}, std::pair{gross, klein}}) {
+    for (const QList<QSize>& weg : {QList<QSize>{klein, gross}, QList<QSize>{gross, klein}, QList<QSize>{klein, gross, klein}}) {
         MDIForm1 f;
-        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, von));
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, weg.first()));
         const QSize erstGroesse = f.mdiArea()->size();
         for (const char* werkzeug : werkzeuge) {
             const QString name = QString::fromUtf8(werkzeug);
-            SCOPED_TRACE(name.toStdString() + " bei " + std::to_string(nach.width()));
             const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
             ASSERT_TRUE(sw && sw->widget());
             QWidget* w = sw->widget();
             const QList<double> zuerst = groessen(w, nullptr);
-            f.resize(nach);
-            EXPECT_BALD(groessen(w, nullptr) != zuerst);
-            // The fonts change first and the layout follows them: wait until it has.
-            QStringList befund;
-            const auto pruefen = [&] {
-                befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
-                if (!w->inherits("stamm::StammMaske")) {
-                    befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
-                           << fensterpruefung::abgeschnitteneBetraege(w);
-                } else {
-                    QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
-                    const QRect imFenster = sichtbarerTeil(w);
-                    QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
-                    if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
-                        seite = flaeche->widget();
-                        sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+            for (qsizetype schritt = 1; schritt < weg.size(); ++schritt) {
+                const QSize nach = weg[schritt];
+                SCOPED_TRACE(name.toStdString() + " bei " + std::to_string(nach.width()) + ", Schritt " + std::to_string(schritt));
+                f.resize(nach);
+                if (nach == weg.first()) EXPECT_BALD(groessen(w, nullptr) == zuerst);
+                else EXPECT_BALD(groessen(w, nullptr) != zuerst);
+                // The fonts change first and the layout follows them: wait until it has.
+                QStringList befund;
+                const auto pruefen = [&] {
+                    befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
+                    if (!w->inherits("stamm::StammMaske")) {
+                        befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
+                               << fensterpruefung::abgeschnitteneBetraege(w);
+                    } else {
+                        QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
+                        const QRect imFenster = sichtbarerTeil(w);
+                        QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
+                        if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
+                            seite = flaeche->widget();
+                            sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+                        }
+                        befund << abgeschnitteneBeschriftungen(seite, sichtbar);
                     }
-                    befund << abgeschnitteneBeschriftungen(seite, sichtbar);
-                }
-                return befund.isEmpty();
-            };
-            (void)QTest::qWaitFor(pruefen, 3000);
-            foto(w, QStringLiteral("%1_%2").arg(name).arg(nach.width()));
-            EXPECT_EQ(befund, QStringList());
+                    return befund.isEmpty();
+                };
+                (void)QTest::qWaitFor(pruefen, 3000);
+                foto(w, QStringLiteral("%1_%2_%3").arg(name).arg(nach.width()).arg(schritt));
+                EXPECT_EQ(befund, QStringList());
+            }
             sw->close();
-            f.resize(von);
+            f.resize(weg.first());
             EXPECT_BALD(f.mdiArea()->size() == erstGroesse);
         }
     }

@@ -128,7 +128,7 @@ TEST(Verdrahtung, AllgemeineEinstellungenErreichenDasHauptfenster)
     toolbar::Band* msb = f.ActiveBar21->Bands(QStringLiteral("msb"));
     ASSERT_NE(msb, nullptr);
     msb->Visible = true;
-    OptionenAllgemeines::setSchriftwahl([](QWidget*, const QString&, int) -> std::optional<std::pair<QString, int>> {
+    OptionenAllgemeines::setSchriftwahl([](QWidget*, const QString&, int, int) -> std::optional<std::pair<QString, int>> {
         return std::make_pair(QStringLiteral("Arial"), 12);
     });
     bool gesehen = false;

@@ -9,6 +9,7 @@
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fenstertasten.h"
+#include "platform/ui/schriftwahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/layouts.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,15 +46,8 @@ namespace {
 
 OptionenAllgemeines::Schriftwahl& schriftwahl()
 {
-    static OptionenAllgemeines::Schriftwahl w = [](QWidget* owner, const QString& name, int punkte)
-        -> std::optional<std::pair<QString, int>> {
-        QFont start(name);
-        start.setPointSize(std::max(punkte, 1));
-        QFontDialog wahl(start, owner);
-        ui::eigeneZugriffstasten(&wahl);
-        if (wahl.exec() != QDialog::Accepted) return std::nullopt;
-        const QFont f = wahl.selectedFont();
-        return std::make_pair(f.family(), int(std::lround(f.pointSizeF())));
+    static OptionenAllgemeines::Schriftwahl w = [](QWidget* owner, const QString& name, int punkte, int groesste) {
+        return ui::schriftWaehlen(owner, name, punkte, 4, groesste);
     };
     return w;
 }
@@ -484,7 +477,8 @@ void OptionenAllgemeines::schriftWaehlen(bool symbolleiste)
 {
     Schrift& s = symbolleiste ? m_symbolleistenSchrift : m_programmSchrift;
     if (!schriftwahl()) return;
-    const auto r = schriftwahl()(this, s.Name, int(std::lround(s.Groesse)));
+    // The sizes the program reads back at its next start.
+    const auto r = schriftwahl()(this, s.Name, int(std::lround(s.Groesse)), symbolleiste ? 20 : 30);
     if (!r) return;
     s.Name = r->first;
     s.Groesse = r->second;

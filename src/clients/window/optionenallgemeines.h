@@ -30,10 +30,10 @@ public:
     void setStatuszeile(bool sichtbar);
     bool statuszeile() const;
 
-    // The outside choosers, replaced by tests: the font chooser (name, whole points → the chosen
-    // name and points), the colour chooser (start → the chosen colour) and the pop-up of the
+    // The outside choosers, replaced by tests: the font chooser (name, whole points, the largest
+    // size the font may take → the chosen name and points), the colour chooser (start → the chosen colour) and the pop-up of the
     // colour box (entries → the number of the chosen entry, 0 for none).
-    using Schriftwahl = std::function<std::optional<std::pair<QString, int>>(QWidget*, const QString&, int)>;
+    using Schriftwahl = std::function<std::optional<std::pair<QString, int>>(QWidget*, const QString&, int, int)>;
     using Farbwahl = std::function<std::optional<QColor>(QWidget*, const QColor&)>;
     using Popupwahl = std::function<int(QWidget*, const QStringList&, const QPoint&)>;
     static void setSchriftwahl(Schriftwahl w);

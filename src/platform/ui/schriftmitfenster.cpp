@@ -62,6 +62,19 @@ private:
             w->setFont(f);
         }
         if (melden && m_danach) m_danach();
+        // A maximised work window took no less room than its controls needed in the larger font;
+        // once they have laid out in the smaller one, it fits its work area again.
+        if (melden && !m_einpassen) {
+            m_einpassen = true;
+            QTimer::singleShot(0, this, [this] {
+                m_einpassen = false;
+                auto* sw = qobject_cast<QMdiSubWindow*>(m_fenster->parentWidget());
+                if (!sw || !sw->mdiArea() || !sw->isMaximized()) return;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                const QSize raum = sw->mdiArea()->viewport()->size();
+                if (sw->size() != raum) sw->resize(raum);
+            });
+        }
     }
 
     // A work window has no more room than its work area shows, however much more its controls
@@ -80,6 +93,7 @@ private:
     double m_gesetzt = -1;
     QSize m_anfang;
     bool m_wartet = false;
+    bool m_einpassen = false;
 };
 
 } // namespace

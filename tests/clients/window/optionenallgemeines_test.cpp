@@ -242,7 +242,7 @@ TEST_F(Optionen, FontAndColourChoosers)
     programm().SymbolleistenSchrift = {QStringLiteral("Tahoma"), 10, false};
     programm().ProgrammOptionen.VideoleisteFarbeHintergrund = 0xFF0000;
     QStringList gefragt;
-    OptionenAllgemeines::setSchriftwahl([&](QWidget*, const QString& name, int punkte) -> std::optional<std::pair<QString, int>> {
+    OptionenAllgemeines::setSchriftwahl([&](QWidget*, const QString& name, int punkte, int) -> std::optional<std::pair<QString, int>> {
         gefragt << name + QString::number(punkte);
         return std::make_pair(QStringLiteral("Arial"), 33);
     });
