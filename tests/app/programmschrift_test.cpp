@@ -79,7 +79,8 @@ QList<double> groessen(QWidget* fenster, const char* bereich)
 // of it carries the font's size. With "VariableFontGröße" the window starts so, and its controls'
 // fonts grow with the window and shrink with it, back to the program font at the size it opened
 // at; without, they keep the program font whatever size the window takes. The chart window puts
-// no font on its controls, and only its chart's panel scales.
+// no size on its controls, only the program font's face on its chart's panel, and only that
+// panel scales.
 TEST_F(Programmschrift, ErreichtJedesSteuerelementUndFolgtMitVariablerGroesseDemFenster)
 {
     struct Fall {
@@ -108,6 +109,8 @@ TEST_F(Programmschrift, ErreichtJedesSteuerelementUndFolgtMitVariablerGroesseDem
                 ASSERT_FALSE(zuerst.isEmpty());
                 if (fall.programmschrift) EXPECT_EQ(zuerst, QList<double>{14});
                 else ASSERT_EQ(zuerst.size(), 1);
+                // A panel that keeps a size of its own still takes the program font's face.
+                if (fall.bereich) EXPECT_EQ(w->findChild<QWidget*>(QString::fromLatin1(fall.bereich))->font().family(), programm().ProgrammSchrift.Name);
                 const double start = zuerst.first();
                 const auto folgt = [&](double faktor, const char* wie) {
                     SCOPED_TRACE(wie);
@@ -334,8 +337,10 @@ TEST_F(Programmschrift, VariableSchriftBleibtInBeidenRichtungenLesbar)
     const char* werkzeuge[] = {"AuswertenAbrechnung", "StammdatenGebäude", "AuswertenKontoblatt", "AuswertenEA",
                                "AuswertenJournal",    "BuchenBearbeiten",  "StammdatenKonten"};
     const QSize klein(1024, 703), gross(1600, 1000);
-    schriftEinstellen(10, true);
+    for (const int punkte : {10, 14})
     for (const QList<QSize>& weg : {QList<QSize>{klein, gross}, QList<QSize>{gross, klein}, QList<QSize>{klein, gross, klein}}) {
+        SCOPED_TRACE(punkte);
+        schriftEinstellen(punkte, true);
         MDIForm1 f;
         ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, weg.first()));
         const QSize erstGroesse = f.mdiArea()->size();

@@ -424,6 +424,13 @@ Grafik1::Grafik1(QWidget* parent) : GrafikFensterBasis(parent)
     kontextmenueAn(flaeche);
     kontextmenueAn(VtChart1);
     // Only the chart's panel follows the window; the settings in the band keep the toolbar font.
+    // The panel draws in the program font's face always, at the size of its own unless the
+    // fonts follow the window.
+    if (!programm().ProgrammSchrift.Name.isEmpty()) {
+        QFont f = flaeche->font();
+        f.setFamily(programm().ProgrammSchrift.Name);
+        flaeche->setFont(f);
+    }
     if (programm().ProgrammOptionen.VariableFontGroesse) SchriftEinrichten(flaeche);
 
     symbolleisteEinrichten(QStringLiteral("MenuGrafik.cb2"),

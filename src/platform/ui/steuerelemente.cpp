@@ -121,7 +121,10 @@ SSDBData::SSDBData(QWidget* parent) : QFrame(parent)
     l->setContentsMargins(1, 1, 1, 1);
     l->setSpacing(0);
     m_modus = new QLabel(QStringLiteral("▶"), this);
-    m_modus->setFixedWidth(16);
+    // The mark is as wide as its font draws it, as the buttons beside it are: a larger font
+    // (one that grows with its window) widens it, never past its mark's own width.
+    m_modus->setMinimumWidth(16);
+    m_modus->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_modus->setAlignment(Qt::AlignCenter);
     l->addWidget(m_modus);
     const struct { int teil; const char* text; } links[] = {

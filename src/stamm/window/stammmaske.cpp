@@ -2237,6 +2237,9 @@ void StammMaske::schriftGewechselt()
     m_eineReiheBreite = -1;
     m_eineReihe = true;
     for (ui::Flusslayout* l : std::as_const(m_optionsreihen)) l->setEineReihe(true);
+    // The window's layout placed the list and pages before the fonts changed, and a maximised
+    // window keeps its size: no later resize would measure the groups in the new font.
+    QTimer::singleShot(0, this, [this] { optionsreihenAnpassen(); });
 }
 
 void StammMaske::feldHilfe(QWidget* w)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QScreen>
 #include <QTest>
@@ -957,6 +959,24 @@ TEST(Eingaben, NavigationBarHitTestNamesThePartUnderTheMouse)
     EXPECT_EQ(gefunden, 9);
     EXPECT_EQ(bar.HitTest(-100, -100), 0);
     EXPECT_EQ(bar.HitTest(float(pixelZuTwipsX(5)), float(pixelZuTwipsY(12))), 1);
+}
+
+// A larger font (one that grows with its window) widens every part of the bar with it: the mode
+// mark and the buttons show their marks whole.
+TEST(Eingaben, NavigationBarPartsGrowWithTheirFont)
+{
+    SSDBData bar;
+    QFont f = bar.font();
+    f.setPointSizeF(22);
+    for (QWidget* w : bar.findChildren<QWidget*>()) w->setFont(f);
+    bar.resize(900, 60);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QLabel* l : bar.findChildren<QLabel*>())
+        if (!l->text().isEmpty()) EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+    for (QToolButton* b : bar.findChildren<QToolButton*>())
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
 }
 
 TEST(Eingaben, DropDownPutsTheChosenValueIntoTheGridCell)
