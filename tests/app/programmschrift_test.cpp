@@ -5,7 +5,11 @@
 // Pictures on request:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/schrift build/tests/app/test_app --gtest_filter='Programmschrift.*'
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -28,6 +32,7 @@
 #include "core/programm.h"
 #include "fensterliste.h"
 #include "mainwindow/mdiform1.h"
+#include "platform/chart/window/vtchart.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/fensterpruefung.h"
 #include "support/warten.h"
@@ -383,5 +388,72 @@ TEST_F(Programmschrift, VariableSchriftBleibtInBeidenRichtungenLesbar)
             f.resize(weg.first());
             EXPECT_BALD(f.mdiArea()->size() == erstGroesse);
         }
+    }
+}
+
+// Auswerten › Grafische Gesamtübersicht as 2D Bar at 10 and 14 points, in a main window of
+// 1024 × 703 and of 1280 × 800: each chart names its columns as far as its room lets it, never with a
+// bare "…" nor with fewer than three letters of a name, and a month's name whole or not at all (the
+// month chart once showed "Jan", "F…", "…", "Jun" side by side); the names drawn whole inside the
+// chart. Where there is room for names, the month chart reads all twelve, or every second one.
+TEST_F(Programmschrift, DieGesamtuebersichtBenenntIhreSpaltenLesbar)
+{
+    struct Fall {
+        int punkte;
+        QSize groesse;
+        int monate;   // the least of the months' names it shows
+    };
+    const Fall faelle[] = {{10, QSize(1024, 703), 12}, {10, QSize(1280, 800), 12}, {14, QSize(1024, 703), 0}, {14, QSize(1280, 800), 12}};
+    for (const Fall& fall : faelle) {
+        const QString wo = QStringLiteral("%1 pt, %2×%3").arg(fall.punkte).arg(fall.groesse.width()).arg(fall.groesse.height());
+        SCOPED_TRACE(wo.toStdString());
+        schriftEinstellen(fall.punkte);
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, fall.groesse));
+        const QString name = QStringLiteral("AuswertenEA");
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        // "2D Bar" chosen in the list's pop-up with the keys.
+        auto* stil = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+        ASSERT_TRUE(stil);
+        stil->setFocus();
+        QTest::keyClick(stil, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(stil->view()->window()));
+        QTest::keyClick(stil->view(), Qt::Key_Home);
+        QTest::keyClick(stil->view(), Qt::Key_Down);
+        QTest::keyClick(stil->view(), Qt::Key_Return);
+        ASSERT_EQ(stil->currentText(), QStringLiteral("2D Bar"));
+        QApplication::processEvents();
+        foto(sw->widget(), QStringLiteral("gesamtuebersicht_%1_%2").arg(fall.punkte).arg(fall.groesse.width()));
+        QStringList befund;
+        QList<int> monate;   // the months named
+        const QList<chart::VtChart*> charts = sw->widget()->findChildren<chart::VtChart*>();
+        ASSERT_EQ(charts.size(), 4);
+        for (chart::VtChart* c : charts) {
+            QChart* d = c->diagramm();
+            const bool monatlich = c->modell().Titel.startsWith(QStringLiteral("Jahresaufteilung"));
+            const QRectF bild = d->sceneBoundingRect();
+            for (QGraphicsItem* i : d->scene()->items()) {
+                auto* t = dynamic_cast<QGraphicsTextItem*>(i);
+                if (!t || !t->isVisible() || !c->modell().Kategorien.contains(t->data(0).toString())) continue;
+                // (A name on two lines reads as one.)
+                const QString spalte = t->data(0).toString(), text = t->toPlainText().replace(QChar::LineSeparator, u' ').replace(u'\n', u' ');
+                const QString was = QStringLiteral("%1: \"%2\" als \"%3\"").arg(c->modell().Titel, spalte, text);
+                if (text.isEmpty()) continue;
+                if (monatlich) monate << int(c->modell().Kategorien.indexOf(spalte));
+                if (text != spalte && (monatlich || !text.endsWith(QChar(0x2026)) || text.size() < 4)) befund << was;
+                if (!bild.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t->sceneBoundingRect())) befund << was + QStringLiteral(" außerhalb");
+            }
+        }
+        // (Every month, or every second (third …) from January.)
+        std::sort(monate.begin(), monate.end());
+        EXPECT_GE(monate.size(), fall.monate);
+        const int schritt = monate.size() > 1 ? monate[1] - monate[0] : 12;
+        for (qsizetype k = 0; k < monate.size(); ++k) EXPECT_EQ(monate[k], k * schritt);
+        if (!monate.isEmpty()) {
+            EXPECT_EQ(monate.size(), (12 + schritt - 1) / schritt);
+        }
+        EXPECT_EQ(befund, QStringList());
+        sw->close();
     }
 }

@@ -1283,8 +1283,12 @@ void VtChart::zeilennamenSetzen() const
 // else slanting or upright, whichever takes less of the chart's height, a long name on two lines
 // where a blank lets it, reaching down from the axis; shortened only where it would leave the plot
 // less than two fifths of the room below the title, or less than its axis' amounts need. A
-// slanting name needs its column wide enough that it does not run along its neighbour. The chart
-// keeps the names' room below the plot.
+// slanting name needs its column wide enough that it does not run along its neighbour; upright
+// names in columns narrower than a line stand under every second (third …) column only, counted
+// from the first. A name is never shortened below its first three letters (a month's name of three
+// letters never at all): the plot gives up room for that, down to a quarter of the room below the
+// title and three lines; where even that is too little, the axis names no column, rather than some
+// and leave the others' columns reading as nameless. The chart keeps the names' room below the plot.
 void VtChart::namenSetzen() const
 {
     QChart* c = diagramm();
@@ -1299,7 +1303,7 @@ void VtChart::namenSetzen() const
     const double platz = breiteOhne / n - fm.averageCharWidth();
     // (The plot keeps two fifths of the room, and at least what the amounts of its axis need.)
     const double raum = c->size().height() - flaeche.top() - m_rand.bottom();
-    const double hoehe = std::max(0.0, raum - std::max(raum * 0.4, 6 * fm.height()));
+    double hoehe = std::max(0.0, raum - std::max(raum * 0.4, 6 * fm.height()));
     const double schraeg = std::numbers::sqrt2 / 2;
     QStringList namen, quer, zwei;
     QList<double> eins, breiten, zeilen;
@@ -1327,7 +1331,22 @@ void VtChart::namenSetzen() const
     const bool schiefGeht = abstand >= 2 * fm.height() && schief < hoch;
     const bool schiefEinzeilig = abstand >= fm.height() && schiefEine < std::min(hoch, schiefGeht ? schief : hoch);
     const int winkel = passt ? 0 : schiefGeht || schiefEinzeilig ? -45 : -90;
-    QStringList gezeigt = passt ? quer : schiefEinzeilig ? namen : zwei;
+    // (Upright names on two lines need columns two lines wide.)
+    const bool einzeilig = schiefEinzeilig || (winkel == -90 && breiteOhne / n < 2 * fm.height());
+    QStringList gezeigt = passt ? quer : einzeilig ? namen : zwei;
+    const int schritt = winkel == -90 && breiteOhne / n < fm.height() ? int(std::ceil(fm.height() / std::max(0.1, breiteOhne / n))) : 1;
+    // The least of each name that still tells it: its first three letters, a shorter one whole.
+    // (Shortened to no more than that, a name may lose its third letter to the rounding of its width.)
+    const auto kuerzeste = [&](int i) { return std::min(fm.horizontalAdvance(namen[i]), fm.horizontalAdvance(namen[i].left(3) + QChar(0x2026)) + 1); };
+    if (winkel != 0) {
+        double bedarf = 0;
+        for (int i = 0; i < n; i += schritt) {
+            const double wenigstens = std::min(einzeilig ? eins[i] : breiten[i], kuerzeste(i));
+            const double dick = einzeilig || wenigstens < breiten[i] ? fm.height() : zeilen[i];
+            bedarf = std::max(bedarf, winkel == -45 ? (wenigstens + dick) * schraeg : wenigstens);
+        }
+        hoehe = std::max(hoehe, std::min(bedarf, raum - std::max(raum / 4, 3 * fm.height())));
+    }
     // (A slanting name reaches down to the left of its column: no further than the chart's backdrop,
     // where the chart would cut the first columns' long names.)
     qreal links = 0, o = 0, r = 0, u = 0;
@@ -1337,24 +1356,38 @@ void VtChart::namenSetzen() const
     // nothing, leaves them less room than its neighbours' choices do.
     double rueck = 0;
     for (int i = 0; i < n && winkel == -45; ++i) {
-        const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
-        const double lang = std::min(schiefEinzeilig ? eins[i] : breiten[i], hoehe / schraeg - dick);
+        const double dick = einzeilig ? fm.height() : zeilen[i];
+        const double lang = std::min(einzeilig ? eins[i] : breiten[i], hoehe / schraeg - dick);
         const double fehlt = (lang + dick / 2) * schraeg - (linksOhne + (i + 0.5) * breiteOhne / n - links);
         if (fehlt > 0) rueck = std::max(rueck, fehlt / (1 - (i + 0.5) / n));
     }
     rueck = std::ceil(std::min(rueck, breiteOhne / 5));
+    QList<bool> benannt(n, true);
+    bool keiner = false;
     for (int i = 0; i < n && winkel != 0; ++i) {
-        const double lang = schiefEinzeilig ? eins[i] : breiten[i];
-        const double dick = schiefEinzeilig ? fm.height() : zeilen[i];
-        double laenge = winkel == -45 ? hoehe / schraeg - dick : hoehe;
-        if (winkel == -45) laenge = std::min(laenge, (linksOhne + rueck + (i + 0.5) * (breiteOhne - rueck) / n - links) / schraeg - dick / 2);
-        if (lang > laenge) gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(fm.averageCharWidth(), laenge));
+        benannt[i] = i % schritt == 0;
+        const auto laengeBei = [&](double dick) {
+            const double laenge = winkel == -45 ? hoehe / schraeg - dick : hoehe;
+            if (winkel != -45) return laenge;
+            return std::min(laenge, (linksOhne + rueck + (i + 0.5) * (breiteOhne - rueck) / n - links) / schraeg - dick / 2);
+        };
+        if (!benannt[i] || (einzeilig ? eins[i] : breiten[i]) <= laengeBei(einzeilig ? fm.height() : zeilen[i])) continue;
+        // (A name shortened stands on one line.)
+        const double laenge = laengeBei(fm.height());
+        if (laenge < kuerzeste(i)) keiner = true;
+        else gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(laenge, kuerzeste(i)));
     }
+    if (keiner) benannt.fill(false);
     // Each name's text, and what it takes of the height below the axis.
     double ausdehnung = 0;
     QList<QSizeF> groessen;
     for (int i = 0; i < n; ++i) {
         QGraphicsTextItem* t = m_namen[i];
+        t->setVisible(benannt[i]);
+        if (!benannt[i]) {
+            groessen << QSizeF();
+            continue;
+        }
         const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), zeilenAlsHtml(gezeigt[i]));
         htmlSetzen(t, html);
         const QSizeF g = t->data(2).toSizeF();
