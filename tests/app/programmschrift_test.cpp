@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 #include "core/einstellungsdatei.h"
@@ -180,8 +181,16 @@ QStringList abgeschnitteneBeschriftungen(QWidget* fenster, const QRect& sichtbar
 {
     QStringList r;
     const auto melden = [&](QWidget* w, const QString& text, int noetig, int platz) {
-        const QRect wo(w->mapTo(fenster, QPoint(0, 0)), w->size());
-        if (!sichtbar.contains(wo))
+        QRect wo(w->mapTo(fenster, QPoint(0, 0)), w->size());
+        QRect raum = sichtbar;
+        // On a page that scrolls up and down: anywhere on it, as wide as its room.
+        for (QWidget* p = w->parentWidget(); p && p != fenster; p = p->parentWidget())
+            if (auto* flaeche = qobject_cast<QScrollArea*>(p); flaeche && flaeche->widget() && flaeche->widget()->isAncestorOf(w)) {
+                wo = QRect(w->mapTo(flaeche->widget(), QPoint(0, 0)), w->size());
+                raum = QRect(0, 0, flaeche->viewport()->width(), flaeche->widget()->height());
+                break;
+            }
+        if (!raum.contains(wo))
             r << QStringLiteral("%1 \"%2\" liegt nicht im Arbeitsbereich").arg(w->objectName(), text);
         else if (noetig > platz)
             r << QStringLiteral("%1 \"%2\" braucht %3 von %4 Pixeln").arg(w->objectName(), text).arg(noetig).arg(platz);
@@ -228,52 +237,90 @@ QStringList abgeschnitteneZellen(QTableView* v, int nurSpalte = -1)
     return r;
 }
 
+// Lists that show fewer than three whole rows (of those that have as many).
+QStringList zuWenigZeilen(QWidget* fenster)
+{
+    QStringList r;
+    for (ui::TDBGrid* g : fenster->findChildren<ui::TDBGrid*>()) {
+        QTableView* v = g->ansicht();
+        if (!v->isVisible() || v->window() != fenster->window()) continue;
+        const int zeile = std::max(1, v->verticalHeader()->defaultSectionSize());
+        if (v->viewport()->height() < std::min(3, v->model()->rowCount()) * zeile)
+            r << QStringLiteral("%1: %2 Pixel für Zeilen von %3").arg(g->objectName()).arg(v->viewport()->height()).arg(zeile);
+    }
+    return r;
+}
+
+// Every page of the window's tab strips, shown one after the other (the pages of a page's own
+// strip with it), each handed to `pruefen` with its name.
+void jedeSeite(QWidget* fenster, const std::function<void(const QString&)>& pruefen)
+{
+    for (QTabWidget* t : fenster->findChildren<QTabWidget*>()) {
+        // Its own page in each strip it lies on chosen first.
+        for (QWidget* p = t; p && p != fenster; p = p->parentWidget())
+            if (auto* aussen = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                if (aussen->indexOf(p) >= 0) aussen->setCurrentWidget(p);
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            pruefen(t->objectName() + u'/' + t->tabText(i).remove(u'&'));
+        }
+        t->setCurrentIndex(0);
+    }
+}
+
 } // namespace
 
-// A large program font on the smallest screen the program is used on: the booking window's
-// panels (the inputs, the choosers, the balances) and the master data window's list keep their
-// captions and figures whole, inside the work area, at 14 and 16 points; the other windows that
-// follow the program font at 14 points.
+// A large program font on the smallest screen the program is used on: each work window that
+// follows the program font lies inside the work area at 10, 14 and 16 points whichever of its
+// pages is shown, its captions, inputs and figures whole, its lists showing three whole rows.
 TEST_F(Programmschrift, GrosseSchriftBleibtBei1024x703Lesbar)
 {
-    const char* ueberall[] = {"BuchenBearbeiten", "StammdatenKonten", "StammdatenVorlagen", "OPPersonenkonten", "OPVorgang"};
-    const char* bei14[] = {"AuswertenAbrechnung", "StammdatenGebäude", "AuswertenKontoblatt", "AuswertenEA", "AuswertenJournal", "OPMahnwesen"};
-    for (const int punkte : {14, 16}) {
+    const char* werkzeuge[] = {"BuchenBearbeiten", "StammdatenKonten",    "StammdatenVorlagen", "OPPersonenkonten",
+                               "OPVorgang",        "AuswertenAbrechnung", "StammdatenGebäude",  "AuswertenKontoblatt",
+                               "AuswertenEA",      "AuswertenJournal",    "OPMahnwesen"};
+    for (const int punkte : {10, 14, 16}) {
         SCOPED_TRACE(punkte);
         schriftEinstellen(punkte);
         MDIForm1 f;
         ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
-        std::vector<const char*> werkzeuge(std::begin(ueberall), std::end(ueberall));
-        if (punkte == 14) werkzeuge.insert(werkzeuge.end(), std::begin(bei14), std::end(bei14));
         for (const char* werkzeug : werkzeuge) {
             const QString name = QString::fromUtf8(werkzeug);
             const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
             ASSERT_TRUE(sw && sw->widget()) << werkzeug;
             QWidget* w = sw->widget();
-            // Once the window has arranged itself for its room, or failed to.
-            (void)QTest::qWaitFor([w] { return fensterpruefung::ausserhalbDesArbeitsbereichs(w).isEmpty(); }, 1000);
-            foto(w, name + QString::number(punkte));
-            QStringList befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
-            if (!w->inherits("stamm::StammMaske")) {
-                befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
-                       << fensterpruefung::abgeschnitteneBetraege(w);
-                for (const char* saldo : {"TKonto0", "TKonto1"})
-                    if (auto* t = w->findChild<QTableView*>(QString::fromLatin1(saldo))) befund << abgeschnitteneZellen(t);
-            } else {
-                auto* liste = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
-                ASSERT_TRUE(liste);
-                befund << abgeschnitteneZellen(liste->ansicht(), liste->ansicht()->horizontalHeader()->logicalIndex(0));
-                // A record page may scroll up and down, never sideways.
-                QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
-                const QRect imFenster = sichtbarerTeil(w);
-                QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
-                if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
-                    seite = flaeche->widget();
-                    sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+            const auto befunde = [&] {
+                QStringList befund = fensterpruefung::ausserhalbDesArbeitsbereichs(w);
+                befund << zuWenigZeilen(w);
+                if (!w->inherits("stamm::StammMaske")) {
+                    befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
+                           << fensterpruefung::abgeschnitteneBetraege(w);
+                    for (const char* saldo : {"TKonto0", "TKonto1"})
+                        if (auto* t = w->findChild<QTableView*>(QString::fromLatin1(saldo))) befund << abgeschnitteneZellen(t);
+                } else {
+                    auto* liste = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+                    befund << abgeschnitteneZellen(liste->ansicht(), liste->ansicht()->horizontalHeader()->logicalIndex(0));
+                    // A record page may scroll up and down, never sideways.
+                    QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
+                    const QRect imFenster = sichtbarerTeil(w);
+                    QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
+                    if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
+                        seite = flaeche->widget();
+                        sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+                    }
+                    befund << abgeschnitteneBeschriftungen(seite, sichtbar);
                 }
-                befund << abgeschnitteneBeschriftungen(seite, sichtbar);
-            }
-            EXPECT_EQ(befund, QStringList()) << werkzeug;
+                return befund;
+            };
+            // Once the window has arranged itself for its room, or failed to.
+            (void)QTest::qWaitFor([&] { return befunde().isEmpty(); }, 1000);
+            foto(w, name + QString::number(punkte));
+            EXPECT_EQ(befunde(), QStringList()) << werkzeug;
+            // Whichever page is shown, the window keeps its room.
+            jedeSeite(w, [&](const QString& seite) {
+                if (!fotoOrdner().isEmpty()) foto(w, QStringLiteral("%1%2_%3").arg(name).arg(punkte).arg(seite).replace(u'/', u'_'));
+                EXPECT_EQ(fensterpruefung::ausserhalbDesArbeitsbereichs(w) << zuWenigZeilen(w), QStringList()) << werkzeug << " " << seite.toStdString();
+            });
             sw->close();
         }
     }

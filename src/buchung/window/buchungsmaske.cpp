@@ -42,6 +42,7 @@
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/seitenflaeche.h"
 #include "platform/ui/hilfetaste.h"
 #include "platform/ui/klartext.h"
 #include "platform/ui/knopfenter.h"
@@ -352,6 +353,14 @@ void Buchungsmaske::aufbauen()
             [this](int, int, float x, float y) { NavigationsTipSetzen(m_navigation, x, y); });
     el->addWidget(m_navigation);
 
+    // Below the record bar: choosers, fields and balances on a page of their own, which scrolls up
+    // and down where a large font on a small screen would leave the journal fewer than three rows.
+    m_unterhalb = new QWidget;
+    m_unterhalb->setObjectName(QStringLiteral("Unterteil"));
+    auto* ul = new QVBoxLayout(m_unterhalb);
+    ul->setContentsMargins(0, 0, 0, 0);
+    ul->setSpacing(el->spacing());
+
     // Period, number circle, building and flat.
     auto* auswahl = new QHBoxLayout;
     const int jahr = mandant().AktuellesBuchungsjahr;
@@ -490,9 +499,14 @@ void Buchungsmaske::aufbauen()
         kl->addWidget(m_saldo[s]);
         kl->addStretch();
         salden->addWidget(m_kontoRahmen[s], 1);
-        connect(m_saldo[s], &Saldentabelle::bedarfGeaendert, this, [this] { saldenraumGeben(m_elastic->width()); });
+        connect(m_saldo[s], &Saldentabelle::bedarfGeaendert, this, [this] { saldenraumGeben(unterteilbreite()); });
     }
-    el->addLayout(unten, 1);
+    ul->addLayout(unten, 1);
+    m_unterFlaeche = new ui::Seitenflaeche(m_unterhalb, m_elastic);
+    m_unterFlaeche->setObjectName(QStringLiteral("UnterteilFlaeche"));
+    el->addWidget(m_unterFlaeche, 1);
+    // Its scroll bar takes room from the fields and balances beside each other.
+    m_unterFlaeche->verticalScrollBar()->installEventFilter(this);
 }
 
 void Buchungsmaske::felderAufbauen(QWidget* panel)
@@ -849,7 +863,7 @@ void Buchungsmaske::eingabespaltenBemessen()
     for (char16_t z = u'0'; z <= u'9'; ++z) ziffer = std::max(ziffer, beleg->fontMetrics().horizontalAdvance(QChar(z)));
     beleg->setMinimumWidth(ziffer * belegnummerLaenge() + rand);
     // Wider inputs may leave the balances no room beside them.
-    if (m_elastic) saldenraumGeben(m_elastic->width());
+    if (m_elastic) saldenraumGeben(unterteilbreite());
 }
 
 // ---------------------------------------------------------------- tool band
@@ -1065,7 +1079,7 @@ void Buchungsmaske::unterteilAnordnen(int breite)
 void Buchungsmaske::anordnen(Anordnung a)
 {
     if (a == m_anordnung) return;
-    auto* el = static_cast<QBoxLayout*>(m_elastic->layout());
+    auto* el = static_cast<QBoxLayout*>(m_unterhalb->layout());
     auto* rechts = static_cast<QBoxLayout*>(m_rechts);
     auto* gebaeude = static_cast<QBoxLayout*>(m_panel[3]->layout());
     const auto herausnehmen = [](QBoxLayout* aus, QLayout* l) {
@@ -1110,6 +1124,40 @@ void Buchungsmaske::anordnen(Anordnung a)
         rechts->addStretch(1);
         el->addLayout(m_saldenReihe);
     }
+}
+
+// The journal keeps three whole rows in view, and the part below takes the room it needs of the
+// rest: where a large font on a small screen leaves too little, the part below scrolls.
+void Buchungsmaske::dreiZeilenHalten()
+{
+    // Measured once the window is shown and its parts have their sizes: before, the view's rows
+    // may not have the room the grid was given yet.
+    if (m_dreiZeilenAusstehend) return;
+    m_dreiZeilenAusstehend = true;
+    QTimer::singleShot(0, this, [this] {
+        m_dreiZeilenAusstehend = false;
+        if (m_grid->isVisible() && m_unterFlaeche) dreiZeilenMessen();
+    });
+}
+
+void Buchungsmaske::dreiZeilenMessen()
+{
+    QTableView* v = m_grid->ansicht();
+    const int rest = m_grid->height() - v->viewport()->height();
+    const int journal = rest + 3 * v->verticalHeader()->defaultSectionSize();
+    m_grid->setMinimumHeight(journal);
+    const auto* el = m_elastic->layout();
+    const int frei = m_elastic->height() - el->contentsMargins().top() - el->contentsMargins().bottom() - 2 * el->spacing()
+                     - m_navigation->height() - journal;
+    m_unterFlaeche->setMinimumHeight(std::max(0, std::min(m_unterFlaeche->sizeHint().height(), frei)));
+}
+
+// The width the fields and balances have: that of the window less the scroll bar beside them.
+int Buchungsmaske::unterteilbreite() const
+{
+    int breite = m_elastic->width();
+    if (m_unterFlaeche && m_unterFlaeche->verticalScrollBar()->isVisible()) breite -= m_unterFlaeche->verticalScrollBar()->width();
+    return breite;
 }
 
 void Buchungsmaske::saldenraumGeben(int breite)
@@ -1162,19 +1210,25 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) tasteGedrueckt(static_cast<QKeyEvent*>(e));
     if (e->type() == QEvent::FontChange && (o == m_datum || o == m_betrag[0] || o == m_betrag[1] || o == m_betrag[2]))
         eingabespaltenBemessen();
+    if (m_unterFlaeche && o == m_unterFlaeche->verticalScrollBar() && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+        saldenraumGeben(unterteilbreite());
     if (e->type() == QEvent::Resize) {
         if (o == m_elastic) {
             suchlistenbreitenSetzen();
-            saldenraumGeben(static_cast<QResizeEvent*>(e)->size().width());
+            saldenraumGeben(unterteilbreite());
+            dreiZeilenHalten();
         }
         else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
-        else if (o == m_grid && m_bereit && !m_zeileZeigenAusstehend) {
-            // Once the rows' view has its new size, in the next turn of the loop.
-            m_zeileZeigenAusstehend = true;
-            QTimer::singleShot(0, this, [this] {
-                m_zeileZeigenAusstehend = false;
-                aktuelleZeileZeigen();
-            });
+        else if (o == m_grid) {
+            dreiZeilenHalten();
+            if (m_bereit && !m_zeileZeigenAusstehend) {
+                // Once the rows' view has its new size, in the next turn of the loop.
+                m_zeileZeigenAusstehend = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_zeileZeigenAusstehend = false;
+                    aktuelleZeileZeigen();
+                });
+            }
         }
         return QWidget::eventFilter(o, e);
     }

@@ -23,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QMainWindow;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class clsGrid;
 class clsTDBCombo;
@@ -186,6 +187,10 @@ private:
     void saldenraumGeben(int breite);
     // The widest arrangement of the lower half its room holds.
     void unterteilAnordnen(int breite);
+    // Three whole rows of the journal in view: measured once the window has laid itself out.
+    void dreiZeilenHalten();
+    void dreiZeilenMessen();
+    int unterteilbreite() const;
     void anordnen(Anordnung a);
     // The least width of the lower half: that of its narrowest arrangement.
     int schmalsteUnterteilbreite() const;
@@ -246,6 +251,9 @@ private:
     QGroupBox* m_kontoRahmen[2] = {};
     Saldentabelle* m_saldo[2] = {};
     QWidget* m_felder = nullptr;      // the entry fields left of the choosers and balances
+    QWidget* m_unterhalb = nullptr;   // below the record bar: choosers, fields and balances
+    QScrollArea* m_unterFlaeche = nullptr;  // that part, scrolling up and down where it is short of height
+    bool m_dreiZeilenAusstehend = false;
     QHBoxLayout* m_unten = nullptr;   // the fields beside the choosers (and the balances, where they fit)
     QLayout* m_rechts = nullptr;      // right of the fields: the choosers, and the balances where they fit
     QBoxLayout* m_auswahl = nullptr;  // period and number circle, side by side or one above the other

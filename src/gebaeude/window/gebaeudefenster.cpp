@@ -76,6 +76,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
 #include "platform/ui/fokusauswahl.h"
+#include "platform/ui/seitenflaeche.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spalten.h"
@@ -513,7 +514,11 @@ void Gebaeude::aufbauen()
     sl->addWidget(m_schluessel, 1);
     C1Tab2[0]->addTab(schluesselSeite, QStringLiteral("Umlageschlüssel"));
 
-    // Building and flat records.
+    // Building and flat records. Their pages scroll up and down where a large font makes them
+    // taller than the window's room: the tallest page sets the window's least height.
+    const auto seiteAnfuegen = [](QTabWidget* tabs, QWidget* seite, const QString& titel) {
+        tabs->addTab(new ui::Seitenflaeche(seite, tabs), titel);
+    };
     // Extra values: grids 12 and 13 hold the definitions, 14 and 15 the current flat's values.
     const char16_t* zusatzTitel[4] = {u"Freie Umlageschlüssel", u"Freie Zusatzinfos", u"Umlageschlüssel", u"Zusatzinfos"};
     for (int i = 0; i < 4; ++i) {
@@ -558,7 +563,7 @@ void Gebaeude::aufbauen()
         l->addLayout(spalten);
         zweiListen(gebaeudeAllgemein, m_zusatz[0], m_zusatz[1]);
     }
-    C1Tab2[1]->addTab(gebaeudeAllgemein, QStringLiteral("Allgemeines"));
+    seiteAnfuegen(C1Tab2[1], gebaeudeAllgemein, QStringLiteral("Allgemeines"));
     auto* heizung = new QWidget;
     {
         auto* l = new QVBoxLayout(heizung);
@@ -575,7 +580,7 @@ void Gebaeude::aufbauen()
         l->addLayout(form);
         l->addStretch();
     }
-    C1Tab2[1]->addTab(heizung, QStringLiteral("Heizung"));
+    seiteAnfuegen(C1Tab2[1], heizung, QStringLiteral("Heizung"));
     auto* gebaeudeSonstiges = new QWidget;
     {
         auto* l = new QVBoxLayout(gebaeudeSonstiges);
@@ -584,7 +589,7 @@ void Gebaeude::aufbauen()
         l->addLayout(form);
         l->addStretch();
     }
-    C1Tab2[1]->addTab(gebaeudeSonstiges, QStringLiteral("Sonstiges"));
+    seiteAnfuegen(C1Tab2[1], gebaeudeSonstiges, QStringLiteral("Sonstiges"));
     auto* briefe = new QWidget;
     auto* brl = new QVBoxLayout(briefe);
     auto* optionen = new QHBoxLayout;
@@ -620,7 +625,7 @@ void Gebaeude::aufbauen()
     m_zeigen[1]->setToolTip(m_zeigen[1]->text());
     connect(m_zeigen[1], &QPushButton::clicked, this, [this] { briefZeigen(m_historieGebaeude); });
     brl->addWidget(m_zeigen[1]);
-    C1Tab2[1]->addTab(briefe, QStringLiteral("Briefe"));
+    seiteAnfuegen(C1Tab2[1], briefe, QStringLiteral("Briefe"));
 
     auto* wohnung = new QWidget;
     {
@@ -649,9 +654,9 @@ void Gebaeude::aufbauen()
         l->addLayout(spalten);
         zweiListen(wohnung, m_zusatz[2], m_zusatz[3]);
     }
-    C1Tab2[2]->addTab(wohnung, QStringLiteral("Allgemeines"));
-    C1Tab2[2]->addTab(zeitlinienSeite({2, 7, 8}), QStringLiteral("Eigentümer"));
-    C1Tab2[2]->addTab(zeitlinienSeite({3, 4, 5}), QStringLiteral("Mieter"));
+    seiteAnfuegen(C1Tab2[2], wohnung, QStringLiteral("Allgemeines"));
+    seiteAnfuegen(C1Tab2[2], zeitlinienSeite({2, 7, 8}), QStringLiteral("Eigentümer"));
+    seiteAnfuegen(C1Tab2[2], zeitlinienSeite({3, 4, 5}), QStringLiteral("Mieter"));
     auto* kosten = zeitlinienSeite({6, 9});
     {
         // Grid 10: the time-dependent key values of the flat's tenants.
@@ -666,7 +671,7 @@ void Gebaeude::aufbauen()
         m_verbrauchKnopf[0]->setToolTip(titel + QStringLiteral(" eingeben"));
         static_cast<QVBoxLayout*>(kosten->layout())->addWidget(m_verbrauchKnopf[0], 0, Qt::AlignRight);
     }
-    C1Tab2[2]->addTab(kosten, QStringLiteral("Kosten"));
+    seiteAnfuegen(C1Tab2[2], kosten, QStringLiteral("Kosten"));
     // Consumption: the tenants of the flat (grid 23), the flat's meters (16) and the readings of
     // the tenant chosen in grid 23 (17).
     auto* verbrauch = new QWidget;
@@ -716,7 +721,7 @@ void Gebaeude::aufbauen()
         connect(grid, &QTableWidget::cellDoubleClicked, knopf, [knopf = knopf] {
             if (knopf->isEnabled()) knopf->click();
         });
-    C1Tab2[2]->addTab(verbrauch, QStringLiteral("Verbrauch"));
+    seiteAnfuegen(C1Tab2[2], verbrauch, QStringLiteral("Verbrauch"));
     auto* wohnungSonstiges = new QWidget;
     {
         auto* l = new QVBoxLayout(wohnungSonstiges);
@@ -725,7 +730,7 @@ void Gebaeude::aufbauen()
         l->addLayout(form);
         l->addStretch();
     }
-    C1Tab2[2]->addTab(wohnungSonstiges, QStringLiteral("Sonstiges"));
+    seiteAnfuegen(C1Tab2[2], wohnungSonstiges, QStringLiteral("Sonstiges"));
     auto* wohnungsBriefe = new QWidget;
     auto* wbl = new QVBoxLayout(wohnungsBriefe);
     wbl->addWidget(new QLabel(QStringLiteral("Neuer Brief mit Einbindung dieser Adresse"), wohnungsBriefe));
@@ -746,7 +751,7 @@ void Gebaeude::aufbauen()
     m_zeigen[0]->setObjectName(QStringLiteral("Command1_18"));
     connect(m_zeigen[0], &QPushButton::clicked, this, [this] { briefZeigen(m_historieWohnung); });
     wbl->addWidget(m_zeigen[0]);
-    C1Tab2[2]->addTab(wohnungsBriefe, QStringLiteral("Briefe"));
+    seiteAnfuegen(C1Tab2[2], wohnungsBriefe, QStringLiteral("Briefe"));
 
     // Each tab names what its page holds; the strips say in the status band what they switch.
     const std::pair<QTabWidget*, QStringList> tipps[] = {

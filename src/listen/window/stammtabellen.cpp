@@ -235,6 +235,7 @@ void StammTabellen::aufbauen()
         w->setParent(k);
         l->addWidget(w);
         panel->addWidget(k, zeile, spalte);
+        if (spalte < 5) m_plaetze.append({k, QPoint(spalte, zeile)});
         m_kasten.insert(w, k);
         m_label.insert(w, label);
     };
@@ -256,6 +257,9 @@ void StammTabellen::aufbauen()
     kasten(OPAufteilung, 0, 5);
     panel->addWidget(m_kasten.value(OPAufteilung), 0, 5, 3, 1);
     for (int spalte = 0; spalte < 5; ++spalte) panel->setColumnStretch(spalte, 1);
+    std::stable_sort(m_plaetze.begin(), m_plaetze.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.second.y(), a.second.x()) < std::pair(b.second.y(), b.second.x());
+    });
     for (ui::TDBDate* d : VonBisDatum)
         ui::mindestbreiteFolgtSchrift(d, [](const QFontMetrics& m) { return m.horizontalAdvance(QStringLiteral("00.00.00000")) + 40; });
     // The tab order of the panel: selections, start number, saved query, ranges.
@@ -290,6 +294,9 @@ void StammTabellen::aufbauen()
                        m_optionen[0], m_optionen[1]})
         zeigen(w, false);
 
+    // The extended sort in as many lines as its room beside the record bar needs, as in the
+    // account sheet: a long sort leaves the bar its caption.
+    SortErweiterung->setWordWrap(true);
     auto* unten = new QHBoxLayout;
     unten->addWidget(SSDBData1, 3);
     unten->addWidget(SortErweiterung, 2);
@@ -415,6 +422,67 @@ void StammTabellen::zeigen(QWidget* steuerelement, bool an)
 {
     if (QWidget* k = m_kasten.value(steuerelement)) k->setVisible(an);
     else steuerelement->setVisible(an);
+    optionenAnordnen();
+}
+
+// In their five columns the selections stand as the list has them; where a large font leaves the
+// panel too narrow for that, the shown ones go on row by row in fewer columns, in the same order.
+// The panel asks only for the room of its widest selection: the window fits the work area.
+void StammTabellen::optionenAnordnen()
+{
+    auto* panel = qobject_cast<QGridLayout*>(C1Elastic2->layout());
+    if (!panel || m_plaetze.isEmpty()) return;
+    const int abstand = panel->horizontalSpacing() >= 0 ? panel->horizontalSpacing()
+                                                        : style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, C1Elastic2);
+    const auto mindestbreite = [](const QWidget* w) { return w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width(); };
+    QList<QWidget*> gezeigt;
+    for (const auto& [kasten, platz] : std::as_const(m_plaetze))
+        if (!kasten->isHidden()) gezeigt << kasten;
+    // The room the columns need, each as wide as its widest selection.
+    const auto bedarf = [&](int spalten) {
+        QList<int> breite(5, 0);
+        for (int i = 0; i < m_plaetze.size(); ++i) {
+            QWidget* kasten = m_plaetze[i].first;
+            const int j = int(gezeigt.indexOf(kasten));
+            if (j < 0) continue;
+            const int spalte = spalten == 5 ? m_plaetze[i].second.x() : j % spalten;
+            breite[spalte] = std::max(breite[spalte], mindestbreite(kasten));
+        }
+        int summe = 0, n = 0;
+        for (int b : breite)
+            if (b > 0) summe += b, ++n;
+        return summe + std::max(0, n - 1) * abstand;
+    };
+    int daneben = 0;
+    if (QWidget* op = m_kasten.value(OPAufteilung); op && !op->isHidden()) daneben = mindestbreite(op) + abstand;
+    const QMargins rand = panel->contentsMargins() + C1Elastic2->contentsMargins();
+    const int raum = C1Elastic2->width() - rand.left() - rand.right() - daneben;
+    // Before the panel has its room the five columns stand: the window's least height is not that
+    // of a panel one selection wide.
+    int spalten = 5;
+    while (C1Elastic2->isVisible() && spalten > 1 && bedarf(spalten) > raum) --spalten;
+    C1Elastic2->setMinimumWidth(bedarf(1) + daneben + rand.left() + rand.right());
+    if (spalten == m_spalten) return;
+    m_spalten = spalten;
+    int zeilen = 3;
+    for (int i = 0; i < m_plaetze.size(); ++i) {
+        QWidget* kasten = m_plaetze[i].first;
+        QPoint platz = m_plaetze[i].second;
+        if (spalten < 5) {
+            // A hidden one shares the place of the shown one before it: it takes no room.
+            int j = -1;
+            for (int k = i; k >= 0 && j < 0; --k) j = int(gezeigt.indexOf(m_plaetze[k].first));
+            platz = QPoint(std::max(0, j) % spalten, std::max(0, j) / spalten);
+            zeilen = std::max(zeilen, platz.y() + 1);
+        }
+        panel->removeWidget(kasten);
+        panel->addWidget(kasten, platz.y(), platz.x());
+    }
+    for (int spalte = 0; spalte < 5; ++spalte) panel->setColumnStretch(spalte, spalte < spalten ? 1 : 0);
+    if (QWidget* op = m_kasten.value(OPAufteilung)) {
+        panel->removeWidget(op);
+        panel->addWidget(op, 0, 5, zeilen, 1);
+    }
 }
 
 bool StammTabellen::gezeigt(const QWidget* steuerelement) const
@@ -1017,6 +1085,8 @@ bool StammTabellen::eventFilter(QObject* o, QEvent* e)
     // it leave that room.
     if (o == C1Elastic2 && e->type() == QEvent::Resize && m_modus.ListenNr == 1105)
         OPAufteilung->setMaximumWidth(C1Elastic2->width() / 2 + ui::twipsZuPixelX(300));
+    // Another width or another font: the selections arranged anew.
+    if (o == C1Elastic2 && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) optionenAnordnen();
     // The columns follow the breakdown once its rows have their new room.
     if (OPAufteilung && o == OPAufteilung->viewport() && e->type() == QEvent::Resize) opAufteilungBemessen();
     if ((o == C1Elastic1 || o == C1Elastic2) && e->type() == QEvent::MouseButtonRelease &&

@@ -128,6 +128,8 @@ private:
     void symbolleisteAktualisieren(bool alle);
     void suchvorlagenLaden();
     void zeigen(QWidget* steuerelement, bool an);
+    // The selections in as many of their five columns as the panel's width holds.
+    void optionenAnordnen();
     // Enter (and Tab in the computed rows) leaves the rows for the first selection.
     void zurErstenAuswahl(int& KeyCode);
     void labelSetzen(QWidget* steuerelement, const QString& tag);
@@ -193,6 +195,10 @@ private:
     clsGridArray* m_gridArray = nullptr;
     std::array<QWidget*, 2> m_optionen{};
     QHash<const QWidget*, QWidget*> m_kasten;
+    // The selections' boxes in their places in five columns, row by row, and the columns they
+    // stand in now.
+    QList<std::pair<QWidget*, QPoint>> m_plaetze;
+    int m_spalten = 5;
     QHash<const QWidget*, QLabel*> m_label;
 };
 
