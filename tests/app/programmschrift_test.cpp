@@ -316,10 +316,14 @@ TEST_F(Programmschrift, GrosseSchriftBleibtBei1024x703Lesbar)
             (void)QTest::qWaitFor([&] { return befunde().isEmpty(); }, 1000);
             foto(w, name + QString::number(punkte));
             EXPECT_EQ(befunde(), QStringList()) << werkzeug;
-            // Whichever page is shown, the window keeps its room.
+            // Whichever page is shown, the window keeps its room and its number inputs hold their
+            // widest figures.
             jedeSeite(w, [&](const QString& seite) {
                 if (!fotoOrdner().isEmpty()) foto(w, QStringLiteral("%1%2_%3").arg(name).arg(punkte).arg(seite).replace(u'/', u'_'));
-                EXPECT_EQ(fensterpruefung::ausserhalbDesArbeitsbereichs(w) << zuWenigZeilen(w), QStringList()) << werkzeug << " " << seite.toStdString();
+                EXPECT_EQ(fensterpruefung::ausserhalbDesArbeitsbereichs(w) << zuWenigZeilen(w) << fensterpruefung::zuSchmaleEingaben(w)
+                              << fensterpruefung::abgeschnitteneBetraege(w),
+                          QStringList())
+                    << werkzeug << " " << seite.toStdString();
             });
             sw->close();
         }

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -525,6 +526,7 @@ void TDBNumber::setDisplayFormat(const QString& f)
 {
     m_anzeige = f;
     if (!hasFocus()) anzeigen(false);
+    updateGeometry();
 }
 
 namespace {
@@ -603,6 +605,59 @@ void TDBNumber::anzeigen(bool bearbeiten)
         zeigen(t);
     }
     m_setzt = false;
+}
+
+QString TDBNumber::breitesterText() const
+{
+    if (m_anzeige.isEmpty()) return {};
+    const QString f = alsFormat(m_anzeige);
+    const QString positiv = f.section(u';', 0, 0);
+    const qsizetype komma = positiv.indexOf(u'.') >= 0 ? positiv.indexOf(u'.') : positiv.size();
+    int stellen = 0, nachkomma = 0;
+    for (qsizetype i = 0; i < positiv.size(); ++i)
+        if (positiv.at(i) == u'#' || positiv.at(i) == u'0') ++(i < komma ? stellen : nachkomma);
+    // Thousands are shown: a figure with a separator is what the field is for.
+    if (positiv.left(komma).contains(u',')) stellen = std::max(stellen, 4);
+    const double prozent = m_anzeige.contains(u'%') ? 100 : 1;
+    const double groesst = (std::pow(10.0, std::min(stellen, 4)) - 1 + (nachkomma > 0 ? 0.56 : 0)) / prozent;
+    const auto begrenzt = [&](const QVariant& grenze) {
+        return grenze.isValid() && !grenze.isNull() ? std::min(groesst, std::abs(grenze.toDouble())) : groesst;
+    };
+    const auto text = [&](double wert) {
+        QString t = vb::Format(QVariant(wert), f);
+        for (qsizetype i = t.size() - 1; i >= 0; --i)
+            if (t.at(i) == DecimalPoint && (i + 1 == t.size() || !t.at(i + 1).isDigit())) t.remove(i, 1);
+        return t;
+    };
+    QString breitest = text(begrenzt(m_max));
+    if (!(m_min.isValid() && !m_min.isNull() && m_min.toDouble() >= 0)) {
+        const QString negativ = text(-std::max(begrenzt(m_min), begrenzt(m_max)));
+        if (textBreite(lineEdit()->font(), negativ) > textBreite(lineEdit()->font(), breitest)) breitest = negativ;
+    }
+    return breitest;
+}
+
+QSize TDBNumber::minimumSizeHint() const
+{
+    QSize s = QAbstractSpinBox::minimumSizeHint();
+    const QString t = breitesterText();
+    if (t.isEmpty()) return s;
+    // The room the edit part keeps from the text (its margins) and the box from the edit part
+    // (frame, arrows) do not change with the width.
+    const QLineEdit* e = lineEdit();
+    const int innen = e->width() - textRaum(e);
+    QStyleOptionSpinBox o;
+    initStyleOption(&o);
+    o.rect = QRect(0, 0, 1000, std::max(s.height(), 1));
+    const int aussen = 1000 - style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxEditField, this).width();
+    const int text = std::max(qRound(textBreite(e->font(), t)), e->fontMetrics().horizontalAdvance(t)) + 1;
+    s.setWidth(std::max(s.width(), text + innen + aussen));
+    return s;
+}
+
+QSize TDBNumber::sizeHint() const
+{
+    return QAbstractSpinBox::sizeHint().expandedTo(minimumSizeHint());
 }
 
 void TDBNumber::zeigen(const QString& t)

@@ -82,9 +82,9 @@ public:
     QChar DecimalPoint = QLatin1Char(',');
     QChar Separator = QLatin1Char('.');
     QVariant MinValue() const { return m_min; }
-    void setMinValue(const QVariant& v) { m_min = v; }
+    void setMinValue(const QVariant& v) { m_min = v; updateGeometry(); }
     QVariant MaxValue() const { return m_max; }
-    void setMaxValue(const QVariant& v) { m_max = v; }
+    void setMaxValue(const QVariant& v) { m_max = v; updateGeometry(); }
     // The bounds an entry is held to: MinValue and MaxValue where set, else the currency type's.
     QVariant Untergrenze() const;
     QVariant Obergrenze() const;
@@ -107,6 +107,14 @@ public:
     QVariant gebundenerWert() const override { return Value(); }
     void gebundenenWertSetzen(const QVariant& wert) override;
     void stepBy(int steps) override;
+    // At least as wide as the widest value of the display format in the current font, so an
+    // amount never shows the cut mark for want of room the layout could have given it.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    // The widest text the display format shows for a value a user keeps here: four places
+    // before the decimal sign at most (as far as the format has them and the range allows),
+    // negative where the range lets it be. Empty without a display format.
+    QString breitesterText() const;
 
 signals:
     void Change();
