@@ -30,7 +30,9 @@ Seitenflaeche::Seitenflaeche(QWidget* seite, QWidget* eltern) : QScrollArea(elte
     setFrameShape(QFrame::NoFrame);
     // The page's own background, not a list's.
     viewport()->setBackgroundRole(QPalette::NoRole);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Across only where the window cannot give the page its least width (a large program font on a
+    // small screen): then it scrolls, rather than cutting its right-hand inputs' figures.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No stop of its own in the inputs' tab order.
     setFocusPolicy(Qt::NoFocus);
