@@ -269,6 +269,20 @@ void jedeSeite(QWidget* fenster, const std::function<void(const QString&)>& prue
     }
 }
 
+// The captions of the master data window's current record page cut within the part of it in view
+// (the page scrolls: what is in view is its viewport's width, and the page's whole height).
+QStringList beschriftungenDerStammseite(QWidget* w)
+{
+    QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
+    const QRect imFenster = sichtbarerTeil(w);
+    QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
+    if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
+        seite = flaeche->widget();
+        sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
+    }
+    return abgeschnitteneBeschriftungen(seite, sichtbar);
+}
+
 } // namespace
 
 // A large program font on the smallest screen the program is used on: each work window that
@@ -300,15 +314,7 @@ TEST_F(Programmschrift, GrosseSchriftBleibtBei1024x703Lesbar)
                 } else {
                     auto* liste = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
                     befund << abgeschnitteneZellen(liste->ansicht(), liste->ansicht()->horizontalHeader()->logicalIndex(0));
-                    // A record page may scroll up and down, never sideways.
-                    QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
-                    const QRect imFenster = sichtbarerTeil(w);
-                    QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
-                    if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
-                        seite = flaeche->widget();
-                        sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
-                    }
-                    befund << abgeschnitteneBeschriftungen(seite, sichtbar);
+                    befund << beschriftungenDerStammseite(w);
                 }
                 return befund;
             };
@@ -420,14 +426,7 @@ TEST_F(Programmschrift, VariableSchriftBleibtInBeidenRichtungenLesbar)
                         befund << abgeschnitteneBeschriftungen(w, sichtbarerTeil(w)) << fensterpruefung::zuSchmaleEingaben(w)
                                << fensterpruefung::abgeschnitteneBetraege(w);
                     } else {
-                        QWidget* seite = w->findChild<QTabWidget*>(QStringLiteral("TabOne1"))->currentWidget();
-                        const QRect imFenster = sichtbarerTeil(w);
-                        QRect sichtbar(seite->mapFrom(w, imFenster.topLeft()), imFenster.size());
-                        if (auto* flaeche = qobject_cast<QScrollArea*>(seite); flaeche && flaeche->widget()) {
-                            seite = flaeche->widget();
-                            sichtbar = QRect(0, 0, flaeche->viewport()->width(), seite->height());
-                        }
-                        befund << abgeschnitteneBeschriftungen(seite, sichtbar);
+                        befund << beschriftungenDerStammseite(w);
                     }
                     return befund.isEmpty();
                 };
